@@ -1,0 +1,71 @@
+#include "budget.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <fstream>
+#include <malloc.h>
+
+namespace dizur {
+namespace {
+
+double statusMiB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field))
+            return std::stod(line.substr(field.size())) / 1024;
+    }
+    throw std::runtime_error("no " + field);
+}
+
+} // namespace
+
+void budget(const char* what, double figure, double limit, const char* unit)
+{
+    std::printf("%-4s %-76s %9.2f of %7.2f %s\n", figure <= limit ? "ok" : "OVER", what, figure, limit, unit);
+    EXPECT_LE(figure, limit) << what;
+}
+
+double millisecondsOf(const std::function<void()>& work, int runs)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+double longestStallOf(const std::function<void()>& work)
+{
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    const auto tick = [&] { longest = std::max(longest, sinceTick.restart()); };
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    ticker.start(1);
+    sinceTick.start();
+    work();
+    tick();
+    return double(longest);
+}
+
+double residentMiB()
+{
+    malloc_trim(0);
+    return statusMiB("VmRSS:");
+}
+
+double addedMemoryOf(const std::function<void()>& work)
+{
+    const double before = residentMiB();
+    std::ofstream("/proc/self/clear_refs") << "5"; // resets the peak
+    work();
+    return statusMiB("VmHWM:") - before;
+}
+
+} // namespace dizur

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "support/testing.h"
+
+/// A benchmark is a TEST that measures something and calls budget(). It can use all of the tests' fixtures.
+namespace dizur {
+
+/// Prints the figure beside its limit, and fails when it is above.
+void budget(const char* what, double figure, double limit, const char* unit = "ms");
+
+/// The median time of `runs` runs, in milliseconds.
+double millisecondsOf(const std::function<void()>& work, int runs = 1);
+
+/// The longest time that the UI thread went without serving its event loop while `work` ran, in milliseconds.
+double longestStallOf(const std::function<void()>& work);
+
+/// How far the resident memory rose above its level at the start while `work` ran, in MiB.
+double addedMemoryOf(const std::function<void()>& work);
+
+double residentMiB();
+
+} // namespace dizur

@@ -1,0 +1,42 @@
+#include "core/error.h"
+
+#include <QDir>
+
+namespace dizur {
+
+Error::Error(QString message, Kind kind) : m_message(std::move(message)), m_what(m_message.toUtf8()), m_kind(kind) {}
+
+Error Error::timeout()
+{
+    return Error(u"Tidsgränsen överskreds."_s, Kind::Timeout);
+}
+
+Error Error::fileSystem(const QString& message, const QString& path)
+{
+    return Error(
+        path.isEmpty() ? message : message + u" ("_s + QDir::toNativeSeparators(path) + u')', Kind::FileSystem);
+}
+
+Error Error::current()
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        return error;
+    } catch (const std::exception& other) {
+        return Error(QString::fromUtf8(other.what()));
+    }
+}
+
+QString Error::text() const
+{
+    switch (m_kind) {
+    case Kind::General: return u"Exception: "_s + m_message;
+    case Kind::State: return u"Bad state: "_s + m_message;
+    case Kind::Argument: return u"Invalid argument: "_s + m_message;
+    case Kind::Format: return u"FormatException: "_s + m_message;
+    default: return m_message;
+    }
+}
+
+} // namespace dizur

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace dizur {
+
+using namespace Qt::StringLiterals;
+
+/// Every failure. Catch `const Error&`; derive from it where a caller must recognise one particular refusal.
+class Error : public std::exception {
+public:
+    enum class Kind { General, State, Argument, Format, Type, Timeout, FileSystem, Transport, Database };
+
+    explicit Error(QString message, Kind kind = Kind::General);
+
+    static Error state(const QString& message) { return Error(message, Kind::State); }
+    static Error argument(const QString& message) { return Error(message, Kind::Argument); }
+    static Error format(const QString& message) { return Error(message, Kind::Format); }
+    static Error type(const QString& message) { return Error(message, Kind::Type); }
+    static Error timeout();
+    static Error fileSystem(const QString& message, const QString& path);
+
+    /// The exception being handled, as an Error.
+    static Error current();
+
+    Kind kind() const { return m_kind; }
+
+    /// The bare message.
+    const QString& message() const { return m_message; }
+
+    /// The message behind its kind's prefix, such as "Exception: " or "Bad state: ".
+    QString text() const;
+
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+    Kind m_kind;
+};
+
+} // namespace dizur

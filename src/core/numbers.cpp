@@ -1,0 +1,89 @@
+#include "core/numbers.h"
+
+#include "core/text.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace dizur {
+
+std::optional<qint64> parseInteger(QStringView text)
+{
+    static const auto shape = pattern(uR"(^[+-]?\d+$)");
+    const QString digits = trim(text);
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok && digits.contains(shape) ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> parseNumber(QStringView text)
+{
+    static const auto shape = pattern(uR"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)");
+    const QString digits = trim(text);
+    if (digits.isEmpty() || !digits.contains(shape))
+        return std::nullopt;
+    const double value = digits.toDouble();
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> parseDecimal(QStringView text)
+{
+    return parseNumber(text.toString().replace(u',', u'.'));
+}
+
+qint64 truncateToInteger(double value)
+{
+    using Limits = std::numeric_limits<qint64>;
+    if (std::isnan(value))
+        return 0;
+    if (std::abs(value) >= 0x1p63)
+        return value < 0 ? Limits::min() : Limits::max();
+    return static_cast<qint64>(value);
+}
+
+QString paddedText(qint64 value, int width)
+{
+    return intText(value).rightJustified(width, u'0');
+}
+
+QString realText(double value)
+{
+    if (std::isnan(value))
+        return u"NaN"_s;
+    if (std::isinf(value))
+        return value < 0 ? u"-Infinity"_s : u"Infinity"_s;
+    if (value == 0)
+        return std::signbit(value) ? u"-0.0"_s : u"0.0"_s;
+    if (const double size = std::abs(value); size < 1e-6 || size >= 1e21)
+        return QString::number(value, 'e', QLocale::FloatingPointShortest).replace(u"e-0"_s, u"e-"_s);
+    const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    return text.contains(u'.') ? text : text + u".0"_s;
+}
+
+QString numberText(double value)
+{
+    const QString text = realText(value == 0 ? 0 : value);
+    return text.endsWith(u".0") ? text.chopped(2) : text;
+}
+
+QString fixedText(double value, int decimals)
+{
+    return std::isfinite(value) ? QString::number(value, 'f', decimals) : realText(value);
+}
+
+QString trimmedText(double value, int decimals)
+{
+    QString text = fixedText(value, decimals);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
+        text.chop(1);
+    return text == u"-0" ? u"0"_s : text;
+}
+
+QString withComma(QString numberText)
+{
+    return numberText.replace(u'.', u',');
+}
+
+} // namespace dizur

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "core/error.h"
+#include "core/state.h"
+
+#include <coroutine>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace dizur {
+
+template <class T = void>
+class Task;
+
+namespace detail {
+
+struct PromiseBase {
+    std::coroutine_handle<> waiter;
+    std::exception_ptr failure;
+    bool abandoned = false;
+
+    struct Finish {
+        bool await_ready() const noexcept { return false; }
+        template <class Promise>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) const noexcept
+        {
+            const std::coroutine_handle<> next = self.promise().waiter;
+            if (self.promise().abandoned)
+                self.destroy();
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() const noexcept {}
+    };
+
+    std::suspend_never initial_suspend() const noexcept { return {}; }
+    Finish final_suspend() const noexcept { return {}; }
+    void unhandled_exception() { failure = std::current_exception(); }
+};
+
+template <class T>
+struct Promise : PromiseBase {
+    std::optional<T> value;
+    Task<T> get_return_object() { return Task<T>(*this); }
+    void return_value(T result) { value.emplace(std::move(result)); }
+};
+
+template <>
+struct Promise<void> : PromiseBase {
+    Task<> get_return_object();
+    void return_void() const {}
+};
+
+void runOnWorker(std::function<void()> work);
+
+} // namespace detail
+
+/// A coroutine on the UI thread. It starts when called and always runs to its end. Await it once, or hand it to a
+/// TaskOwner's run().
+///
+/// Coroutines take their parameters by value, are never capturing lambdas, and hold no reference into a container
+/// across `co_await`. A member coroutine needs its object alive until it ends.
+template <class T>
+class [[nodiscard]] Task {
+public:
+    using promise_type = detail::Promise<T>;
+    using Value = T;
+
+    explicit Task(promise_type& promise) : m_handle(std::coroutine_handle<promise_type>::from_promise(promise)) {}
+    Task(Task&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    Task& operator=(Task&& other) noexcept
+    {
+        std::swap(m_handle, other.m_handle);
+        return *this;
+    }
+    ~Task()
+    {
+        if (m_handle && m_handle.done())
+            m_handle.destroy();
+        else if (m_handle)
+            m_handle.promise().abandoned = true;
+    }
+
+    bool isDone() const { return m_handle.done(); }
+
+    /// Lets the task finish unwatched; its result and its failure are dropped.
+    void detach() && { Task dropped = std::move(*this); }
+
+    bool await_ready() const { return isDone(); }
+    void await_suspend(std::coroutine_handle<> waiter) { m_handle.promise().waiter = waiter; }
+    T await_resume()
+    {
+        if (m_handle.promise().failure)
+            std::rethrow_exception(m_handle.promise().failure);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*m_handle.promise().value);
+    }
+
+private:
+    std::coroutine_handle<promise_type> m_handle;
+};
+
+inline Task<> detail::Promise<void>::get_return_object()
+{
+    return Task<>(*this);
+}
+
+/// A result that arrives later: the bridge from a callback to `co_await`. Copies share it, any number may wait, and the
+/// first outcome holds. Waiters resume from the event loop, never inside complete(). UI thread only.
+template <class T = std::monostate>
+class Completer {
+public:
+    void complete(T value = {}) const { settle(std::optional<T>(std::in_place, std::move(value)), nullptr); }
+    void fail(std::exception_ptr failure) const { settle(std::nullopt, failure); }
+    template <std::derived_from<Error> E>
+    void fail(const E& error) const
+    {
+        fail(std::make_exception_ptr(error));
+    }
+    bool isDone() const { return m_state->value || m_state->failure; }
+
+    Task<T> wait() const { return waitOn(m_state); }
+
+private:
+    struct State {
+        std::optional<T> value;
+        std::exception_ptr failure;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+    struct Arrival {
+        State* state;
+        bool await_ready() const { return state->value || state->failure; }
+        void await_suspend(std::coroutine_handle<> waiter) const { state->waiters.push_back(waiter); }
+        void await_resume() const {}
+    };
+
+    static Task<T> waitOn(std::shared_ptr<State> state)
+    {
+        co_await Arrival{state.get()};
+        if (state->failure)
+            std::rethrow_exception(state->failure);
+        co_return *state->value;
+    }
+
+    void settle(std::optional<T> value, std::exception_ptr failure) const
+    {
+        if (isDone())
+            return;
+        if (value)
+            m_state->value.emplace(std::move(*value));
+        m_state->failure = failure;
+        for (const auto waiter : std::exchange(m_state->waiters, {}))
+            postToUi([waiter] { waiter.resume(); });
+    }
+
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+/// Runs `work` on a worker thread and resumes on the UI thread with its result or its failure. `work` may refer to
+/// the locals of a coroutine that awaits it at once, and must touch nothing that the UI thread changes meanwhile.
+template <class Work, class T = std::invoke_result_t<Work>>
+Task<T> inBackground(Work work)
+{
+    std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> result;
+    std::exception_ptr failure;
+    const Completer<> done;
+    detail::runOnWorker([&] {
+        try {
+            if constexpr (std::is_void_v<T>)
+                work();
+            else
+                result.emplace(work());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        postToUi([&done] { done.complete(); });
+    });
+    co_await done.wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*result);
+}
+
+/// The task's failure, if any. For a handler that must itself await, which a `catch` block cannot.
+template <class T>
+Task<std::optional<Error>> failureOf(Task<T> task)
+{
+    try {
+        co_await task;
+    } catch (const std::exception&) {
+        co_return Error::current();
+    }
+    co_return std::nullopt;
+}
+
+/// The task's result, or nothing when it fails.
+template <class T>
+Task<std::optional<T>> orNothing(Task<T> task)
+{
+    try {
+        co_return std::optional<T>(std::in_place, co_await task);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+/// A task that has already finished with `value`.
+template <class T>
+Task<T> ready(T value)
+{
+    co_return value;
+}
+Task<> ready();
+
+/// Lets the event loop take a turn.
+Task<> nextTurn();
+
+/// Lets tasks take turns, in order of arrival: `const auto turn = co_await m_writes.enter();`
+class TaskQueue {
+public:
+    Task<std::shared_ptr<void>> enter();
+
+private:
+    std::optional<Completer<>> m_last;
+};
+
+} // namespace dizur

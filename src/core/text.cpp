@@ -1,0 +1,128 @@
+#include "core/text.h"
+
+#include <QStringDecoder>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace dizur {
+
+bool isBlank(QChar character)
+{
+    return character.isSpace() || character == QChar::ByteOrderMark;
+}
+
+bool isBlank(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar character) { return isBlank(character); });
+}
+
+QString trim(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    return trimEnd(text);
+}
+
+QString trimEnd(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text.toString();
+}
+
+QStringList splitWords(QStringView text)
+{
+    QStringList words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isBlank(text[i]))
+            continue;
+        if (i > start)
+            words.append(text.sliced(start, i - start).toString());
+        start = i + 1;
+    }
+    return words;
+}
+
+QString collapseBlanks(QStringView text)
+{
+    return splitWords(text).join(u' ');
+}
+
+std::optional<QString> nonBlank(QStringView text)
+{
+    return isBlank(text) ? std::nullopt : std::optional(trim(text));
+}
+
+QString joinNonEmpty(const QStringList& parts, QStringView separator)
+{
+    QStringList kept = parts;
+    kept.removeAll(QString());
+    return kept.join(separator);
+}
+
+QString truncate(const QString& text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    return text.left(length > 0 && text[length - 1].isHighSurrogate() ? length - 1 : length);
+}
+
+int compareLowerCase(const QString& left, const QString& right)
+{
+    return left.toLower().compare(right.toLower());
+}
+
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    return decoder.hasError() ? std::nullopt : std::optional(text);
+}
+
+QRegularExpression pattern(QStringView source, QRegularExpression::PatternOptions options)
+{
+    const QString blanks = uR"(\s\p{Z}\x{FEFF})"_s;
+    QString cured;
+    bool inClass = false;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar character = source[i];
+        if (character == u'\\' && i + 1 < source.size()) {
+            const QChar escaped = source[++i];
+            if (escaped == u's')
+                cured += inClass ? blanks : u'[' + blanks + u']';
+            else if (escaped == u'S' && !inClass)
+                cured += u"[^"_s + blanks + u']';
+            else
+                cured += source.sliced(i - 1, 2);
+        } else if (character == u'$' && !inClass && !options.testFlag(QRegularExpression::MultilineOption)) {
+            cured += uR"(\z)";
+        } else {
+            inClass = character == u'[' || (inClass && character != u']');
+            cured += character;
+        }
+    }
+    QRegularExpression expression(cured, options);
+    Q_ASSERT(expression.isValid());
+    return expression;
+}
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool isCanonicalUuid(const QString& text)
+{
+    static const auto canonical = pattern(u"^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$");
+    return text.contains(canonical);
+}
+
+bool isSha256(QStringView text)
+{
+    return text.size() == 64
+        && std::ranges::all_of(text, [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
+} // namespace dizur

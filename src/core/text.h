@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <optional>
+
+namespace dizur {
+
+using namespace Qt::StringLiterals;
+
+/// Unicode white space, and the byte order mark.
+bool isBlank(QChar character);
+bool isBlank(QStringView text);
+
+/// Use these in place of QString::trimmed() and simplified(), which keep the byte order mark.
+QString trim(QStringView text);
+QString trimEnd(QStringView text);
+QString collapseBlanks(QStringView text);
+QStringList splitWords(QStringView text);
+
+/// The trimmed text, or nothing when that is empty.
+std::optional<QString> nonBlank(QStringView text);
+
+inline QString orElse(const QString& text, const QString& fallback)
+{
+    return text.isEmpty() ? fallback : text;
+}
+
+QString joinNonEmpty(const QStringList& parts, QStringView separator);
+
+/// At most `length` UTF-16 units; never half a surrogate pair.
+QString truncate(const QString& text, qsizetype length);
+
+/// Orders the lower-cased texts by UTF-16 unit.
+int compareLowerCase(const QString& left, const QString& right);
+
+/// Nothing when the bytes are not valid UTF-8. A leading byte order mark is dropped.
+std::optional<QString> decodeUtf8(QByteArrayView bytes);
+
+/// A regular expression in which `$` is the very end (unless multi-line) and `\s` is what isBlank() accepts.
+/// `\b`, `\d` and `\w` are ASCII. Keep it in a static.
+QRegularExpression pattern(QStringView source, QRegularExpression::PatternOptions options = {});
+
+/// A random UUID v4 in lower case.
+QString newUuid();
+bool isCanonicalUuid(const QString& text);
+
+/// 64 lower-case hexadecimal digits.
+bool isSha256(QStringView text);
+
+} // namespace dizur

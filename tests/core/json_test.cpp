@@ -1,0 +1,47 @@
+#include "support/testing.h"
+
+namespace dizur {
+
+TEST(Json, RoundTripKeepsOrderNumberKindsAndEscapes)
+{
+    const QByteArray text = R"({"z":5,"a":5.0,"n":null,"l":[1e-7,100000.0,true,{}],"t":"å\"\\\n\u001f😀/"})";
+    EXPECT_EQ(Json::parse(text).toUtf8(), text);
+    EXPECT_EQ(R"({"a":[1,[]],"b":{}})"_json.toUtf8(2), "{\n  \"a\": [\n    1,\n    []\n  ],\n  \"b\": {}\n}");
+    EXPECT_EQ(R"({"a":1,"b":{"a":0},"a":2})"_json.toUtf8(), R"({"a":2,"b":{"a":0}})");
+    EXPECT_EQ(R"(["\ufeffx"])"_json.at(0).asString(), u"\uFEFFx"_s);
+}
+
+TEST(Json, RefusesBadInput)
+{
+    for (const QByteArray& text :
+        {QByteArray(), "{"_ba, "[1,]"_ba, "1 2"_ba, "1\0x"_ba, "\"\xff\""_ba, QByteArray(100'000, '[')})
+        EXPECT_EQ(errorOf([&] { Json::parse(text); }).kind(), Error::Kind::Format) << text.left(10).constData();
+    EXPECT_EQ(errorOf([] { Json(5.0).asInt(); }).kind(), Error::Kind::Type);
+}
+
+TEST(Json, ComparesByValue)
+{
+    EXPECT_EQ(R"({"a":5,"b":[null]})"_json, R"({"b":[null],"a":5.0})"_json);
+    EXPECT_NE(R"({"a":null})"_json, R"({"b":null})"_json);
+    EXPECT_NE(Json(9007199254740993), Json(9007199254740992));
+    EXPECT_EQ(R"(["a",1,{"k":null}])"_json.text(), u"[a, 1, {k: null}]"_s);
+}
+
+TEST(Json, CopiesAreIndependentInSmallAndLargeObjects)
+{
+    for (const int size : {3, 200}) {
+        Json original;
+        for (int i = 0; i < size; ++i)
+            original.set(intText(i), i);
+        Json copy = original;
+        copy.remove("0");
+        copy.set("2", "changed");
+        EXPECT_EQ(original["2"], Json(2));
+        EXPECT_EQ(copy.members()[1].value, Json("changed"));
+        EXPECT_FALSE(copy.has("0"));
+        copy = copy["1"];
+        EXPECT_EQ(copy, Json(1));
+    }
+}
+
+} // namespace dizur

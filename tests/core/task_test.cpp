@@ -1,0 +1,42 @@
+#include "support/fake_clock.h"
+#include "support/testing.h"
+
+namespace dizur {
+namespace {
+
+Task<> logInTurn(TaskQueue* queue, QString* log, QChar name)
+{
+    const auto turn = co_await queue->enter();
+    *log += name;
+    co_await nextTurn();
+    *log += name;
+}
+
+} // namespace
+
+TEST(Task, BackgroundWorkBringsBackItsResultOrFailure)
+{
+    EXPECT_EQ(await(inBackground([] { return 7; })), 7);
+    EXPECT_EQ(errorOf(inBackground([] { throw Error::state(u"Nej"_s); })).text(), "Bad state: Nej");
+}
+
+TEST(Task, DetachedTasksFinishAndTakeTurns)
+{
+    TaskQueue queue;
+    QString log;
+    logInTurn(&queue, &log, u'a').detach();
+    await(logInTurn(&queue, &log, u'b'));
+    EXPECT_EQ(log, "aabb");
+}
+
+TEST(Task, TimesOutWhileTheWorkGoesOn)
+{
+    FakeClock clock;
+    Task<> limited = withTimeout(delay(10s), 6s);
+    clock.advance(5999ms);
+    EXPECT_FALSE(limited.isDone());
+    clock.advance(5s);
+    EXPECT_EQ(errorOf(std::move(limited)).kind(), Error::Kind::Timeout);
+}
+
+} // namespace dizur

@@ -1,0 +1,38 @@
+#include "core/text.h"
+#include "core/timestamp.h"
+#include "support/testing.h"
+
+namespace dizur {
+
+TEST(Numbers, ReadAndWriteWithoutLocaleOrSpecialValues)
+{
+    for (const auto& [value, text] : {std::pair{1e5, "100000.0"}, {1e-7, "1e-7"}, {1e-6, "0.000001"}, {1e21, "1e+21"}})
+        EXPECT_EQ(realText(value), text);
+    EXPECT_EQ(fixedText(0.125, 2), "0.13");
+    EXPECT_EQ(trimmedText(100, 3), "100");
+    EXPECT_EQ(parseDecimal(u" 4,7 "), 4.7);
+    EXPECT_EQ(parseNumber(u"5."), 5);
+    for (const QStringView bad : {u"", u"nan", u"inf", u"1e999", u"1 2"})
+        EXPECT_FALSE(parseDecimal(bad));
+    EXPECT_FALSE(parseInteger(u"5.0"));
+}
+
+TEST(Text, KnowsAllBlanksAndTheRealEnd)
+{
+    EXPECT_EQ(trim(u"\uFEFF a\u00A0"), "a");
+    EXPECT_FALSE(u"a\n"_s.contains(pattern(u"^a$")));
+    EXPECT_TRUE(u"a\u00A0$"_s.contains(pattern(uR"(^a\s[$]$)")));
+    EXPECT_EQ(truncate(u"a😀"_s, 2), "a");
+    EXPECT_FALSE(decodeUtf8("a\xc3"));
+}
+
+TEST(Timestamp, KeepsMicrosecondsAndZone)
+{
+    for (const auto& [text, iso] : {std::pair{"2025-03-09T10:05:59.9999999Z", "2025-03-09T10:05:59.999999Z"},
+             {"2025-03-09 10:05:00+01:30", "2025-03-09T08:35:00.000Z"}, {"2025-03-09", "2025-03-09T00:00:00.000"}})
+        EXPECT_EQ(Timestamp::parse(text)->iso(), iso);
+    EXPECT_EQ(Timestamp::parse("2025-03-09T10:05:59.9999")->localMinuteText(), "2025-03-09 10:05");
+    EXPECT_FALSE(Timestamp::parse("2025-03-09T10:05Z\n"));
+}
+
+} // namespace dizur
