@@ -33,3 +33,5 @@ if(CCACHE)
         CCACHE_PCH_EXTSUM=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
+# CMake's own form also names the header by its absolute path, which would differ between work trees.
+set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
