@@ -1,0 +1,54 @@
+// The entry point of the application library.
+
+#include "core/build_settings.h"
+#include "core/error.h"
+#include "shell/app_view.h"
+#include "shell/dizur_app.h"
+
+#include <QIcon>
+
+#include <clocale>
+
+using namespace dizur;
+
+DizurView::DizurView()
+{
+    // Qt has just adopted the user's locale, and libmpv refuses to start with a decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(u"Dizur"_s);
+    QApplication::setApplicationVersion(build::version);
+    QApplication::setWindowIcon(QIcon(u":/icon/dizur.png"_s));
+    widget = std::make_unique<DizurApp>();
+}
+
+DizurView::~DizurView() = default;
+
+namespace {
+
+// Dizur takes no arguments. No exception may reach the host, which sees a C function.
+DizurView* createView(const char* const*, int, void* parentWindow, int width, int height)
+{
+    try {
+        auto view = std::make_unique<DizurView>();
+        attachToHost(*view, parentWindow, QSize(width, height));
+        return view.release();
+    } catch (const std::exception& failure) {
+        qCritical("Dizur could not start: %s", failure.what());
+        return nullptr;
+    }
+}
+
+DizurAppInterface makeInterface()
+{
+    DizurAppInterface app{.createView = createView, .destroyView = [](DizurView* view) { delete view; }};
+    addHostOperations(app);
+    return app;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const DizurAppInterface* dizurAppInterface()
+{
+    static const DizurAppInterface app = makeInterface();
+    return &app;
+}
