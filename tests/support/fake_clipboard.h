@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/clipboard.h"
+
+namespace dizur {
+
+/// The clipboard while it lives.
+class FakeClipboard : public Clipboard {
+public:
+    std::optional<QImage> image;
+    /// Another program holds the clipboard.
+    bool held = false;
+    int writeAttempts = 0;
+
+    bool writeImage(const WinClipboardDib& dib) override
+    {
+        ++writeAttempts;
+        if (!held)
+            image = dib.image();
+        return !held;
+    }
+
+    std::optional<QImage> readImage() override { return image; }
+
+private:
+    Replacement m_inForce{*this};
+};
+
+} // namespace dizur
