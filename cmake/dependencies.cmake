@@ -11,3 +11,17 @@ if(WIN32)
     endforeach()
     include_directories(SYSTEM "${CMAKE_BINARY_DIR}/portable")
 endif()
+find_package(SQLiteCpp REQUIRED)
+
+# Found by hand: libzip's own package file also demands its command-line tools.
+find_path(LIBZIP_INCLUDE_DIR zip.h REQUIRED)
+find_library(LIBZIP_LIBRARY zip REQUIRED)
+add_library(libzip INTERFACE IMPORTED)
+target_include_directories(libzip INTERFACE "${LIBZIP_INCLUDE_DIR}")
+target_link_libraries(libzip INTERFACE "${LIBZIP_LIBRARY}")
+
+if(NOT WIN32)
+    find_package(OpenSSL REQUIRED)
+    find_package(Qt6 REQUIRED COMPONENTS DBus)
+    find_package(Qt6Keychain REQUIRED)
+endif()

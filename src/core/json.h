@@ -64,6 +64,8 @@ public:
 
     static Json object(std::initializer_list<JsonMember> members);
     static Json object();
+    /// Moves the members out of the span.
+    static Json fromMembers(std::span<JsonMember> members);
     static Json array(std::initializer_list<Json> items = {});
 
     /// An array of texts, ids or records.
@@ -169,7 +171,6 @@ private:
     using ArrayPtr = std::shared_ptr<JsonList>;
     using ObjectPtr = std::shared_ptr<Object>;
 
-    static Json fromMembers(std::span<JsonMember> members);
     const Json* find(const JsonKey& key) const;
     Object& ownObject();
     [[noreturn]] void failType(QStringView expected) const;

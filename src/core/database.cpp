@@ -1,0 +1,225 @@
+#include "core/database.h"
+
+#include "core/disk_steps.h"
+#include "core/files.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <map>
+
+namespace dizur {
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+std::mutex openMutex;
+std::map<QString, std::unique_ptr<Database>> openDatabases;
+
+QString quotedName(QString name)
+{
+    return u'"' + name.replace(u'"', u"\"\""_s) + u'"';
+}
+
+SQLite::Statement prepare(SQLite::Database& connection, const QString& sql, const JsonList& parameters)
+{
+    SQLite::Statement statement(connection, sql.toStdString());
+    int index = 0;
+    for (const Json& value : parameters) {
+        ++index;
+        if (value.isNull())
+            statement.bind(index);
+        else if (value.isBool())
+            statement.bind(index, value.asBool() ? 1 : 0);
+        else if (value.isInt())
+            statement.bind(index, int64_t(value.asInt()));
+        else if (value.isReal())
+            statement.bind(index, value.asNumber());
+        else
+            statement.bind(index, value.asString().toStdString());
+    }
+    return statement;
+}
+
+Json valueOf(const SQLite::Column& column)
+{
+    const int type = column.getType();
+    if (type == SQLite::INTEGER)
+        return column.getInt64();
+    if (type == SQLite::FLOAT)
+        return column.getDouble();
+    if (type == SQLite::Null)
+        return {};
+    const char* text = column.getText();
+    return QString::fromUtf8(text, column.getBytes());
+}
+
+JsonList readRows(SQLite::Statement& statement)
+{
+    QStringList names;
+    for (int column = 0; column < statement.getColumnCount(); ++column)
+        names.append(QString::fromUtf8(statement.getColumnName(column)));
+    JsonList rows;
+    std::vector<JsonMember> members;
+    while (statement.executeStep()) {
+        members.clear();
+        for (int column = 0; column < names.size(); ++column)
+            members.push_back({names.at(column), valueOf(statement.getColumn(column))});
+        rows.append(Json::fromMembers(members));
+    }
+    return rows;
+}
+
+} // namespace
+
+template <class Work>
+auto Database::guarded(Work work)
+{
+    const std::scoped_lock turn(m_mutex);
+    try {
+        return work();
+    } catch (const SQLite::Exception& failure) {
+        throw Error(
+            u"Databasfel i %1: %2"_s.arg(baseName(m_path), QString::fromUtf8(failure.what())), Error::Kind::Database);
+    }
+}
+
+Database::Transaction::Transaction(Database& database) : m_database(database), m_turn(database.m_mutex)
+{
+    // Immediate, so that what is read inside still holds when it is written, even with a second program running.
+    m_database.executeScript(u"BEGIN IMMEDIATE"_s);
+    m_database.m_inTransaction = true;
+}
+
+Database::Transaction::~Transaction()
+{
+    m_database.m_inTransaction = false;
+    if (!m_committed)
+        m_database.m_connection->tryExec("ROLLBACK");
+}
+
+void Database::Transaction::commit()
+{
+    reachDiskStep(DiskStep::Commit, m_database.m_path);
+    m_database.executeScript(u"COMMIT"_s);
+    m_committed = true;
+    m_database.m_inTransaction = false;
+    reachDiskStep(DiskStep::Committed, m_database.m_path);
+}
+
+Database& Database::open(const QString& path, const Schema& schema)
+{
+    const std::scoped_lock lock(openMutex);
+    std::unique_ptr<Database>& known = openDatabases[normalizePath(path)];
+    if (!known) {
+        std::unique_ptr<Database> database(new Database(path));
+        database->migrate(schema);
+        known = std::move(database);
+    }
+    return *known;
+}
+
+void Database::closeAll()
+{
+    const std::scoped_lock lock(openMutex);
+    openDatabases.clear();
+}
+
+Database::Database(const QString& path) : m_path(path)
+{
+    createFolder(parentPath(path));
+    constexpr int noMutex = 0x8000; // SQLITE_OPEN_NOMUTEX: m_mutex does that work
+    const int flags = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | noMutex;
+    guarded(
+        [&] { m_connection = std::make_unique<SQLite::Database>(path.toUtf8().constData(), flags, busyTimeoutMs); });
+}
+
+Database::~Database() = default;
+
+void Database::migrate(const Schema& schema)
+{
+    const auto storedVersion = [this] { return int(queryValue(u"PRAGMA user_version"_s).asInt()); };
+    if (storedVersion() >= schema.version)
+        return;
+    Transaction transaction(*this);
+    const int version = storedVersion(); // a second program may have come first
+    if (version >= schema.version)
+        return;
+    if (version == 0)
+        schema.create(*this);
+    else if (schema.upgrade)
+        schema.upgrade(*this, version);
+    executeScript(u"PRAGMA user_version = "_s + intText(schema.version));
+    transaction.commit();
+}
+
+void Database::executeScript(const QString& sql)
+{
+    guarded([&] { m_connection->exec(sql.toStdString()); });
+}
+
+int Database::execute(const QString& sql, const JsonList& parameters)
+{
+    return guarded([&] {
+        if (!m_inTransaction)
+            reachDiskStep(DiskStep::Commit, m_path);
+        const int changed = prepare(*m_connection, sql, parameters).exec();
+        if (!m_inTransaction)
+            reachDiskStep(DiskStep::Committed, m_path);
+        return changed;
+    });
+}
+
+Id Database::insert(const QString& table, const Json& row, OnConflict onConflict)
+{
+    QStringList columns;
+    JsonList values;
+    for (const auto& [column, value] : row.members()) {
+        columns.append(quotedName(column));
+        values.append(value);
+    }
+    const QString verb = onConflict == OnConflict::Ignore ? u"INSERT OR IGNORE"_s
+        : onConflict == OnConflict::Replace               ? u"INSERT OR REPLACE"_s
+                                                          : u"INSERT"_s;
+    const QString sql = u"%1 INTO %2 (%3) VALUES (%4)"_s.arg(
+        verb, quotedName(table), columns.join(u','), QStringList(values.size(), u"?"_s).join(u','));
+    return guarded([&] { return execute(sql, values) > 0 ? Id(m_connection->getLastInsertRowid()) : 0; });
+}
+
+int Database::update(const QString& table, const Json& values, const QString& where, const JsonList& parameters)
+{
+    QStringList assignments;
+    JsonList all;
+    for (const auto& [column, value] : values.members()) {
+        assignments.append(quotedName(column) + u" = ?"_s);
+        all.append(value);
+    }
+    return execute(
+        u"UPDATE %1 SET %2 WHERE %3"_s.arg(quotedName(table), assignments.join(u','), where), all + parameters);
+}
+
+JsonList Database::query(const QString& sql, const JsonList& parameters)
+{
+    return guarded([&] {
+        SQLite::Statement statement = prepare(*m_connection, sql, parameters);
+        return readRows(statement);
+    });
+}
+
+std::optional<Json> Database::queryRow(const QString& sql, const JsonList& parameters)
+{
+    const JsonList rows = query(sql, parameters);
+    return rows.isEmpty() ? std::nullopt : std::optional<Json>(std::in_place, rows.first());
+}
+
+Json Database::queryValue(const QString& sql, const JsonList& parameters)
+{
+    const JsonList rows = query(sql, parameters);
+    return rows.isEmpty() ? Json() : rows.first().members().front().value;
+}
+
+bool Database::hasColumn(const QString& table, const QString& column)
+{
+    return !query(u"SELECT 1 FROM pragma_table_info(?) WHERE name = ?"_s, {table, column}).isEmpty();
+}
+
+} // namespace dizur

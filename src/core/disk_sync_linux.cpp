@@ -1,0 +1,29 @@
+#include "core/disk_sync.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dizur::detail {
+
+bool syncToDisk(QFile& file)
+{
+    return ::fsync(file.handle()) == 0;
+}
+
+QString renameOver(const QString& source, const QString& target)
+{
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        return qt_error_string(errno);
+    // The new name is an entry of the folder, and survives a power cut only once that is synced too.
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).path()).constData(), O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return {};
+}
+
+} // namespace dizur::detail

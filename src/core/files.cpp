@@ -1,0 +1,297 @@
+#include "core/files.h"
+
+#include "core/disk_steps.h"
+#include "core/disk_sync.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+namespace dizur {
+namespace {
+
+constexpr qint64 chunkSize = 256 * 1024;
+
+[[noreturn]] void fail(QStringView action, const QFile& file)
+{
+    throw Error::fileSystem(action.toString() + u": "_s + file.errorString(), file.fileName());
+}
+
+void openForReading(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fail(u"Filen kunde inte öppnas", file);
+}
+
+void checkRead(const QFile& file)
+{
+    if (file.error() != QFile::NoError)
+        fail(u"Filen kunde inte läsas", file);
+}
+
+void sync(QFile& file)
+{
+    reachDiskStep(DiskStep::Sync, file.fileName());
+    if (!file.flush())
+        fail(u"Filen kunde inte skrivas", file);
+    if (!detail::syncToDisk(file))
+        throw Error::fileSystem(u"Filen kunde inte sparas på disken"_s, file.fileName());
+}
+
+PathType typeOf(const QFileInfo& info)
+{
+    if (info.isSymbolicLink() || info.isJunction())
+        return PathType::Link;
+    if (info.isDir())
+        return PathType::Folder;
+    if (info.isFile())
+        return PathType::File;
+    return info.exists() ? PathType::Other : PathType::Missing;
+}
+
+void appendTree(const QString& folder, QList<FolderEntry>& entries)
+{
+    for (const FolderEntry& entry : listFolder(folder)) {
+        entries.append(entry);
+        if (entry.type == PathType::Folder)
+            appendTree(entry.path, entries);
+    }
+}
+
+bool hasContent(const QString& path, QByteArrayView expected)
+{
+    bool same = true;
+    readFileInChunks(path, [&](QByteArrayView chunk) {
+        same = same && expected.startsWith(chunk);
+        if (same)
+            expected = expected.sliced(chunk.size());
+    });
+    return same && expected.isEmpty();
+}
+
+void swapIn(const QString& temporary, const QString& target, const ReplaceRule& rule)
+{
+    if (rule.verify)
+        rule.verify(temporary);
+    if (!rule.backupSuffix.isEmpty() && fileExists(target)) {
+        // Copied, so that the target is never missing, and by way of a sibling, so that the backup is never half.
+        const QString backup = target + rule.backupSuffix;
+        const QString unfinished = backup + rule.temporarySuffix;
+        auto cleanUp = qScopeGuard([&] { tryRemove(unfinished); });
+        copyFile(target, unfinished);
+        movePath(unfinished, backup);
+        cleanUp.dismiss();
+    }
+    movePath(temporary, target);
+}
+
+} // namespace
+
+PathType pathType(const QString& path)
+{
+    return typeOf(QFileInfo(path));
+}
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+bool folderExists(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+qint64 fileSize(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw Error::fileSystem(u"Filen finns inte"_s, path);
+    return info.size();
+}
+
+QList<FolderEntry> listFolder(const QString& folder)
+{
+    if (!folderExists(folder))
+        return {};
+    const QDir dir(folder);
+    // QDir lists a folder that it may not read as empty.
+    if (!dir.isReadable())
+        throw Error::fileSystem(u"Mappen kunde inte läsas"_s, folder);
+    QList<FolderEntry> entries;
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo& info : dir.entryInfoList(everything, QDir::Name)) {
+        const PathType type = typeOf(info);
+        const QString name = info.fileName();
+        entries.append({joinPath(folder, name), name, type, type == PathType::File ? info.size() : 0});
+    }
+    return entries;
+}
+
+QList<FolderEntry> listFolderTree(const QString& folder)
+{
+    QList<FolderEntry> entries;
+    appendTree(folder, entries);
+    return entries;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    openForReading(file);
+    QByteArray bytes = file.readAll();
+    checkRead(file);
+    return bytes;
+}
+
+QByteArray readFileStart(const QString& path, qint64 length)
+{
+    QFile file(path);
+    openForReading(file);
+    QByteArray bytes = file.read(std::min(length, file.size()));
+    checkRead(file);
+    return bytes;
+}
+
+void readFileInChunks(const QString& path, const std::function<void(QByteArrayView)>& consume)
+{
+    QFile file(path);
+    openForReading(file);
+    QByteArray buffer(std::min(chunkSize, file.size() + 1), Qt::Uninitialized);
+    while (const qint64 length = file.read(buffer.data(), buffer.size())) {
+        if (length < 0)
+            fail(u"Filen kunde inte läsas", file);
+        consume(QByteArrayView(buffer).first(length));
+    }
+}
+
+QString createFolder(const QString& path)
+{
+    if (!folderExists(path) && (path.isEmpty() || !QDir().mkpath(path)))
+        throw Error::fileSystem(u"Mappen kunde inte skapas"_s, path);
+    return path;
+}
+
+void writeFile(const QString& path, QByteArrayView bytes)
+{
+    FileWriter writer(path);
+    writer.write(bytes);
+    writer.finish();
+}
+
+void copyFile(const QString& source, const QString& target)
+{
+    if (!fileExists(source))
+        throw Error::fileSystem(u"Filen finns inte"_s, source);
+    // Opening the target would empty the source.
+    if (fileExists(target) && QFileInfo(source) == QFileInfo(target))
+        return;
+    FileWriter writer(target);
+    readFileInChunks(source, [&](QByteArrayView chunk) { writer.write(chunk); });
+    writer.finish();
+}
+
+void movePath(const QString& source, const QString& target)
+{
+    reachDiskStep(DiskStep::Rename, target);
+    const QString reason = detail::renameOver(source, target);
+    if (!reason.isEmpty())
+        throw Error::fileSystem(u"Filen kunde inte flyttas på plats: "_s + reason, target);
+}
+
+void removeFile(const QString& path)
+{
+    const PathType type = pathType(path);
+    if (type == PathType::Missing)
+        return;
+    reachDiskStep(DiskStep::Remove, path);
+    QFile file(path);
+    // Windows removes a link to a folder as a folder.
+    if (!file.remove() && !(type == PathType::Link && QDir().rmdir(path)))
+        fail(u"Filen kunde inte tas bort", file);
+}
+
+void removeFolder(const QString& path)
+{
+    if (pathType(path) != PathType::Folder)
+        return removeFile(path);
+    for (const FolderEntry& entry : listFolder(path))
+        removeFolder(entry.path);
+    if (!QDir().rmdir(path))
+        throw Error::fileSystem(u"Mappen kunde inte tas bort"_s, path);
+}
+
+bool tryRemove(const QString& path) noexcept
+{
+    try {
+        removeFolder(path);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+FileWriter::FileWriter(const QString& path) : m_file(std::make_unique<QFile>(path))
+{
+    createFolder(parentPath(path));
+    if (!m_file->open(QIODevice::WriteOnly))
+        fail(u"Filen kunde inte skapas", *m_file);
+    reachDiskStep(DiskStep::Write, path);
+}
+
+FileWriter::~FileWriter() = default;
+
+void FileWriter::write(QByteArrayView bytes)
+{
+    if (!bytes.isEmpty() && m_file->write(bytes.data(), bytes.size()) != bytes.size())
+        fail(u"Filen kunde inte skrivas", *m_file);
+}
+
+void FileWriter::finish()
+{
+    sync(*m_file);
+    m_file->close();
+}
+
+void writeFileSafely(const QString& path, QByteArrayView bytes, const ReplaceRule& rule)
+{
+    const QString temporary = path + rule.temporarySuffix;
+    // A link left under this name would send the bytes elsewhere.
+    removeFile(temporary);
+    auto cleanUp = qScopeGuard([&] { tryRemove(temporary); });
+    writeFile(temporary, bytes);
+    if (!hasContent(temporary, bytes))
+        throw Error::fileSystem(u"Den skrivna filen kunde inte verifieras"_s, path);
+    swapIn(temporary, path, rule);
+    cleanUp.dismiss();
+}
+
+void replaceFile(const QString& temporary, const QString& target, const ReplaceRule& rule)
+{
+    auto cleanUp = qScopeGuard([&] { tryRemove(temporary); });
+    {
+        QFile file(temporary);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            fail(u"Filen kunde inte öppnas", file);
+        sync(file);
+    }
+    swapIn(temporary, target, rule);
+    cleanUp.dismiss();
+}
+
+TempFolder::TempFolder(const QString& parent, const QString& prefix)
+{
+    QTemporaryDir folder(joinPath(createFolder(parent), prefix + u"XXXXXX"_s));
+    if (!folder.isValid())
+        throw Error::fileSystem(u"En tillfällig mapp kunde inte skapas: "_s + folder.errorString(), parent);
+    folder.setAutoRemove(false);
+    m_path = QDir::toNativeSeparators(folder.path());
+}
+
+TempFolder::~TempFolder()
+{
+    if (!m_path.isEmpty())
+        tryRemove(m_path);
+}
+
+} // namespace dizur

@@ -1,0 +1,102 @@
+#include "platform/images.h"
+
+#include "core/error.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <mutex>
+
+namespace dizur {
+namespace {
+
+/// Room for 500 megapixels. Qt's own limit refuses large photos; with none, a forged header could claim all memory.
+constexpr int allocationLimitMiB = 2048;
+
+class Decoder {
+public:
+    explicit Decoder(const QByteArray& bytes)
+    {
+        static std::once_flag limitLifted;
+        std::call_once(limitLifted, [] { QImageReader::setAllocationLimit(allocationLimitMiB); });
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDecideFormatFromContent(true);
+        m_reader.setAutoTransform(true);
+        m_reader.setDevice(&m_buffer);
+    }
+
+    QSize uprightSize() const { return turned(m_reader.size()); }
+
+    /// JPEG skips most of its work at a smaller size; the other formats would only scale afterwards, and worse.
+    void aimAt(QSize upright)
+    {
+        if (m_reader.format() == "jpeg")
+            m_reader.setScaledSize(turned(upright));
+    }
+
+    QImage read()
+    {
+        QImage image = m_reader.read();
+        if (image.isNull())
+            throw Error::format(u"Bilden kunde inte läsas."_s);
+        return image;
+    }
+
+private:
+    QSize turned(QSize size) const
+    {
+        return m_reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? size.transposed() : size;
+    }
+
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
+
+QSize fitted(QSize size, QSize limit)
+{
+    const QSize box(
+        limit.width() > 0 ? limit.width() : size.width(), limit.height() > 0 ? limit.height() : size.height());
+    if (size.width() <= box.width() && size.height() <= box.height())
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1});
+}
+
+QByteArray encode(const QImage& image, const char* format, int quality)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality))
+        throw Error(u"Bilden kunde inte kodas."_s);
+    return buffer.data();
+}
+
+} // namespace
+
+QImage decodeImage(const QByteArray& bytes, QSize fitWithin)
+{
+    Decoder decoder(bytes);
+    if (const QSize full = decoder.uprightSize(); !full.isEmpty() && fitted(full, fitWithin) != full)
+        decoder.aimAt(fitted(full, fitWithin));
+    const QImage image = decoder.read();
+    return image.scaled(fitted(image.size(), fitWithin), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QSize imageSize(const QByteArray& bytes)
+{
+    Decoder decoder(bytes);
+    const QSize size = decoder.uprightSize();
+    return size.isEmpty() ? decoder.read().size() : size;
+}
+
+QByteArray encodePng(const QImage& image)
+{
+    return encode(image, "png", -1);
+}
+
+QByteArray encodeJpeg(const QImage& image, int quality)
+{
+    return encode(image, "jpeg", quality);
+}
+
+} // namespace dizur

@@ -1,0 +1,108 @@
+#include "platform/pickers.h"
+
+#include "core/files.h"
+#include "core/lists.h"
+#include "core/text.h"
+#include "platform/folders.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace dizur {
+namespace {
+
+using Kind = PickRequest::Kind;
+
+void configure(QFileDialog& dialog, const PickRequest& request)
+{
+    switch (request.kind) {
+    case Kind::File: dialog.setFileMode(QFileDialog::ExistingFile); break;
+    case Kind::Files: dialog.setFileMode(QFileDialog::ExistingFiles); break;
+    case Kind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case Kind::SaveFile:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(request.extensions.value(0, extension(request.suggestedName)));
+        dialog.selectFile(request.suggestedName);
+        break;
+    }
+    if (!request.extensions.isEmpty())
+        dialog.setNameFilter(u"Filer (*."_s + request.extensions.join(u" *."_s) + u')');
+}
+
+class SystemPickers : public Pickers {
+protected:
+    Task<QStringList> pick(PickRequest request) override
+    {
+        const Completer<QStringList> chosen;
+        const QString title = orElse(request.title, request.kind == Kind::Folder ? u"Välj mapp"_s : u"Välj fil"_s);
+        auto* dialog =
+            new QFileDialog(QApplication::activeWindow(), title, orElse(m_lastFolder, Folders::get().documents()));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        configure(*dialog, request);
+        QObject::connect(dialog, &QDialog::accepted, [dialog, chosen] { chosen.complete(dialog->selectedFiles()); });
+        QObject::connect(dialog, &QDialog::rejected, [chosen] { chosen.complete(); });
+        QObject::connect(dialog, &QObject::destroyed, [chosen] { chosen.complete(); });
+        dialog->open();
+        const QStringList paths = mapped(co_await chosen.wait(), normalizePath);
+        if (!paths.isEmpty())
+            m_lastFolder = parentPath(paths.first());
+        co_return paths;
+    }
+
+private:
+    QString m_lastFolder;
+};
+
+} // namespace
+
+Pickers& Pickers::system()
+{
+    static SystemPickers pickers;
+    return pickers;
+}
+
+Task<std::optional<QString>> Pickers::pickFile(QString title, QStringList extensions)
+{
+    return pickOne({Kind::File, title, extensions});
+}
+
+Task<std::optional<QString>> Pickers::pickImage(QString title)
+{
+    return pickFile(orElse(title, u"Välj bild"_s), {"jpg", "jpeg", "png", "webp", "bmp", "gif"});
+}
+
+Task<QStringList> Pickers::pickFiles(QString title, QStringList extensions)
+{
+    return pick({Kind::Files, title, extensions});
+}
+
+Task<std::optional<QString>> Pickers::pickFolder(QString title)
+{
+    return pickOne({Kind::Folder, title});
+}
+
+Task<std::optional<QString>> Pickers::pickSavePath(QString title, QString suggestedName, QStringList extensions)
+{
+    return pickOne({Kind::SaveFile, orElse(title, u"Spara fil"_s), extensions, suggestedName});
+}
+
+Task<std::optional<QString>> Pickers::saveFile(
+    QString title, QString suggestedName, QByteArray bytes, QStringList extensions)
+{
+    const std::optional<QString> path = co_await pickSavePath(title, suggestedName, extensions);
+    // The folder is the user's, so the temporary name must be one that none of their files has.
+    if (path)
+        co_await inBackground([&] { writeFileSafely(*path, bytes, {.temporarySuffix = u".dizur-part"_s}); });
+    co_return path;
+}
+
+Task<std::optional<QString>> Pickers::pickOne(PickRequest request)
+{
+    const QStringList paths = co_await pick(request);
+    co_return paths.isEmpty() ? std::nullopt : std::optional(paths.first());
+}
+
+} // namespace dizur

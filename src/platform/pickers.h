@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/task.h"
+#include "platform/service.h"
+
+#include <QStringList>
+
+namespace dizur {
+
+struct PickRequest {
+    enum class Kind { File, Files, SaveFile, Folder };
+
+    Kind kind;
+    QString title;
+    QStringList extensions;
+    QString suggestedName;
+};
+
+/// The system's file dialogs. Each gives nothing when the user cancels. An empty title is a standard one; extensions
+/// are written without the point, and none means any file.
+class Pickers : public Service<Pickers> {
+public:
+    static Pickers& system();
+
+    Task<std::optional<QString>> pickFile(QString title = {}, QStringList extensions = {});
+    Task<std::optional<QString>> pickImage(QString title = {});
+    Task<QStringList> pickFiles(QString title = {}, QStringList extensions = {});
+    Task<std::optional<QString>> pickFolder(QString title = {});
+    /// Only chooses the path; the user has agreed to replace a file that is there.
+    Task<std::optional<QString>> pickSavePath(QString title, QString suggestedName, QStringList extensions = {});
+    /// Chooses a path, writes the bytes there safely and gives the path.
+    Task<std::optional<QString>> saveFile(
+        QString title, QString suggestedName, QByteArray bytes, QStringList extensions = {});
+
+protected:
+    virtual Task<QStringList> pick(PickRequest request) = 0;
+
+private:
+    Task<std::optional<QString>> pickOne(PickRequest request);
+};
+
+} // namespace dizur

@@ -1,0 +1,57 @@
+#include "platform/preferences.h"
+
+#include "core/files.h"
+#include "platform/folders.h"
+
+namespace dizur {
+
+Preferences& Preferences::get()
+{
+    static Preferences preferences;
+    return preferences;
+}
+
+std::optional<QStringList> Preferences::getStringList(const QString& key) const
+{
+    const Json list = value(key);
+    return list.isArray() ? std::optional(list.texts()) : std::nullopt;
+}
+
+void Preferences::set(const QString& key, const Json& value)
+{
+    setAll(Json::object({{key, value}}));
+}
+
+void Preferences::setAll(const Json& values)
+{
+    const std::scoped_lock lock(m_mutex);
+    Json stored = all();
+    const QByteArray before = stored.toUtf8(2);
+    for (const auto& [key, value] : values.members()) {
+        if (value.isNull())
+            stored.remove(key);
+        else
+            stored.set(key, value);
+    }
+    if (const QByteArray after = stored.toUtf8(2); after != before)
+        writeFileSafely(path(), after);
+}
+
+Json Preferences::all() const
+{
+    const std::scoped_lock lock(m_mutex);
+    const QString file = path();
+    if (pathType(file) == PathType::Missing)
+        return Json::object();
+    const std::optional<Json> stored = Json::tryParse(readFile(file));
+    if (!stored || !stored->isObject())
+        throw Error::fileSystem(u"Inställningsfilen är skadad"_s, file);
+    return *stored;
+}
+
+QString Preferences::path() const
+{
+    return applicationSupportPath(u"preferences.json"_s);
+}
+
+} // namespace dizur

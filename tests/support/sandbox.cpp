@@ -1,0 +1,61 @@
+#include "support/sandbox.h"
+
+#include "core/database.h"
+#include "platform/images.h"
+
+#include <QThreadPool>
+
+namespace dizur {
+namespace {
+
+QImage plainImage(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+Sandbox::~Sandbox()
+{
+    restart();
+}
+
+void Sandbox::restart()
+{
+    // Work that is still under way must end while its files and fakes exist.
+    do {
+        drainEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
+    } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
+    Database::closeAll();
+}
+
+QString Sandbox::makeFile(const QString& name, QByteArrayView content) const
+{
+    writeFile(path(name), content);
+    return path(name);
+}
+
+FullDisk::FullDisk(const QString& pathPart)
+    : DiskObserver([pathPart](DiskStep step, const QString& path) {
+          if ((step == DiskStep::Write || step == DiskStep::Sync || step == DiskStep::Commit)
+              && path.contains(pathPart))
+              throw Error::fileSystem(u"Disken är full"_s, path);
+      })
+{
+}
+
+QByteArray samplePng(QSize size, QColor color)
+{
+    return encodePng(plainImage(size, color));
+}
+
+QByteArray sampleJpeg(QSize size, QColor color)
+{
+    return encodeJpeg(plainImage(size, color));
+}
+
+} // namespace dizur

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/disk_steps.h"
+#include "platform/preferences.h"
+#include "support/fake_clock.h"
+#include "support/fake_platform.h"
+#include "support/testing.h"
+
+#include <QColor>
+#include <QSize>
+
+namespace dizur {
+
+/// A computer of its own for as long as it lives: an empty home with real files, preferences and databases, and a fake
+/// for everything else.
+class Sandbox {
+public:
+    Sandbox() = default;
+    ~Sandbox();
+
+    /// As if the program had ended: its databases are closed, and only what was stored remains.
+    void restart();
+
+    /// A path in the home, outside the program's own folders.
+    QString path(const QString& name) const { return joinPath(folders.home(), name); }
+    /// Writes a file there, and gives its path.
+    QString makeFile(const QString& name, QByteArrayView content) const;
+
+    FakeClock clock;
+    FakeFolders folders;
+    Preferences& preferences = Preferences::get();
+    FakeSecureStore secureStore;
+    FakePickers pickers;
+    FakeOpener opener;
+    FakeProcesses processes;
+    FakeDiskSpace diskSpace;
+};
+
+/// While it lives, nothing can be written to a file or database whose path holds `pathPart`.
+class FullDisk : DiskObserver {
+public:
+    explicit FullDisk(const QString& pathPart = {});
+};
+
+QByteArray samplePng(QSize size = {64, 48}, QColor color = Qt::darkGreen);
+QByteArray sampleJpeg(QSize size = {64, 48}, QColor color = Qt::darkGreen);
+
+} // namespace dizur
