@@ -137,7 +137,8 @@ Database::~Database() = default;
 
 void Database::migrate(const Schema& schema)
 {
-    const auto storedVersion = [this] { return int(queryValue(u"PRAGMA user_version"_s).asInt()); };
+    if (schema.configure)
+        schema.configure(*this);
     if (storedVersion() >= schema.version)
         return;
     Transaction transaction(*this);
@@ -159,10 +160,23 @@ void Database::executeScript(const QString& sql)
 
 int Database::execute(const QString& sql, const JsonList& parameters)
 {
+    return write(sql, parameters, std::nullopt);
+}
+
+int Database::executeWithBlob(const QString& sql, const JsonList& parameters, QByteArrayView blob)
+{
+    return write(sql, parameters, blob);
+}
+
+int Database::write(const QString& sql, const JsonList& parameters, std::optional<QByteArrayView> blob)
+{
     return guarded([&] {
         if (!m_inTransaction)
             reachDiskStep(DiskStep::Commit, m_path);
-        const int changed = prepare(*m_connection, sql, parameters).exec();
+        SQLite::Statement statement = prepare(*m_connection, sql, parameters);
+        if (blob)
+            statement.bindNoCopy(int(parameters.size()) + 1, static_cast<const void*>(blob->data()), int(blob->size()));
+        const int changed = statement.exec();
         if (!m_inTransaction)
             reachDiskStep(DiskStep::Committed, m_path);
         return changed;
@@ -215,6 +229,23 @@ Json Database::queryValue(const QString& sql, const JsonList& parameters)
 {
     const JsonList rows = query(sql, parameters);
     return rows.isEmpty() ? Json() : rows.first().members().front().value;
+}
+
+std::optional<QByteArray> Database::queryBlob(const QString& sql, const JsonList& parameters)
+{
+    return guarded([&]() -> std::optional<QByteArray> {
+        SQLite::Statement statement = prepare(*m_connection, sql, parameters);
+        if (!statement.executeStep() || !statement.getColumn(0).isBlob())
+            return std::nullopt;
+        const SQLite::Column column = statement.getColumn(0);
+        const auto* bytes = static_cast<const char*>(column.getBlob());
+        return QByteArray(bytes, column.getBytes());
+    });
+}
+
+int Database::storedVersion()
+{
+    return int(queryValue(u"PRAGMA user_version"_s).asInt());
 }
 
 bool Database::hasColumn(const QString& table, const QString& column)

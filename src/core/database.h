@@ -21,6 +21,8 @@ public:
         std::function<void(Database&)> create;
         /// Brings a file of an older version up to date.
         std::function<void(Database&, int oldVersion)> upgrade;
+        /// Runs first on a new connection, outside any transaction. It may throw to refuse the file.
+        std::function<void(Database&)> configure = {};
     };
 
     enum class OnConflict { Fail, Ignore, Replace };
@@ -49,6 +51,8 @@ public:
     void executeScript(const QString& sql);
     /// Gives the number of rows changed.
     int execute(const QString& sql, const JsonList& parameters = {});
+    /// As execute(), with `blob` for the last `?`.
+    int executeWithBlob(const QString& sql, const JsonList& parameters, QByteArrayView blob);
     /// Gives the new row's id, or 0 when the row was ignored.
     Id insert(const QString& table, const Json& row, OnConflict onConflict = OnConflict::Fail);
     /// Gives the number of rows changed.
@@ -58,13 +62,18 @@ public:
     std::optional<Json> queryRow(const QString& sql, const JsonList& parameters = {});
     /// The first column of the first row; null without a row.
     Json queryValue(const QString& sql, const JsonList& parameters = {});
+    /// As queryValue(); nothing unless the value is a blob.
+    std::optional<QByteArray> queryBlob(const QString& sql, const JsonList& parameters = {});
     bool hasColumn(const QString& table, const QString& column);
+    /// The version of the file's schema; 0 for a new file.
+    int storedVersion();
 
     ~Database();
 
 private:
     explicit Database(const QString& path);
     void migrate(const Schema& schema);
+    int write(const QString& sql, const JsonList& parameters, std::optional<QByteArrayView> blob);
     template <class Work>
     auto guarded(Work work);
 

@@ -260,8 +260,10 @@ void writeFileSafely(const QString& path, QByteArrayView bytes, const ReplaceRul
     removeFile(temporary);
     auto cleanUp = qScopeGuard([&] { tryRemove(temporary); });
     writeFile(temporary, bytes);
-    if (!hasContent(temporary, bytes))
-        throw Error::fileSystem(u"Den skrivna filen kunde inte verifieras"_s, path);
+    if (!hasContent(temporary, bytes)) {
+        throw rule.mismatchMessage.isEmpty() ? Error::fileSystem(u"Den skrivna filen kunde inte verifieras"_s, path)
+                                             : Error::format(rule.mismatchMessage);
+    }
     swapIn(temporary, path, rule);
     cleanUp.dismiss();
 }

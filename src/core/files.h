@@ -90,6 +90,8 @@ struct ReplaceRule {
     QString backupSuffix;
     /// Throws to refuse the finished temporary file, whose path it is given.
     std::function<void(const QString&)> verify;
+    /// When set, the message of a format error for a temporary file that does not read back as it was written.
+    QString mismatchMessage = {};
 };
 
 /// Writes a temporary sibling, syncs it, reads it back and renames it over the target. After a failure or a crash the
