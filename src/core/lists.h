@@ -63,7 +63,7 @@ template <class T, class KeyOf>
 void sortBy(QList<T>& items, KeyOf keyOf)
 {
     auto keyed = mapped(items, [&](const T& item) { return std::pair(std::invoke(keyOf, item), item); });
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sortStably(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
     items = mapped(keyed, [](const auto& entry) { return entry.second; });
 }
 
