@@ -18,6 +18,7 @@ QString standardFolder(QStandardPaths::StandardLocation location)
 class SystemFolders : public Folders {
 public:
     QString applicationSupport() const override { return standardFolder(QStandardPaths::AppDataLocation); }
+    QString desktop() const override { return standardFolder(QStandardPaths::DesktopLocation); }
     QString documents() const override { return standardFolder(QStandardPaths::DocumentsLocation); }
     QString temporary() const override { return standardFolder(QStandardPaths::TempLocation); }
 };

@@ -13,6 +13,8 @@ public:
 
     /// Dizur's own data: preferences, databases and the default offline library.
     virtual QString applicationSupport() const = 0;
+    /// Where the system really keeps it, which may be redirected.
+    virtual QString desktop() const = 0;
     virtual QString documents() const = 0;
     virtual QString temporary() const = 0;
 };

@@ -21,6 +21,7 @@ public:
 
     const QString& home() const { return m_home.path(); }
     QString applicationSupport() const override { return m_home.file(u"support"_s); }
+    QString desktop() const override { return m_home.file(u"desktop"_s); }
     QString documents() const override { return m_home.file(u"documents"_s); }
     QString temporary() const override { return m_home.file(u"temp"_s); }
 
