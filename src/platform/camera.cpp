@@ -1,14 +1,15 @@
 #include "platform/camera.h"
 
+#include "core/files.h"
 #include "core/lists.h"
 #include "core/text.h"
 #include "platform/camera_driver.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
-#include <QStandardPaths>
 
 namespace dizur {
 namespace {
@@ -51,9 +52,7 @@ private:
 
 QString newCaptureName(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        throw Error::fileSystem(u"Kunde inte skapa mappen"_s, folder);
-    return QDir(folder).filePath(nowLocal().format(u"yyyy-MM-dd_HH-mm-ss_") + newUuid().left(8));
+    return joinPath(createFolder(folder), nowLocal().format(u"yyyy-MM-dd_HH-mm-ss_") + newUuid().left(8));
 }
 
 class SystemCamera : public Camera {
@@ -72,17 +71,14 @@ public:
     Task<QString> takePicture() override
     {
         const Answer answer;
-        m_session->takePicture(
-            newCaptureName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/camera"_s)
-                + u".jpg"_s,
-            answer.receiver());
+        m_session->takePicture(newCaptureName(applicationSupportPath(u"camera"_s)) + u".jpg"_s, answer.receiver());
         co_return co_await answer.wait();
     }
 
     Task<> startRecording() override
     {
         const Answer answer;
-        m_session->startRecording(newCaptureName(QDir::tempPath()), answer.receiver());
+        m_session->startRecording(newCaptureName(Folders::get().temporary()), answer.receiver());
         co_await answer.wait();
     }
 

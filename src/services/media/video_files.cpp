@@ -1,0 +1,59 @@
+#include "services/media/video_files.h"
+
+#include "core/files.h"
+#include "platform/clock.h"
+
+#include <mutex>
+
+namespace dizur {
+namespace {
+
+constexpr QLatin1StringView sidecarSuffix(".dizur-video.json");
+
+bool isFree(const QString& videoPath)
+{
+    return pathType(videoPath) == PathType::Missing && pathType(videoSidecarPath(videoPath)) == PathType::Missing;
+}
+
+} // namespace
+
+QString projectVideoFolder(const QString& root, Id projectId)
+{
+    return createFolder(joinPath(root, u"Projekt_"_s + intText(projectId)));
+}
+
+QString videoSidecarPath(const QString& videoPath)
+{
+    return videoPath + sidecarSuffix;
+}
+
+bool isVideoSidecar(const QString& path)
+{
+    return path.endsWith(sidecarSuffix);
+}
+
+std::optional<LocalWorkshopVideo> readVideoSidecar(const QString& sidecarPath)
+{
+    const Json json = Json::parse(readFile(sidecarPath));
+    if (!json.isObject())
+        return std::nullopt;
+    return LocalWorkshopVideo::fromJson(json, nowLocal());
+}
+
+void writeVideoSidecar(const LocalWorkshopVideo& video)
+{
+    writeFileSafely(videoSidecarPath(video.localPath), video.toJson().toUtf8(2));
+}
+
+QString claimVideoPath(const QString& folder, const QString& name)
+{
+    static std::mutex mutex;
+    const std::scoped_lock lock(mutex);
+    QString path = joinPath(folder, name);
+    for (qint64 stamp = nowUtc().microseconds(); !isFree(path); ++stamp)
+        path = joinPath(folder, baseNameWithoutExtension(name) + u'_' + intText(stamp) + extension(name));
+    writeFile(path, {});
+    return path;
+}
+
+} // namespace dizur

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace dizur {
+
+/// Moves the library's videos to another root without ever having fewer than one whole copy of each: copy them all,
+/// point the library at the new root, and only then finish(). Unless finished, it removes its copies when destroyed.
+class VideoRootMove {
+public:
+    VideoRootMove() = default;
+    VideoRootMove(const VideoRootMove&) = delete;
+    ~VideoRootMove();
+
+    void copyVideos(const QString& oldRoot, const QString& newRoot);
+
+    /// Removes the old files, as far as that is possible, and gives the number of videos moved.
+    qsizetype finish();
+
+private:
+    struct Entry {
+        QString oldSidecar;
+        QString oldVideo;
+        QString newVideo;
+    };
+
+    void copyVideo(const QString& sidecar, const QString& newRoot);
+
+    QList<Entry> m_entries;
+};
+
+} // namespace dizur
