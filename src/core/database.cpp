@@ -139,15 +139,13 @@ void Database::migrate(const Schema& schema)
 {
     if (schema.configure)
         schema.configure(*this);
-    if (storedVersion() >= schema.version)
+    if (storedVersion() == schema.version)
         return;
     Transaction transaction(*this);
     const int version = storedVersion(); // a second program may have come first
-    if (version >= schema.version)
-        return;
     if (version == 0)
         schema.create(*this);
-    else if (schema.upgrade)
+    else if (version < schema.version && schema.upgrade)
         schema.upgrade(*this, version);
     executeScript(u"PRAGMA user_version = "_s + intText(schema.version));
     transaction.commit();

@@ -42,7 +42,7 @@ public:
     };
 
     /// The process's one connection to the file, so ask for it at each use. The first call creates the file and its
-    /// folder, or upgrades it, in one transaction. A file of a newer version is left as it is.
+    /// folder, or upgrades it, in one transaction. A newer file keeps its tables, and is marked with this version.
     static Database& open(const QString& path, const Schema& schema);
     /// Nothing may be using them.
     static void closeAll();

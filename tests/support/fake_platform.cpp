@@ -7,7 +7,7 @@
 
 namespace dizur {
 
-FakeFolders::FakeFolders() : m_home(QDir::tempPath(), u"dizur-test-åäö-"_s)
+FakeFolders::FakeFolders() : m_folder(QDir::tempPath(), u"dizur-test-åäö-"_s)
 {
     createFolder(FakeFolders::documents());
     createFolder(FakeFolders::temporary());

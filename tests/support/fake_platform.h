@@ -19,14 +19,18 @@ class FakeFolders : public Folders {
 public:
     FakeFolders();
 
-    const QString& home() const { return m_home.path(); }
-    QString applicationSupport() const override { return m_home.file(u"support"_s); }
-    QString desktop() const override { return m_home.file(u"desktop"_s); }
-    QString documents() const override { return m_home.file(u"documents"_s); }
-    QString temporary() const override { return m_home.file(u"temp"_s); }
+    const QString& home() const { return m_home; }
+    /// Uses another process's home from now on, and leaves removing it to that process.
+    void moveTo(const QString& home) { m_home = home; }
+
+    QString applicationSupport() const override { return joinPath(m_home, u"support"_s); }
+    QString desktop() const override { return joinPath(m_home, u"desktop"_s); }
+    QString documents() const override { return joinPath(m_home, u"documents"_s); }
+    QString temporary() const override { return joinPath(m_home, u"temp"_s); }
 
 private:
-    TempFolder m_home;
+    TempFolder m_folder;
+    QString m_home = m_folder.path();
     Replacement m_inForce{*this};
 };
 

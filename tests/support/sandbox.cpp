@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "platform/images.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace dizur {
@@ -25,11 +26,12 @@ Sandbox::~Sandbox()
 void Sandbox::restart()
 {
     // Work that is still under way must end while its files and fakes exist.
+    const auto pools = qApp->findChildren<QThreadPool*>(Qt::FindDirectChildrenOnly);
     do {
+        for (QThreadPool* pool : pools)
+            pool->waitForDone();
         drainEvents();
-        QThreadPool::globalInstance()->waitForDone();
-        drainEvents();
-    } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
+    } while (std::ranges::any_of(pools, &QThreadPool::activeThreadCount));
     Database::closeAll();
 }
 

@@ -1,0 +1,139 @@
+#include "core/files.h"
+#include "core/lists.h"
+#include "core/sha256.h"
+#include "support/crash_test.h"
+
+#include <QDir>
+
+namespace dizur {
+namespace {
+
+QStringList namesIn(const QString& folder)
+{
+    return mapped(listFolder(folder), &FolderEntry::name);
+}
+
+TEST(Paths, NamesAndExtensions)
+{
+    const QList<std::array<QString, 3>> cases = {
+        {"a/b.tar.GZ", "b.tar.GZ", ".GZ"}, {"a/.png", ".png", ""}, {"a.b/c", "c", ""}, {"a/b/", "b", ""}, {"", "", ""}};
+    for (const auto& [path, name, suffix] : cases) {
+        EXPECT_EQ(baseName(path), name);
+        EXPECT_EQ(extension(path), suffix);
+    }
+    EXPECT_EQ(joinPath("a/", "b", "c"), QDir::toNativeSeparators("a/b/c"));
+}
+
+TEST(Paths, InsideMeansStrictlyBelow)
+{
+    EXPECT_TRUE(isInside("/data/", "/data/a/../b"));
+    for (const char* path : {"/data", "/data/", "/data2/a", "/data/../etc", ""})
+        EXPECT_FALSE(isInside("/data", path)) << path;
+}
+
+TEST(Files, CopiesAndMovesReplaceTheirTargetAndFailuresNameThePath)
+{
+    const Sandbox sandbox;
+    const QByteArray large(700'000, 'x');
+    const QString source = sandbox.makeFile("källa", large);
+    const QString copy = sandbox.makeFile("a/copy", "old");
+    copyFile(source, copy);
+    copyFile(copy, copy);
+    movePath(copy, sandbox.makeFile("a/moved", "old"));
+    EXPECT_EQ(namesIn(sandbox.path("a")), QStringList{"moved"});
+    EXPECT_TRUE(readFile(sandbox.path("a/moved")) == large);
+
+    const Error error = errorOf([&] { readFile(copy); });
+    EXPECT_EQ(error.kind(), Error::Kind::FileSystem);
+    EXPECT_TRUE(error.message().contains(copy));
+    EXPECT_THROW(copyFile(copy, source), Error);
+    EXPECT_EQ(fileSize(source), large.size());
+}
+
+#ifndef Q_OS_WIN
+TEST(Files, LinksAreNeverFollowedWhenWritingOrRemoving)
+{
+    const Sandbox sandbox;
+    const QString precious = sandbox.makeFile("outside/precious", "keep");
+    QString folder;
+    {
+        const TempFolder temp(sandbox.folders.temporary(), ".work-");
+        folder = temp.path();
+        ASSERT_TRUE(QFile::link(parentPath(precious), temp.file("link")));
+        ASSERT_TRUE(QFile::link(precious, temp.file("data.tmp")));
+        writeFileSafely(temp.file("data"), "new");
+        EXPECT_EQ(mapped(listFolderTree(folder), &FolderEntry::type), (QList{PathType::File, PathType::Link}));
+    }
+    EXPECT_FALSE(folderExists(folder));
+    EXPECT_EQ(readFile(precious), "keep");
+}
+#endif
+
+TEST(SafeWrite, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryOne)
+{
+    for (int failing = 1;; ++failing) {
+        const Sandbox sandbox;
+        const QString path = sandbox.makeFile("store/data", "old");
+        int step = 0;
+        const DiskObserver disk([&](DiskStep, const QString& where) {
+            if (++step == failing)
+                throw Error::fileSystem("Fel", where);
+        });
+        if (errorOf([&] { writeFileSafely(path, "new", {.backupSuffix = ".bak"}); }).kind()
+            == Error::Kind::FileSystem) {
+            EXPECT_EQ(readFile(path), "old");
+            EXPECT_EQ(namesIn(parentPath(path)).filter(".tmp"), QStringList());
+            continue;
+        }
+        EXPECT_GT(failing, 3);
+        EXPECT_EQ(readFile(path), "new");
+        EXPECT_EQ(readFile(path + ".bak"), "old");
+        break;
+    }
+}
+
+TEST(SafeWrite, DamagedOrRefusedContentIsNotPutInPlace)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.makeFile("store/data", "old");
+    const ReplaceRule refusing{.verify = [](const QString& file) { throw Error(readFile(file)); }};
+    EXPECT_EQ(errorOf([&] { replaceFile(sandbox.makeFile("store/part", "streamed"), path, refusing); }).message(),
+        "streamed");
+
+    const DiskObserver faultyDisk([](DiskStep step, const QString& file) {
+        if (step == DiskStep::Sync)
+            QFile::resize(file, 100);
+    });
+    EXPECT_THROW(writeFileSafely(path, "new"), Error);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(namesIn(parentPath(path)), QStringList{"data"});
+}
+
+TEST(SafeWrite, ACrashAtAnyStepLeavesFileAndBackupWhole)
+{
+    const auto path = [] { return applicationSupportPath("data"); };
+    CrashTest crash([&] { writeFileSafely(path(), "third", {.backupSuffix = ".bak"}); });
+    QStringList states;
+    while (crash.hasStepsLeft()) {
+        Sandbox sandbox;
+        writeFile(path() + ".bak", "first");
+        writeFile(path(), "second");
+        crash.run(sandbox);
+        states.append(readFile(path()) + ' ' + readFile(path() + ".bak"));
+    }
+    states.removeDuplicates();
+    EXPECT_EQ(states, (QStringList{"second first", "second second", "third second"}));
+}
+
+TEST(Sha256, MatchesThePublishedVectors)
+{
+    const Sandbox sandbox;
+    EXPECT_EQ(sha256("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(sha256OfFile(sandbox.makeFile("empty", "")),
+        "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256OfFile(sandbox.makeFile("million", QByteArray(1'000'000, 'a'))),
+        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+} // namespace
+} // namespace dizur

@@ -1,0 +1,121 @@
+#include "platform/images.h"
+#include "support/sandbox.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace dizur {
+namespace {
+
+TEST(Preferences, KeepTheirTypes)
+{
+    const Sandbox sandbox;
+    Preferences& preferences = sandbox.preferences;
+    preferences.setAll(R"({"text": "12", "number": 12, "flag": false, "list": ["a"], "gone": 1})"_json);
+    preferences.remove("gone");
+    EXPECT_EQ(preferences.getString("text"), "12");
+    EXPECT_EQ(preferences.getInt("text"), std::nullopt);
+    EXPECT_EQ(preferences.getInt("number"), 12);
+    EXPECT_EQ(preferences.getBool("flag"), false);
+    EXPECT_EQ(preferences.getStringList("list"), QStringList{"a"});
+    EXPECT_FALSE(preferences.contains("gone"));
+}
+
+TEST(Preferences, FailuresAreReportedAndLoseNothing)
+{
+    const Sandbox sandbox;
+    sandbox.preferences.set("key", 1);
+    {
+        const FullDisk full;
+        EXPECT_THROW(sandbox.preferences.set("key", 2), Error);
+    }
+    EXPECT_EQ(sandbox.preferences.getInt("key"), 1);
+
+    writeFile(sandbox.preferences.path(), "{\"key\": ");
+    EXPECT_THROW(sandbox.preferences.getInt("key"), Error);
+    EXPECT_THROW(sandbox.preferences.set("key", 3), Error);
+    EXPECT_EQ(readFile(sandbox.preferences.path()), "{\"key\": ");
+}
+
+TEST(Opener, OpensOnlyWebLinksAndFilesThatExist)
+{
+    Sandbox sandbox;
+    for (const char* link : {"file:///etc/passwd", "ms-msdt:/id", "javascript:x", "example.org", "https://", ""})
+        EXPECT_THROW(sandbox.opener.openLink(link), Error) << link;
+    EXPECT_THROW(sandbox.opener.openFile(sandbox.path("missing.pdf")), Error);
+
+    sandbox.opener.openLink(" HTTPS://example.org/a?b=1 ");
+    sandbox.opener.openFile(sandbox.makeFile("a #1.pdf", "%PDF-"));
+    EXPECT_EQ(sandbox.opener.links, QStringList{"https://example.org/a?b=1"});
+    EXPECT_EQ(sandbox.opener.files, QStringList{sandbox.path("a #1.pdf")});
+
+    sandbox.opener.succeeds = false;
+    EXPECT_THROW(sandbox.opener.openFile(sandbox.path("a #1.pdf")), Error);
+}
+
+TEST(Pickers, TheDialogIsAwaitedAndSavesOnlyWhenAccepted)
+{
+    const Sandbox sandbox;
+    const auto shownDialog = [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); };
+    for (const bool accept : {false, true}) {
+        auto saving = Pickers::system().saveFile("Spara", "lista.txt", "innehåll");
+        waitUntil(shownDialog);
+        accept ? shownDialog()->accept() : shownDialog()->reject();
+        EXPECT_EQ(await(std::move(saving)).has_value(), accept);
+        EXPECT_EQ(fileExists(joinPath(sandbox.folders.documents(), "lista.txt")), accept);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(DiskSpace, AMissingFolderIsMeasuredAtItsNearestParent)
+{
+    const Sandbox sandbox;
+    EXPECT_GT(DiskSpace::system().freeBytes(sandbox.path("not/yet/made")), 0);
+}
+
+TEST(Images, APhotoIsTurnedUprightAndOnlyScaledDown)
+{
+    const QByteArray turnRight =
+        QByteArray::fromHex("ffe1 0022 457869660000 4d4d002a00000008 0001 011200030000000100060000 00000000");
+    const QByteArray photo = sampleJpeg({400, 200}).insert(2, turnRight);
+    EXPECT_EQ(imageSize(photo), QSize(200, 400));
+    EXPECT_EQ(decodeImage(photo).size(), QSize(200, 400));
+    EXPECT_EQ(decodeImage(photo, {100, 100}).size(), QSize(50, 100));
+    EXPECT_EQ(decodeImage(photo, {100, 0}).size(), QSize(100, 200));
+    EXPECT_EQ(decodeImage(photo, {900, 900}).size(), QSize(200, 400));
+    EXPECT_EQ(decodeImage(samplePng({400, 1}), {40, 40}).size(), QSize(40, 1));
+    EXPECT_EQ(errorOf([] { decodeImage("no picture"); }).kind(), Error::Kind::Format);
+    EXPECT_THROW(imageSize({}), Error);
+}
+
+#ifndef Q_OS_WIN
+TEST(Processes, ReportTheirOutputTheirFailureToStartAndTheirTimeOut)
+{
+    FakeClock clock;
+    Processes& processes = Processes::system();
+    const ProcessResult result =
+        await(processes.run({"sh", {"-c", "printf %s \"$0\"; pwd >&2; exit 3", "å; b"}, "/"}, 9s));
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.output, "å; b");
+    EXPECT_EQ(result.errors, "/\n");
+
+    EXPECT_TRUE(errorOf(processes.run({"/no/program"}, 9s)).message().startsWith("/no/program kunde inte startas"));
+    EXPECT_THROW(processes.startDetached({"/no/program"}), Error);
+
+    auto endless = processes.run({"sleep", {"600"}}, 9s);
+    clock.advance(9s);
+    EXPECT_EQ(errorOf(std::move(endless)).kind(), Error::Kind::Timeout);
+}
+
+TEST(SecureStore, WithoutAKeyringNothingIsStoredAndTheErrorSaysWhy)
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/no/bus"); // the developer's own keyring is left alone
+    SecureStore& store = SecureStore::system();
+    EXPECT_TRUE(errorOf(store.write("test", "secret")).message().contains("saknar nyckelring"));
+    EXPECT_EQ(await(store.read("test")), std::nullopt);
+    await(store.remove("test"));
+}
+#endif
+
+} // namespace
+} // namespace dizur
