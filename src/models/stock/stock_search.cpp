@@ -1,0 +1,142 @@
+#include "models/stock/stock_search.h"
+
+#include "core/lists.h"
+
+#include <QSet>
+
+namespace dizur {
+
+namespace {
+
+bool passes(const QString& chosen, const QString& text)
+{
+    return chosen.isEmpty() || chosen == text;
+}
+
+bool passes(LevelFilter chosen, StockLevel level)
+{
+    using enum LevelFilter;
+    return chosen == All || (chosen == In ? level.in : chosen == Low ? level.low : level.out);
+}
+
+bool passes(ValueOrigin chosen, const SearchValues& values)
+{
+    const bool registered = !values.registered.folded.empty();
+    switch (chosen) {
+    case ValueOrigin::Registered: return registered;
+    case ValueOrigin::Ai: return values.hasAiValue;
+    case ValueOrigin::Missing: return !registered && !values.hasAiValue;
+    case ValueOrigin::All: break;
+    }
+    return true;
+}
+
+bool passes(const SearchValueMatcher& query, const SearchValues& values)
+{
+    return query.matches(values.registered) || query.matches(values.interpreted)
+        || (values.aiValueSi && query.matches(*values.aiValueSi));
+}
+
+bool passesSelectors(const StockFilter& filter, const SearchRow& row)
+{
+    return passes(filter.category, row.category) && passes(filter.type, row.type) && passes(filter.package, row.package)
+        && passes(filter.mount, row.mount) && passes(filter.location, row.location) && passes(filter.stock, row.level)
+        && (filter.image == ImageFilter::All || row.hasImage == (filter.image == ImageFilter::With));
+}
+
+QStringList distinct(const QList<SearchRow>& rows, QString SearchRow::* field)
+{
+    QSet<QString> texts;
+    for (const SearchRow& row : rows)
+        texts.insert(row.*field);
+    texts.remove(QString());
+    QStringList sorted = texts.values();
+    sorted.sort();
+    return sorted;
+}
+
+std::optional<SiValue> siValueOf(const std::optional<AiValue>& aiValue)
+{
+    const auto value = aiValue ? aiValue->valueSi() : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    return SiValue{aiValue->isResistance() ? SiValue::Kind::Resistance : SiValue::Kind::Capacitance, *value};
+}
+
+SearchRow lotSearchRow(
+    const StockLot& lot, const QString& location, const std::optional<AiValue>& aiValue, const QString& technical)
+{
+    const QString value = lot.valueLabel();
+    const QString interpreted = aiValue ? aiValue->label() : QString();
+    SearchRow row{
+        .technical = SearchText(technical),
+        .category = lot.category(),
+        .location = location,
+        .type = lot.subtype(),
+        .package = lot.package(),
+        .mount = lot.mountingType(),
+        .hasImage = lot.thumbnailImageId().has_value(),
+        .level = StockLevel::counted(double(lot.quantity())),
+        .values = SearchValues{SearchText(value), SearchText(interpreted), aiValue.has_value(), siValueOf(aiValue)},
+    };
+    const QStringList texts{lot.name(), lot.partNumber(), lot.manufacturer(), row.category, row.type, row.package,
+        row.mount, lot.dielectric(), lot.polarity(), lot.location(), value, interpreted};
+    row.primary = SearchText(texts.join(u' '));
+    return row;
+}
+
+} // namespace
+
+StockLevel StockLevel::counted(double quantity)
+{
+    return {.in = quantity > 0, .low = quantity > 0 && quantity <= 2, .out = quantity <= 0};
+}
+
+StockLevel StockLevel::measured(double quantity, bool alertEnabled, double reorderLevel)
+{
+    return {.in = quantity > 0, .low = alertEnabled && quantity <= reorderLevel, .out = quantity <= 0};
+}
+
+QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter)
+{
+    const LibraryQuery text(filter.text);
+    const SearchValueMatcher value(filter.electricValue);
+    const bool asksForValue = filter.valueOrigin != ValueOrigin::All || !value.matchesEverything();
+
+    QList<qsizetype> hits;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const SearchRow& row = rows[index];
+        if (passesSelectors(filter, row)
+            && (!asksForValue || (row.values && passes(filter.valueOrigin, *row.values) && passes(value, *row.values)))
+            && text.matches(row.primary, row.technical))
+            hits.append(index);
+    }
+    return hits;
+}
+
+FilterOptions FilterOptions::of(const QList<SearchRow>& rows)
+{
+    return {distinct(rows, &SearchRow::category), distinct(rows, &SearchRow::location),
+        distinct(rows, &SearchRow::type), distinct(rows, &SearchRow::package), distinct(rows, &SearchRow::mount)};
+}
+
+QList<SearchRow> lotSearchRows(const QList<StockLot>& lots, const QList<Location>& locations, const AiValues& aiValues,
+    const LibrarySearch& library, std::optional<Id> ownerId)
+{
+    QHash<Id, QString> labels;
+    for (const Location& location : locations) {
+        if (const auto id = location.optId(); id && !labels.contains(*id))
+            labels.insert(*id, location.label());
+    }
+
+    QList<SearchRow> rows;
+    rows.reserve(lots.size());
+    for (const StockLot& lot : lots) {
+        const auto locationId = lot.locationId();
+        rows.append(lotSearchRow(lot, locationId ? labels.value(*locationId, lot.location()) : lot.location(),
+            aiValues.active(lot.optId()), library.technical(lot, StockSection::Components, ownerId)));
+    }
+    return rows;
+}
+
+} // namespace dizur

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "models/stock/ai_value.h"
+#include "models/stock/library_search.h"
+#include "models/stock/location.h"
+#include "models/stock/stock_lot.h"
+
+// What the stock search, the global search and the offline browser share. Each turns its items into SearchRows once
+// per load (which is safe on a worker thread), and calls findHits() for every change of the filter.
+namespace dizur {
+
+enum class ImageFilter { All, With, Without };
+enum class LevelFilter { All, In, Low, Out };
+enum class ValueOrigin { All, Registered, Ai, Missing };
+
+/// What the user has asked for. An empty text lets every row through.
+struct StockFilter {
+    QString text = {};
+    QString electricValue = {};
+    QString category = {};
+    QString location = {};
+    QString type = {};
+    QString package = {};
+    QString mount = {};
+    ImageFilter image = ImageFilter::All;
+    LevelFilter stock = LevelFilter::All;
+    ValueOrigin valueOrigin = ValueOrigin::All;
+
+    bool operator==(const StockFilter&) const = default;
+};
+
+/// The level filters that a row passes. By default all of them, as for a project, which has no quantity.
+struct StockLevel {
+    bool in = true;
+    bool low = true;
+    bool out = true;
+
+    /// Components and tools: low at 1 or 2.
+    static StockLevel counted(double quantity);
+    /// Consumables and materials: low at or below the reorder level, while the alert is on.
+    static StockLevel measured(double quantity, bool alertEnabled, double reorderLevel);
+};
+
+/// A lot's own and its AI-interpreted value, as the search sees them.
+struct SearchValues {
+    SearchText registered;
+    SearchText interpreted;
+    bool hasAiValue = false;
+    std::optional<SiValue> aiValueSi = {};
+};
+
+/// One item, prepared for searching.
+struct SearchRow {
+    SearchText primary = {};
+    /// From LibrarySearch::technical().
+    SearchText technical = {};
+    QString category = {};
+    QString location = {};
+    QString type = {};
+    QString package = {};
+    QString mount = {};
+    bool hasImage = false;
+    StockLevel level = {};
+    /// Components only. Other rows drop out as soon as a value or its origin is asked for.
+    std::optional<SearchValues> values = {};
+};
+
+/// The positions of the rows that pass, ascending.
+QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter);
+
+/// The choices of the filter panel's open selectors.
+struct FilterOptions {
+    QStringList categories;
+    QStringList locations;
+    QStringList types;
+    QStringList packages;
+    QStringList mounts;
+
+    /// The distinct non-empty texts of the rows, in code-unit order.
+    static FilterOptions of(const QList<SearchRow>& rows);
+
+    bool operator==(const FilterOptions&) const = default;
+};
+
+/// The rows of the stock search, one for each lot and in the same order.
+QList<SearchRow> lotSearchRows(const QList<StockLot>& lots, const QList<Location>& locations, const AiValues& aiValues,
+    const LibrarySearch& library, std::optional<Id> ownerId);
+
+} // namespace dizur
