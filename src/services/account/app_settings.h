@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/numbers.h"
+
+namespace dizur {
+
+enum class StorageMode { Unconfigured, Local, Server };
+
+enum class WorkshopThemePreference { System, Light, Dark };
+
+/// The storage choice and the identity, as SettingsService::load() found them.
+struct AppSettings {
+    StorageMode mode = StorageMode::Unconfigured;
+    QString serverUrl;
+    /// Also the workshop's id. Nothing in local mode.
+    std::optional<Id> userId;
+    std::optional<QString> username;
+    std::optional<QString> displayName;
+    QString role = QStringLiteral("member");
+    std::optional<QString> localProfileId;
+
+    bool isServer() const { return mode == StorageMode::Server; }
+    bool isLocal() const { return mode == StorageMode::Local; }
+    bool isAdmin() const { return role == u"owner" || role == u"admin"; }
+
+    /// The user id; a state error when there is none.
+    Id workshopId() const;
+
+    /// The same storage mode, server address and user id.
+    bool isSameAccount(const AppSettings& other) const;
+};
+
+} // namespace dizur

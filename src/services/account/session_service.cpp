@@ -1,0 +1,40 @@
+#include "services/account/session_service.h"
+
+#include "platform/secure_store.h"
+
+namespace dizur {
+namespace {
+
+const QString accessKey = u"auth_access_token"_s;
+const QString refreshKey = u"auth_refresh_token"_s;
+
+} // namespace
+
+Task<> SessionService::saveTokens(QString accessToken, QString refreshToken)
+{
+    co_await SecureStore::get().write(accessKey, accessToken);
+    co_await SecureStore::get().write(refreshKey, refreshToken);
+}
+
+Task<> SessionService::clear()
+{
+    co_await SecureStore::get().remove(accessKey);
+    co_await SecureStore::get().remove(refreshKey);
+}
+
+Task<std::optional<QString>> SessionService::accessToken()
+{
+    return SecureStore::get().read(accessKey);
+}
+
+Task<std::optional<QString>> SessionService::refreshToken()
+{
+    return SecureStore::get().read(refreshKey);
+}
+
+Task<bool> SessionService::hasSession()
+{
+    co_return !(co_await refreshToken()).value_or(QString()).isEmpty();
+}
+
+} // namespace dizur

@@ -1,0 +1,318 @@
+#include "services/api/api_request.h"
+
+#include "core/text.h"
+#include "platform/clock.h"
+#include "services/account/session_service.h"
+#include "services/api/token_refresh.h"
+
+namespace dizur {
+namespace {
+
+constexpr qsizetype largeAnswerSize = 128 * 1024;
+
+QByteArray formEncoded(const QString& value)
+{
+    return QUrl::toPercentEncoding(value).replace("%20", "+");
+}
+
+QByteArray quotedFileName(const QString& name)
+{
+    return '"' + name.toUtf8().replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A") + '"';
+}
+
+Task<HttpAnswer> sendWithToken(HttpRequest request, QString token)
+{
+    if (!token.isEmpty())
+        request.headers["Authorization"] = "Bearer " + token.toUtf8();
+    return HttpClient::send(std::move(request));
+}
+
+Task<QString> storedAccessToken()
+{
+    co_return (co_await SessionService::accessToken()).value_or(QString());
+}
+
+Task<Json> parsed(HttpAnswer answer)
+{
+    if (answer.body.size() < largeAnswerSize)
+        co_return answer.json();
+    co_return co_await inBackground([&answer] { return answer.json(); });
+}
+
+} // namespace
+
+QString withStatus(const QString& text, int status)
+{
+    return text + u" ("_s + intText(status) + u')';
+}
+
+QString errorText(const HttpAnswer& answer, const QString& fallback)
+{
+    const QString general = withStatus(fallback, answer.status);
+    try {
+        return answer.json()["detail"].text(general);
+    } catch (const Error&) {
+        return general;
+    }
+}
+
+QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent)
+{
+    return Json::tryParse(answer.body).value_or(Json())["detail"].text(whenAbsent);
+}
+
+ApiRequest::ApiRequest(QString baseUrl, QByteArray verb, const char* path, PathIds ids) : m_baseUrl(std::move(baseUrl))
+{
+    m_http.verb = std::move(verb);
+    const QStringList fixedParts = QString::fromLatin1(path).split(u"{}"_s);
+    Q_ASSERT(fixedParts.size() == qsizetype(ids.size()) + 1);
+    auto fixedPart = fixedParts.begin();
+    m_path = *fixedPart;
+    for (const auto& id : ids) {
+        // A text id may come from a file or an answer, and must not lead an authenticated call elsewhere.
+        const QString text = std::holds_alternative<Id>(id) ? intText(std::get<Id>(id)) : std::get<QString>(id);
+        m_hasInvalidId |= text.isEmpty() || text == u"." || text == u"..";
+        m_path += QString::fromLatin1(QUrl::toPercentEncoding(text)) + *++fixedPart;
+    }
+}
+
+ApiRequest& ApiRequest::query(const char* key, const QString& value)
+{
+    m_query.append(QByteArray(key) + '=' + formEncoded(value));
+    return *this;
+}
+
+ApiRequest& ApiRequest::header(const char* name, const QString& value)
+{
+    m_http.headers[name] = value.toUtf8();
+    return *this;
+}
+
+ApiRequest& ApiRequest::body(Json json)
+{
+    m_json = std::move(json);
+    return jsonText({});
+}
+
+ApiRequest& ApiRequest::jsonText(const QString& text)
+{
+    return header("Content-Type", u"application/json; charset=utf-8"_s).rawBody(text.toUtf8());
+}
+
+ApiRequest& ApiRequest::rawBody(QByteArray bytes)
+{
+    m_http.body = {{std::move(bytes)}};
+    return *this;
+}
+
+void ApiRequest::beginPart(const char* name, const std::optional<QString>& fileName)
+{
+    QByteArray head = m_boundary.isEmpty() ? "" : "\r\n";
+    if (m_boundary.isEmpty()) {
+        m_boundary = "dizur-" + newUuid().toLatin1();
+        m_http.headers["Content-Type"] = "multipart/form-data; boundary=" + m_boundary;
+    }
+    head += "--" + m_boundary + "\r\nContent-Disposition: form-data; name=\"" + name + '"';
+    if (fileName)
+        head += "; filename=" + quotedFileName(*fileName) + "\r\nContent-Type: application/octet-stream";
+    m_http.body.append({head + "\r\n\r\n"});
+}
+
+ApiRequest& ApiRequest::field(const char* name, const QString& value)
+{
+    beginPart(name, std::nullopt);
+    m_http.body.append({value.toUtf8()});
+    return *this;
+}
+
+ApiRequest& ApiRequest::file(const char* name, const QString& path)
+{
+    beginPart(name, QFileInfo(path).fileName());
+    m_http.body.append({.filePath = path});
+    return *this;
+}
+
+ApiRequest& ApiRequest::file(const char* name, const QString& fileName, const QByteArray& bytes)
+{
+    beginPart(name, fileName);
+    m_http.body.append({bytes});
+    return *this;
+}
+
+ApiRequest& ApiRequest::anonymous()
+{
+    m_authorized = false;
+    return *this;
+}
+
+ApiRequest& ApiRequest::noRefresh()
+{
+    m_refreshes = false;
+    return *this;
+}
+
+ApiRequest& ApiRequest::timeout(std::chrono::milliseconds limit)
+{
+    m_timeout = limit;
+    return *this;
+}
+
+ApiRequest& ApiRequest::firstByteTimeout(std::chrono::milliseconds limit)
+{
+    m_http.firstByteLimit = limit;
+    return *this;
+}
+
+ApiRequest& ApiRequest::ownConnection(std::chrono::milliseconds limit)
+{
+    m_http.ownConnection = true;
+    m_http.totalLimit = limit;
+    return *this;
+}
+
+ApiRequest& ApiRequest::noRedirects()
+{
+    m_http.followRedirects = false;
+    return *this;
+}
+
+ApiRequest& ApiRequest::utf8()
+{
+    m_utf8 = true;
+    return *this;
+}
+
+ApiRequest& ApiRequest::maxBytes(qint64 limit, Error whenLarger)
+{
+    m_http.bodyLimit = limit;
+    m_tooLarge = std::move(whenLarger);
+    return *this;
+}
+
+ApiRequest& ApiRequest::alsoAccept(int status)
+{
+    m_accepted.append(status);
+    return *this;
+}
+
+ApiRequest& ApiRequest::fallback(const QString& text, Error::Kind kind)
+{
+    return onRefusal([=](const HttpAnswer& answer) { throw Error(errorText(answer, text), kind); });
+}
+
+ApiRequest& ApiRequest::fixedFailure(const QString& text)
+{
+    return onRefusal([=](const HttpAnswer& answer) { throw Error(withStatus(text, answer.status)); });
+}
+
+ApiRequest& ApiRequest::statusFailure(const QString& before, const QString& after)
+{
+    return onRefusal([=](const HttpAnswer& answer) { throw Error::state(before + intText(answer.status) + after); });
+}
+
+ApiRequest& ApiRequest::onRefusal(Refusal refusal)
+{
+    m_refusal = std::move(refusal);
+    return *this;
+}
+
+ApiRequest& ApiRequest::on(std::initializer_list<int> statuses, const Refusal& refusal)
+{
+    for (const int status : statuses)
+        m_refusalByStatus[status] = refusal;
+    return *this;
+}
+
+HttpRequest ApiRequest::httpRequest() const
+{
+    if (m_hasInvalidId)
+        throw Error::argument(u"Ogiltigt ID."_s);
+    HttpRequest request = m_http;
+    request.url = HttpClient::parseAddress((m_baseUrl.endsWith(u'/') ? m_baseUrl.chopped(1) : m_baseUrl) + m_path);
+    if (!m_query.isEmpty())
+        request.url.setQuery(QString::fromLatin1(m_query.join('&')), QUrl::StrictMode);
+    if (m_json)
+        request.body = {{m_json->toUtf8()}};
+    if (!m_boundary.isEmpty())
+        request.body.append({"\r\n--" + m_boundary + "--\r\n"});
+    return request;
+}
+
+Task<HttpAnswer> ApiRequest::exchange(ApiRequest request)
+{
+    const HttpRequest http = request.httpRequest();
+    if (!request.m_authorized)
+        co_return co_await HttpClient::send(http);
+
+    const QString token = co_await storedAccessToken();
+    HttpAnswer answer = co_await sendWithToken(http, token);
+    if (answer.status == 401 && request.m_refreshes && co_await refreshTokens(request.m_baseUrl, token))
+        answer = co_await sendWithToken(http, co_await storedAccessToken());
+    co_return answer;
+}
+
+Task<HttpAnswer> ApiRequest::answer() const
+{
+    return m_timeout ? withTimeout(exchange(*this), *m_timeout) : exchange(*this);
+}
+
+Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
+{
+    HttpAnswer answer = co_await request.answer();
+    if (!request.m_accepted.contains(answer.status)) {
+        if (const Refusal refusal = request.m_refusalByStatus.value(answer.status, request.m_refusal))
+            refusal(answer);
+        throw Error(errorText(answer, u"Servern avvisade begäran"_s));
+    }
+    if (request.m_tooLarge && answer.body.size() > *request.m_http.bodyLimit)
+        throw *request.m_tooLarge;
+    if (request.m_utf8)
+        answer.contentType = "application/json";
+    co_return answer;
+}
+
+Task<> ApiRequest::done() const
+{
+    co_await accepted(*this);
+}
+
+Task<QByteArray> ApiRequest::bytes() const
+{
+    co_return (co_await accepted(*this)).body;
+}
+
+Task<> ApiRequest::saveTo(const QString& path)
+{
+    m_http.saveTo = path;
+    return done();
+}
+
+Task<Json> ApiRequest::json() const
+{
+    co_return co_await parsed(co_await accepted(*this));
+}
+
+Task<Json> ApiRequest::object() const
+{
+    co_return (co_await json()).asObject();
+}
+
+Task<std::optional<Json>> ApiRequest::objectIfFound()
+{
+    HttpAnswer answer = co_await accepted(alsoAccept(404));
+    if (answer.status == 404)
+        co_return std::optional<Json>();
+    co_return std::optional<Json>(std::in_place, (co_await parsed(std::move(answer))).asObject());
+}
+
+Task<JsonList> ApiRequest::list() const
+{
+    co_return (co_await json()).asObjects();
+}
+
+Task<JsonList> ApiRequest::listUnder(const char* key) const
+{
+    co_return (co_await object())[key].orElse(Json::array()).asObjects();
+}
+
+} // namespace dizur

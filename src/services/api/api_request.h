@@ -1,0 +1,142 @@
+#pragma once
+
+#include "services/api/http_client.h"
+
+#include <functional>
+
+namespace dizur {
+
+using namespace std::chrono_literals;
+
+/// What stands for a `{}` in a path: a number, or a text that becomes exactly one segment.
+using PathIds = std::initializer_list<std::variant<Id, QString>>;
+
+/// The answer's "detail" when it has one, or else `fallback` and the status.
+QString errorText(const HttpAnswer& answer, const QString& fallback);
+
+/// The "detail" of an answer that is read as UTF-8 whatever it declares.
+QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent);
+
+/// "text (500)"
+QString withStatus(const QString& text, int status);
+
+/// The description of one call to the workshop server, and its sending. Unless it says otherwise, the call carries the
+/// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
+/// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive.
+class ApiRequest {
+public:
+    /// Throws what a refused answer means.
+    using Refusal = std::function<void(const HttpAnswer&)>;
+
+    ApiRequest(QString baseUrl, QByteArray verb, const char* path, PathIds ids = {});
+
+    ApiRequest& query(const char* key, const QString& value);
+    ApiRequest& query(const char* key, qint64 value) { return query(key, intText(value)); }
+    ApiRequest& header(const char* name, const QString& value);
+
+    ApiRequest& body(std::initializer_list<JsonMember> members) { return body(Json::object(members)); }
+    ApiRequest& body(Json json);
+    /// JSON that is sent exactly as it is written.
+    ApiRequest& jsonText(const QString& text);
+    ApiRequest& rawBody(QByteArray bytes);
+
+    /// The parts of a multipart form, in order.
+    ApiRequest& field(const char* name, const QString& value);
+    ApiRequest& file(const char* name, const QString& path);
+    ApiRequest& file(const char* name, const QString& fileName, const QByteArray& bytes);
+
+    ApiRequest& anonymous();
+    ApiRequest& noRefresh();
+    /// Bounds the whole call, a refresh included, and leaves the exchange to finish unobserved.
+    ApiRequest& timeout(std::chrono::milliseconds limit);
+    /// Bounds each send until its answer begins.
+    ApiRequest& firstByteTimeout(std::chrono::milliseconds limit);
+    /// On a connection of its own, which is closed afterwards and when `limit` has passed.
+    ApiRequest& ownConnection(std::chrono::milliseconds limit);
+    ApiRequest& noRedirects();
+
+    /// A successful answer is UTF-8, whatever it declares.
+    ApiRequest& utf8();
+    ApiRequest& maxBytes(qint64 limit, Error whenLarger);
+    ApiRequest& alsoAccept(int status);
+
+    /// A refusal gives errorText().
+    ApiRequest& fallback(const QString& text, Error::Kind kind = Error::Kind::General);
+    /// A refusal gives withStatus(), whatever the answer says.
+    ApiRequest& fixedFailure(const QString& text);
+    /// A refusal gives a state error with the status between the two texts.
+    ApiRequest& statusFailure(const QString& before, const QString& after);
+    ApiRequest& onRefusal(Refusal refusal);
+    /// Statuses with a meaning of their own.
+    ApiRequest& on(std::initializer_list<int> statuses, const Refusal& refusal);
+
+    /// The final answer, whatever its status.
+    Task<HttpAnswer> answer() const;
+
+    Task<> done() const;
+    Task<QByteArray> bytes() const;
+    Task<> saveTo(const QString& path);
+    /// Large answers are parsed on a worker thread.
+    Task<Json> json() const;
+    Task<Json> object() const;
+    /// Nothing for 404.
+    Task<std::optional<Json>> objectIfFound();
+    /// An array of objects.
+    Task<JsonList> list() const;
+    /// The array of objects that the answer holds under `key`; empty when that is absent or null.
+    Task<JsonList> listUnder(const char* key) const;
+
+    template <class T>
+    Task<T> record() const
+    {
+        co_return T(co_await object());
+    }
+
+    template <class T>
+    Task<QList<T>> recordList() const
+    {
+        co_return records<T>(co_await list());
+    }
+
+private:
+    static Task<HttpAnswer> exchange(ApiRequest request);
+    static Task<HttpAnswer> accepted(ApiRequest request);
+
+    HttpRequest httpRequest() const;
+    void beginPart(const char* name, const std::optional<QString>& fileName);
+
+    QString m_baseUrl;
+    QString m_path;
+    bool m_hasInvalidId = false;
+    QByteArrayList m_query;
+    std::optional<Json> m_json;
+    QByteArray m_boundary;
+    HttpRequest m_http;
+
+    bool m_authorized = true;
+    bool m_refreshes = true;
+    bool m_utf8 = false;
+    std::optional<std::chrono::milliseconds> m_timeout;
+    std::optional<Error> m_tooLarge;
+    QList<int> m_accepted = {200};
+    Refusal m_refusal;
+    QMap<int, Refusal> m_refusalByStatus;
+};
+
+/// The base of the endpoint groups. A group is a cheap value and usually a temporary, so an operation that is a
+/// coroutine must not touch its group after its first `co_await`.
+class Endpoints {
+public:
+    explicit Endpoints(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
+
+protected:
+    ApiRequest get(const char* path, PathIds ids = {}) const { return {m_baseUrl, "GET", path, ids}; }
+    ApiRequest post(const char* path, PathIds ids = {}) const { return {m_baseUrl, "POST", path, ids}; }
+    ApiRequest put(const char* path, PathIds ids = {}) const { return {m_baseUrl, "PUT", path, ids}; }
+    ApiRequest patch(const char* path, PathIds ids = {}) const { return {m_baseUrl, "PATCH", path, ids}; }
+    ApiRequest remove(const char* path, PathIds ids = {}) const { return {m_baseUrl, "DELETE", path, ids}; }
+
+    QString m_baseUrl;
+};
+
+} // namespace dizur

@@ -1,0 +1,24 @@
+#include "services/api/api_service.h"
+
+#include "services/account/session_service.h"
+
+namespace dizur {
+
+Task<UserProfile> ApiService::login(QString username, QString password) const
+{
+    const Json answer = co_await ApiRequest(m_baseUrl, "POST", "/api/auth/login")
+                            .anonymous()
+                            .body({{"username", username}, {"password", password}})
+                            .fallback(u"Inloggningen misslyckades"_s)
+                            .object();
+    co_await SessionService::saveTokens(answer["access_token"].asString(), answer["refresh_token"].asString());
+    co_return UserProfile::fromJson(answer["user"]);
+}
+
+Task<bool> ApiService::healthCheck() const
+{
+    // On its own connection, or a queue of thumbnails would make a healthy server look offline.
+    co_return (co_await ApiRequest(m_baseUrl, "GET", "/health").anonymous().ownConnection(6s).answer()).status == 200;
+}
+
+} // namespace dizur

@@ -1,0 +1,236 @@
+#include "services/api/http_client.h"
+
+#include "core/text.h"
+#include "platform/clock.h"
+#include "services/api/upload_device.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace dizur {
+namespace {
+
+constexpr int maxRedirects = 5;
+constexpr qint64 streamBufferSize = 1 << 20;
+
+QString charsetOf(const QByteArray& contentType)
+{
+    static const auto parameter = pattern(uR"(;\s*charset\s*=\s*"?([^";\s]+))");
+    const QString type = QString::fromLatin1(contentType).toLower();
+    if (const auto match = parameter.match(type); match.hasMatch())
+        return match.captured(1);
+    return trim(type.section(u';', 0, 0)) == u"application/json" ? u"utf-8"_s : u"iso-8859-1"_s;
+}
+
+QNetworkAccessManager* sharedManager()
+{
+    static auto* const manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+QNetworkRequest networkRequest(const HttpRequest& request)
+{
+    QNetworkRequest result(request.url);
+    for (auto header = request.headers.begin(); header != request.headers.end(); ++header) {
+        if (header.value().contains('\r') || header.value().contains('\n'))
+            throw Error::format(u"Ogiltigt värde för "_s + QString::fromLatin1(header.key()) + u'.');
+        result.setRawHeader(header.key(), header.value());
+    }
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    result.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // HTTP/2 has resending rules of its own.
+    result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // A large stock list compresses so well that Qt would take it for an archive bomb.
+    result.setDecompressedSafetyCheckThreshold(512 << 20);
+    return result;
+}
+
+/// One request and its answer. Destroying it abandons both.
+class Exchange : public QObject {
+public:
+    explicit Exchange(const HttpRequest& request) : m_request(request)
+    {
+        start();
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_firstByteTimer.stop(); });
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
+        if (request.totalLimit)
+            m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(Error::timeout()); });
+        if (request.firstByteLimit)
+            m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(Error::timeout()); });
+    }
+
+    ~Exchange() override
+    {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply;
+    }
+
+    Task<HttpAnswer> answer()
+    {
+        co_await m_ended.wait();
+        co_return std::move(m_answer);
+    }
+
+private:
+    void start()
+    {
+        QNetworkRequest request = networkRequest(m_request);
+        if (m_request.ownConnection)
+            m_ownManager = std::make_unique<QNetworkAccessManager>(QCoreApplication::instance());
+        QNetworkAccessManager* manager = m_ownManager ? m_ownManager.get() : sharedManager();
+        if (m_request.verb == "GET") {
+            m_reply = manager->get(request);
+        } else {
+            m_upload = std::make_unique<UploadDevice>(m_request.body);
+            connect(
+                m_upload.get(), &QIODevice::readChannelFinished, this, [this] { m_ended.fail(*m_upload->failure()); });
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            request.setHeader(QNetworkRequest::ContentLengthHeader, m_upload->length());
+            // Unlike post(), this invents no content type.
+            m_reply = manager->sendCustomRequest(request, m_request.verb, m_upload.get());
+        }
+        if (!m_request.saveTo.isEmpty())
+            m_reply->setReadBufferSize(streamBufferSize);
+    }
+
+    /// No exception may pass through Qt's signal delivery.
+    void guarded(void (Exchange::*step)())
+    {
+        if (m_ended.isDone())
+            return;
+        try {
+            (this->*step)();
+        } catch (const std::exception&) {
+            m_ended.fail(Error::current());
+        }
+    }
+
+    void receive()
+    {
+        m_answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray bytes = m_reply->isReadable() ? m_reply->readAll() : QByteArray();
+        if (m_answer.status == 200 && !m_request.saveTo.isEmpty())
+            return save(bytes);
+        m_answer.body += bytes;
+        if (m_answer.status == 200 && m_request.bodyLimit && m_answer.body.size() > *m_request.bodyLimit)
+            m_ended.complete();
+    }
+
+    void save(const QByteArray& bytes)
+    {
+        if (!m_file.isOpen()) {
+            QFileInfo(m_request.saveTo).dir().mkpath(u"."_s);
+            m_file.setFileName(m_request.saveTo);
+            m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        }
+        if (!m_file.isOpen() || m_file.write(bytes) != bytes.size())
+            throw Error::fileSystem(u"Filen kunde inte skrivas."_s, m_request.saveTo);
+    }
+
+    void finish()
+    {
+        receive();
+        // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
+        const auto error = m_reply->error();
+        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 400)))
+            throw Error(transportText(), Error::Kind::Transport);
+        m_answer.contentType = m_reply->rawHeader("Content-Type");
+        m_answer.location = m_reply->rawHeader("Location");
+        m_ended.complete();
+    }
+
+    QString transportText() const
+    {
+        switch (m_reply->error()) {
+        case QNetworkReply::ConnectionRefusedError: return u"Servern tar inte emot anslutningar."_s;
+        case QNetworkReply::HostNotFoundError: return u"Servern "_s + m_request.url.host() + u" hittades inte."_s;
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ContentReSendError: return u"Anslutningen till servern bröts."_s;
+        default: return u"Nätverksfel: "_s + m_reply->errorString();
+        }
+    }
+
+    const HttpRequest m_request;
+    std::unique_ptr<UploadDevice> m_upload;
+    std::unique_ptr<QNetworkAccessManager> m_ownManager;
+    QNetworkReply* m_reply = nullptr;
+    QFile m_file;
+    Timer m_totalTimer;
+    Timer m_firstByteTimer;
+    HttpAnswer m_answer;
+    Completer<> m_ended;
+};
+
+bool isSameOrigin(const QUrl& left, const QUrl& right)
+{
+    const int usualPort = left.scheme() == u"https" ? 443 : 80;
+    return left.scheme() == right.scheme() && left.host() == right.host()
+        && left.port(usualPort) == right.port(usualPort);
+}
+
+/// The request that the answer points to, if it is a redirect that may be followed.
+std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& answer)
+{
+    const bool movesRead = request.verb == "GET" && QList{301, 302, 303, 307, 308}.contains(answer.status);
+    const bool showsResult = request.verb == "POST" && answer.status == 303;
+    if (!request.followRedirects || answer.location.isEmpty() || !(movesRead || showsResult))
+        return std::nullopt;
+    const QUrl target = request.url.resolved(QUrl::fromEncoded(answer.location));
+    if (target.scheme() != u"https" && target.scheme() != request.url.scheme())
+        return std::nullopt;
+    if (!isSameOrigin(request.url, target))
+        request.headers.remove("Authorization");
+    request.headers.remove("Content-Type");
+    request.verb = "GET";
+    request.body.clear();
+    request.url = target;
+    return request;
+}
+
+} // namespace
+
+QString HttpAnswer::text() const
+{
+    const QString charset = charsetOf(contentType);
+    std::optional<QString> result = QString::fromLatin1(body);
+    if (charset == u"utf-8")
+        result = decodeUtf8(body);
+    else if (charset.endsWith(u"ascii") && std::ranges::any_of(body, [](char byte) { return byte & 0x80; }))
+        result.reset();
+    if (!result)
+        throw Error::format(u"Serverns svar är inte giltig text."_s);
+    return *result;
+}
+
+Json HttpAnswer::json() const
+{
+    return charsetOf(contentType) == u"utf-8" ? Json::parse(body) : Json::parseText(text());
+}
+
+Task<HttpAnswer> HttpClient::send(HttpRequest request)
+{
+    for (int redirects = 0;; ++redirects) {
+        Exchange exchange(request);
+        HttpAnswer answer = co_await exchange.answer();
+        std::optional<HttpRequest> next = redirected(request, answer);
+        if (!next)
+            co_return answer;
+        if (redirects == maxRedirects)
+            throw Error(u"För många omdirigeringar."_s, Error::Kind::Transport);
+        request = std::move(*next);
+    }
+}
+
+QUrl HttpClient::parseAddress(const QString& text)
+{
+    const QUrl url(text);
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https"))
+        throw Error::format(u"Ogiltig serveradress. Den ska börja med https:// eller http://."_s);
+    return url;
+}
+
+} // namespace dizur

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/task.h"
+
+#include <QMap>
+#include <QUrl>
+
+#include <chrono>
+
+namespace dizur {
+
+/// A stretch of a request body: these bytes, then the content of the file, if one is named. Files are streamed.
+struct BodyPiece {
+    QByteArray bytes;
+    std::optional<QString> filePath;
+};
+
+struct HttpRequest {
+    QByteArray verb = "GET";
+    QUrl url;
+    QMap<QByteArray, QByteArray> headers;
+    QList<BodyPiece> body;
+
+    /// Only a GET is ever repeated elsewhere, and the Authorization header never leaves the first origin.
+    bool followRedirects = true;
+    /// Waits for no other request, and closes its connection afterwards.
+    bool ownConnection = false;
+
+    /// Each gives up the exchange with a time-out error: one counts until its end, one until the answer begins.
+    std::optional<std::chrono::milliseconds> totalLimit;
+    std::optional<std::chrono::milliseconds> firstByteLimit;
+
+    /// Reading stops once the body of a 200 answer is longer than this; the caller tells by its size.
+    std::optional<qint64> bodyLimit;
+    /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept.
+    QString saveTo;
+};
+
+struct HttpAnswer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray location;
+    QByteArray body;
+
+    /// The body in the character set that it names; else UTF-8 for JSON and Latin-1 for the rest. Invalid bytes are a
+    /// format error.
+    QString text() const;
+    /// That text, parsed.
+    Json json() const;
+};
+
+/// The one way to the network. It keeps no cookies, adds no content type, and never sends a write twice.
+class HttpClient {
+public:
+    /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error.
+    static Task<HttpAnswer> send(HttpRequest request);
+
+    /// A format error unless the text is an absolute http or https address.
+    static QUrl parseAddress(const QString& text);
+};
+
+} // namespace dizur

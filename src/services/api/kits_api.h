@@ -1,0 +1,18 @@
+#pragma once
+
+#include "services/api/api_request.h"
+
+namespace dizur {
+
+/// The server's library of kit archives.
+class KitsApi : public Endpoints {
+public:
+    using Endpoints::Endpoints;
+
+    Task<JsonList> listBuildingKits() const;
+    Task<Json> uploadBuildingKit(const QByteArray& archive) const;
+    /// The id is the archive's SHA-256, which the caller compares with what arrives.
+    Task<QByteArray> downloadBuildingKit(QString kitId) const;
+};
+
+} // namespace dizur

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "models/projects/project.h"
+#include "models/projects/project_fields.h"
+#include "services/api/api_request.h"
+
+namespace dizur {
+
+/// Empty texts are left out.
+struct ProjectImageUpload {
+    QString path;
+    QString kind = u"general"_s;
+    QString annotationsJson;
+    QString caption;
+    std::optional<Id> logEntryId;
+};
+
+struct ProjectChatRequest {
+    QString sessionId;
+    /// Nothing when only the AI's memory is brought up to date.
+    std::optional<QString> message;
+    QList<Id> imageIds;
+    bool allowWeb = false;
+    bool syncOnly = false;
+    bool includeUnsyncedLog = true;
+    /// "vurod", "vave" or "radov".
+    QString analysisMode = u"vave"_s;
+    bool confirmRadov = false;
+    std::optional<QString> documentQuery;
+};
+
+/// Repair projects with their journal, pictures, videos, consumption and AI dialogue.
+class ProjectsApi : public Endpoints {
+public:
+    using Endpoints::Endpoints;
+
+    Task<QList<Project>> listProjects(Id owner) const;
+    Task<Project> getProject(Id project) const;
+    Task<Project> createProject(Id owner, const NewProject& project) const;
+    Task<Project> updateProject(Id project, const ProjectChange& change) const;
+    Task<JsonList> listProjectConsumption(Id project) const;
+
+    Task<JsonList> listProjectLog(Id project, const QString& query = {}) const;
+    Task<Json> addProjectLog(Id project, const QString& entryType, const QString& text) const;
+    Task<Json> updateProjectLog(Id project, Id entry, const QString& contentJson,
+        const std::optional<QString>& entryType = {}, const std::optional<QString>& text = {}) const;
+    Task<> deleteProjectLog(Id project, Id entry) const;
+    Task<JsonList> reorderProjectLog(Id project, const QList<Id>& entries) const;
+
+    Task<JsonList> listProjectImages(Id project) const;
+    Task<QByteArray> projectImageBytes(Id project, Id image) const;
+    Task<QByteArray> projectImageThumbnailBytes(Id project, Id image, int size = 420) const;
+    Task<Json> uploadProjectImage(Id project, const ProjectImageUpload& image) const;
+    Task<Json> updateProjectImageAnnotations(Id project, Id image, const std::optional<QString>& annotationsJson) const;
+    Task<> deleteProjectImage(Id project, Id image) const;
+
+    Task<JsonList> listProjectVideos(Id project) const;
+    Task<Json> uploadProjectVideo(Id project, const QString& path) const;
+    Task<Json> updateProjectVideo(
+        Id project, Id video, const QString& markersJson, std::optional<qint64> durationMs = {}) const;
+    Task<> deleteProjectVideo(Id project, Id video) const;
+    /// Streams straight into `path`. A refusal writes nothing; a broken transfer leaves a partial file to the caller.
+    Task<> downloadProjectVideoToFile(Id project, Id video, const QString& path) const;
+
+    Task<JsonList> listProjectAiMessages(Id project) const;
+    Task<Json> projectChat(Id project, const ProjectChatRequest& chat) const;
+    /// At most eight; one malformed citation fails them all.
+    Task<JsonList> projectDocumentCitations(Id project, Id message) const;
+};
+
+} // namespace dizur

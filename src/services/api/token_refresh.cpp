@@ -1,0 +1,57 @@
+#include "services/api/token_refresh.h"
+
+#include "services/account/session_service.h"
+#include "services/api/api_request.h"
+
+namespace dizur {
+namespace {
+
+std::optional<Completer<bool>> pendingRefresh;
+
+Task<bool> performRefresh(QString baseUrl, QString refusedToken)
+{
+    // The 401 of a slow request may arrive after the refresh that its expiry caused.
+    const QString accessToken = (co_await SessionService::accessToken()).value_or(QString());
+    if (!accessToken.isEmpty() && accessToken != refusedToken)
+        co_return true;
+
+    const QString token = (co_await SessionService::refreshToken()).value_or(QString());
+    if (token.isEmpty())
+        co_return false;
+    const std::optional<HttpAnswer> answer = co_await orNothing(
+        ApiRequest(baseUrl, "POST", "/api/auth/refresh").anonymous().body({{"refresh_token", token}}).answer());
+
+    // After a profile switch or a new login, the stored session is no longer this one's to replace or to end.
+    if (!answer || co_await SessionService::refreshToken() != token)
+        co_return false;
+    if (answer->status == 200) {
+        const Json tokens = answer->json();
+        co_await SessionService::saveTokens(tokens["access_token"].asString(), tokens["refresh_token"].asString());
+        co_return true;
+    }
+    if (QList{400, 401, 403, 422}.contains(answer->status))
+        co_await SessionService::clear();
+    co_return false;
+}
+
+Task<> settle(Completer<bool> refresh, Task<bool> work)
+{
+    try {
+        refresh.complete(co_await work);
+    } catch (...) {
+        refresh.fail(std::current_exception());
+    }
+}
+
+} // namespace
+
+Task<bool> refreshTokens(QString baseUrl, QString refusedToken)
+{
+    if (!pendingRefresh || pendingRefresh->isDone()) {
+        pendingRefresh.emplace();
+        settle(*pendingRefresh, performRefresh(std::move(baseUrl), std::move(refusedToken))).detach();
+    }
+    return pendingRefresh->wait();
+}
+
+} // namespace dizur

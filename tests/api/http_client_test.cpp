@@ -1,0 +1,115 @@
+#include "api_test.h"
+
+namespace dizur {
+
+using HttpClientTest = ApiTest;
+
+TEST_F(HttpClientTest, AWriteWhoseAnswerIsLostIsSeenExactlyOnce)
+{
+    const QString photo = sandbox.makeFile("bild.png", samplePng());
+    const std::pair<QString, std::function<Error()>> writes[] = {
+        {"POST /api/inventory/1/adjust", [&] { return errorOf(api.stock().adjustInventory(1, -2)); }},
+        {"PATCH /api/locations/1", [&] { return errorOf(api.stock().updateLocation(1, {})); }},
+        {"PUT /api/projects/1/log/order", [&] { return errorOf(api.projects().reorderProjectLog(1, {2})); }},
+        {"DELETE /api/inventory/1", [&] { return errorOf(api.stock().deleteInventory(1)); }},
+        {"POST /api/inventory/1/images", [&] { return errorOf(api.stock().uploadInventoryImage(1, photo)); }},
+    };
+    server.on("GET /api/projects", JsonList());
+    for (const bool reusedConnection : {false, true}) {
+        for (const auto& [route, write] : writes) {
+            server.forgetRequests();
+            server.on(route, ServerAnswer::drop());
+            if (reusedConnection)
+                await(api.projects().listProjects(7));
+            EXPECT_EQ(write().kind(), Error::Kind::Transport) << route;
+            EXPECT_EQ(server.count(route), 1) << route;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, TheTokenNeverFollowsARedirectToAnotherOrigin)
+{
+    const auto redirect = [](int status, const QString& to) {
+        return ServerAnswer::error(status).withHeader("Location", to.toUtf8());
+    };
+    StandInServer other;
+    server.on("GET /api/projects", redirect(302, "/moved"));
+    server.on("GET /moved", redirect(307, other.url() + "/elsewhere"));
+    other.on("GET /elsewhere", R"([{"id": 3}])"_json);
+
+    EXPECT_EQ(await(api.projects().listProjects(7)).size(), 1);
+    EXPECT_EQ(server.last("GET /moved").header("Authorization"), "Bearer a1");
+    EXPECT_FALSE(other.last().headers.contains("authorization"));
+
+    server.on("POST /api/inventory/1/adjust", redirect(307, other.url() + "/elsewhere"));
+    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, 1)).message(), "Kunde inte ändra lagret (307)");
+    server.on("GET /moved", redirect(302, "/moved"));
+    EXPECT_EQ(errorOf(api.projects().listProjects(7)).message(), "För många omdirigeringar.");
+    EXPECT_EQ(other.count(), 1);
+}
+
+TEST_F(HttpClientTest, KeepsNoCookiesAndInventsNoContentType)
+{
+    server.on("POST /api/building-kits", ServerAnswer::ok().withHeader("Set-Cookie", "id=1"));
+    await(api.kits().uploadBuildingKit("PK"));
+    await(api.kits().uploadBuildingKit("PK"));
+    EXPECT_FALSE(server.last().headers.contains("cookie"));
+    EXPECT_FALSE(server.last().headers.contains("content-type"));
+}
+
+TEST_F(HttpClientTest, AnAnswerThatIsCutShortIsATransportFailure)
+{
+    server.on(
+        "GET /**", ServerAnswer::bytes("half").withHeader("Content-Length", "8").withHeader("Connection", "close"));
+    EXPECT_EQ(errorOf(api.projects().projectImageBytes(1, 2)).kind(), Error::Kind::Transport);
+    EXPECT_EQ(
+        errorOf(api.projects().downloadProjectVideoToFile(1, 2, sandbox.path("v.mp4"))).kind(), Error::Kind::Transport);
+}
+
+TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)
+{
+    server.on("GET /health", ServerAnswer::ok());
+    server.on("GET /api/**", ServerAnswer::bytes("png"));
+    server.hold("GET /api/**");
+    for (Id image = 1; image <= 10; ++image)
+        api.projects().projectImageThumbnailBytes(1, image).detach();
+    server.waitFor("GET /api/**", 6);
+    EXPECT_TRUE(await(api.healthCheck()));
+}
+
+TEST_F(HttpClientTest, FilesTravelWholeInBothDirections)
+{
+    QByteArray film;
+    for (int i = 0; film.size() < 3'000'000; ++i)
+        film += QByteArray::number(i) + "\r\n--";
+    server.on("POST /api/projects/1/videos", ServerAnswer::ok());
+    await(api.projects().uploadProjectVideo(1, sandbox.makeFile("lödning.mp4", film)));
+    EXPECT_EQ(server.last().part("file").fileName, "lödning.mp4");
+    EXPECT_TRUE(server.last().part("file").content == film);
+
+    const QString target = sandbox.path("ny/mapp/film.mp4");
+    server.once("GET /**", ServerAnswer::error(404, "Saknas"));
+    EXPECT_EQ(
+        errorOf(api.projects().downloadProjectVideoToFile(1, 2, target)).message(), "Kunde inte hämta videon (404)");
+    EXPECT_FALSE(QFileInfo::exists(sandbox.path("ny")));
+    server.once("GET /**", ServerAnswer::bytes(film));
+    await(api.projects().downloadProjectVideoToFile(1, 2, target));
+    EXPECT_TRUE(readFile(target) == film);
+}
+
+TEST_F(HttpClientTest, FilesThatCannotBeUsedAreFileErrors)
+{
+    EXPECT_EQ(errorOf(api.stock().uploadInventoryImage(1, sandbox.path("borta.png"))).kind(), Error::Kind::FileSystem);
+    EXPECT_EQ(server.count(), 0);
+
+    server.on("* /**", ServerAnswer::ok());
+    const QString shrinking = sandbox.makeFile("film.mp4", QByteArray(1'000'000, 'x'));
+    Task<Json> upload = api.projects().uploadProjectVideo(1, shrinking);
+    ASSERT_TRUE(QFile::resize(shrinking, 1000));
+    EXPECT_EQ(errorOf(std::move(upload)).kind(), Error::Kind::FileSystem);
+
+    EXPECT_EQ(errorOf(api.projects().downloadProjectVideoToFile(1, 2, shrinking + "/under/en/fil")).kind(),
+        Error::Kind::FileSystem);
+}
+
+} // namespace dizur

@@ -1,0 +1,238 @@
+#include "support/stand_in_server.h"
+
+#include "core/lists.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace dizur {
+namespace {
+
+/// What the route's `*` segments stand for, if the request matches it.
+std::optional<QStringList> match(const QString& route, const ServerRequest& request)
+{
+    const QString verb = route.section(u' ', 0, 0);
+    if (verb != u"*" && verb != request.verb)
+        return std::nullopt;
+    const QStringList wanted = route.section(u' ', 1).split(u'/');
+    const QStringList actual = request.path().split(u'/');
+    QStringList arguments;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (wanted[i] == u"**")
+            return arguments;
+        if (i == actual.size() || (wanted[i] != u"*" && wanted[i] != actual[i]))
+            return std::nullopt;
+        if (wanted[i] == u"*")
+            arguments.append(QUrl::fromPercentEncoding(actual[i].toLatin1()));
+    }
+    return wanted.size() == actual.size() ? std::optional(arguments) : std::nullopt;
+}
+
+void send(QTcpSocket* socket, const ServerAnswer& answer)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (!answer.dropped)
+        socket->write(answer.onTheWire());
+    if (answer.dropped || answer.headers.value("Connection") == "close")
+        socket->disconnectFromHost();
+}
+
+/// Valid JSON that is neither an object nor a list of objects.
+ServerAnswer wrongShape()
+{
+    return Json::array({1, "fel", nullptr});
+}
+
+} // namespace
+
+StandInServer::StandInServer(quint16 port)
+    : m_listener(std::make_unique<QTcpServer>()),
+      m_port(port),
+      m_onFault([](const QString& fault) { ADD_FAILURE() << fault; })
+{
+    QObject::connect(m_listener.get(), &QTcpServer::newConnection, [this] { accept(); });
+    start();
+}
+
+StandInServer::~StandInServer()
+{
+    stop();
+    // Tasks that still wait for this server end here, rather than in the next test or as a leak.
+    const auto endWaitingCalls = [this] {
+        drainEvents();
+        auto replies = QCoreApplication::instance()->findChildren<QNetworkReply*>();
+        replies.removeIf([this](QNetworkReply* reply) { return reply->url().port() != m_port; });
+        for (QNetworkReply* reply : replies)
+            reply->abort();
+        return !replies.isEmpty();
+    };
+    for (int round = 0; round < 100 && endWaitingCalls(); ++round) {
+    }
+}
+
+QString StandInServer::url() const
+{
+    return u"http://127.0.0.1:"_s + intText(m_port);
+}
+
+void StandInServer::on(const QString& route, Handler handler)
+{
+    m_routes.prepend({route, std::move(handler)});
+}
+
+void StandInServer::on(const QString& route, const ServerAnswer& answer)
+{
+    on(route, [answer](const ServerRequest&) { return answer; });
+}
+
+void StandInServer::once(const QString& route, const ServerAnswer& answer)
+{
+    m_onceRoutes.append({route, [answer](const ServerRequest&) { return answer; }});
+}
+
+void StandInServer::refuse(const QString& route, int status, const QString& detail)
+{
+    on(route, ServerAnswer::error(status, detail));
+}
+
+void StandInServer::hold(const QString& route)
+{
+    m_holding.append(route);
+}
+
+void StandInServer::release(const QString& route)
+{
+    m_holding.removeIf([&](const QString& held) { return route == anyRoute || held == route; });
+    sendHeld([&](const ServerRequest& request) { return match(route, request).has_value(); });
+}
+
+void StandInServer::loseNextAnswer(const QString& route)
+{
+    m_losing.append(route);
+}
+
+void StandInServer::setHostility(Hostility hostility)
+{
+    m_hostility = hostility;
+    sendHeld([this](const ServerRequest& request) { return !isHeld(request); });
+}
+
+void StandInServer::stop()
+{
+    m_listener->close();
+    for (QTcpSocket* socket : m_listener->findChildren<QTcpSocket*>())
+        socket->abort();
+    m_held.clear();
+}
+
+void StandInServer::start()
+{
+    if (!m_listener->isListening() && !m_listener->listen(QHostAddress::LocalHost, m_port))
+        throw Error(u"The stand-in server cannot listen: "_s + m_listener->errorString());
+    m_port = m_listener->serverPort();
+}
+
+QList<ServerRequest> StandInServer::requests(const QString& route) const
+{
+    return filtered(m_requests, [&](const ServerRequest& request) { return match(route, request).has_value(); });
+}
+
+ServerRequest StandInServer::last(const QString& route) const
+{
+    const QList<ServerRequest> found = requests(route);
+    if (found.isEmpty())
+        throw std::runtime_error("the server has not seen " + route.toStdString());
+    return found.last();
+}
+
+ServerRequest StandInServer::waitFor(const QString& route, qsizetype number, std::source_location where) const
+{
+    waitUntil([&] { return count(route) >= number; }, where);
+    return requests(route).at(number - 1);
+}
+
+qsizetype StandInServer::openConnections() const
+{
+    return std::ranges::count(
+        m_listener->findChildren<QTcpSocket*>(), QAbstractSocket::ConnectedState, &QTcpSocket::state);
+}
+
+void StandInServer::accept()
+{
+    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received = QByteArray()]() mutable {
+            received += socket->readAll();
+            while (const auto request = ServerRequest::take(received))
+                serve(socket, *request);
+        });
+    }
+}
+
+void StandInServer::serve(QTcpSocket* socket, const ServerRequest& request)
+{
+    m_requests.append(request);
+    ServerAnswer answer = answerTo(request);
+    if (const auto route = firstWhere(m_losing, [&](const QString& lost) { return match(lost, request); })) {
+        m_losing.removeOne(*route);
+        answer = ServerAnswer::drop();
+    }
+    if (isHeld(request))
+        m_held.append({request, answer, socket});
+    else
+        send(socket, answer);
+}
+
+ServerAnswer StandInServer::answerTo(ServerRequest request)
+{
+    switch (m_hostility) {
+    case Hostility::Error500: return ServerAnswer::error(500);
+    case Hostility::Drop: return ServerAnswer::drop();
+    case Hostility::WrongShape: return wrongShape();
+    case Hostility::None:
+    case Hostility::Hold: break;
+    }
+
+    const auto matches = [&](const Route& route) { return match(route.pattern, request).has_value(); };
+    std::optional<Route> route = firstWhere(m_onceRoutes, matches);
+    if (route)
+        m_onceRoutes.erase(std::ranges::find_if(m_onceRoutes, matches));
+    else
+        route = firstWhere(m_routes, matches);
+    if (!route) {
+        m_onFault(u"The server did not expect "_s + request.line());
+        return ServerAnswer::error(501, u"Provservern saknar "_s + request.line());
+    }
+
+    request.arguments = *match(route->pattern, request);
+    try {
+        const std::optional<ServerAnswer> refusal = m_guard ? m_guard(request) : std::nullopt;
+        return refusal ? *refusal : route->handler(request);
+    } catch (const ServerAnswer& answer) {
+        return answer;
+    } catch (const std::exception& failure) {
+        m_onFault(u"The server could not handle "_s + request.line() + u": "_s + QString::fromUtf8(failure.what()));
+        return ServerAnswer::error(500);
+    }
+}
+
+bool StandInServer::isHeld(const ServerRequest& request) const
+{
+    return m_hostility == Hostility::Hold
+        || std::ranges::any_of(m_holding, [&](const QString& route) { return match(route, request).has_value(); });
+}
+
+void StandInServer::sendHeld(const std::function<bool(const ServerRequest&)>& isDue)
+{
+    for (const HeldAnswer& held : std::exchange(m_held, {})) {
+        if (isDue(held.request))
+            send(held.socket, held.answer);
+        else
+            m_held.append(held);
+    }
+}
+
+} // namespace dizur
