@@ -53,13 +53,17 @@ public:
     explicit Exchange(const HttpRequest& request) : m_request(request)
     {
         start();
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_firstByteTimer.stop(); });
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+            m_firstByteTimer.stop();
+            restartIdleTimer();
+        });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
         if (request.totalLimit)
             m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(Error::timeout()); });
         if (request.firstByteLimit)
             m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(Error::timeout()); });
+        restartIdleTimer();
     }
 
     ~Exchange() override
@@ -109,8 +113,15 @@ private:
         }
     }
 
+    void restartIdleTimer()
+    {
+        if (m_request.idleLimit)
+            m_idleTimer.once(*m_request.idleLimit, [this] { m_ended.fail(Error::timeout()); });
+    }
+
     void receive()
     {
+        restartIdleTimer();
         m_answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray bytes = m_reply->isReadable() ? m_reply->readAll() : QByteArray();
         if (m_answer.status == 200 && !m_request.saveTo.isEmpty())
@@ -129,6 +140,10 @@ private:
         }
         if (!m_file.isOpen() || m_file.write(bytes) != bytes.size())
             throw Error::fileSystem(u"Filen kunde inte skrivas."_s, m_request.saveTo);
+        if (m_request.onSaved) {
+            m_request.onSaved(m_file.pos(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+            stateChanged();
+        }
     }
 
     void finish()
@@ -161,6 +176,7 @@ private:
     QFile m_file;
     Timer m_totalTimer;
     Timer m_firstByteTimer;
+    Timer m_idleTimer;
     HttpAnswer m_answer;
     Completer<> m_ended;
 };

@@ -30,11 +30,15 @@ struct HttpRequest {
     /// Each gives up the exchange with a time-out error: one counts until its end, one until the answer begins.
     std::optional<std::chrono::milliseconds> totalLimit;
     std::optional<std::chrono::milliseconds> firstByteLimit;
+    /// The same, counted anew from the headers and from every piece of the body.
+    std::optional<std::chrono::milliseconds> idleLimit;
 
     /// Reading stops once the body of a 200 answer is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept.
     QString saveTo;
+    /// Told after each piece saved: the bytes so far, and the declared length or else 0.
+    std::function<void(qint64 saved, qint64 declared)> onSaved;
 };
 
 struct HttpAnswer {
