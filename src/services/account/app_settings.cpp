@@ -1,6 +1,8 @@
 #include "services/account/app_settings.h"
 
 #include "core/error.h"
+#include "core/sha256.h"
+#include "core/text.h"
 
 namespace dizur {
 
@@ -14,6 +16,14 @@ Id AppSettings::workshopId() const
 bool AppSettings::isSameAccount(const AppSettings& other) const
 {
     return mode == other.mode && serverUrl == other.serverUrl && userId == other.userId;
+}
+
+QString AppSettings::accountScope() const
+{
+    QString address = trim(serverUrl).toLower();
+    while (address.endsWith(u'/'))
+        address.chop(1);
+    return sha256((address + u'|' + (userId ? intText(*userId) : u"ingen-anvandare"_s)).toUtf8());
 }
 
 } // namespace dizur

@@ -28,6 +28,9 @@ struct AppSettings {
 
     /// The same storage mode, server address and user id.
     bool isSameAccount(const AppSettings& other) const;
+
+    /// A digest of the server address and the user id, under which the account's offline data and settings are kept.
+    QString accountScope() const;
 };
 
 } // namespace dizur

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/timestamp.h"
+#include "services/offline/offline_project_media_cache.h"
+
+namespace dizur {
+
+/// One complete read of a project. The records keep every member that they came with.
+struct ProjectContent {
+    Project project;
+    JsonList images;
+    JsonList videos;
+    JsonList journal;
+    JsonList aiMessages;
+    JsonList consumption;
+};
+
+struct CachedProjectSnapshot : ProjectContent {
+    Timestamp fetchedAt; ///< in local time
+};
+
+struct CachedProjectIndex {
+    QList<Project> projects;
+    Timestamp fetchedAt; ///< in local time
+};
+
+/// Read-only copies of an account's project list and projects, for when the server cannot be reached.
+class OfflineProjectCache {
+public:
+    explicit OfflineProjectCache(const AppSettings& settings);
+
+    /// Nothing without a copy; a format error for a copy that cannot be trusted.
+    std::optional<CachedProjectIndex> readIndex() const;
+    std::optional<CachedProjectSnapshot> readSnapshot(Id projectId) const;
+
+    void saveIndex(const QList<Project>& projects) const;
+    void saveSnapshot(Id projectId, const ProjectContent& content) const;
+
+    /// Reads and stores the whole project, or nothing of it, and then fetches its images. The task does not need the
+    /// cache to stay alive.
+    Task<ProjectMediaResult> downloadProject(ApiService api, Id projectId) const;
+
+private:
+    AppSettings m_settings;
+    QString m_scope;
+};
+
+} // namespace dizur
