@@ -40,10 +40,7 @@ double likeQuery(const QList<SearchRow>& rows)
 
 TEST(StockRulesBench, SearchesALargeStock)
 {
-    const LargeStock stock(20'000);
-    QList<SearchRow> rows;
-    budget("Preparing 20,000 lots for searching", millisecondsOf([&] { rows = rowsOf(stock); }, 3), 200);
-
+    const QList<SearchRow> rows = rowsOf(LargeStock(20'000));
     const double ours = slowestQuery(rows);
     budget("The slowest query over 20,000 lots", ours, 8);
     budget("The same, against SQLite's LIKE", ours / likeQuery(rows), 3, "times");

@@ -23,6 +23,7 @@ QStringList ownRatings(const Json& lot)
     static const std::pair<const char*, QString> units[] = {{"voltage_rating_v", u" V"_s}, {"power_rating_w", u" W"_s},
         {"tolerance_percent", u" %"_s}, {"pitch_mm", u" mm"_s}, {"pin_count", u" ben"_s}};
     QStringList parts;
+    parts.reserve(16);
     for (const auto& [key, unit] : units) {
         if (const auto number = lot[key].optNumber())
             parts.append(numberText(*number) + unit);

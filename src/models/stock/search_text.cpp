@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,14 +118,16 @@ std::string NumberInText::rating(QStringView unit) const
 
 SearchText::SearchText(const QString& text) : folded(fold(text))
 {
+    QVarLengthArray<double, 32> found;
     for (auto number = NumberInText::find(text); number; number = NumberInText::find(text, number->end())) {
-        numbers.push_back(number->value());
+        found.append(number->value());
         if (const auto value = number->siValue())
             values.push_back(*value);
         const QStringView unit = number->ratingUnit(text);
         if (!unit.isEmpty() && (number->rest.size() == unit.size() || !isSeparator(number->rest[unit.size()])))
             ratings += number->rating(unit);
     }
+    numbers.assign(found.begin(), found.end());
 }
 
 std::string SearchText::fold(const QString& text)
