@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/text.h"
+#include "widgets/kit/dynamic.h"
+#include "widgets/kit/surface.h"
+
+namespace dizur {
+
+/// A modal dialog inside the window. Escape and a click outside ask it to close. It closes with its opener.
+class Dialog : public Route {
+public:
+    Dialog();
+
+protected:
+    void setTitle(Text title);
+    /// Scrolls when it is too high.
+    void setContent(const View& content);
+    /// In place of setContent(), for what scrolls by itself or fills the dialog. It gets no padding.
+    void setBody(const View& body);
+    void setActions(const Views& buttons);
+
+    /// 480 wide and as high as its content, unless set; never larger than the window.
+    void setSize(int width, std::optional<int> height = {});
+    /// Makes it a sheet at the foot of the window.
+    void setSheet() { m_sheet = true; }
+    /// Whether a click outside, and whether Escape, ask it to close.
+    void setDismissible(bool byClickOutside, bool byEscape);
+
+    /// The text button that asks it to close.
+    View cancelButton(const QString& label = u"Avbryt"_s);
+
+    void attach(Surface& opener) override;
+    void arrange(QRect area) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Box* m_frame = new Flow(Flow::Kind::Column);
+    Box* m_title = new Box;
+    Box* m_body = new Box;
+    Box* m_buttons = new Box;
+    int m_width = 480;
+    std::optional<int> m_height;
+    bool m_sheet = false;
+    bool m_closesOnClickOutside = true;
+    bool m_closesOnEscape = true;
+};
+
+template <class Result>
+using DialogOf = Returning<Result, Dialog>;
+
+/// A dialog that is no more than a question or a few fields. The fields may be bound to the locals of the coroutine that
+/// awaits it:
+///
+///     QString name;
+///     if (co_await ask(*this, {.title = u"Ny plats"_s, .content = textField(u"Namn"_s, name), .accept = u"Spara"_s}))
+struct Question {
+    QString title;
+    QString message;
+    View content;
+    QString accept = u"OK"_s; ///< empty for no such button
+    QString cancel = u"Avbryt"_s; ///< empty for no such button
+    bool destructive = false;
+    Condition canAccept = true;
+    /// Checks or saves before the dialog closes. If it throws, the dialog stays open with the message and all that was
+    /// typed. It cannot be closed while this runs.
+    Action onAccept;
+    bool acceptsOnEnter = false;
+    bool dismissible = true; ///< by a click outside
+    int width = 480;
+};
+
+/// Whether the user accepted.
+Task<bool> ask(Surface& opener, Question question);
+
+/// "Avbryt", and a filled button that names the action.
+Task<bool> confirm(Surface& opener, QString title, QString message, QString action);
+Task<bool> confirmDestructive(Surface& opener, QString title, QString message, QString action);
+
+/// A message with one button.
+Task<> inform(Surface& opener, QString title, QString message, QString button = u"Stäng"_s);
+
+enum class ChoiceStyle {
+    List, ///< a row for each option
+    Sheet, ///< the same at the foot of the window
+    Buttons, ///< "Avbryt" and a button for each option, the last one filled
+};
+
+namespace detail {
+Task<std::optional<qsizetype>> chooseIndex(
+    Surface* opener, QString title, QString message, QList<Option<qsizetype>> options, ChoiceStyle style);
+
+template <class T>
+QList<Option<qsizetype>> indexed(const QList<Option<T>>& options)
+{
+    QList<Option<qsizetype>> result;
+    for (const Option<T>& option : options)
+        result.append({result.size(), option.label, option.icon, option.detail, option.enabled});
+    return result;
+}
+} // namespace detail
+
+/// The option that the user chose.
+template <class T>
+Task<std::optional<T>> choose(
+    Surface& opener, QString title, QList<Option<T>> options, ChoiceStyle style = ChoiceStyle::List, QString message = {})
+{
+    const auto index = co_await detail::chooseIndex(&opener, title, message, detail::indexed(options), style);
+    co_return index ? std::optional<T>(std::in_place, options[*index].value) : std::nullopt;
+}
+
+} // namespace dizur

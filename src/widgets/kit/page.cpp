@@ -1,0 +1,131 @@
+#include "widgets/kit/page.h"
+
+#include "widgets/kit/buttons.h"
+#include "widgets/kit/label.h"
+#include "widgets/kit/window.h"
+
+#include <QPainter>
+
+namespace dizur {
+
+Page::Page()
+{
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::ClickFocus);
+    add(column({m_titleBar, view(m_body).grow(), m_bottomBar}).gap(0).widget());
+    m_actions->setParent(this);
+    m_actions->hide();
+}
+
+void Page::setTitle(Text title, Text subtitle)
+{
+    const View bar = row({
+        iconButton(Icon::ArrowBack, u"Tillbaka"_s, [this] { return requestClose(); }).visibleWhen([this] { return canGoBack(); }),
+        column({text(std::move(title)).size(19).bold().letterSpacing(0.15).lines(1), caption(std::move(subtitle)).lines(1)})
+            .gap(0)
+            .padding({8, 0})
+            .grow(),
+        FlowView(m_actions).gap(4).alignItems(Qt::AlignRight),
+    }).gap(0).padding({8, 4, 12, 4}).minHeight(56);
+    m_actions->show();
+    m_titleBar->rebuild([&] {
+        return column({panel(bar).background(Tone::TitleBar), panel().background(Tone::OutlineVariant).height(1)}).gap(0);
+    });
+}
+
+void Page::setActions(const Views& actions)
+{
+    for (const View& action : actions)
+        m_actions->add(action.widget());
+}
+
+void Page::setBody(const View& body)
+{
+    m_body->add(body.widget());
+}
+
+void Page::setBottomBar(const View& bar)
+{
+    m_bottomBar->add(column({divider(), panel(bar).background(Tone::TitleBar).padding({16, 12})}).gap(0).widget());
+}
+
+void Page::setFloating(const View& button)
+{
+    const View corner = padded(16, button).align(Qt::AlignRight | Qt::AlignBottom);
+    m_body->add(corner.widget());
+    bind([this, floating = corner.widget()] {
+        if (m_body->children().last() != floating)
+            floating->raise();
+    });
+}
+
+void Page::attach(Surface& opener)
+{
+    PageStack* stack = ancestorOf<PageStack>(&opener);
+    m_fullWindow |= !stack;
+    if (!m_fullWindow)
+        return stack->push(this);
+    onKey(Qt::Key_Escape, [this] { return requestClose(); });
+    Window::current()->addOverlay(this, &opener);
+}
+
+bool Page::canGoBack() const
+{
+    const auto* stack = dynamic_cast<PageStack*>(parentWidget());
+    return m_fullWindow || (stack && stack->pages().first() != this);
+}
+
+void Page::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(event->rect(), WorkshopTheme::color(Tone::Page));
+}
+
+PageStack::PageStack()
+{
+    sizing.fillsWidth = sizing.fillsHeight = true;
+    bind([this] {
+        const QList<Page*> all = pages();
+        for (Page* page : all) {
+            if (const bool onTop = page == all.last(); page->isHidden() == onTop) {
+                page->setVisible(onTop);
+                relayout(page);
+            }
+        }
+    });
+}
+
+void PageStack::push(Page* page)
+{
+    // Hidden at once, so that a page which is covered from the start is never read or started.
+    for (Page* below : pages())
+        below->hide();
+    add(page);
+    if (isVisible())
+        page->setFocus();
+    stateChanged();
+}
+
+void PageStack::reset(Page* page)
+{
+    for (Page* old : pages())
+        old->close();
+    push(page);
+}
+
+QList<Page*> PageStack::pages() const
+{
+    QList<Page*> result;
+    for (QObject* child : children()) {
+        if (auto* page = dynamic_cast<Page*>(child); page && page->isShown())
+            result.append(page);
+    }
+    return result;
+}
+
+Task<bool> PageStack::back()
+{
+    const QList<Page*> all = pages();
+    return all.size() > 1 ? all.last()->requestClose() : ready(false);
+}
+
+} // namespace dizur

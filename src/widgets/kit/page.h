@@ -1,0 +1,57 @@
+#pragma once
+
+#include "widgets/kit/dynamic.h"
+#include "widgets/kit/surface.h"
+
+namespace dizur {
+
+/// A screen: a title bar, with a back button when there is a page below, and a body.
+class Page : public Route {
+public:
+    Page();
+
+protected:
+    /// A page with no title has no title bar.
+    void setTitle(Text title, Text subtitle = {});
+    /// The buttons at the right of the title bar. They continue on a second line in a narrow window.
+    void setActions(const Views& actions);
+    void setBody(const View& body);
+    /// Stays at the foot of the page, under the body.
+    void setBottomBar(const View& bar);
+    /// Floats over the body's lower right corner; see floatingButton(). Give the body's list a bottom padding of 88.
+    void setFloating(const View& button);
+
+    /// Covers the sidebar too, as a viewer does. A page that a dialog opens always does.
+    void setFullWindow() { m_fullWindow = true; }
+
+    void attach(Surface& opener) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool canGoBack() const;
+
+    Slot* m_titleBar = new Slot;
+    Box* m_actions = new Flow(Flow::Kind::Wrap);
+    Box* m_body = new Box;
+    Box* m_bottomBar = new Box;
+    bool m_fullWindow = false;
+};
+
+template <class Result>
+using PageOf = Returning<Result, Page>;
+
+/// Pages on top of one another. Only the top one is shown and refreshed; those below keep their state.
+class PageStack : public Box {
+public:
+    PageStack();
+
+    void push(Page* page);
+    /// Closes every page, without asking, and shows this one.
+    void reset(Page* page);
+    QList<Page*> pages() const;
+
+    /// Closes the top page as its back button would. False when it is the only one, or refuses.
+    Task<bool> back();
+};
+
+} // namespace dizur

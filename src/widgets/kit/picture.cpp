@@ -1,0 +1,207 @@
+#include "widgets/kit/picture.h"
+
+#include "core/files.h"
+#include "core/numbers.h"
+#include "platform/images.h"
+#include "widgets/kit/progress.h"
+
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+
+namespace dizur {
+namespace {
+
+QCache<QString, QImage>& cache()
+{
+    static QCache<QString, QImage> images(96 * 1024 * 1024);
+    return images;
+}
+
+/// A few at a time: a photo takes 50 MB while it is decoded, and most of those that wait scroll out of sight first.
+TaskQueue& nextLane()
+{
+    static std::array<TaskQueue, 4> lanes;
+    static size_t next = 0;
+    return lanes[next++ % lanes.size()];
+}
+
+QImage decodeFor(const QByteArray& bytes, QSize pixels, bool cover)
+{
+    const QSize wanted = cover ? imageSize(bytes).scaled(pixels, Qt::KeepAspectRatioByExpanding) : pixels;
+    return decodeImage(bytes, wanted).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+class Picture : public Widget<> {
+public:
+    bool cover = false;
+    int radius = 8;
+    Icon placeholder = Icon::Image;
+    Icon failureIcon = Icon::BrokenImage;
+    QString failureText;
+
+    void setSource(PictureSource source)
+    {
+        m_source = std::move(source);
+        m_requested.clear();
+        present(m_source.key.isEmpty() ? State::Absent : State::Loading, {});
+    }
+
+    QSize sizeHint() const override { return {320, 200}; }
+    int heightForWidth(int width) const override { return qRound(width / m_proportions); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        request();
+        QPainter painter(this);
+        if (m_image.isNull())
+            return paintAbsence(painter);
+
+        const auto fit = cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+        QRectF target(QPointF(), QSizeF(m_image.size()).scaled(size(), fit));
+        target.moveCenter(QRectF(rect()).center());
+        QBrush texture(m_image);
+        texture.setTransform(QTransform::fromTranslate(target.x(), target.y())
+                .scale(target.width() / m_image.width(), target.height() / m_image.height()));
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(texture);
+        painter.drawRoundedRect(target & QRectF(rect()), radius, radius);
+    }
+
+private:
+    enum class State { Absent, Loading, Shown, Failed };
+
+    void paintAbsence(QPainter& painter)
+    {
+        const QColor ink = WorkshopTheme::color(Tone::Outline);
+        const int side = std::clamp(std::min(width(), height()) / 2, 12, 48);
+        const bool explains = m_state == State::Failed && !failureText.isEmpty() && height() >= 110;
+        paintRounded(painter, rect(), radius, WorkshopTheme::color(Tone::SurfaceHigh));
+        if (m_state == State::Loading)
+            return paintSpinner(painter, *this, rect(), std::min(side, 22), 2, ink);
+        paintIcon(painter, rect().translated(0, explains ? -18 : 0), m_state == State::Failed ? failureIcon : placeholder, side, ink);
+        if (explains) {
+            painter.setFont(WorkshopTheme::font(12));
+            painter.setPen(WorkshopTheme::color(Tone::OnSurfaceVariant));
+            painter.drawText(rect().adjusted(6, height() / 2 + 10, -6, 0), Qt::AlignHCenter | Qt::TextWordWrap, failureText);
+        }
+    }
+
+    void request()
+    {
+        if (m_state == State::Absent || m_state == State::Failed)
+            return;
+        // In steps, so that resizing the window does not load it at every size.
+        const auto stepped = [this](int length) { return int(qNextPowerOfTwo(quint32(qCeil(length * devicePixelRatio()) - 1))); };
+        const bool fixed = sizing.width >= 0 && sizing.height >= 0;
+        const QSize pixels = fixed ? size() * devicePixelRatio() : QSize(stepped(width()), stepped(height()));
+        const QString entry = m_source.key + u'|' + intText(pixels.width()) + (cover ? u'+' : u'x') + intText(pixels.height());
+        if (std::exchange(m_requested, entry) == entry)
+            return;
+        if (const QImage* known = cache().object(entry))
+            return present(State::Shown, *known);
+        perform(this, [=, this] { return fetch(this, m_source, entry, pixels); });
+    }
+
+    static Task<> fetch(QPointer<Picture> self, PictureSource source, QString entry, QSize pixels)
+    {
+        const auto isWanted = [&] { return self && self->m_requested == entry && !isRetired(self); };
+        co_await nextTurn();
+        const auto turn = co_await nextLane().enter();
+        if (!isWanted())
+            co_return;
+        State state = State::Failed;
+        QImage image;
+        try {
+            const bool cover = self->cover;
+            const QByteArray bytes = co_await source.load();
+            if (!bytes.isEmpty()) {
+                image = co_await inBackground([&] { return decodeFor(bytes, pixels, cover); });
+                cache().insert(entry, new QImage(image), image.sizeInBytes());
+            }
+            state = bytes.isEmpty() ? State::Absent : State::Shown;
+        } catch (const std::exception& failure) {
+            qDebug() << "A picture failed:" << failure.what();
+        }
+        if (isWanted())
+            self->present(state, image);
+    }
+
+    void present(State state, const QImage& image)
+    {
+        m_state = state;
+        m_image = image;
+        setAccessibleName(state == State::Shown ? u"Bild"_s : state == State::Failed ? failureText : QString());
+        if (!image.isNull() && sizing.height < 0 && std::abs(m_proportions * image.height() / image.width() - 1) > 0.02) {
+            m_proportions = double(image.width()) / image.height();
+            relayout(this);
+        }
+        update();
+    }
+
+    PictureSource m_source;
+    QString m_requested;
+    QImage m_image;
+    State m_state = State::Absent;
+    double m_proportions = 1.6;
+};
+
+} // namespace
+
+PictureSource PictureSource::file(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString version = intText(QFileInfo(path).lastModified().toMSecsSinceEpoch());
+    return {path + u'@' + version, [path] { return inBackground([path] { return readFile(path); }); }};
+}
+
+PictureSource PictureSource::bytes(const QByteArray& encoded)
+{
+    if (encoded.isEmpty())
+        return {};
+    return {u"bytes:%1:%2"_s.arg(encoded.size()).arg(qHash(encoded)), [encoded] { return ready(encoded); }};
+}
+
+PictureView PictureView::cover() const
+{
+    as<Picture>()->cover = true;
+    return *this;
+}
+
+PictureView PictureView::radius(int pixels) const
+{
+    as<Picture>()->radius = pixels;
+    return *this;
+}
+
+PictureView PictureView::placeholder(Icon icon) const
+{
+    as<Picture>()->placeholder = icon;
+    return *this;
+}
+
+PictureView PictureView::failure(Icon icon, const QString& text) const
+{
+    as<Picture>()->failureIcon = icon;
+    as<Picture>()->failureText = text;
+    return *this;
+}
+
+PictureView ui::picture(Value<PictureSource> source)
+{
+    auto* widget = new Picture;
+    widget->bind(std::move(source), [widget](const PictureSource& now) { widget->setSource(now); });
+    return PictureView(widget);
+}
+
+void clearPictureCache()
+{
+    cache().clear();
+}
+
+} // namespace dizur

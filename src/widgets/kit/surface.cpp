@@ -1,0 +1,154 @@
+#include "widgets/kit/surface.h"
+
+#include "widgets/kit/window.h"
+
+#include <QApplication>
+
+namespace dizur {
+namespace {
+
+int taskCount = 0;
+
+/// The action stays alive while its task runs, though its control may be gone by then.
+Task<> carryOut(Action action)
+{
+    co_await action();
+}
+
+} // namespace
+
+Surface::Surface()
+{
+    bind([this, started = false]() mutable {
+        if (!std::exchange(started, true))
+            run(carryOut([this] { return start(); }));
+    });
+}
+
+std::shared_ptr<void> Surface::keepAlive()
+{
+    ++m_holds;
+    return {nullptr, [self = QPointer(this)](void*) {
+                if (self && --self->m_holds == 0)
+                    postToUi(deleteUnusedRetired);
+            }};
+}
+
+void Surface::run(Task<> task)
+{
+    supervise(std::move(task), keepAlive()).detach();
+}
+
+Task<> Surface::supervise(Task<> task, [[maybe_unused]] std::shared_ptr<void> hold)
+{
+    ++taskCount;
+    stateChanged();
+    if (const auto failure = co_await failureOf(std::move(task)))
+        reportFailure(this, *failure);
+    --taskCount;
+}
+
+int Surface::runningTasks()
+{
+    return taskCount;
+}
+
+bool Surface::isShown() const
+{
+    return !isRetired(this);
+}
+
+void Surface::showMessage(const QString& text, std::chrono::milliseconds duration)
+{
+    if (isShown() && Window::current())
+        Window::current()->showSnack({text, duration});
+}
+
+void Surface::showMessage(const QString& text, const QString& actionLabel, Action action)
+{
+    if (!isShown() || !Window::current())
+        return;
+    const auto ifStillShown = [self = QPointer(this), action] {
+        if (self)
+            perform(self, action);
+    };
+    Window::current()->showSnack({text, 8s, actionLabel, ifStillShown});
+}
+
+void Surface::onKey(QKeySequence key, Action action)
+{
+    m_keys.emplace_back(std::move(key), std::move(action));
+    Window::listenForKeys(this);
+}
+
+void Surface::onForeground(Action action)
+{
+    connect(qApp, &QApplication::applicationStateChanged, this, [this, action](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            perform(this, action);
+    });
+}
+
+Task<> Surface::presentRoute(Route* route)
+{
+    const Completer<> closed = route->m_closed;
+    route->m_holdOnOpener = keepAlive();
+    if (isShown() && route->isShown()) {
+        route->m_focusBefore = QApplication::focusWidget();
+        route->attach(*this);
+    } else {
+        retire(route);
+    }
+    co_await closed.wait();
+}
+
+void Route::close()
+{
+    retire(this);
+    stateChanged();
+}
+
+Task<bool> Route::requestClose()
+{
+    if (m_asking)
+        co_return false;
+    const auto alive = keepAlive();
+    const auto asking = m_asking.hold();
+    const bool agreed = co_await mayClose();
+    if (agreed)
+        close();
+    co_return agreed;
+}
+
+void Route::onRetired()
+{
+    Surface::onRetired();
+    m_closed.complete();
+    postToUi([before = m_focusBefore] {
+        flushUpdates();
+        if (before && before->isVisible() && Window::current() && Window::current()->isWithinReach(before)
+            && !Window::current()->hasUsefulFocus())
+            before->setFocus();
+    });
+}
+
+void reportFailure(QWidget* source, const Error& error)
+{
+    if (auto* surface = ancestorOf<Surface>(source))
+        surface->showMessage(error.message());
+    qDebug().noquote() << "Uncaught failure:" << error.text();
+}
+
+void perform(QWidget* source, Action action)
+{
+    if (!action || Node::isRetired(source))
+        return;
+    Surface* owner = ancestorOf<Surface>(source);
+    if (!owner)
+        return carryOut(std::move(action)).detach();
+    // Held from before the action starts, since its first step may close its own surface.
+    const auto alive = owner->keepAlive();
+    owner->run(carryOut(std::move(action)));
+}
+
+} // namespace dizur

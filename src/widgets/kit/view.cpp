@@ -1,0 +1,78 @@
+#include "widgets/kit/view.h"
+
+#include "widgets/kit/scrolling.h"
+
+#include <QPointer>
+#include <QTextDocument>
+
+namespace dizur {
+namespace {
+
+/// Calls `act` after the layout, each time the condition turns true.
+void onRisingEdge(QWidget* widget, Condition condition, void (*act)(QWidget*))
+{
+    Node::of(widget)->bind([=, was = false]() mutable {
+        if (const bool now = condition(); !std::exchange(was, now) && now) {
+            postToUi([act, target = QPointer(widget)] {
+                if (target && target->isVisible())
+                    act(target);
+            });
+        }
+    });
+}
+
+} // namespace
+
+View::View(QWidget* widget) : m_widget(widget)
+{
+    if (!widget)
+        return;
+    if (!Node::of(widget)) {
+        auto* box = new Box;
+        box->add(widget);
+        box->setFocusProxy(widget);
+        m_widget = box;
+    }
+    m_guard = std::shared_ptr<void>(nullptr, [unplaced = QPointer(m_widget)](void*) {
+        if (unplaced && !unplaced->parent())
+            retire(unplaced);
+    });
+}
+
+void View::addVisibleWhen(Condition condition) const
+{
+    if (!condition.isConstant() || !condition())
+        node().m_visibleWhen.push_back(std::move(condition));
+}
+
+void View::addEnabledWhen(Condition condition) const
+{
+    if (!condition.isConstant() || !condition())
+        node().m_enabledWhen.push_back(std::move(condition));
+}
+
+void View::setTooltip(Text text) const
+{
+    node().bind(std::move(text), [widget = m_widget](const QString& plain) {
+        const auto wrapping = plain.size() > 60 ? Qt::WhiteSpaceNormal : Qt::WhiteSpacePre;
+        widget->setToolTip(plain.isEmpty() ? plain : Qt::convertFromPlainText(plain, wrapping));
+        widget->setAccessibleDescription(plain);
+    });
+}
+
+void View::focusWhen(Condition condition) const
+{
+    onRisingEdge(m_widget, std::move(condition), [](QWidget* target) { target->setFocus(); });
+}
+
+void View::revealWhen(Condition condition) const
+{
+    onRisingEdge(m_widget, std::move(condition), reveal);
+}
+
+AnyView ui::view(const View& content)
+{
+    return AnyView(content ? content : View(new Box));
+}
+
+} // namespace dizur

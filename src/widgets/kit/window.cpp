@@ -1,0 +1,212 @@
+#include "widgets/kit/window.h"
+
+#include "widgets/kit/buttons.h"
+#include "widgets/kit/label.h"
+#include "widgets/kit/scrolling.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace dizur {
+namespace {
+
+Window* currentWindow = nullptr;
+QList<QPointer<Surface>> keyListeners;
+
+class SnackBar : public Box {
+public:
+    explicit SnackBar(const Window::Snack& snack)
+    {
+        const auto dismiss = [this] { retire(this); };
+        const auto act = [dismiss, action = snack.action] {
+            dismiss();
+            return action();
+        };
+        setObjectName("snack");
+        setAccessibleName(snack.text);
+        add(panel(row({
+                text(snack.text).lines(10).grow(),
+                onlyIf(bool(snack.action), textButton(snack.actionLabel, act).color(Tone::SnackAction)),
+                iconButton(Icon::Close, u"Dölj meddelandet"_s, dismiss).dense(),
+            }))
+                .background(Tone::Snack)
+                .border(Tone::TooltipBorder)
+                .radius(8)
+                .padding({16, 8, 8, 8})
+                .widget());
+        m_timer.once(snack.duration, dismiss);
+    }
+
+private:
+    Timer m_timer;
+};
+
+void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
+{
+    if (!widget->isVisible() || !widget->isEnabled())
+        return;
+    if (widget->focusPolicy() & Qt::TabFocus && !widget->focusProxy())
+        stops.append(widget);
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        collectTabStops(child, stops);
+}
+
+bool isForTextEditor(const QKeyEvent& event)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool functionKey = event.key() == Qt::Key_Escape || (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35);
+    const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool editing = event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Undo)
+        || event.matches(QKeySequence::Redo) || event.matches(QKeySequence::SelectAll);
+    return focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit")) && !functionKey && (plain || editing);
+}
+
+} // namespace
+
+Window::Window()
+{
+    WorkshopTheme::install();
+    currentWindow = this;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    add(m_content);
+    add(m_snacks);
+    qApp->installEventFilter(this);
+}
+
+Window::~Window()
+{
+    if (currentWindow == this)
+        currentWindow = nullptr;
+}
+
+Window* Window::current()
+{
+    return currentWindow;
+}
+
+void Window::setContent(const Builder& build)
+{
+    m_content->rebuild(build);
+    stateChanged();
+}
+
+void Window::addOverlay(QWidget* overlay, QWidget* opener)
+{
+    Node::of(overlay)->bind([overlay, opener = QPointer(opener)] {
+        if (!opener || isRetired(opener))
+            retire(overlay);
+    });
+    add(overlay);
+    m_snacks->raise();
+    m_overlays.removeAll(nullptr);
+    if (overlay->focusPolicy() != Qt::NoFocus) {
+        m_overlays.append(overlay);
+        overlay->setFocus();
+    }
+    stateChanged();
+}
+
+void Window::showSnack(Snack snack)
+{
+    const QList<QWidget*> shown = m_snacks->shownChildren();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (i < shown.size() - 2 || shown[i]->accessibleName() == snack.text)
+            retire(shown[i]);
+    }
+    m_snacks->add(new SnackBar(snack));
+    stateChanged();
+}
+
+QWidget* Window::activeLayer() const
+{
+    for (auto overlay = m_overlays.crbegin(); overlay != m_overlays.crend(); ++overlay) {
+        if (*overlay && !isRetired(*overlay))
+            return *overlay;
+    }
+    return m_content;
+}
+
+bool Window::isWithinReach(const QWidget* widget) const
+{
+    return widget->isVisible() && activeLayer()->isAncestorOf(widget);
+}
+
+bool Window::hasUsefulFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && isWithinReach(focus);
+}
+
+void Window::listenForKeys(Surface* surface)
+{
+    keyListeners.removeAll(nullptr);
+    if (!keyListeners.contains(surface))
+        keyListeners.prepend(surface);
+}
+
+void Window::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(event->rect(), WorkshopTheme::color(Tone::Page));
+}
+
+void Window::arrange(QRect area)
+{
+    for (QWidget* layer : shownChildren()) {
+        if (layer != m_snacks)
+            place(layer, area);
+    }
+    const int width = std::min(560, area.width() - 32);
+    const int height = heightOf(m_snacks, width);
+    place(m_snacks, {(area.width() - width) / 2, area.height() - height - 16, width, height});
+}
+
+bool Window::eventFilter(QObject* target, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange, false); // focus rings are for the keyboard
+        update();
+    }
+    if (event->type() != QEvent::KeyPress || !target->isWidgetType())
+        return false;
+    // A key that nobody takes comes here again for each widget on its way up: look only the first time.
+    const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : window();
+    return target == first && first->window() == window() && handleKey(*static_cast<QKeyEvent*>(event));
+}
+
+bool Window::handleKey(const QKeyEvent& event)
+{
+    if (isForTextEditor(event))
+        return false;
+    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier,
+        event.key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(event.key())));
+    for (const QPointer<Surface>& surface : std::as_const(keyListeners)) {
+        if (!surface || !isWithinReach(surface))
+            continue;
+        for (const auto& [key, action] : std::views::reverse(surface->m_keys)) {
+            if (key != pressed)
+                continue;
+            if (!event.isAutoRepeat())
+                perform(surface, action);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Qt's own chain runs in the order of creation, and on behind a dialog.
+bool Window::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> stops;
+    collectTabStops(activeLayer(), stops);
+    if (stops.isEmpty())
+        return true;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    QWidget* target = stops[at < 0 ? (next ? 0 : stops.size() - 1) : (at + (next ? 1 : stops.size() - 1)) % stops.size()];
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    reveal(target);
+    return true;
+}
+
+} // namespace dizur

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "widgets/kit/dynamic.h"
+#include "widgets/kit/surface.h"
+
+namespace dizur {
+
+/// The application's one window: its content, the dialogs and menus above that, and the snack bars on top.
+class Window : public Surface {
+public:
+    struct Snack {
+        QString text;
+        std::chrono::milliseconds duration;
+        QString actionLabel;
+        Action action;
+    };
+
+    Window();
+    ~Window() override;
+
+    static Window* current();
+
+    /// Closes what was shown, with its dialogs.
+    void setContent(const Builder& build);
+
+    /// Covers the window with `overlay` until that is retired or `opener` is closed.
+    void addOverlay(QWidget* overlay, QWidget* opener);
+    void showSnack(Snack snack);
+
+    /// The topmost overlay that takes the keyboard, or else the content.
+    QWidget* activeLayer() const;
+    /// Whether it is shown, and no dialog covers it.
+    bool isWithinReach(const QWidget* widget) const;
+    bool hasUsefulFocus() const;
+
+    static void listenForKeys(Surface* surface);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void arrange(QRect area) override;
+    bool eventFilter(QObject* target, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool handleKey(const QKeyEvent& event);
+
+    Slot* m_content = new Slot;
+    Box* m_snacks = new Flow(Flow::Kind::Column);
+    QList<QPointer<QWidget>> m_overlays;
+};
+
+} // namespace dizur

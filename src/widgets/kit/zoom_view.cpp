@@ -1,0 +1,206 @@
+#include "widgets/kit/zoom_view.h"
+
+#include "platform/images.h"
+#include "widgets/kit/dynamic.h"
+#include "widgets/kit/progress.h"
+#include "widgets/kit/surface.h"
+
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace dizur {
+namespace {
+
+class ZoomablePicture : public Section {
+public:
+    ZoomablePicture(PictureSource source, double minimumScale, double maximumScale) : m_source(std::move(source))
+    {
+        m_view->setScaleLimits(minimumScale, maximumScale);
+        setBody(stack({
+            m_view,
+            loadingState().visibleWhen(m_loading),
+            emptyState(Icon::BrokenImage, u"Kunde inte öppna bilden"_s).visibleWhen(&m_failed),
+        }));
+    }
+
+protected:
+    Task<> start() override
+    {
+        const auto loading = m_loading.hold();
+        const auto image = co_await orNothing(ZoomImage::load(m_source));
+        m_failed = !image;
+        m_view->setImage(image.value_or(ZoomImage()));
+    }
+
+private:
+    PictureSource m_source;
+    ZoomView* m_view = new ZoomView;
+    BusyFlag m_loading;
+    bool m_failed = false;
+};
+
+} // namespace
+
+ZoomImage::ZoomImage(QImage image)
+{
+    if (image.isNull())
+        return;
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    m_levels.append(image);
+    while (std::min(image.width(), image.height()) > 256) {
+        image = image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_levels.append(image);
+    }
+}
+
+Task<ZoomImage> ZoomImage::load(PictureSource source)
+{
+    const QByteArray bytes = source.load ? co_await source.load() : QByteArray();
+    co_return co_await inBackground([&] { return ZoomImage(decodeImage(bytes)); });
+}
+
+void ZoomImage::paint(QPainter& painter, const QRectF& target) const
+{
+    if (isNull())
+        return;
+    const double pixels = target.width() * std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    qsizetype level = 0;
+    while (level + 1 < m_levels.size() && m_levels[level + 1].width() >= pixels)
+        ++level;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_levels[level]);
+}
+
+ZoomView::ZoomView()
+{
+    sizing.fillsWidth = sizing.fillsHeight = true;
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(u"Zoombar bild"_s);
+}
+
+void ZoomView::setImage(ZoomImage image)
+{
+    m_image = std::move(image);
+    update();
+}
+
+void ZoomView::setContentSize(QSizeF size)
+{
+    m_contentSize = size;
+    update();
+}
+
+void ZoomView::setScaleLimits(double minimum, double maximum)
+{
+    m_minimumScale = minimum;
+    m_maximumScale = maximum;
+}
+
+QSizeF ZoomView::fittedSize() const
+{
+    const QSizeF content = m_contentSize.isEmpty() ? QSizeF(m_image.size()) : m_contentSize;
+    return (content.isEmpty() ? QSizeF(size()) : content.scaled(size(), Qt::KeepAspectRatio)).expandedTo({1, 1});
+}
+
+void ZoomView::setZoom(Zoom zoom)
+{
+    constexpr int freeMargin = 120;
+    zoom.scale = std::clamp(zoom.scale, m_minimumScale, m_maximumScale);
+    const QSizeF slack = (fittedSize() * zoom.scale - size()) / 2;
+    const auto held = [](double offset, double room) {
+        return std::clamp(offset, -std::abs(room) - freeMargin, std::abs(room) + freeMargin);
+    };
+    // Until it is shown the view has no size to hold the content within.
+    if (isVisible())
+        zoom.offset = {held(zoom.offset.x(), slack.width()), held(zoom.offset.y(), slack.height())};
+    if (std::exchange(m_zoom, zoom) == zoom)
+        return;
+    update();
+    zoomChanged();
+}
+
+void ZoomView::zoomBy(double factor, QPointF aroundViewPoint)
+{
+    const double scale = std::clamp(m_zoom.scale * factor, m_minimumScale, m_maximumScale);
+    const QPointF pivot = aroundViewPoint - QRectF(rect()).center();
+    const bool zoomedOut = factor < 1 && scale == m_minimumScale;
+    setZoom({scale, zoomedOut ? QPointF() : pivot + (m_zoom.offset - pivot) * scale / m_zoom.scale});
+}
+
+QRectF ZoomView::contentRect() const
+{
+    QRectF area(QPointF(), fittedSize() * m_zoom.scale);
+    area.moveCenter(QRectF(rect()).center() + m_zoom.offset);
+    return area;
+}
+
+QPointF ZoomView::toView(QPointF contentPoint) const
+{
+    const QRectF area = contentRect();
+    return {area.x() + contentPoint.x() * area.width(), area.y() + contentPoint.y() * area.height()};
+}
+
+QPointF ZoomView::toContent(QPointF viewPoint) const
+{
+    const QRectF area = contentRect();
+    return {(viewPoint.x() - area.x()) / area.width(), (viewPoint.y() - area.y()) / area.height()};
+}
+
+void ZoomView::paintContent(QPainter& painter)
+{
+    m_image.paint(painter, contentRect());
+}
+
+void ZoomView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.save();
+    paintContent(painter);
+    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintOverlay(painter);
+}
+
+void ZoomView::wheelEvent(QWheelEvent* event)
+{
+    zoomBy(std::pow(1.25, event->angleDelta().y() / 120.0), event->position());
+}
+
+void ZoomView::mousePressEvent(QMouseEvent* event)
+{
+    m_lastPointer = event->position();
+    m_dragging = false;
+}
+
+void ZoomView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_lastPointer || !event->buttons())
+        return;
+    const QPointF distance = event->position() - *m_lastPointer;
+    m_dragging |= distance.manhattanLength() > 5;
+    if (!m_dragging)
+        return;
+    m_lastPointer = event->position();
+    setZoom({m_zoom.scale, m_zoom.offset + distance});
+}
+
+void ZoomView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (std::exchange(m_lastPointer, std::nullopt) && !m_dragging && event->button() == Qt::LeftButton)
+        clicked(event->position());
+}
+
+void ZoomView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus)
+        zoomBy(event->key() == Qt::Key_Plus ? 1.25 : 0.8, QRectF(rect()).center());
+    else
+        event->ignore();
+}
+
+AnyView ui::zoomablePicture(Value<PictureSource> source, double minimumScale, double maximumScale)
+{
+    return rebuildOn(source, [=](const PictureSource& now) { return make<ZoomablePicture>(now, minimumScale, maximumScale); });
+}
+
+} // namespace dizur
