@@ -1,5 +1,7 @@
 #include "budget.h"
 
+#include "widgets/kit/scrolling.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -52,6 +54,15 @@ double longestStallOf(const std::function<void()>& work)
     work();
     tick();
     return double(longest);
+}
+
+double scrolledFrameTime(Scroller* list)
+{
+    const auto frame = [list] {
+        list->scrollTo(list->offset() + 90 > list->maximumOffset() ? 0 : list->offset() + 90);
+        drainEvents();
+    };
+    return millisecondsOf(frame, 101);
 }
 
 double residentMiB()

@@ -5,6 +5,8 @@
 /// A benchmark is a TEST that measures something and calls budget(). It can use all of the tests' fixtures.
 namespace dizur {
 
+class Scroller;
+
 /// Prints the figure beside its limit, and fails when it is above.
 void budget(const char* what, double figure, double limit, const char* unit = "ms");
 
@@ -18,5 +20,8 @@ double longestStallOf(const std::function<void()>& work);
 double addedMemoryOf(const std::function<void()>& work);
 
 double residentMiB();
+
+/// The median time to scroll one turn of the wheel and paint it, in milliseconds.
+double scrolledFrameTime(Scroller* list);
 
 } // namespace dizur

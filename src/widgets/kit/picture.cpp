@@ -110,6 +110,7 @@ private:
     static Task<> fetch(QPointer<Picture> self, PictureSource source, QString entry, QSize pixels)
     {
         const auto isWanted = [&] { return self && self->m_requested == entry && !isRetired(self); };
+        const auto loading = picturesLoading().hold();
         co_await nextTurn();
         const auto turn = co_await nextLane().enter();
         if (!isWanted())
@@ -197,6 +198,12 @@ PictureView ui::picture(Value<PictureSource> source)
     auto* widget = new Picture;
     widget->bind(std::move(source), [widget](const PictureSource& now) { widget->setSource(now); });
     return PictureView(widget);
+}
+
+BusyFlag& picturesLoading()
+{
+    static BusyFlag loading;
+    return loading;
 }
 
 void clearPictureCache()

@@ -43,4 +43,7 @@ PictureView picture(Value<PictureSource> source);
 
 void clearPictureCache();
 
+/// Whether any picture is on its way. Whoever loads one holds it.
+BusyFlag& picturesLoading();
+
 } // namespace dizur

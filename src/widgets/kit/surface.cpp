@@ -8,6 +8,7 @@ namespace dizur {
 namespace {
 
 int taskCount = 0;
+int routeCount = 0;
 
 /// The action stays alive while its task runs, though its control may be gone by then.
 Task<> carryOut(Action action)
@@ -51,6 +52,11 @@ Task<> Surface::supervise(Task<> task, [[maybe_unused]] std::shared_ptr<void> ho
 int Surface::runningTasks()
 {
     return taskCount;
+}
+
+int Surface::awaitedRoutes()
+{
+    return routeCount;
 }
 
 bool Surface::isShown() const
@@ -99,7 +105,9 @@ Task<> Surface::presentRoute(Route* route)
     } else {
         retire(route);
     }
+    ++routeCount;
     co_await closed.wait();
+    --routeCount;
 }
 
 void Route::close()

@@ -51,8 +51,9 @@ public:
     /// Keeps this surface from being deleted for as long as the result lives.
     [[nodiscard]] std::shared_ptr<void> keepAlive();
 
-    /// All surfaces' unfinished tasks.
+    /// All surfaces' unfinished tasks, and how many of them only wait for a page or a dialog to close.
     static int runningTasks();
+    static int awaitedRoutes();
 
 protected:
     /// Run once, when it is first shown: load here, not in the constructor.

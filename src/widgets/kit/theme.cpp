@@ -67,7 +67,7 @@ std::pair<QRgb, QRgb> lightAndDark(Tone tone)
 
 QColor blend(QRgb light, QRgb deep)
 {
-    const auto mix = [&](auto channel) { return qRound(std::lerp(channel(light), channel(deep), darkness)); };
+    const auto mix = [&](int (*channel)(QRgb)) { return qRound(std::lerp(channel(light), channel(deep), darkness)); };
     return {mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha)};
 }
 

@@ -55,6 +55,7 @@ ZoomImage::ZoomImage(QImage image)
 
 Task<ZoomImage> ZoomImage::load(PictureSource source)
 {
+    const auto loading = picturesLoading().hold();
     const QByteArray bytes = source.load ? co_await source.load() : QByteArray();
     co_return co_await inBackground([&] { return ZoomImage(decodeImage(bytes)); });
 }

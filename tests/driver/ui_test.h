@@ -1,0 +1,76 @@
+#pragma once
+
+#include "driver/ui_driver.h"
+#include "support/sandbox.h"
+#include "widgets/kit/page.h"
+#include "widgets/kit/window.h"
+#include "widgets/navigation/destinations.h"
+
+namespace dizur {
+
+/// Notes where a screen wanted to go, and goes nowhere.
+class FakeDestinations : public Destinations {
+public:
+    Task<bool> open(Surface& opener, AppSettings settings, Destination destination) override;
+    View embed(const AppSettings& settings, const Embedded& part) override;
+
+    /// Waits until such a destination has been opened.
+    template <class D>
+    D opened() const
+    {
+        waitUntil([this] { return !visits.empty() && std::holds_alternative<D>(visits.back()); });
+        return std::get<D>(visits.back());
+    }
+
+    std::vector<Destination> visits;
+    std::vector<Embedded> embedded;
+    bool result = false;
+
+private:
+    Replacement m_inForce{*this};
+};
+
+/// A window in a sandbox, with the room that the shell gives its pages.
+class UiTest : public testing::Test, public UiDriver {
+protected:
+    UiTest();
+
+    /// Shows a page in place of all others.
+    template <class P, class... Args>
+    P* show(Args&&... args)
+    {
+        auto* page = new P(std::forward<Args>(args)...);
+        showPage(page);
+        return page;
+    }
+
+    /// Shows a view, or a section, as the body of a page.
+    Page& showView(const View& body);
+
+    /// An empty page to open pages and dialogs from: `auto answer = host().open<MyDialog>();`
+    Page& host();
+
+    /// Closes everything, lets the running tasks end, and restarts the sandbox.
+    void restart();
+
+    /// Closes everything before the members of a derived fixture go, so a held answer must have been released by then.
+    void TearDown() override;
+
+    QWidget& rootWidget() override { return *m_window; }
+
+    /// Makes this the window under test.
+    void useWindow(std::unique_ptr<Window> window);
+
+    Sandbox sandbox;
+    FakeDestinations destinations;
+
+private:
+    void showPage(Page* page);
+    void closeWindow();
+
+    std::unique_ptr<Window> m_window;
+    QPointer<PageStack> m_pages;
+    QPointer<Page> m_host;
+};
+
+} // namespace dizur

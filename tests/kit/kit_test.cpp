@@ -1,0 +1,247 @@
+#include "driver/ui_test.h"
+#include "widgets/kit/drag_drop.h"
+#include "widgets/kit/kit.h"
+#include "widgets/kit/zoom_view.h"
+
+#include <QLineEdit>
+
+namespace dizur {
+namespace {
+
+class KitTest : public UiTest {};
+
+class TwoStepPage : public Page {
+public:
+    TwoStepPage(Completer<> firstStep, QString* log) : m_firstStep(firstStep), m_log(log)
+    {
+        setTitle(u"Två steg"_s);
+        setBody(filledButton(u"Spara"_s, [this] { return save(); }).busyWhile(m_saving));
+    }
+
+private:
+    Task<> save()
+    {
+        const auto saving = m_saving.hold();
+        co_await m_firstStep.wait();
+        *m_log += co_await confirm(*this, u"Fortsätt?"_s, {}, u"Ja"_s) ? u"yes"_s : u"no"_s;
+        showMessage(u"Sparat"_s);
+        throw Error(u"Sent fel"_s);
+    }
+
+    Completer<> m_firstStep;
+    QString* m_log;
+    BusyFlag m_saving;
+};
+
+class GuardedPage : public PageOf<int> {
+public:
+    GuardedPage()
+    {
+        setTitle(u"Utkast"_s);
+        setResult(7);
+    }
+
+protected:
+    Task<bool> mayClose() override { return confirm(*this, u"Lämna?"_s, {}, u"Lämna"_s); }
+};
+
+} // namespace
+
+TEST_F(KitTest, AClosedPageFinishesItsTaskSilentlyAndIsThenDeleted)
+{
+    const Completer<> firstStep;
+    QString log;
+    const QPointer page = show<TwoStepPage>(firstStep, &log);
+    click("Spara");
+    EXPECT_FALSE(isEnabled("Spara"));
+    showView(text(u"Annan sida"_s));
+    EXPECT_TRUE(page);
+
+    firstStep.complete();
+    waitUntil([&] { return !page; });
+    EXPECT_EQ(log, "no");
+    EXPECT_EQ(shownTexts(), QStringList{"Annan sida"});
+}
+
+TEST_F(KitTest, AnOpenPageShowsTheFailureThatNobodyCaught)
+{
+    const Completer<> firstStep;
+    firstStep.complete();
+    QString log;
+    show<TwoStepPage>(firstStep, &log);
+    click("Spara");
+    click("Ja");
+    see("Sent fel");
+    sandbox.clock.advance(4s);
+    seeGone("Sent fel");
+}
+
+TEST_F(KitTest, TheLeaveGuardDecidesAndTheResultArrives)
+{
+    auto result = host().open<GuardedPage>();
+    click("Tillbaka");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(result.isDone());
+    click("Tillbaka");
+    click("Lämna");
+    EXPECT_EQ(await(std::move(result)), 7);
+}
+
+TEST_F(KitTest, ARefusedFormKeepsWhatWasTypedAndTabStaysInside)
+{
+    QString name;
+    const auto check = [&] {
+        if (name.size() < 3)
+            throw Error(u"För kort."_s);
+    };
+    Page& page = showView(filledButton(u"Bakom"_s, {}));
+    auto accepted = ask(page, {.title = "Namn?", .content = textField(u"Namn"_s, name).maxLength(4).autofocus(), .onAccept = check});
+    type("Namn", "a&");
+    click("OK");
+    see("För kort.");
+    EXPECT_EQ(valueOf("Namn"), "a&");
+
+    see("Namn")->setFocus();
+    for (int stop = 0; stop < 3; ++stop)
+        press(Qt::Key_Tab);
+    EXPECT_TRUE(see("Namn")->hasFocus());
+    type("Namn", "abcdef");
+    click("OK");
+    EXPECT_TRUE(await(std::move(accepted)));
+    EXPECT_EQ(name, "abcd");
+}
+
+TEST_F(KitTest, ChoicesKeepTheirValueOutsideTheWidget)
+{
+    QString status = "okänd";
+    QString category;
+    QString notes;
+    bool on = false;
+    showView(column({
+        dropdown(u"Status"_s, status, {{"active", "Aktiv"}, {"done", "Klar"}}),
+        textField(u"Kategori"_s, category).suggestions(QStringList{"Diod", "Motstånd"}),
+        textArea(u"Anteckning"_s, notes),
+        switchRow(u"På"_s, on),
+    }));
+    EXPECT_EQ(valueOf("Status"), "okänd");
+    select("Status", "Klar");
+    type("Kategori", "mot");
+    pick("Motstånd");
+    type("Anteckning", u"a\u00A0b\nc"_s);
+    click("På");
+    EXPECT_EQ(status, "done");
+    EXPECT_EQ(category, "Motstånd");
+    EXPECT_EQ(notes, u"a\u00A0b\nc"_s);
+    EXPECT_TRUE(on && isSelected("På"));
+}
+
+TEST_F(KitTest, AVirtualListBuildsWhatIsInSightAndKeepsItsPlace)
+{
+    QList<int> items(5000);
+    std::iota(items.begin(), items.end(), 0);
+    int built = 0;
+    ScrollHandle handle;
+    const auto entry = [&](int item) {
+        ++built;
+        return listRow(u"Rad "_s + intText(item)).minHeight(48 + item % 3 * 30);
+    };
+    showView(virtualList(&items, entry).header(title(u"Rubrik"_s)).empty(text(u"Tomt"_s)).steeredBy(handle));
+    see("Rad 0");
+    EXPECT_LT(built, 30);
+
+    handle.toEnd();
+    stateChanged();
+    EXPECT_FALSE(see("Rad 4999")->visibleRegion().isEmpty());
+    const QPointer neighbour = see("Rad 4998");
+    items.last() = -3;
+    stateChanged();
+    see("Rad -3");
+    EXPECT_EQ(see("Rad 4998"), neighbour);
+
+    items.clear();
+    stateChanged();
+    see("Tomt");
+}
+
+TEST_F(KitTest, NothingIsReadBelowABranchThatHasGone)
+{
+    std::optional<QString> name = "Pump";
+    showView(column({
+        when([&] { return name; }, [&] { return text([&] { return name.value(); }); }),
+        text([&] { return name.value() + u'!'; }).visibleWhen([&] { return name; }),
+        textButton(u"Töm"_s, [&] { name.reset(); }),
+    }));
+    see("Pump!");
+    click("Töm");
+    EXPECT_EQ(shownTexts(), QStringList{"Töm"});
+}
+
+TEST_F(KitTest, ADragDropsAndDoesNotClick)
+{
+    Json dropped;
+    int clicks = 0;
+    showView(column({
+        draggable(listRow(u"Låda"_s).onTap([&] { ++clicks; }), 5, u"Låda"_s),
+        dropTarget(listRow(u"Skåp"_s), [](const Json&) { return true; }, [&](Json payload) { dropped = payload; }),
+    }));
+    drag("Låda", "Skåp");
+    EXPECT_EQ(dropped, Json(5));
+    click("Låda");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KitTest, Tour)
+{
+    class Gallery : public Page {
+    public:
+        Gallery()
+        {
+            setTitle(u"Byggklossar"_s);
+            setActions({textButton(u"Importera"_s, Icon::FileUpload, {}), iconButton(Icon::Refresh, u"Uppdatera"_s, {}),
+                menuButton(Icon::MoreVert, u"Mer"_s, {{u"Redigera"_s, {}, Icon::Edit}, {u"Ta bort"_s, {}, Icon::Delete, false}})});
+            setFloating(floatingButton(u"Lägg till"_s, Icon::Add, {}));
+            const Options<int> sizes = {{0, u"Liten"_s}, {1, u"Mellan"_s}, {2, u"Stor"_s}};
+            setBody(scrollable(column({
+                tabs(m_size, sizes),
+                banner(Tone::WarningContainer, Icon::CloudOff, u"OFFLINE – senast synkroniserad läskopia."_s),
+                wrap({filledButton(u"Spara"_s, Icon::Save, {}), filledButton(u"Sparar"_s, {}).busyWhile(true),
+                    tonalButton(u"Kamera"_s, Icon::PhotoCamera, {}), outlinedButton(u"Fram & bak"_s, {}), chip(u"0805"_s),
+                    filterChip(u"I lager"_s, m_on), badge(u"SLUT"_s, Tone::ErrorContainer), segmented(m_size, sizes)}),
+                grid(220, {textField(u"Namn"_s, m_name).maxLength(40), textField(u"Värde"_s, m_empty).error(u"Ogiltigt tal."_s),
+                    dropdown(u"Storlek"_s, m_size, sizes), searchField(u"Sök…"_s, m_empty)}),
+                textArea(u"Anteckningar"_s, m_name, 2),
+                row({
+                    titledCard(u"Val"_s, {checkbox(u"Ta med bilder"_s, m_on), switchRow(u"Offline"_s, m_on),
+                        slider(u"Zoom"_s, m_zoom, 0, 1), progressBar(0.3), fact(u"Plats"_s, u"Skåp A / Låda 3"_s)}).grow(),
+                    column({
+                        listRow(u"Motstånd 4,7 kΩ"_s)
+                            .leading(picture(PictureSource::bytes(samplePng())).cover().sized(48, 48))
+                            .below(caption(u"En lång beskrivning som inte får plats. "_s.repeated(6)).lines(2))
+                            .trailing(Icon::ChevronRight)
+                            .asCard(),
+                        expander(listRow(u"Mer information"_s), [] { return text(u"Innehåll"_s); }).initiallyOpen().asCard(),
+                    }).grow(),
+                }).alignItems(Qt::AlignTop).stackBelow(700),
+            }).gap(12)));
+        }
+
+    private:
+        int m_size = 1;
+        bool m_on = true;
+        double m_zoom = 0.4;
+        QString m_name = u"Kondensator 100 µF"_s;
+        QString m_empty;
+    };
+    Page* page = show<Gallery>();
+    snap("kit-controls");
+    click("Storlek");
+    snap("kit-dropdown");
+    pick("Stor");
+    auto answer = confirmDestructive(*page, "Ta bort platsen?", "Låda 3 tas bort. Det går inte att ångra.", "Ta bort");
+    page->showMessage("Platsen sparades.");
+    snap("kit-dialog");
+    click("Avbryt");
+    EXPECT_FALSE(await(std::move(answer)));
+}
+
+} // namespace dizur
