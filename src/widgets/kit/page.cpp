@@ -20,7 +20,7 @@ Page::Page()
 void Page::setTitle(Text title, Text subtitle)
 {
     const View bar = row({
-        iconButton(Icon::ArrowBack, u"Tillbaka"_s, [this] { return requestClose(); }).visibleWhen([this] { return canGoBack(); }),
+        iconButton(Icon::ArrowBack, u"Tillbaka"_s, [this] { return goBack(); }).visibleWhen([this] { return canGoBack(); }),
         column({text(std::move(title)).size(19).bold().letterSpacing(0.15).lines(1), caption(std::move(subtitle)).lines(1)})
             .gap(0)
             .padding({8, 0})
@@ -71,8 +71,13 @@ void Page::attach(Surface& opener)
 
 bool Page::canGoBack() const
 {
-    const auto* stack = dynamic_cast<PageStack*>(parentWidget());
-    return m_fullWindow || (stack && stack->pages().first() != this);
+    const auto* stack = ancestorOf<PageStack>(this);
+    return m_fullWindow || (stack && stack->pages().size() > 1);
+}
+
+Task<bool> Page::goBack()
+{
+    return m_fullWindow ? requestClose() : ancestorOf<PageStack>(this)->back();
 }
 
 void Page::paintEvent(QPaintEvent* event)

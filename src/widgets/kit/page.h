@@ -6,6 +6,7 @@
 namespace dizur {
 
 /// A screen: a title bar, with a back button when there is a page below, and a body.
+/// A page may also be the body of another that only chooses between pages.
 class Page : public Route {
 public:
     Page();
@@ -29,6 +30,7 @@ protected:
 
 private:
     bool canGoBack() const;
+    Task<bool> goBack();
 
     Slot* m_titleBar = new Slot;
     Box* m_actions = new Flow(Flow::Kind::Wrap);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/shell_destinations.h"
+#include "widgets/kit/window.h"
+
+namespace dizur {
+
+/// The whole application. It shows the setup screen, the login or the shell, as the stored settings say.
+class DizurApp : public Window {
+public:
+    DizurApp();
+
+protected:
+    Task<> start() override { return bootstrap(); }
+
+private:
+    /// Builds everything anew from the stored settings, once the calling handler has returned.
+    Task<> reload();
+    Task<> bootstrap();
+    void applyTheme();
+
+    ShellDestinations m_destinations;
+    Generation m_bootstraps;
+};
+
+} // namespace dizur

@@ -1,0 +1,33 @@
+#include "shell/server_watch.h"
+
+#include "services/api/api_service.h"
+
+namespace dizur {
+
+void ServerWatch::start()
+{
+    if (!m_settings.isServer())
+        return;
+    const auto check = [this] { m_owner.run(checkServerConnection()); };
+    m_timer.every(10s, check);
+    check();
+}
+
+Task<bool> ServerWatch::isHealthy()
+{
+    const auto checking = m_checking.hold();
+    co_return co_await orNothing(ApiService(m_settings).healthCheck()) == true;
+}
+
+Task<> ServerWatch::checkServerConnection()
+{
+    if (m_checking)
+        co_return;
+    const bool healthy = co_await isHealthy();
+    if (!m_owner.isShown())
+        co_return;
+    m_online = healthy;
+    m_lastCheck = nowLocal();
+}
+
+} // namespace dizur

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/task_owner.h"
+#include "platform/clock.h"
+#include "services/account/app_settings.h"
+
+namespace dizur {
+
+/// Checks the server every 10 seconds, and starts the background work that follows a healthy check.
+class ServerWatch {
+public:
+    ServerWatch(TaskOwner& owner, AppSettings settings) : m_owner(owner), m_settings(std::move(settings)) {}
+
+    /// Does nothing outside server mode.
+    void start();
+    void stop() { m_timer.stop(); }
+
+    /// Nothing until the first check has ended.
+    std::optional<bool> online() const { return m_online; }
+    std::optional<Timestamp> lastCheck() const { return m_lastCheck; }
+
+private:
+    Task<> checkServerConnection();
+    Task<bool> isHealthy();
+
+    TaskOwner& m_owner;
+    AppSettings m_settings;
+    Timer m_timer;
+    BusyFlag m_checking;
+    std::optional<bool> m_online;
+    std::optional<Timestamp> m_lastCheck;
+};
+
+} // namespace dizur

@@ -1,0 +1,39 @@
+#include "shell/shell_destinations.h"
+
+namespace dizur {
+namespace {
+
+/// For a screen that gives no answer.
+template <class T>
+Task<bool> unanswered(Task<T> visit)
+{
+    co_await visit;
+    co_return false;
+}
+
+struct Opener {
+    Surface& from;
+    const AppSettings& settings;
+
+    Task<bool> operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }
+};
+
+struct Embedder {
+    const AppSettings& settings;
+
+    View operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }
+};
+
+} // namespace
+
+Task<bool> ShellDestinations::open(Surface& opener, AppSettings settings, Destination destination)
+{
+    return std::visit(Opener{opener, settings}, destination);
+}
+
+View ShellDestinations::embed(const AppSettings& settings, const Embedded& part)
+{
+    return std::visit(Embedder{settings}, part);
+}
+
+} // namespace dizur
