@@ -25,8 +25,10 @@ protected:
 } // namespace
 
 DesktopShell::DesktopShell(AppSettings settings, Callback<void()> reload)
-    : m_context{settings, std::move(reload), [this](QString route, std::optional<QString> arguments) { openRoute(route, arguments); }},
-      m_server(*this, settings), m_menu{.route = homeRoute}
+    : m_context{settings, std::move(reload),
+          [this](QString route, std::optional<QString> arguments) { openRoute(route, arguments); }},
+      m_server(*this, settings),
+      m_menu{.route = homeRoute}
 {
     const View bar = sidebar(settings, m_menu, m_server, m_context.open);
     const View shadow = make<Shadow>().visibleWhen([this] { return isNarrow() && m_menu.expanded; });

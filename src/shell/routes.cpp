@@ -4,7 +4,8 @@
 
 namespace dizur {
 
-Page* pageFor([[maybe_unused]] const QString& route, [[maybe_unused]] const QString& arguments, const RouteContext& context)
+Page* pageFor(
+    [[maybe_unused]] const QString& route, [[maybe_unused]] const QString& arguments, const RouteContext& context)
 {
     const AppSettings& settings = context.settings;
 

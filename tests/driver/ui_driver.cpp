@@ -89,9 +89,12 @@ QList<QWidget*> UiDriver::reachable()
 QList<QWidget*> UiDriver::matches(const Target& target)
 {
     const QList<QWidget*> all = reachable();
-    const auto fits = [&](const QString& text) { return target.partial ? text.contains(target.text) : text == target.text; };
+    const auto fits = [&](const QString& text) {
+        return target.partial ? text.contains(target.text) : text == target.text;
+    };
     QList<QWidget*> found = filtered(all, [&](QWidget* widget) {
-        return widget->objectName() != "snack" && (fits(widget->accessibleName()) || fits(widget->accessibleDescription()));
+        return widget->objectName() != "snack"
+            && (fits(widget->accessibleName()) || fits(widget->accessibleDescription()));
     });
     if (target.beside.isEmpty())
         return found;
@@ -106,20 +109,23 @@ QList<QWidget*> UiDriver::matches(const Target& target)
 void UiDriver::expect(const std::function<bool()>& condition, const QString& what)
 {
     if (!eventually(condition))
-        throw std::runtime_error((u"waited in vain for "_s + what + u". Shown:\n  "_s + shownTexts().join(u"\n  ")).toStdString());
+        throw std::runtime_error(
+            (u"waited in vain for "_s + what + u". Shown:\n  "_s + shownTexts().join(u"\n  ")).toStdString());
 }
 
 QWidget* UiDriver::waitFor(const Target& target, const std::function<bool(QWidget*)>& fits, const QString& what)
 {
     drainEvents();
     QWidget* found = nullptr;
-    expect([&] {
-        // A button wins over a heading with the same words.
-        const QList<QWidget*> all = matches(target);
-        const QList<QWidget*> controls = filtered(all, isControl);
-        found = (controls.isEmpty() ? all : controls).value(target.index);
-        return found && fits(found);
-    }, what + u" \""_s + target.text + u'"');
+    expect(
+        [&] {
+            // A button wins over a heading with the same words.
+            const QList<QWidget*> all = matches(target);
+            const QList<QWidget*> controls = filtered(all, isControl);
+            found = (controls.isEmpty() ? all : controls).value(target.index);
+            return found && fits(found);
+        },
+        what + u" \""_s + target.text + u'"');
     return found;
 }
 
@@ -132,7 +138,8 @@ QPoint UiDriver::bringIntoSight(QWidget* widget)
 
     // A user would dismiss a snack bar that is in the way.
     for (QWidget* snack : rootWidget().findChildren<QWidget*>("snack")) {
-        if (snack->isVisible() && !snack->isAncestorOf(widget) && snack->rect().contains(snack->mapFromGlobal(widget->mapToGlobal(point))))
+        if (snack->isVisible() && !snack->isAncestorOf(widget)
+            && snack->rect().contains(snack->mapFromGlobal(widget->mapToGlobal(point))))
             retire(snack);
     }
     flushUpdates();
@@ -173,7 +180,8 @@ void UiDriver::drag(const Target& from, const Target& to)
 
 void UiDriver::type(const Target& field, const QString& text)
 {
-    QWidget* editor = waitFor(field, [](QWidget* widget) { return isEditor(widget) && widget->isEnabled(); }, u"the field"_s);
+    QWidget* editor =
+        waitFor(field, [](QWidget* widget) { return isEditor(widget) && widget->isEnabled(); }, u"the field"_s);
     reveal(editor);
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -226,10 +234,12 @@ void UiDriver::seeGone(const Target& target)
 
 void UiDriver::settle()
 {
-    expect([] {
-        drainEvents();
-        return Surface::runningTasks() <= Surface::awaitedRoutes();
-    }, u"the running tasks to end"_s);
+    expect(
+        [] {
+            drainEvents();
+            return Surface::runningTasks() <= Surface::awaitedRoutes();
+        },
+        u"the running tasks to end"_s);
 }
 
 bool UiDriver::shows(const Target& target)

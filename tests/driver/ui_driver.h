@@ -70,16 +70,18 @@ public:
     W* widget()
     {
         W* found = nullptr;
-        expect([&] {
-            for (QWidget* candidate : reachable())
-                found = found ? found : dynamic_cast<W*>(candidate);
-            return found != nullptr;
-        }, u"a widget of the type asked for"_s);
+        expect(
+            [&] {
+                for (QWidget* candidate : reachable())
+                    found = found ? found : dynamic_cast<W*>(candidate);
+                return found != nullptr;
+            },
+            u"a widget of the type asked for"_s);
         return found;
     }
 
-    /// A stop of the screenshot tour, which is every test with "Tour" in its name. It lays the window out wide and narrow.
-    /// Under scripts/screenshots it also saves NAME.png, and each theme and width in a folder of its own.
+    /// A stop of the screenshot tour, which is every test with "Tour" in its name. It lays the window out wide and
+    /// narrow. Under scripts/screenshots it also saves NAME.png, and each theme and width in a folder of its own.
     void snap(const QString& name);
 
 protected:

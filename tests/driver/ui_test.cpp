@@ -70,7 +70,9 @@ void UiTest::showPage(Page* page)
         auto window = std::make_unique<TestWindow>();
         m_pages = new PageStack;
         window->setContent([&] {
-            return row({panel(window->sidebar.data()).background(Tone::SurfaceLow).fill(), m_pages.data()}).gap(0).stretchItems();
+            return row({panel(window->sidebar.data()).background(Tone::SurfaceLow).fill(), m_pages.data()})
+                .gap(0)
+                .stretchItems();
         });
         useWindow(std::move(window));
     }

@@ -95,7 +95,8 @@ TEST_F(KitTest, ARefusedFormKeepsWhatWasTypedAndTabStaysInside)
             throw Error(u"För kort."_s);
     };
     Page& page = showView(filledButton(u"Bakom"_s, {}));
-    auto accepted = ask(page, {.title = "Namn?", .content = textField(u"Namn"_s, name).maxLength(4).autofocus(), .onAccept = check});
+    auto accepted = ask(
+        page, {.title = "Namn?", .content = textField(u"Namn"_s, name).maxLength(4).autofocus(), .onAccept = check});
     type("Namn", "a&");
     click("OK");
     see("För kort.");
@@ -182,7 +183,8 @@ TEST_F(KitTest, ADragDropsAndDoesNotClick)
     int clicks = 0;
     showView(column({
         draggable(listRow(u"Låda"_s).onTap([&] { ++clicks; }), 5, u"Låda"_s),
-        dropTarget(listRow(u"Skåp"_s), [](const Json&) { return true; }, [&](Json payload) { dropped = payload; }),
+        dropTarget(
+            listRow(u"Skåp"_s), [](const Json&) { return true; }, [&](Json payload) { dropped = payload; }),
     }));
     drag("Låda", "Skåp");
     EXPECT_EQ(dropped, Json(5));
@@ -198,31 +200,43 @@ TEST_F(KitTest, Tour)
         {
             setTitle(u"Byggklossar"_s);
             setActions({textButton(u"Importera"_s, Icon::FileUpload, {}), iconButton(Icon::Refresh, u"Uppdatera"_s, {}),
-                menuButton(Icon::MoreVert, u"Mer"_s, {{u"Redigera"_s, {}, Icon::Edit}, {u"Ta bort"_s, {}, Icon::Delete, false}})});
+                menuButton(Icon::MoreVert, u"Mer"_s,
+                    {{u"Redigera"_s, {}, Icon::Edit}, {u"Ta bort"_s, {}, Icon::Delete, false}})});
             setFloating(floatingButton(u"Lägg till"_s, Icon::Add, {}));
             const Options<int> sizes = {{0, u"Liten"_s}, {1, u"Mellan"_s}, {2, u"Stor"_s}};
-            setBody(scrollable(column({
+            setBody(scrollable(column().gap(12).of({
                 tabs(m_size, sizes),
                 banner(Tone::WarningContainer, Icon::CloudOff, u"OFFLINE – senast synkroniserad läskopia."_s),
                 wrap({filledButton(u"Spara"_s, Icon::Save, {}), filledButton(u"Sparar"_s, {}).busyWhile(true),
-                    tonalButton(u"Kamera"_s, Icon::PhotoCamera, {}), outlinedButton(u"Fram & bak"_s, {}), chip(u"0805"_s),
-                    filterChip(u"I lager"_s, m_on), badge(u"SLUT"_s, Tone::ErrorContainer), segmented(m_size, sizes)}),
-                grid(220, {textField(u"Namn"_s, m_name).maxLength(40), textField(u"Värde"_s, m_empty).error(u"Ogiltigt tal."_s),
-                    dropdown(u"Storlek"_s, m_size, sizes), searchField(u"Sök…"_s, m_empty)}),
+                    tonalButton(u"Kamera"_s, Icon::PhotoCamera, {}), outlinedButton(u"Fram & bak"_s, {}),
+                    chip(u"0805"_s), filterChip(u"I lager"_s, m_on), badge(u"SLUT"_s, Tone::ErrorContainer),
+                    segmented(m_size, sizes)}),
+                grid(220,
+                    {textField(u"Namn"_s, m_name).maxLength(40),
+                        textField(u"Värde"_s, m_empty).error(u"Ogiltigt tal."_s), dropdown(u"Storlek"_s, m_size, sizes),
+                        searchField(u"Sök…"_s, m_empty)}),
                 textArea(u"Anteckningar"_s, m_name, 2),
-                row({
-                    titledCard(u"Val"_s, {checkbox(u"Ta med bilder"_s, m_on), switchRow(u"Offline"_s, m_on),
-                        slider(u"Zoom"_s, m_zoom, 0, 1), progressBar(0.3), fact(u"Plats"_s, u"Skåp A / Låda 3"_s)}).grow(),
-                    column({
-                        listRow(u"Motstånd 4,7 kΩ"_s)
-                            .leading(picture(PictureSource::bytes(samplePng())).cover().sized(48, 48))
-                            .below(caption(u"En lång beskrivning som inte får plats. "_s.repeated(6)).lines(2))
-                            .trailing(Icon::ChevronRight)
-                            .asCard(),
-                        expander(listRow(u"Mer information"_s), [] { return text(u"Innehåll"_s); }).initiallyOpen().asCard(),
-                    }).grow(),
-                }).alignItems(Qt::AlignTop).stackBelow(700),
-            }).gap(12)));
+                row()
+                    .alignItems(Qt::AlignTop)
+                    .stackBelow(700)
+                    .of({
+                        titledCard(u"Val"_s,
+                            {checkbox(u"Ta med bilder"_s, m_on), switchRow(u"Offline"_s, m_on),
+                                slider(u"Zoom"_s, m_zoom, 0, 1), progressBar(0.3),
+                                fact(u"Plats"_s, u"Skåp A / Låda 3"_s)})
+                            .grow(),
+                        column().grow().of({
+                            listRow(u"Motstånd 4,7 kΩ"_s)
+                                .leading(picture(PictureSource::bytes(samplePng())).cover().sized(48, 48))
+                                .below(caption(u"En lång beskrivning som inte får plats. "_s.repeated(6)).lines(2))
+                                .trailing(Icon::ChevronRight)
+                                .asCard(),
+                            expander(listRow(u"Mer information"_s), [] { return text(u"Innehåll"_s); })
+                                .initiallyOpen()
+                                .asCard(),
+                        }),
+                    }),
+            })));
         }
 
     private:

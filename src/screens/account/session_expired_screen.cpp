@@ -9,15 +9,16 @@ SessionExpiredScreen::SessionExpiredScreen(AppSettings settings, Callback<void()
     : m_settings(std::move(settings)), m_reload(std::move(reload))
 {
     const Action login = [this] { return loginAgain(); };
-    setBody(centered(480, card(column({
-        icon(Icon::LockClock).size(48).color(Tone::Primary).align(Qt::AlignHCenter),
-        heading(u"Logga in igen"_s).centered(),
-        text(u"Din Dizur-session behöver förnyas. Server, lager och projekt påverkas inte."_s).muted().centered(),
-        readOnlyField(u"Användarnamn"_s, m_settings.username.value_or(QString())).prefixIcon(Icon::Person),
-        textField(u"Lösenord"_s, m_password).prefixIcon(Icon::Password).obscured().onEnter(login).autofocus(),
-        errorLine(&m_error),
-        filledButton(u"Logga in igen"_s, Icon::Login, login).busyWhile(m_busy).fill(),
-    }).gap(12)).padding(24)));
+    setBody(centered(480,
+        card().padding(24).of(column().gap(12).of({
+            icon(Icon::LockClock).size(48).color(Tone::Primary).align(Qt::AlignHCenter),
+            heading(u"Logga in igen"_s).centered(),
+            text(u"Din Dizur-session behöver förnyas. Server, lager och projekt påverkas inte."_s).muted().centered(),
+            readOnlyField(u"Användarnamn"_s, m_settings.username.value_or(QString())).prefixIcon(Icon::Person),
+            textField(u"Lösenord"_s, m_password).prefixIcon(Icon::Password).obscured().onEnter(login).autofocus(),
+            errorLine(&m_error),
+            filledButton(u"Logga in igen"_s, Icon::Login, login).busyWhile(m_busy).fill(),
+        }))));
 }
 
 Task<> SessionExpiredScreen::loginAgain()

@@ -39,12 +39,16 @@ public:
 
     QSize sizeHint() const override
     {
-        const int height = m_look == Look::Floating ? 52 : m_look == Look::Tab ? 44 : m_look == Look::Chip ? (dense ? 24 : 32)
-            : dense || m_look == Look::Segment                                                             ? 32
-                                                                                                           : 40;
+        const int height = m_look == Look::Floating ? 52
+            : m_look == Look::Tab                   ? 44
+            : m_look == Look::Chip                  ? (dense ? 24 : 32)
+            : dense || m_look == Look::Segment      ? 32
+                                                    : 40;
         if (label.isEmpty())
             return {height, height};
-        return {2 * sidePadding() + iconRoom() + qCeil(QFontMetricsF(face()).horizontalAdvance(label)) + 1 + removerRoom(), height};
+        return {
+            2 * sidePadding() + iconRoom() + qCeil(QFontMetricsF(face()).horizontalAdvance(label)) + 1 + removerRoom(),
+            height};
     }
 
 protected:
@@ -56,7 +60,8 @@ protected:
         const double radius = round ? height() : m_look == Look::Floating ? 14 : m_look >= Look::Chip ? 8 : 9;
         QRectF area = rect();
         if (m_look == Look::Floating) {
-            paintRounded(painter, area.adjusted(0, 2, 0, 0), radius, QColor(0, 0, 0, underMouse() || hasFocus() ? 90 : 55));
+            paintRounded(
+                painter, area.adjusted(0, 2, 0, 0), radius, QColor(0, 0, 0, underMouse() || hasFocus() ? 90 : 55));
             area.adjust(0, 0, 0, -2);
         }
         paintRounded(painter, area, radius, fill, border);
@@ -65,7 +70,8 @@ protected:
             paintRounded(painter, QRectF(8, height() - 3, width() - 16, 3), 1.5, ink);
 
         const QFontMetricsF metrics(face());
-        const QString shown = metrics.elidedText(label, Qt::ElideRight, width() - 2 * sidePadding() - iconRoom() - removerRoom());
+        const QString shown =
+            metrics.elidedText(label, Qt::ElideRight, width() - 2 * sidePadding() - iconRoom() - removerRoom());
         const double left = (width() - removerRoom() - iconRoom() - metrics.horizontalAdvance(shown)) / 2;
         const QRectF iconArea = label.isEmpty() ? area : QRectF(left, 0, iconSide(), area.height());
         if (busy)
@@ -96,10 +102,19 @@ protected:
 private:
     QFont face() const
     {
-        return WorkshopTheme::font(m_look == Look::Chip ? (dense ? 12 : 13) : dense || m_look == Look::Segment ? 13 : 14, QFont::Medium);
+        return WorkshopTheme::font(m_look == Look::Chip ? (dense ? 12 : 13)
+                : dense || m_look == Look::Segment      ? 13
+                                                        : 14,
+            QFont::Medium);
     }
-    int sidePadding() const { return m_look == Look::Floating ? 18 : m_look == Look::Text || m_look == Look::Chip || dense ? 10 : 15; }
-    int iconSide() const { return label.isEmpty() ? (dense ? 18 : 22) : m_look == Look::Floating ? 22 : dense ? 16 : 18; }
+    int sidePadding() const
+    {
+        return m_look == Look::Floating ? 18 : m_look == Look::Text || m_look == Look::Chip || dense ? 10 : 15;
+    }
+    int iconSide() const
+    {
+        return label.isEmpty() ? (dense ? 18 : 22) : m_look == Look::Floating ? 22 : dense ? 16 : 18;
+    }
     int iconRoom() const { return glyph == Icon::None && !busy ? 0 : iconSide() + (dense ? 5 : 7); }
     int removerRoom() const { return remover ? 20 : 0; }
 
@@ -127,7 +142,9 @@ private:
         case Look::Tab: ink = selected ? Tone::Primary : Tone::OnSurfaceVariant; break;
         case Look::Chip:
             fill = selected ? Tone::PrimaryContainer : accentOr(Tone::SurfaceLow);
-            border = selected ? Color(Tone::Primary).withOpacity(0.6) : accent == Color() ? Tone::OutlineVariant : Tone::Transparent;
+            border = selected       ? Color(Tone::Primary).withOpacity(0.6)
+                : accent == Color() ? Tone::OutlineVariant
+                                    : Tone::Transparent;
             break;
         }
         const bool filled = fill != Color(Tone::Transparent);
@@ -170,7 +187,8 @@ ButtonView withMenu(Look look, Text label, Value<Icon> icon, MenuItems items)
 {
     const ButtonView result = button(look, std::move(label), std::move(icon), {});
     auto* anchor = static_cast<Button*>(result.widget());
-    QObject::connect(anchor, &Button::clicked, [anchor, items] { perform(anchor, [=] { showMenu(anchor, items()); }); });
+    QObject::connect(
+        anchor, &Button::clicked, [anchor, items] { perform(anchor, [=] { showMenu(anchor, items()); }); });
     return result;
 }
 
@@ -224,21 +242,66 @@ ButtonView ButtonView::onRemove(const QString& name, Action action) const
     return *this;
 }
 
-ButtonView ui::filledButton(Text label, Action action) { return filledButton(label, Icon::None, action); }
-ButtonView ui::tonalButton(Text label, Action action) { return tonalButton(label, Icon::None, action); }
-ButtonView ui::outlinedButton(Text label, Action action) { return outlinedButton(label, Icon::None, action); }
-ButtonView ui::textButton(Text label, Action action) { return textButton(label, Icon::None, action); }
-ButtonView ui::filledButton(Text label, Value<Icon> icon, Action action) { return button(Look::Filled, label, icon, action); }
-ButtonView ui::tonalButton(Text label, Value<Icon> icon, Action action) { return button(Look::Tonal, label, icon, action); }
-ButtonView ui::outlinedButton(Text label, Value<Icon> icon, Action action) { return button(Look::Outlined, label, icon, action); }
-ButtonView ui::textButton(Text label, Value<Icon> icon, Action action) { return button(Look::Text, label, icon, action); }
-ButtonView ui::floatingButton(Text label, Value<Icon> icon, Action action) { return button(Look::Floating, label, icon, action); }
-ButtonView ui::segmentButton(Text label, Value<Icon> icon, Action action) { return button(Look::Segment, label, icon, action); }
-ButtonView ui::tabButton(Text label, Value<Icon> icon, Action action) { return button(Look::Tab, label, icon, action); }
-ButtonView ui::iconButton(Value<Icon> icon, Text name, Action action) { return button(Look::Icon, name, icon, action); }
-ButtonView ui::tonalIconButton(Value<Icon> icon, Text name, Action action) { return button(Look::TonalIcon, name, icon, action); }
-ButtonView ui::menuButton(Value<Icon> icon, Text name, MenuItems items) { return withMenu(Look::Icon, name, icon, items); }
-ButtonView ui::labelledMenuButton(Text label, Value<Icon> icon, MenuItems items) { return withMenu(Look::Outlined, label, icon, items); }
+ButtonView ui::filledButton(Text label, Action action)
+{
+    return filledButton(label, Icon::None, action);
+}
+ButtonView ui::tonalButton(Text label, Action action)
+{
+    return tonalButton(label, Icon::None, action);
+}
+ButtonView ui::outlinedButton(Text label, Action action)
+{
+    return outlinedButton(label, Icon::None, action);
+}
+ButtonView ui::textButton(Text label, Action action)
+{
+    return textButton(label, Icon::None, action);
+}
+ButtonView ui::filledButton(Text label, Value<Icon> icon, Action action)
+{
+    return button(Look::Filled, label, icon, action);
+}
+ButtonView ui::tonalButton(Text label, Value<Icon> icon, Action action)
+{
+    return button(Look::Tonal, label, icon, action);
+}
+ButtonView ui::outlinedButton(Text label, Value<Icon> icon, Action action)
+{
+    return button(Look::Outlined, label, icon, action);
+}
+ButtonView ui::textButton(Text label, Value<Icon> icon, Action action)
+{
+    return button(Look::Text, label, icon, action);
+}
+ButtonView ui::floatingButton(Text label, Value<Icon> icon, Action action)
+{
+    return button(Look::Floating, label, icon, action);
+}
+ButtonView ui::segmentButton(Text label, Value<Icon> icon, Action action)
+{
+    return button(Look::Segment, label, icon, action);
+}
+ButtonView ui::tabButton(Text label, Value<Icon> icon, Action action)
+{
+    return button(Look::Tab, label, icon, action);
+}
+ButtonView ui::iconButton(Value<Icon> icon, Text name, Action action)
+{
+    return button(Look::Icon, name, icon, action);
+}
+ButtonView ui::tonalIconButton(Value<Icon> icon, Text name, Action action)
+{
+    return button(Look::TonalIcon, name, icon, action);
+}
+ButtonView ui::menuButton(Value<Icon> icon, Text name, MenuItems items)
+{
+    return withMenu(Look::Icon, name, icon, items);
+}
+ButtonView ui::labelledMenuButton(Text label, Value<Icon> icon, MenuItems items)
+{
+    return withMenu(Look::Outlined, label, icon, items);
+}
 
 ButtonView ui::chip(Text label, Value<Icon> icon, Action action)
 {
@@ -253,7 +316,9 @@ ButtonView ui::chip(Text label, Value<Icon> icon, Action action)
 ButtonView ui::filterChip(Text label, Bound<bool> selected)
 {
     const auto mark = [selected] { return selected.get() ? Icon::Check : Icon::None; };
-    return chip(std::move(label), mark, [selected] { return selected.set(!selected.get()); }).selectedWhen(selected.get);
+    return chip(std::move(label), mark, [selected] {
+        return selected.set(!selected.get());
+    }).selectedWhen(selected.get);
 }
 
 } // namespace dizur

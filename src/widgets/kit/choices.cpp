@@ -39,7 +39,8 @@ protected:
         if (m_shape == Shape::Box)
             return paintIcon(painter, rect(), isChecked() ? Icon::CheckBox : Icon::CheckBoxOutlineBlank, 22, ink);
         if (m_shape == Shape::Radio)
-            return paintIcon(painter, rect(), isChecked() ? Icon::RadioButtonChecked : Icon::RadioButtonUnchecked, 22, ink);
+            return paintIcon(
+                painter, rect(), isChecked() ? Icon::RadioButtonChecked : Icon::RadioButtonUnchecked, 22, ink);
 
         const QRectF track(3, height() / 2.0 - 12, 42, 24);
         const QColor outline = textColorOf(this, Tone::Outline);
@@ -171,9 +172,8 @@ AnyView ui::slider(Text name, Bound<double> value, double from, Value<double> to
         if (!widget->isSliderDown() && to() > from)
             widget->setValue(qRound(std::clamp((value.get() - from) / (to() - from), 0.0, 1.0) * widget->maximum()));
     });
-    QObject::connect(widget, &QSlider::valueChanged, [=](int step) {
-        perform(widget, [=] { return value.set(from + (to() - from) * step / widget->maximum()); });
-    });
+    QObject::connect(widget, &QSlider::valueChanged,
+        [=](int step) { perform(widget, [=] { return value.set(from + (to() - from) * step / widget->maximum()); }); });
     return AnyView(widget);
 }
 

@@ -24,11 +24,15 @@ public:
         setDismissible(q.dismissible, true);
         setTitle(q.title);
         const View content = column({text(q.message).selectable(), view(q.content).disabledWhen(m_busy)}).gap(12);
-        const View failure = padded({24, 8, 24, 0}, errorLine(&m_error)).visibleWhen([this] { return !m_error.isEmpty(); });
-        setBody(column({sizingOf(content.widget()).fillsHeight ? View(padded({24, 8}, content)) : scrollable(content).padding({24, 8}),
-            failure}).gap(0));
+        const View failure =
+            padded({24, 8, 24, 0}, errorLine(&m_error)).visibleWhen([this] { return !m_error.isEmpty(); });
+        setBody(column({sizingOf(content.widget()).fillsHeight ? View(padded({24, 8}, content))
+                                                               : scrollable(content).padding({24, 8}),
+                           failure})
+                .gap(0));
 
-        const auto button = filledButton(q.accept, [this] { return accept(); }).busyWhile(m_busy).enabledWhen(q.canAccept);
+        const auto button =
+            filledButton(q.accept, [this] { return accept(); }).busyWhile(m_busy).enabledWhen(q.canAccept);
         setActions({
             onlyIf(!q.cancel.isEmpty(), view(cancelButton(q.cancel)).disabledWhen(m_busy)),
             onlyIf(!q.accept.isEmpty(), q.destructive ? button.destructive() : button),
@@ -66,7 +70,8 @@ private:
 
 class ChoiceDialog : public DialogOf<qsizetype> {
 public:
-    ChoiceDialog(const QString& title, const QString& message, const QList<Option<qsizetype>>& options, ChoiceStyle style)
+    ChoiceDialog(
+        const QString& title, const QString& message, const QList<Option<qsizetype>>& options, ChoiceStyle style)
     {
         setTitle(title);
         if (style == ChoiceStyle::Buttons) {
@@ -74,7 +79,8 @@ public:
             for (const Option<qsizetype>& option : options) {
                 const auto pick = [this, index = option.value] { finish(index); };
                 const bool isLast = option.value == options.last().value;
-                buttons.push_back((isLast ? filledButton(option.label, option.icon, pick) : outlinedButton(option.label, option.icon, pick))
+                buttons.push_back((isLast ? filledButton(option.label, option.icon, pick)
+                                          : outlinedButton(option.label, option.icon, pick))
                         .enabledWhen(option.enabled));
             }
             setContent(text(message));
@@ -82,11 +88,16 @@ public:
             return;
         }
         const auto entry = [this](const Option<qsizetype>& option) {
-            return listRow(option.label).leading(option.icon).subtitle(option.detail).enabledWhen(option.enabled).onTap([this, &option] {
-                finish(option.value);
-            });
+            return listRow(option.label)
+                .leading(option.icon)
+                .subtitle(option.detail)
+                .enabledWhen(option.enabled)
+                .onTap([this, &option] { finish(option.value); });
         };
-        setBody(virtualList(options, entry).gap(0).padding({12, 8}).header(onlyIf(!message.isEmpty(), padded({12, 0, 12, 8}, text(message)))));
+        setBody(virtualList(options, entry)
+                .gap(0)
+                .padding({12, 8})
+                .header(onlyIf(!message.isEmpty(), padded({12, 0, 12, 8}, text(message)))));
         setActions({cancelButton()});
         if (style == ChoiceStyle::Sheet)
             setSheet();
@@ -164,7 +175,8 @@ void Dialog::arrange(QRect area)
 {
     const int width = std::min(m_width, area.width() - 32);
     const int height = std::min(m_height ? *m_height : heightOf(m_frame, width), area.height() - 32);
-    const QRect frame((area.width() - width) / 2, m_sheet ? area.height() - height - 16 : (area.height() - height) / 2, width, height);
+    const QRect frame((area.width() - width) / 2, m_sheet ? area.height() - height - 16 : (area.height() - height) / 2,
+        width, height);
     if (frame != m_frame->geometry())
         update();
     place(m_frame, frame);

@@ -49,8 +49,8 @@ private:
 template <class Result>
 using DialogOf = Returning<Result, Dialog>;
 
-/// A dialog that is no more than a question or a few fields. The fields may be bound to the locals of the coroutine that
-/// awaits it:
+/// A dialog that is no more than a question or a few fields. The fields may be bound to the locals of the coroutine
+/// that awaits it:
 ///
 ///     QString name;
 ///     if (co_await ask(*this, {.title = u"Ny plats"_s, .content = textField(u"Namn"_s, name), .accept = u"Spara"_s}))
@@ -58,7 +58,7 @@ struct Question {
     QString title;
     QString message;
     View content;
-    QString accept = u"OK"_s; ///< empty for no such button
+    QString accept = u"OK"_s;     ///< empty for no such button
     QString cancel = u"Avbryt"_s; ///< empty for no such button
     bool destructive = false;
     Condition canAccept = true;
@@ -81,8 +81,8 @@ Task<bool> confirmDestructive(Surface& opener, QString title, QString message, Q
 Task<> inform(Surface& opener, QString title, QString message, QString button = u"Stäng"_s);
 
 enum class ChoiceStyle {
-    List, ///< a row for each option
-    Sheet, ///< the same at the foot of the window
+    List,    ///< a row for each option
+    Sheet,   ///< the same at the foot of the window
     Buttons, ///< "Avbryt" and a button for each option, the last one filled
 };
 
@@ -102,8 +102,8 @@ QList<Option<qsizetype>> indexed(const QList<Option<T>>& options)
 
 /// The option that the user chose.
 template <class T>
-Task<std::optional<T>> choose(
-    Surface& opener, QString title, QList<Option<T>> options, ChoiceStyle style = ChoiceStyle::List, QString message = {})
+Task<std::optional<T>> choose(Surface& opener, QString title, QList<Option<T>> options,
+    ChoiceStyle style = ChoiceStyle::List, QString message = {})
 {
     const auto index = co_await detail::chooseIndex(&opener, title, message, detail::indexed(options), style);
     co_return index ? std::optional<T>(std::in_place, options[*index].value) : std::nullopt;

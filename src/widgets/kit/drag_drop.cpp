@@ -57,7 +57,8 @@ private:
     void press(QWidget* receiver, const QSinglePointEvent& mouse)
     {
         auto* source = ancestorOf<DragSource>(receiver);
-        if (!source || !source->isEnabled() || mouse.button() != Qt::LeftButton || receiver->cursor().shape() == Qt::IBeamCursor)
+        if (!source || !source->isEnabled() || mouse.button() != Qt::LeftButton
+            || receiver->cursor().shape() == Qt::IBeamCursor)
             return;
         m_source = source;
         m_pointer = mouse.globalPosition().toPoint();
@@ -162,7 +163,11 @@ AnyView ui::dropTarget(const View& content, Callback<bool(const Json&)> accepts,
     auto* target = new DropTarget;
     target->accepts = std::move(accepts);
     target->onDrop = std::move(onDrop);
-    const View outline = panel().background(Color(Tone::Primary).withOpacity(0.1)).border(Tone::Primary, 2).radius(12).visibleWhen(&target->hovered);
+    const View outline = panel()
+                             .background(Color(Tone::Primary).withOpacity(0.1))
+                             .border(Tone::Primary, 2)
+                             .radius(12)
+                             .visibleWhen(&target->hovered);
     outline.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
     target->add(content.widget());
     target->add(outline.widget());

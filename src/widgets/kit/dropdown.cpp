@@ -34,8 +34,8 @@ protected:
 
 } // namespace
 
-FieldView detail::dropdown(
-    Text label, Text shown, Callback<QList<Option<qsizetype>>()> options, Callback<qsizetype()> current, Handler<qsizetype> pick)
+FieldView detail::dropdown(Text label, Text shown, Callback<QList<Option<qsizetype>>()> options,
+    Callback<qsizetype()> current, Handler<qsizetype> pick)
 {
     auto* control = new CurrentOption;
     auto* frame = new FieldFrame(std::move(label), control);

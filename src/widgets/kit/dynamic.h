@@ -84,7 +84,8 @@ std::shared_ptr<ItemSource> itemSource(Items items, Build build)
     using T = typename std::remove_cvref_t<decltype(sample())>::value_type;
     static_assert(std::equality_comparable<T>, "a row is kept for as long as its item compares equal");
     if constexpr (std::invocable<Build&, const T&>)
-        return std::make_shared<ItemsOf<T>>(items, [build](const T& item, qsizetype) -> View { return build(item); }, false);
+        return std::make_shared<ItemsOf<T>>(
+            items, [build](const T& item, qsizetype) -> View { return build(item); }, false);
     else
         return std::make_shared<ItemsOf<T>>(items, build, true);
 }

@@ -67,11 +67,16 @@ int FieldFrame::measureHeight(int width) const
 void FieldFrame::arrange(QRect area)
 {
     m_outline = area.adjusted(0, labelRoom(), 0, -notesHeight(area.width()));
+    const bool multiLine = m_control->inherits("QTextEdit");
+    if (!multiLine)
+        m_outline.setHeight(std::min(m_outline.height(), lineHeight));
     const int before = naturalWidthOf(leading);
     const int after = naturalWidthOf(trailing);
-    const int inset = m_control->inherits("QTextEdit") ? 12 : 2;
+    const int inset = multiLine ? 12 : 2;
     place(leading, {sidePadding, m_outline.y(), before, lineHeight});
-    place(m_control, {sidePadding + (before ? before + 8 : 0), m_outline.y() + inset, controlWidth(area.width()), m_outline.height() - 2 * inset});
+    place(m_control,
+        {sidePadding + (before ? before + 8 : 0), m_outline.y() + inset, controlWidth(area.width()),
+            m_outline.height() - 2 * inset});
     place(trailing, {area.width() - after - 6, m_outline.y(), after, lineHeight});
     place(notes, {sidePadding, m_outline.bottom() + 5, area.width() - 2 * sidePadding, notesHeight(area.width()) - 4});
 }
@@ -80,9 +85,12 @@ void FieldFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool focused = m_control->hasFocus();
-    const bool floating = !m_label.isEmpty() && (m_hasContent || (focused && m_control->testAttribute(Qt::WA_InputMethodEnabled)));
+    const bool floating =
+        !m_label.isEmpty() && (m_hasContent || (focused && m_control->testAttribute(Qt::WA_InputMethodEnabled)));
     const Tone accent = m_invalid ? Tone::Error : focused ? Tone::Primary : Tone::OnSurfaceVariant;
-    const Tone line = m_invalid || focused ? accent : underMouse() && isEnabled() ? Tone::Outline : Tone::OutlineVariant;
+    const Tone line = m_invalid || focused ? accent
+        : underMouse() && isEnabled()      ? Tone::Outline
+                                           : Tone::OutlineVariant;
     paintRounded(painter, m_outline, 9, WorkshopTheme::color(Tone::InputFill));
 
     if (floating) {

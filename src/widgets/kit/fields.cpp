@@ -54,8 +54,10 @@ private:
 class TextField : public FieldFrame {
 public:
     TextField(Text label, Bound<QString> model, QWidget* editor)
-        : FieldFrame(std::move(label), editor), line(qobject_cast<QLineEdit*>(editor)),
-          area(dynamic_cast<TextArea*>(editor)), m_model(std::move(model))
+        : FieldFrame(std::move(label), editor),
+          line(qobject_cast<QLineEdit*>(editor)),
+          area(dynamic_cast<TextArea*>(editor)),
+          m_model(std::move(model))
     {
         setCursor(Qt::IBeamCursor);
         if (line)
@@ -233,7 +235,8 @@ TextFieldView TextFieldView::obscured() const
 
 TextFieldView TextFieldView::readOnlyWhen(Condition condition) const
 {
-    node().bind(std::move(condition), [editor = as<TextField>()->control()](bool now) { editor->setProperty("readOnly", now); });
+    node().bind(std::move(condition),
+        [editor = as<TextField>()->control()](bool now) { editor->setProperty("readOnly", now); });
     return *this;
 }
 
@@ -265,7 +268,8 @@ TextFieldView TextFieldView::clearButton(const QString& name, Action then) const
         field->enter({});
         return then();
     };
-    return suffix(iconButton(Icon::Close, name, clear).dense().visibleWhen([field] { return !field->text().isEmpty(); }));
+    return suffix(
+        iconButton(Icon::Close, name, clear).dense().visibleWhen([field] { return !field->text().isEmpty(); }));
 }
 
 TextFieldView TextFieldView::suggestions(Value<QStringList> texts) const

@@ -93,11 +93,12 @@ FieldView dropdown(Text label, Model&& model, std::type_identity_t<Options<T>> o
     const auto offered = std::make_shared<QList<Option<T>>>();
     const auto offer = [=] {
         QList<Option<qsizetype>> entries;
-        for (const Option<T>& option : *offered = options())
+        for (const Option<T>& option : * offered = options())
             entries.append({entries.size(), option.label, option.icon, {}, option.enabled});
         return entries;
     };
-    return detail::dropdown(std::move(label), shown, offer, [=] { return indexIn(*offered); },
+    return detail::dropdown(
+        std::move(label), shown, offer, [=] { return indexIn(*offered); },
         [=](qsizetype index) { return value.set(offered->at(index).value); });
 }
 

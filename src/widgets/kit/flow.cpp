@@ -15,7 +15,8 @@ int offsetIn(int room, Qt::Alignment alignment, Qt::Alignment middle, Qt::Alignm
 int shrinkWidest(std::vector<int>& widths, const std::vector<size_t>& chosen, int excess, int floor)
 {
     const auto savedAt = [&](int cap) {
-        return std::accumulate(chosen.begin(), chosen.end(), 0, [&](int sum, size_t i) { return sum + std::max(0, widths[i] - cap); });
+        return std::accumulate(
+            chosen.begin(), chosen.end(), 0, [&](int sum, size_t i) { return sum + std::max(0, widths[i] - cap); });
     };
     if (excess <= 0)
         return 0;
@@ -45,10 +46,7 @@ void divide(std::vector<int>& sizes, const std::vector<int>& shares, int room)
 
 FlowView flow(Flow::Kind kind, const Views& children, int cellWidth = 0)
 {
-    const FlowView result(new Flow(kind, cellWidth));
-    for (const View& child : children)
-        static_cast<Flow*>(result.widget())->add(child.widget());
-    return result;
+    return FlowView(new Flow(kind, cellWidth)).of(children);
 }
 
 } // namespace
@@ -116,7 +114,8 @@ Flow::Cells Flow::columnCells(int width, std::optional<int> height) const
         heights.push_back(shares.back() ? 0 : heightOf(child, childWidth));
         // What shows nothing just now takes no gap either.
         room -= heights.back() + (heights.back() || shares.back() ? m_gap : 0);
-        cells.append({child, {offsetIn(width - childWidth, alignment, Qt::AlignHCenter, Qt::AlignRight), 0, childWidth, 0}});
+        cells.append(
+            {child, {offsetIn(width - childWidth, alignment, Qt::AlignHCenter, Qt::AlignRight), 0, childWidth, 0}});
     }
     divide(heights, shares, room);
 
@@ -206,10 +205,18 @@ int Flow::alignLine(std::span<Cell> line, int top, int width, std::optional<int>
         if (!alignment)
             alignment = m_alignment & Qt::AlignVertical_Mask ? m_alignment : Qt::AlignVCenter;
         const int childHeight = own.fillsHeight || stretches ? lineHeight : std::min(lineHeight, cell.rect.height());
-        cell.rect = {cell.rect.x() + shift, top + offsetIn(lineHeight - childHeight, alignment, Qt::AlignVCenter, Qt::AlignBottom),
-            cell.rect.width(), childHeight};
+        cell.rect = {cell.rect.x() + shift,
+            top + offsetIn(lineHeight - childHeight, alignment, Qt::AlignVCenter, Qt::AlignBottom), cell.rect.width(),
+            childHeight};
     }
     return lineHeight;
+}
+
+FlowView FlowView::of(const Views& children) const
+{
+    for (const View& child : children)
+        as<Flow>()->add(child.widget());
+    return *this;
 }
 
 FlowView FlowView::gap(int pixels) const

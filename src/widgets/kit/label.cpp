@@ -40,7 +40,9 @@ public:
     {
         constexpr int unbounded = 4000;
         if (!m_naturalWidth)
-            m_naturalWidth = m_text.isEmpty() ? 0 : m_text.size() > 2000 ? unbounded : qCeil(layoutFor(unbounded).widest);
+            m_naturalWidth = m_text.isEmpty() ? 0
+                : m_text.size() > 2000        ? unbounded
+                                              : qCeil(layoutFor(unbounded).widest);
         return {*m_naturalWidth, 0};
     }
 
@@ -184,7 +186,8 @@ private:
         const double baseline = std::round((lineHeight() + metrics.capHeight()) / 2);
         for (int i = 0; i < layout.text.lineCount(); ++i) {
             QTextLine line = layout.text.lineAt(i);
-            line.setPosition({(width() - line.naturalTextWidth()) * share, i * lineHeight() + baseline - line.ascent()});
+            line.setPosition(
+                {(width() - line.naturalTextWidth()) * share, i * lineHeight() + baseline - line.ascent()});
         }
         return layout;
     }

@@ -17,6 +17,9 @@ class FlowView : public ViewOf<FlowView> {
 public:
     using ViewOf::ViewOf;
 
+    /// Its children, given after its modifiers, which reads best for a long list: `column().gap(12).of({...})`.
+    FlowView of(const Views& children) const;
+
     /// Between the children; 8 unless set. Keep to 0, 2, 4, 8, 12, 16 and 24.
     FlowView gap(int pixels) const;
     FlowView padding(Insets insets) const;
@@ -35,6 +38,9 @@ class PanelView : public ViewOf<PanelView> {
 public:
     using ViewOf::ViewOf;
 
+    /// Its content, given after its modifiers: `card().padding(24).of(...)`.
+    PanelView of(const View& content) const;
+
     PanelView padding(Insets insets) const;
     /// Texts and icons in it take the colour that suits this background.
     PanelView background(Value<Color> color) const;
@@ -50,22 +56,22 @@ public:
 
 inline namespace ui {
 
-FlowView column(const Views& children);
+FlowView column(const Views& children = {});
 
 /// Fields and `grow()` children share the room that is left; texts wrap when there is too little.
-FlowView row(const Views& children);
+FlowView row(const Views& children = {});
 
 /// A row that continues on the next line. Use it for groups of buttons and chips.
-FlowView wrap(const Views& children);
+FlowView wrap(const Views& children = {});
 
 /// As many equal columns of at least this width as fit. For long lists see virtualList().
-FlowView grid(int minimumCellWidth, const Views& children);
+FlowView grid(int minimumCellWidth, const Views& children = {});
 
 /// Layers, the first at the bottom; each fills the stack unless it is given an `align()`.
 AnyView stack(const Views& children);
 
 /// A surface with a border, rounded corners and a padding of 16.
-PanelView card(const View& content);
+PanelView card(const View& content = {});
 
 /// As a card, with no look or padding until it is given some.
 PanelView panel(const View& content = {});

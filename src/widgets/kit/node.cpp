@@ -166,7 +166,8 @@ private:
             if (isCollapsed(widget))
                 return false;
             if (!node.m_enabledWhen.empty()) {
-                if (const bool enabled = allHold(node.m_enabledWhen); enabled == widget->testAttribute(Qt::WA_ForceDisabled))
+                if (const bool enabled = allHold(node.m_enabledWhen);
+                    enabled == widget->testAttribute(Qt::WA_ForceDisabled))
                     widget->setEnabled(enabled);
             }
             for (size_t i = 0; i < node.m_bindings.size(); ++i)
@@ -254,7 +255,8 @@ int Box::heightForWidth(int width) const
             return known.height();
     }
     const QMargins margins = contentsMargins();
-    const int height = measureHeight(std::max(0, width - margins.left() - margins.right())) + margins.top() + margins.bottom();
+    const int height =
+        measureHeight(std::max(0, width - margins.left() - margins.right())) + margins.top() + margins.bottom();
     if (m_heights.size() == 2)
         m_heights.remove(0);
     m_heights.append({width, height});

@@ -70,6 +70,7 @@ private:
     std::vector<Callback<void()>> m_bindings;
     std::vector<Condition> m_visibleWhen;
     std::vector<Condition> m_enabledWhen;
+    std::weak_ptr<void> m_views; ///< shared by the views that refer to it
     bool m_retired = false;
     bool m_failed = false;
 };

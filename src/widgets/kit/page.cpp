@@ -19,17 +19,26 @@ Page::Page()
 
 void Page::setTitle(Text title, Text subtitle)
 {
-    const View bar = row({
-        iconButton(Icon::ArrowBack, u"Tillbaka"_s, [this] { return goBack(); }).visibleWhen([this] { return canGoBack(); }),
-        column({text(std::move(title)).size(19).bold().letterSpacing(0.15).lines(1), caption(std::move(subtitle)).lines(1)})
+    const View bar =
+        row()
             .gap(0)
-            .padding({8, 0})
-            .grow(),
-        FlowView(m_actions).gap(4).alignItems(Qt::AlignRight),
-    }).gap(0).padding({8, 4, 12, 4}).minHeight(56);
+            .padding({8, 4, 12, 4})
+            .minHeight(56)
+            .of({
+                iconButton(Icon::ArrowBack, u"Tillbaka"_s, [this] { return goBack(); }).visibleWhen([this] {
+                    return canGoBack();
+                }),
+                column({text(std::move(title)).size(19).bold().letterSpacing(0.15).lines(1),
+                           caption(std::move(subtitle)).lines(1)})
+                    .gap(0)
+                    .padding({8, 0})
+                    .grow(),
+                FlowView(m_actions).gap(4).alignItems(Qt::AlignRight),
+            });
     m_actions->show();
     m_titleBar->rebuild([&] {
-        return column({panel(bar).background(Tone::TitleBar), panel().background(Tone::OutlineVariant).height(1)}).gap(0);
+        return column({panel(bar).background(Tone::TitleBar), panel().background(Tone::OutlineVariant).height(1)})
+            .gap(0);
     });
 }
 

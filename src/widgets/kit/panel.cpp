@@ -71,6 +71,12 @@ void Panel::keyPressEvent(QKeyEvent* event)
         event->ignore();
 }
 
+PanelView PanelView::of(const View& content) const
+{
+    as<Panel>()->add(content.widget());
+    return *this;
+}
+
 PanelView PanelView::padding(Insets insets) const
 {
     widget()->setContentsMargins(insets);
@@ -124,9 +130,7 @@ PanelView PanelView::named(Text name) const
 
 PanelView ui::panel(const View& content)
 {
-    auto* box = new Panel;
-    box->add(content.widget());
-    return PanelView(box);
+    return PanelView(new Panel).of(content);
 }
 
 PanelView ui::card(const View& content)

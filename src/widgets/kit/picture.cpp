@@ -83,11 +83,13 @@ private:
         paintRounded(painter, rect(), radius, WorkshopTheme::color(Tone::SurfaceHigh));
         if (m_state == State::Loading)
             return paintSpinner(painter, *this, rect(), std::min(side, 22), 2, ink);
-        paintIcon(painter, rect().translated(0, explains ? -18 : 0), m_state == State::Failed ? failureIcon : placeholder, side, ink);
+        paintIcon(painter, rect().translated(0, explains ? -18 : 0),
+            m_state == State::Failed ? failureIcon : placeholder, side, ink);
         if (explains) {
             painter.setFont(WorkshopTheme::font(12));
             painter.setPen(WorkshopTheme::color(Tone::OnSurfaceVariant));
-            painter.drawText(rect().adjusted(6, height() / 2 + 10, -6, 0), Qt::AlignHCenter | Qt::TextWordWrap, failureText);
+            painter.drawText(
+                rect().adjusted(6, height() / 2 + 10, -6, 0), Qt::AlignHCenter | Qt::TextWordWrap, failureText);
         }
     }
 
@@ -96,10 +98,13 @@ private:
         if (m_state == State::Absent || m_state == State::Failed)
             return;
         // In steps, so that resizing the window does not load it at every size.
-        const auto stepped = [this](int length) { return int(qNextPowerOfTwo(quint32(qCeil(length * devicePixelRatio()) - 1))); };
+        const auto stepped = [this](int length) {
+            return int(qNextPowerOfTwo(quint32(qCeil(length * devicePixelRatio()) - 1)));
+        };
         const bool fixed = sizing.width >= 0 && sizing.height >= 0;
         const QSize pixels = fixed ? size() * devicePixelRatio() : QSize(stepped(width()), stepped(height()));
-        const QString entry = m_source.key + u'|' + intText(pixels.width()) + (cover ? u'+' : u'x') + intText(pixels.height());
+        const QString entry =
+            m_source.key + u'|' + intText(pixels.width()) + (cover ? u'+' : u'x') + intText(pixels.height());
         if (std::exchange(m_requested, entry) == entry)
             return;
         if (const QImage* known = cache().object(entry))
@@ -137,7 +142,8 @@ private:
         m_state = state;
         m_image = image;
         setAccessibleName(state == State::Shown ? u"Bild"_s : state == State::Failed ? failureText : QString());
-        if (!image.isNull() && sizing.height < 0 && std::abs(m_proportions * image.height() / image.width() - 1) > 0.02) {
+        if (!image.isNull() && sizing.height < 0
+            && std::abs(m_proportions * image.height() / image.width() - 1) > 0.02) {
             m_proportions = double(image.width()) / image.height();
             relayout(this);
         }

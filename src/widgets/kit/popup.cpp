@@ -157,7 +157,8 @@ void Popup::arrange(QRect area)
         widest = std::max(widest, metrics.horizontalAdvance(item.label) + (item.icon == Icon::None ? 0 : 32));
 
     const int filterHeight = m_filter->isHidden() ? 0 : rowHeight + inset;
-    const int wanted = int(std::min<qsizetype>(m_modal ? m_items.size() : m_shown.size(), 10)) * rowHeight + filterHeight + 2 * inset;
+    const int wanted =
+        int(std::min<qsizetype>(m_modal ? m_items.size() : m_shown.size(), 10)) * rowHeight + filterHeight + 2 * inset;
     const int below = area.bottom() - anchor.bottom() - 4;
     const int above = anchor.top() - area.top() - 4;
     const bool downwards = below >= wanted || below >= above;
@@ -179,7 +180,8 @@ void Popup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintShadow(painter, m_frame, 12);
-    paintRounded(painter, m_frame, 12, Color(0xFFFFFFFF, 0xFF1E2A2E).resolve(), WorkshopTheme::color(Tone::OutlineVariant));
+    paintRounded(
+        painter, m_frame, 12, Color(0xFFFFFFFF, 0xFF1E2A2E).resolve(), WorkshopTheme::color(Tone::OutlineVariant));
 }
 
 void Popup::mousePressEvent(QMouseEvent* event)

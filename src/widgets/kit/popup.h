@@ -13,7 +13,8 @@ namespace dizur {
 /// A list that hangs from a control, inside the window: a menu, a drop-down's options or a field's suggestions.
 class Popup : public Box {
 public:
-    /// A modal popup takes the keyboard, and gets a filter field when it is long. Any other leaves the focus where it is.
+    /// A modal popup takes the keyboard, and gets a filter field when it is long. Any other leaves the focus where it
+    /// is.
     Popup(QWidget* anchor, bool modal);
 
     /// Each action is carried out as the anchor's.

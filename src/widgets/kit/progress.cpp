@@ -10,7 +10,8 @@
 namespace dizur {
 namespace {
 
-/// Where a cycle of this length stands, from 0 to 1. Asks for the widget's next frame, so only what is painted animates.
+/// Where a cycle of this length stands, from 0 to 1. Asks for the widget's next frame, so only what is painted
+/// animates.
 double nextPhase(QWidget& widget, int cycleMilliseconds)
 {
     if (!animationsEnabled())
@@ -51,13 +52,15 @@ protected:
         paintRounded(painter, rect(), 4, WorkshopTheme::color(Tone::SurfaceHighest));
         const double from = fraction ? 0 : nextPhase(*this, 1400) * 1.4 - 0.4;
         const double length = fraction ? std::clamp(*fraction, 0.0, 1.0) : 0.4;
-        paintRounded(painter, QRectF(from * width(), 0, length * width(), height()), 4, WorkshopTheme::color(Tone::Primary));
+        paintRounded(
+            painter, QRectF(from * width(), 0, length * width(), height()), 4, WorkshopTheme::color(Tone::Primary));
     }
 };
 
 AnyView inTheMiddle(const Views& parts)
 {
-    const AnyView result = stack({column(parts).gap(12).padding(24).alignItems(Qt::AlignHCenter).maxWidth(560).align(Qt::AlignCenter)});
+    const AnyView result =
+        stack({column(parts).gap(12).padding(24).alignItems(Qt::AlignHCenter).maxWidth(560).align(Qt::AlignCenter)});
     result.node().sizing.fillsHeight = result.node().sizing.fillsWidth = true;
     return result;
 }
@@ -101,7 +104,8 @@ AnyView ui::loadingState(Text message)
 
 AnyView ui::emptyState(Icon glyph, Text message, const View& action)
 {
-    return inTheMiddle({icon(glyph).size(48).color(Tone::Outline), text(std::move(message)).muted().centered(), action});
+    return inTheMiddle(
+        {icon(glyph).size(48).color(Tone::Outline), text(std::move(message)).muted().centered(), action});
 }
 
 AnyView ui::errorState(Text message, Action retry, const QString& retryLabel)

@@ -11,11 +11,12 @@ constexpr int lineStep = 40;
 
 class ScrollArea : public Scroller {
 public:
-    ScrollArea(Qt::Orientation orientation, QWidget* content)
-        : Scroller(orientation), m_content(content), m_vertical(orientation == Qt::Vertical)
+    explicit ScrollArea(Qt::Orientation orientation) : Scroller(orientation), m_vertical(orientation == Qt::Vertical)
     {
-        add(content);
+        add(m_content);
     }
+
+    Box* content() const { return m_content; }
 
 protected:
     int measureWidth() const override { return naturalWidthOf(m_content) + padding.left() + padding.right(); }
@@ -35,12 +36,13 @@ protected:
             placeWithin(m_content, {innerLeft(), padding.top() - offset(), innerWidth(width()), extent - vertical});
         } else {
             setExtent(measureWidth());
-            place(m_content, {padding.left() - offset(), padding.top(), naturalWidthOf(m_content), height() - vertical});
+            place(
+                m_content, {padding.left() - offset(), padding.top(), naturalWidthOf(m_content), height() - vertical});
         }
     }
 
 private:
-    QWidget* m_content;
+    Box* m_content = new Box;
     bool m_vertical;
 };
 
@@ -176,14 +178,20 @@ void reveal(QWidget* widget)
     }
 }
 
+ScrollView ScrollView::of(const View& content) const
+{
+    as<ScrollArea>()->content()->add(content.widget());
+    return *this;
+}
+
 ScrollView ui::scrollable(const View& content)
 {
-    return ScrollView(new ScrollArea(Qt::Vertical, stack({content}).widget()));
+    return ScrollView(new ScrollArea(Qt::Vertical)).of(content);
 }
 
 ScrollView ui::scrollableRow(const View& content)
 {
-    return ScrollView(new ScrollArea(Qt::Horizontal, stack({content}).widget()));
+    return ScrollView(new ScrollArea(Qt::Horizontal)).of(content);
 }
 
 } // namespace dizur

@@ -84,6 +84,9 @@ private:
 class ScrollView : public ScrollViewOf<ScrollView> {
 public:
     using ScrollViewOf::ScrollViewOf;
+
+    /// Its content, given after its modifiers: `scrollable().contentWidth(900).of(...)`.
+    ScrollView of(const View& content) const;
 };
 
 class ListView : public ScrollViewOf<ListView> {
@@ -108,7 +111,7 @@ ListView virtualList(std::shared_ptr<ItemSource> source);
 inline namespace ui {
 
 /// Takes the height that is left in its column, and has a padding of 16. With maxHeight() it grows to that at most.
-ScrollView scrollable(const View& content);
+ScrollView scrollable(const View& content = {});
 
 /// A strip that scrolls sideways.
 ScrollView scrollableRow(const View& content);

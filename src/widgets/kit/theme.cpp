@@ -245,7 +245,7 @@ void paintShadow(QPainter& painter, const QRectF& area, double radius)
 {
     for (int spread = 2; spread <= 10; spread += 2) {
         const QRectF ring = area.adjusted(-spread, 3 - spread, spread, 3 + spread);
-        paintRounded(painter, ring, radius + spread, Qt::transparent, QColor(0, 0, 0, 9), spread + 4);
+        paintRounded(painter, ring, radius + spread, Qt::transparent, QColor(0, 0, 0, 6), spread + 4);
     }
 }
 

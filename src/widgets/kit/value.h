@@ -19,7 +19,8 @@ public:
     Callback() = default;
     template <class F>
         requires(!std::same_as<F, Callback> && std::is_invocable_r_v<Result, F&, Args...>)
-    Callback(F function) : m_target(static_cast<void*>(new F(static_cast<F&&>(function))), &destroy<F>), m_call(&call<F>)
+    Callback(F function)
+        : m_target(static_cast<void*>(new F(static_cast<F&&>(function))), &destroy<F>), m_call(&call<F>)
     {
     }
 
@@ -49,7 +50,7 @@ class Value {
 public:
     Value() = default;
     template <class U>
-        requires(std::convertible_to<U, T> && !std::invocable<U&>)
+        requires(std::convertible_to<U, T> && !std::invocable<U&> && !std::convertible_to<U, const T*>)
     Value(U constant) : m_constant(std::move(constant))
     {
     }
@@ -108,8 +109,8 @@ Task<> discardResult(Task<T> task)
 }
 } // namespace detail
 
-/// What a control does. If the function returns a Task, as `[this] { return save(); }` does, the page, dialog or section
-/// around the control runs it. Either way a failure is shown in a snack bar.
+/// What a control does. If the function returns a Task, as `[this] { return save(); }` does, the page, dialog or
+/// section around the control runs it. Either way a failure is shown in a snack bar.
 template <class... Args>
 class Handler {
 public:

@@ -33,10 +33,18 @@ View::View(QWidget* widget) : m_widget(widget)
         box->setFocusProxy(widget);
         m_widget = box;
     }
-    m_guard = std::shared_ptr<void>(nullptr, [unplaced = QPointer(m_widget)](void*) {
-        if (unplaced && !unplaced->parent())
-            retire(unplaced);
+    if ((m_guard = node().m_views.lock()))
+        return;
+    m_guard = std::shared_ptr<void>(m_widget, [widget = QPointer(m_widget)](void*) {
+        if (!widget || widget->parent())
+            return;
+        // Later, since whoever made the widget may be about to place it without a view.
+        postToUi([widget] {
+            if (widget && !widget->parent() && Node::of(widget)->m_views.expired())
+                retire(widget);
+        });
     });
+    node().m_views = m_guard;
 }
 
 void View::addVisibleWhen(Condition condition) const

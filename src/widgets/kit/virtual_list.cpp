@@ -31,7 +31,8 @@ protected:
     int measureHeight(int width) const override
     {
         const int inner = innerWidth(width);
-        const int rows = m_heights.empty() ? int(std::min<qsizetype>(m_source->count(), 20)) * m_estimate : rowsHeight();
+        const int rows =
+            m_heights.empty() ? int(std::min<qsizetype>(m_source->count(), 20)) * m_estimate : rowsHeight();
         return std::min(600, topOfRows(inner) + (m_source->count() ? rows : heightOf(empty, inner)) + belowRows(inner));
     }
 
@@ -50,7 +51,9 @@ protected:
         const int top = topOfRows(inner);
         const int roomForEmpty = height() - top - belowRows(inner);
         const int heightBefore = rowsHeight();
-        const auto middle = [&] { return m_heights.empty() ? std::max(heightOf(empty, inner), roomForEmpty) : rowsHeight(); };
+        const auto middle = [&] {
+            return m_heights.empty() ? std::max(heightOf(empty, inner), roomForEmpty) : rowsHeight();
+        };
 
         // Measuring moves the end, which may move the offset and bring further rows in sight.
         setExtent(top + middle() + belowRows(inner));

@@ -26,10 +26,10 @@ public:
         setObjectName("snack");
         setAccessibleName(snack.text);
         add(panel(row({
-                text(snack.text).lines(10).grow(),
-                onlyIf(bool(snack.action), textButton(snack.actionLabel, act).color(Tone::SnackAction)),
-                iconButton(Icon::Close, u"Dölj meddelandet"_s, dismiss).dense(),
-            }))
+                      text(snack.text).lines(10).grow(),
+                      onlyIf(bool(snack.action), textButton(snack.actionLabel, act).color(Tone::SnackAction)),
+                      iconButton(Icon::Close, u"Dölj meddelandet"_s, dismiss).dense(),
+                  }))
                 .background(Tone::Snack)
                 .border(Tone::TooltipBorder)
                 .radius(8)
@@ -59,7 +59,8 @@ bool isForTextEditor(const QKeyEvent& event)
     const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool editing = event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Undo)
         || event.matches(QKeySequence::Redo) || event.matches(QKeySequence::SelectAll);
-    return focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit")) && !functionKey && (plain || editing);
+    return focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit")) && !functionKey
+        && (plain || editing);
 }
 
 } // namespace
@@ -178,8 +179,8 @@ bool Window::handleKey(const QKeyEvent& event)
 {
     if (isForTextEditor(event))
         return false;
-    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier,
-        event.key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(event.key())));
+    const QKeySequence pressed(QKeyCombination(
+        event.modifiers() & ~Qt::KeypadModifier, event.key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(event.key())));
     for (const QPointer<Surface>& surface : std::as_const(keyListeners)) {
         if (!surface || !isWithinReach(surface))
             continue;
@@ -202,7 +203,8 @@ bool Window::focusNextPrevChild(bool next)
     if (stops.isEmpty())
         return true;
     const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    QWidget* target = stops[at < 0 ? (next ? 0 : stops.size() - 1) : (at + (next ? 1 : stops.size() - 1)) % stops.size()];
+    QWidget* target =
+        stops[at < 0 ? (next ? 0 : stops.size() - 1) : (at + (next ? 1 : stops.size() - 1)) % stops.size()];
     setAttribute(Qt::WA_KeyboardFocusChange);
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     reveal(target);

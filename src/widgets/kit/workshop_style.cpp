@@ -2,8 +2,8 @@
 
 #include "widgets/kit/theme.h"
 
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyleOption>
 

@@ -19,7 +19,8 @@ public:
 
     using QProxyStyle::polish;
     void polish(QWidget* widget) override;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override;
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override;
 };
 
 } // namespace dizur

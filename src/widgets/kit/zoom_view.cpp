@@ -201,7 +201,8 @@ void ZoomView::keyPressEvent(QKeyEvent* event)
 
 AnyView ui::zoomablePicture(Value<PictureSource> source, double minimumScale, double maximumScale)
 {
-    return rebuildOn(source, [=](const PictureSource& now) { return make<ZoomablePicture>(now, minimumScale, maximumScale); });
+    return rebuildOn(
+        source, [=](const PictureSource& now) { return make<ZoomablePicture>(now, minimumScale, maximumScale); });
 }
 
 } // namespace dizur
