@@ -37,6 +37,7 @@ QImage decodeFor(const QByteArray& bytes, QSize pixels, bool cover)
 class Picture : public Widget<> {
 public:
     bool cover = false;
+    bool tile = false;
     int radius = 8;
     Icon placeholder = Icon::Image;
     Icon failureIcon = Icon::BrokenImage;
@@ -46,7 +47,8 @@ public:
     {
         m_source = std::move(source);
         m_requested.clear();
-        present(m_source.key.isEmpty() ? State::Absent : State::Loading, {});
+        const bool absent = m_source.key.isEmpty();
+        present(absent ? State::Absent : State::Loading, tile && !absent ? m_image : QImage());
     }
 
     QSize sizeHint() const override { return {320, 200}; }
@@ -57,9 +59,19 @@ protected:
     {
         request();
         QPainter painter(this);
-        if (m_image.isNull())
-            return paintAbsence(painter);
+        if (tile)
+            paintTile(painter);
+        else if (m_image.isNull())
+            paintAbsence(painter);
+        else
+            paintImage(painter);
+    }
 
+private:
+    enum class State { Absent, Loading, Shown, Failed };
+
+    void paintImage(QPainter& painter)
+    {
         const auto fit = cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
         QRectF target(QPointF(), QSizeF(m_image.size()).scaled(size(), fit));
         target.moveCenter(QRectF(rect()).center());
@@ -72,8 +84,16 @@ protected:
         painter.drawRoundedRect(target & QRectF(rect()), radius, radius);
     }
 
-private:
-    enum class State { Absent, Loading, Shown, Failed };
+    void paintTile(QPainter& painter)
+    {
+        paintRounded(
+            painter, rect(), radius, WorkshopTheme::color(m_image.isNull() ? Tone::SurfaceHighest : Tone::Surface));
+        if (m_image.isNull())
+            paintIcon(painter, rect(), placeholder, qRound(0.42 * width()), WorkshopTheme::color(Tone::Outline));
+        else
+            paintImage(painter);
+        paintRounded(painter, rect(), radius, Qt::transparent, WorkshopTheme::color(Tone::OutlineVariant));
+    }
 
     void paintAbsence(QPainter& painter)
     {
@@ -197,6 +217,12 @@ PictureView PictureView::failure(Icon icon, const QString& text) const
     as<Picture>()->failureIcon = icon;
     as<Picture>()->failureText = text;
     return *this;
+}
+
+PictureView PictureView::asTile(Icon icon, int side) const
+{
+    as<Picture>()->tile = true;
+    return placeholder(icon).radius(10).sized(side, side);
 }
 
 PictureView ui::picture(Value<PictureSource> source)

@@ -31,6 +31,8 @@ public:
     PictureView placeholder(Icon icon) const;
     /// Shown when it cannot be loaded or decoded: a broken picture unless set, and a text under it if there is room.
     PictureView failure(Icon icon, const QString& text = {}) const;
+    /// A framed square for a list. It shows the icon whenever it has no picture, be that loading, missing or broken.
+    PictureView asTile(Icon icon, int side) const;
 };
 
 inline namespace ui {

@@ -164,6 +164,8 @@ void Window::arrange(QRect area)
 
 bool Window::eventFilter(QObject* target, QEvent* event)
 {
+    if (target == this && event->type() == QEvent::Resize)
+        stateChanged(); // a binding may read the window's size
     if (event->type() == QEvent::MouseButtonPress && testAttribute(Qt::WA_KeyboardFocusChange)) {
         setAttribute(Qt::WA_KeyboardFocusChange, false); // focus rings are for the keyboard
         update();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "models/stock/location.h"
+#include "models/stock/lot_draft.h"
+#include "widgets/kit/fields.h"
+
+namespace dizur {
+
+/// The entry for one field of a draft, under its usual label unless another is given. A mistyped number is marked
+/// at once. Add suggestions from lot_choices.h: `lotField(m_draft, &LotDraft::valueUnit).suggestions(unitChoices())`.
+TextFieldView lotField(LotDraft& draft, LotDraft::Field field, const QString& label = {});
+
+/// "Oplacerad", then every location by its path. A chosen id that the list lacks stays chosen, and shows as
+/// `missingLabel`.
+FieldView locationPicker(const QString& label, Bound<std::optional<Id>> chosen, Value<QList<Location>> locations,
+    const QString& missingLabel = {});
+
+} // namespace dizur
