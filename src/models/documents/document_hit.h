@@ -11,6 +11,8 @@ struct DocumentHit {
     qint64 page = 0;
     QString excerpt;
     bool needsOcr = false;
+
+    bool operator==(const DocumentHit&) const = default;
 };
 
 /// One page of the server's answer to a content search.

@@ -22,7 +22,7 @@ DocumentMetadataDraft::DocumentMetadataDraft(const TechnicalDocument& document)
           {u"language"_s, u"Språk"_s, 40, document.language()},
           {u"revision"_s, u"Revision"_s, 100, document.revision()},
       },
-      type(document.type())
+      type(isDocumentType(document.type()) ? document.type() : QString())
 {
 }
 

@@ -105,6 +105,12 @@ ApiRequest& ApiRequest::rawBody(QByteArray bytes)
     return *this;
 }
 
+ApiRequest& ApiRequest::fileBody(const QString& path)
+{
+    m_http.body = {{.filePath = path}};
+    return *this;
+}
+
 void ApiRequest::beginPart(const char* name, const std::optional<QString>& fileName)
 {
     QByteArray head = m_boundary.isEmpty() ? "" : "\r\n";
@@ -284,6 +290,9 @@ Task<QByteArray> ApiRequest::bytes() const
 Task<> ApiRequest::saveTo(const QString& path)
 {
     m_http.saveTo = path;
+    // Left to finish unobserved, it would go on writing where the caller has already cleaned up.
+    if (m_timeout)
+        m_http.totalLimit = std::exchange(m_timeout, std::nullopt);
     return done();
 }
 

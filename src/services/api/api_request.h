@@ -39,6 +39,7 @@ public:
     /// JSON that is sent exactly as it is written.
     ApiRequest& jsonText(const QString& text);
     ApiRequest& rawBody(QByteArray bytes);
+    ApiRequest& fileBody(const QString& path);
 
     /// The parts of a multipart form, in order.
     ApiRequest& field(const char* name, const QString& value);

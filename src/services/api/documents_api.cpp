@@ -1,5 +1,6 @@
 #include "services/api/documents_api.h"
 
+#include "core/files.h"
 #include "core/lists.h"
 
 namespace dizur {
@@ -39,12 +40,12 @@ Task<Json> DocumentsApi::technicalDocumentDetail(Id workshop, Id document) const
         .object();
 }
 
-Task<QByteArray> DocumentsApi::technicalDocumentBytes(Id workshop, Id document) const
+Task<> DocumentsApi::technicalDocumentBytes(Id workshop, Id document, const QString& targetPath) const
 {
     return read("/api/workshops/{}/documents/{}/file", {workshop, document})
         .timeout(120s)
         .fallback(u"PDF kunde inte hämtas"_s)
-        .bytes();
+        .saveTo(targetPath);
 }
 
 Task<Json> DocumentsApi::technicalDocumentPageText(Id workshop, Id document, const QString& sha256) const
@@ -130,16 +131,16 @@ Task<qint64> DocumentsApi::technicalPdfUploadLimit(Id workshop) const
     co_return limit;
 }
 
-Task<Json> DocumentsApi::uploadTechnicalPdf(Id workshop, QString title, QString documentType, QByteArray pdf) const
+Task<Json> DocumentsApi::uploadTechnicalPdf(Id workshop, QString title, QString documentType, QString path) const
 {
-    if (pdf.size() < 64 || pdf.size() > largestPdf)
+    if (const qint64 size = fileSize(path); size < 64 || size > largestPdf)
         throw Error::argument(u"Ogiltig PDF-storlek"_s);
     co_return co_await change("/api/workshops/{}/documents/upload/pdf", {workshop})
         .query("title", title)
         .query("document_type", documentType)
         .query("confirmed", u"true"_s)
         .header("Content-Type", u"application/pdf"_s)
-        .rawBody(pdf)
+        .fileBody(path)
         .timeout(180s)
         .fallback(u"PDF-import misslyckades"_s)
         .object();

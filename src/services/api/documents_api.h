@@ -21,7 +21,8 @@ public:
     /// A page of at most 50, with `items` and `next_offset`.
     Task<Json> searchTechnicalDocuments(Id workshop, const QString& text, qint64 offset) const;
     Task<Json> technicalDocumentDetail(Id workshop, Id document) const;
-    Task<QByteArray> technicalDocumentBytes(Id workshop, Id document) const;
+    /// Streams the PDF into a file.
+    Task<> technicalDocumentBytes(Id workshop, Id document, const QString& targetPath) const;
     Task<Json> technicalDocumentPageText(Id workshop, Id document, const QString& sha256) const;
     Task<Json> technicalDocumentPageTextVersion(Id workshop, Id document, const QString& sha256) const;
 
@@ -39,7 +40,8 @@ public:
 
     /// In bytes, from 1 to 250 MiB.
     Task<qint64> technicalPdfUploadLimit(Id workshop) const;
-    Task<Json> uploadTechnicalPdf(Id workshop, QString title, QString documentType, QByteArray pdf) const;
+    /// Streams the file.
+    Task<Json> uploadTechnicalPdf(Id workshop, QString title, QString documentType, QString path) const;
     /// The ids of the datasheets that are not yet in the library.
     Task<QList<Id>> previewLegacyDocuments(Id workshop) const;
     Task<> adoptLegacyDocuments(Id workshop, const QList<Id>& datasheets) const;
