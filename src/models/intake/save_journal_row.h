@@ -5,7 +5,7 @@
 namespace dizur {
 
 /// One request of a batch in the save journal, with its batch's epoch and the counts of its images.
-class JournalRequest : public Record {
+class SaveJournalRow : public Record {
 public:
     using Record::Record;
 

@@ -1,4 +1,4 @@
-#include "models/intake/journal_request.h"
+#include "models/intake/save_journal_row.h"
 
 #include "models/intake/inventory_save_intent.h"
 
@@ -14,17 +14,17 @@ Json decoded(const Json& column)
 
 } // namespace
 
-Json JournalRequest::payload() const
+Json SaveJournalRow::payload() const
 {
     return decoded(m_json["payload_json"]);
 }
 
-bool JournalRequest::hasConsistentPayload() const
+bool SaveJournalRow::hasConsistentPayload() const
 {
     return payload()["request_id"] == Json(requestId());
 }
 
-std::optional<QStringList> JournalRequest::imagePaths() const
+std::optional<QStringList> SaveJournalRow::imagePaths() const
 {
     const Json paths = decoded(m_json["image_paths_json"]);
     if (!paths.isArray() || !std::ranges::all_of(paths.items(), &Json::isString))
@@ -32,12 +32,12 @@ std::optional<QStringList> JournalRequest::imagePaths() const
     return paths.texts();
 }
 
-Json JournalRequest::receipt() const
+Json SaveJournalRow::receipt() const
 {
     return decoded(m_json["receipt_json"]);
 }
 
-bool JournalRequest::acceptsReceipt(const Json& answer) const
+bool SaveJournalRow::acceptsReceipt(const Json& answer) const
 {
     if (answer["id"].optInt() < 1 || answer["component_id"].optInt() < 1)
         return false;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/numbers.h"
+#include "core/task.h"
+
+#include <QStringList>
+
+namespace dizur {
+
+/// Local copies of a lot's datasheets, each named by its SHA-256 and handed out only while it still has that digest.
+/// Ids below 1 are refused.
+class InventoryDatasheetCache {
+public:
+    static constexpr qint64 minBytes = 64;
+    static constexpr qint64 maxBytes = qint64(15) << 20;
+
+    static bool validHash(const QString& text);
+    /// Not created.
+    static QString directory(Id ownerId, Id lotId);
+
+    /// Gives the stored file's path. Refuses anything but a PDF of a sane size with that digest.
+    static Task<QString> save(Id ownerId, Id lotId, QString digest, QByteArray bytes);
+    static Task<std::optional<QString>> verified(Id ownerId, Id lotId, QString digest);
+    static Task<QStringList> localFiles(Id ownerId, Id lotId);
+};
+
+} // namespace dizur

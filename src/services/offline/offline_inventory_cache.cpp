@@ -1,0 +1,93 @@
+#include "services/offline/offline_inventory_cache.h"
+
+#include "platform/preferences.h"
+#include "services/api/api_service.h"
+#include "services/offline/account_scope.h"
+#include "services/offline/snapshot_download.h"
+
+namespace dizur {
+namespace {
+
+QString enabledKey(const AppSettings& settings)
+{
+    return u"dizur_inventory_offline_enabled_v1_"_s + accountScope(settings);
+}
+
+QString sectionsKey(const AppSettings& settings)
+{
+    return u"dizur_inventory_offline_sections_v1_"_s + accountScope(settings);
+}
+
+void storePreference(const QString& key, const Json& value, const QString& failure)
+{
+    try {
+        Preferences::get().set(key, value);
+    } catch (const Error&) {
+        throw Error::state(failure);
+    }
+}
+
+Task<InventorySyncResult> download(AppSettings settings, ApiService api, StockSections sections, DownloadOptions options)
+{
+    static BusyFlag downloading;
+    if (!settings.isServer() || settings.userId < 1)
+        throw Error::state(u"Serverkonto krävs för lageroffline."_s);
+    if (!OfflineInventoryCache(settings).isEnabled())
+        throw Error::state(u"Aktivera Lager och inventering offline först."_s);
+    if (sections.empty())
+        throw Error::argument(u"Ogiltigt urval av lagerdelar."_s);
+    if (downloading)
+        throw Error::state(u"En lagerhämtning pågår redan."_s);
+    const auto hold = downloading.hold();
+    const SnapshotDownload job{api, *settings.userId, SnapshotFiles(settings), sections, options};
+    co_return co_await downloadSnapshot(job);
+}
+
+} // namespace
+
+bool OfflineInventoryCache::isEnabled() const
+{
+    return Preferences::get().getBool(enabledKey(m_settings)).value_or(false);
+}
+
+void OfflineInventoryCache::setEnabled(bool enabled) const
+{
+    storePreference(enabledKey(m_settings), enabled, u"Kunde inte spara lageroffline-inställningen."_s);
+}
+
+StockSections OfflineInventoryCache::selectedSections() const
+{
+    const auto keys = Preferences::get().getStringList(sectionsKey(m_settings));
+    return keys ? sectionsFromKeys(*keys) : allStockSections();
+}
+
+void OfflineInventoryCache::setSelectedSections(const StockSections& sections) const
+{
+    if (sections.empty())
+        throw Error::argument(u"Välj minst en av de fyra lagerdelarna."_s);
+    storePreference(sectionsKey(m_settings), Json::arrayOf(sortedSectionKeys(sections)),
+                    u"Kunde inte spara valda lagerdelar."_s);
+}
+
+Task<std::optional<OfflineInventorySnapshot>> OfflineInventoryCache::read() const
+{
+    return inBackground([settings = m_settings] { return SnapshotFiles(settings).read(); });
+}
+
+Task<std::optional<Timestamp>> OfflineInventoryCache::syncedAt() const
+{
+    return inBackground([settings = m_settings] { return SnapshotFiles(settings).syncedAt(); });
+}
+
+std::optional<QString> OfflineInventoryCache::imageFile(StockSection section, Id itemId, Id imageId) const
+{
+    return SnapshotFiles(m_settings).storedImage(section, itemId, imageId);
+}
+
+Task<InventorySyncResult> OfflineInventoryCache::prepare(const ApiService& api, const StockSections& sections,
+                                                         const DownloadOptions& options) const
+{
+    return download(m_settings, api, sections, options);
+}
+
+} // namespace dizur

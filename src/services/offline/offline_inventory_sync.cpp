@@ -1,0 +1,62 @@
+#include "services/offline/offline_inventory_sync.h"
+
+#include "services/offline/stock_outbox.h"
+
+namespace dizur {
+namespace {
+
+struct Queue {
+    StockOutbox outbox;
+    QString errorPrefix;
+};
+
+} // namespace
+
+Task<OfflineInventorySyncResult> OfflineInventorySync::sync(AppSettings settings, ApiService api, StockSyncOptions options)
+{
+    static BusyFlag syncing;
+    if (syncing)
+        throw Error::state(u"En annan lagersynkronisering pågår."_s);
+    if (!settings.isServer() || !settings.userId)
+        throw Error::state(u"Lagersynkronisering kräver ett serverkonto."_s);
+    const auto hold = syncing.hold();
+    if (!co_await api.healthCheck())
+        throw Error::state(u"Servern är offline; de lokala köerna bevaras."_s);
+
+    // Deposits first, so that the stock is there for the withdrawals.
+    const QList<Queue> queues = {{OfflineInventoryDepositOutbox(settings), u"Påfyllning: "_s},
+                                 {OfflineInventoryOutbox(settings), u"Uttag: "_s}};
+    OfflineInventorySyncResult result;
+    QList<StockOutbox> readable;
+    for (const Queue& queue : queues) {
+        try {
+            const InventoryOutboxSyncResult run = co_await queue.outbox.sync(api);
+            result.acknowledged += run.acknowledged;
+            result.review += run.review;
+            result.failed += run.failed;
+        } catch (const Error& error) {
+            if (result.error)
+                throw Error::state(u"Båda köerna kunde inte behandlas; lokala transaktioner bevaras."_s);
+            result.error = queue.errorPrefix + error.text();
+        }
+        try {
+            result.open += queue.outbox.openCount();
+            readable.append(queue.outbox);
+        } catch (const Error&) {
+            // A queue that cannot be opened has just been reported, and must not hide what the other one booked.
+            if (!result.error)
+                throw;
+        }
+    }
+
+    const OfflineInventoryCache cache(settings);
+    if (!cache.isEnabled())
+        co_return result;
+    const std::optional<Timestamp> syncedAt = co_await cache.syncedAt();
+    const auto isAhead = [&](const StockOutbox& outbox) { return outbox.hasReceiptsAfter(syncedAt); };
+    if (!options.onlyWhenAcknowledged || result.acknowledged > 0 || std::ranges::any_of(readable, isAhead))
+        result.snapshot = co_await cache.prepare(api, cache.selectedSections(), {.refreshImages = options.refreshImages});
+    co_return result;
+}
+
+} // namespace dizur

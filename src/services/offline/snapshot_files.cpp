@@ -1,0 +1,136 @@
+#include "services/offline/snapshot_files.h"
+
+#include "core/files.h"
+#include "platform/clock.h"
+#include "services/offline/account_scope.h"
+#include "services/offline/offline_library_storage.h"
+
+#include <QFileInfo>
+
+#include <mutex>
+
+namespace dizur {
+namespace {
+
+const QString snapshotName = u"snapshot_v1.json"_s;
+const QString unfinishedSuffix = u".ny_"_s;
+// Our replacement is one rename and leaves no backup, but a library may hold one from an interrupted older version.
+const QString backupSuffix = u".gammal"_s;
+
+struct FileStamp {
+    QString path;
+    qint64 size = 0;
+    QDateTime modified;
+
+    static FileStamp of(const QString& path)
+    {
+        const QFileInfo info(path);
+        return {path, info.size(), info.lastModified()};
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct KnownTime {
+    FileStamp file;
+    std::optional<Timestamp> syncedAt;
+    std::optional<Error> damage;
+};
+
+std::mutex knownTimeMutex;
+KnownTime knownTime;
+
+QString timeSuffix(const QString& prefix)
+{
+    return prefix + intText(nowUtc().microseconds());
+}
+
+} // namespace
+
+SnapshotFiles::SnapshotFiles(const AppSettings& settings)
+    : m_folder(OfflineLibraryStorage::mediaDirectoryFor(settings, u"inventory"_s))
+    , m_scope(accountScope(settings))
+{
+}
+
+QString SnapshotFiles::snapshotPath() const
+{
+    return joinPath(m_folder, snapshotName);
+}
+
+std::optional<QString> SnapshotFiles::readablePath() const
+{
+    for (const QString& path : {snapshotPath(), snapshotPath() + backupSuffix}) {
+        if (fileExists(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<OfflineInventorySnapshot> SnapshotFiles::read() const
+{
+    const auto path = readablePath();
+    if (!path)
+        return std::nullopt;
+    const OfflineInventorySnapshot snapshot(Json::parse(readFile(*path)));
+    if (!snapshot.belongsTo(m_scope))
+        throw Error::format(u"Lagerläskopian har oväntat format eller tillhör annat konto."_s);
+    return snapshot;
+}
+
+std::optional<Timestamp> SnapshotFiles::syncedAt() const
+{
+    const std::scoped_lock lock(knownTimeMutex);
+    const auto path = readablePath();
+    if (!path)
+        return std::nullopt;
+    if (const FileStamp file = FileStamp::of(*path); file != knownTime.file) {
+        try {
+            const auto snapshot = read();
+            knownTime = {file, snapshot ? snapshot->syncedAt() : std::nullopt, std::nullopt};
+        } catch (const Error& error) {
+            // A disk that fails may recover; damaged content stays damaged.
+            if (error.kind() != Error::Kind::Format)
+                throw;
+            knownTime = {file, std::nullopt, error};
+        }
+    }
+    if (knownTime.damage)
+        throw Error(*knownTime.damage);
+    return knownTime.syncedAt;
+}
+
+void SnapshotFiles::write(const OfflineInventorySnapshot& snapshot) const
+{
+    for (const FolderEntry& entry : listFolder(m_folder)) {
+        if (entry.name.startsWith(snapshotName + unfinishedSuffix))
+            tryRemove(entry.path);
+    }
+    writeFileSafely(snapshotPath(), snapshot.json().toUtf8(),
+                    {.temporarySuffix = timeSuffix(unfinishedSuffix),
+                     .mismatchMessage = u"Lagerkopian kunde inte verifieras."_s});
+    tryRemove(snapshotPath() + backupSuffix);
+    const std::scoped_lock lock(knownTimeMutex);
+    knownTime = {FileStamp::of(snapshotPath()), snapshot.syncedAt(), std::nullopt};
+}
+
+QString SnapshotFiles::imagePath(StockSection section, Id itemId, Id imageId) const
+{
+    return joinPath(m_folder, u"bilder"_s, sectionKey(section), intText(itemId), intText(imageId) + u".bin"_s);
+}
+
+std::optional<QString> SnapshotFiles::storedImage(StockSection section, Id itemId, Id imageId) const
+{
+    const QString path = imagePath(section, itemId, imageId);
+    return itemId > 0 && imageId > 0 && fileExists(path) && fileSize(path) > 0 ? std::optional(path) : std::nullopt;
+}
+
+void SnapshotFiles::writeImage(StockSection section, Id itemId, Id imageId, QByteArrayView bytes) const
+{
+    const QString path = imagePath(section, itemId, imageId);
+    if (fileExists(path + backupSuffix))
+        throw Error::state(u"Tidigare säkerhetskopia för bild finns; ingen skrivning."_s);
+    writeFileSafely(path, bytes,
+                    {.temporarySuffix = timeSuffix(u".hamtas_"_s), .mismatchMessage = u"Bildens kontrollsumma avviker."_s});
+}
+
+} // namespace dizur

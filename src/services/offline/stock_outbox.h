@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/task.h"
+#include "models/offline/queued_change.h"
+#include "services/account/app_settings.h"
+
+namespace dizur {
+
+class ApiService;
+class Database;
+
+struct InventoryOutboxSyncResult {
+    int acknowledged = 0;
+    int review = 0;
+    /// 1 when the run stopped at a row that could not be booked.
+    int failed = 0;
+
+    bool operator==(const InventoryOutboxSyncResult&) const = default;
+};
+
+/// What a withdrawal and a deposit have in common.
+struct OfflineChange {
+    /// From offlineInventoryIdentity(). The server refuses the change when the lot no longer has it.
+    Json identity;
+    QString itemName;
+    Id lotId = 0;
+    QString purpose;
+    qint64 quantity = 0;
+    /// The lot's quantity in the offline copy.
+    qint64 snapshotQuantity = 0;
+};
+
+/// An account's queue of stock changes that wait for the server. No row is ever deleted, and a row that has been
+/// acknowledged or put in review never changes again. A cheap value; its tasks do not need it to stay alive.
+class StockOutbox {
+public:
+    /// What tells the withdrawal queue from the deposit queue.
+    struct Description;
+
+    /// Oldest first: every open row, every booked row that a copy taken at `syncedAt` may lack, and whatever else is
+    /// among the newest 5,000.
+    QList<QueuedChange> entries(std::optional<Timestamp> syncedAt) const;
+    /// The rows that are not acknowledged, oldest first.
+    QList<QueuedChange> openEntries() const;
+    qint64 openCount() const;
+    /// Whether a change has been booked that a copy taken at `syncedAt` lacks.
+    bool hasReceiptsAfter(std::optional<Timestamp> syncedAt) const;
+
+    /// Books the oldest 200 pending rows one by one. A refused row goes to review; any other failure leaves its row
+    /// pending and ends the run. Does nothing while this queue is already syncing.
+    Task<InventoryOutboxSyncResult> sync(const ApiService& api) const;
+
+protected:
+    StockOutbox(const Description& description, AppSettings settings);
+
+    bool hasAccount() const;
+    Database& database() const;
+    QString scope() const;
+    /// `ownColumns` are those that only this queue has.
+    void insert(const OfflineChange& change, const Json& ownColumns) const;
+
+private:
+    static Task<InventoryOutboxSyncResult> send(StockOutbox outbox, ApiService api);
+    QList<QueuedChange> select(const QString& condition, const JsonList& parameters = {}, int limit = -1) const;
+    void recordAttempt(const QueuedChange& row, const Json& outcome) const;
+
+    const Description* m_description;
+    AppSettings m_settings;
+};
+
+/// The withdrawals.
+class OfflineInventoryOutbox : public StockOutbox {
+public:
+    explicit OfflineInventoryOutbox(const AppSettings& settings);
+
+    /// Refuses more than the offline copy leaves after the lot's open withdrawals.
+    void record(const OfflineChange& change, std::optional<Id> projectId = {}) const;
+};
+
+class OfflineInventoryDepositOutbox : public StockOutbox {
+public:
+    explicit OfflineInventoryDepositOutbox(const AppSettings& settings);
+
+    /// `reasonCode` is one of depositReasons().
+    void record(const OfflineChange& change, const QString& reasonCode) const;
+};
+
+} // namespace dizur
