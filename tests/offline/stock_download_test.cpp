@@ -1,0 +1,155 @@
+#include "small_stock.h"
+
+#include "services/offline/inventory_datasheet_cache.h"
+
+namespace dizur {
+namespace {
+
+using StockDownload = OfflineStockTest;
+using enum StockSection;
+
+const QByteArray pdf = QByteArray("%PDF-").leftJustified(64, '.');
+
+TEST_F(StockDownload, ImagesAreFetchedOnlyWhenNewChangedOrDamaged)
+{
+    server.on("GET /api/inventory/1/images", R"([{"id": 4, "created_at": "a"}, {"id": 5}, {"id": 0}])"_json);
+    server.on("GET /api/inventory/1/images/*/file", ServerAnswer::bytes("lot"));
+    server.on("GET /api/workshops/7/tools", R"([{"id": 3, "thumbnail_image_id": 17}])"_json);
+    server.on("GET /api/workshop-items/tool/3/images/17/file", ServerAnswer::bytes("tool"));
+    server.once("GET /api/inventory/1/images/5/file", ServerAnswer::bytes(""));
+    QStringList steps;
+    const auto first = download({Components, Tools}, {.progress = [&](const QString& text, qint64 done, qint64 total) {
+        steps.append(u"%1 %2/%3"_s.arg(text, intText(done), intText(total)));
+    }});
+    EXPECT_EQ(steps, (QStringList{"Hämtar lagerplatser och lagerlistor 0/5", "Hämtade 1 artiklar: components 2/5",
+        "Hämtade 1 artiklar: tools 3/5", "Bilder för components: 1 av 2 artiklar 1/2",
+        "Bilder för tools: 2 av 2 artiklar 2/2", "Datablad: 1 av 1 komponenter 1/1"}));
+    EXPECT_EQ(first.warnings, QStringList{"components:1 bild 5: Bad state: Tom bild eller fil över 80 MB."});
+    EXPECT_EQ(copy().imageIds(Components, 1), (QList<Id>{4, 5}));
+    EXPECT_EQ(copy().rawImageMetadata()["components:1:5"]["sha256"], "__retry__");
+    EXPECT_FALSE(cache().imageFile(Components, 1, 5));
+    EXPECT_EQ(readFile(cache().imageFile(Tools, 3, 17).value()), "tool");
+
+    const auto second = download();
+    EXPECT_EQ(std::pair(second.imagesDownloaded, second.imagesReused), std::pair(1LL, 2LL));
+    EXPECT_EQ(copy().warningCount(), 0);
+
+    server.on("GET /api/inventory/1/images", R"([{"id": 4, "created_at": "b"}, {"id": 5}])"_json);
+    writeFile(cache().imageFile(Tools, 3, 17).value(), "damaged");
+    EXPECT_EQ(download().imagesDownloaded, 2);
+    EXPECT_EQ(readFile(cache().imageFile(Tools, 3, 17).value()), "tool");
+
+    const OfflineInventorySnapshot before = copy();
+    server.refuse("GET /api/inventory/1/images", 500, "Nej");
+    EXPECT_EQ(download().warnings, QStringList{"components:1: Exception: Nej"});
+    EXPECT_EQ(copy().rawImages(), before.rawImages());
+    EXPECT_EQ(copy().rawImageMetadata(), before.rawImageMetadata());
+}
+
+TEST_F(StockDownload, WhatIsNotAskedForIsKept)
+{
+    server.on("GET /api/inventory/1/images", R"([{"id": 4}])"_json);
+    server.refuse("GET /api/inventory/1/images/4/file", 500);
+    server.on("GET /api/workshops/7/inventory/ai-values", R"([{"lot_id": 1}])"_json);
+    server.once("GET /api/workshops/7/library-snapshot",
+                R"({"owner_id": 7, "items": [{"section": "components"}, {"section": "tools"}]})"_json);
+    download({Components});
+    const OfflineInventorySnapshot before = copy();
+    EXPECT_EQ(before.libraryReferences().size(), 1);
+
+    server.forgetRequests();
+    lot.set("quantity", 9);
+    download({Tools}, {.refreshImages = false});
+    EXPECT_EQ(server.count(), 4);
+    const OfflineInventorySnapshot after = copy();
+    EXPECT_EQ(after.downloadedSections(), (StockSections{Components, Tools}));
+    EXPECT_EQ(after.rows(Components), before.rows(Components));
+    for (const char* key : {"images", "image_metadata", "pdf_status_v1", "ai_values_v1", "library_references_v2",
+                            "warnings", "warning_count"})
+        EXPECT_EQ(after[key], before[key]) << key;
+    EXPECT_EQ(after.json().keys().join(' '), "schema scope synced_at sections downloaded_sections locations images "
+        "image_metadata pdf_status_v1 pdf_details_v1 ai_values_v1 library_references_v2 warnings warning_count");
+}
+
+TEST_F(StockDownload, DatasheetsAreVerifiedAndCounted)
+{
+    const Json good = Json::object({{"id", 2}, {"lot_id", 1}, {"size_bytes", 64}, {"sha256", sha256(pdf)}});
+    server.on("GET /api/inventory/1/datasheets",
+              Json::array({good, good, good.with("lot_id", 9), good.with("id", 3).with("sha256", sha256("other"))}));
+    server.on("GET /api/inventory/1/datasheets/*/file", ServerAnswer::bytes(pdf));
+    server.on("GET /api/workshops/7/library/components/1",
+              libraryStatus(R"([{"url": "u", "state": "stored", "document_id": 2}, {"url": "v", "state": "pending"}])"_json));
+    const InventorySyncResult first = download();
+    EXPECT_EQ(first.warnings, (QStringList{"PDF för lagerpost 1 har ogiltig servermetadata",
+        "PDF lagerpost 1 dokument 3: FormatException: PDF-storlek eller SHA-256 avviker"}));
+    EXPECT_EQ(std::tuple(first.serverPdfs, first.pdfsDownloaded, first.pdfFailures), std::tuple(2, 1, 2));
+    EXPECT_EQ(copy().pdfDetails().at(0).sha256(), sha256(pdf));
+    EXPECT_EQ(copy().pdfDetails().at(1)["sha256"], Json());
+
+    server.on("GET /api/inventory/1/datasheets", Json::array({good}));
+    server.on("GET /api/workshops/7/library/components/1", libraryStatus(R"([{"url": "u", "state": "x"}, 5])"_json));
+    const InventorySyncResult second = download();
+    EXPECT_EQ(second.warnings, QStringList{"PDF-status lagerpost 1: FormatException: Ogiltig dokumentstatus"});
+    EXPECT_EQ(second.pdfsReused, 1);
+    EXPECT_TRUE(copy().pdfDetails().isEmpty());
+
+    server.on("GET /api/inventory/1/datasheets", Json::array());
+    server.on("GET /api/workshops/7/library/components/1", libraryStatus(Json::array()));
+    lot.set("datasheet_url", "https://example.org/a.pdf");
+    EXPECT_EQ(download().linkOnly, 1);
+    EXPECT_EQ(copy().pdfStatus()["complete"], false);
+}
+
+TEST_F(StockDownload, OnlyASoundDatasheetIsStoredOrHandedOut)
+{
+    using Cache = InventoryDatasheetCache;
+    for (const QByteArray& bad : {pdf.chopped(1), "%PDF " + pdf, pdf.leftJustified(Cache::maxBytes + 1)})
+        EXPECT_EQ(errorOf(Cache::save(7, 1, sha256(bad), bad)).message(), "Ogiltig PDF eller SHA-256; inget lagrades offline");
+    EXPECT_EQ(errorOf(Cache::save(7, 1, sha256(pdf).toUpper(), pdf)).kind(), Error::Kind::State);
+    EXPECT_EQ(errorOf(Cache::localFiles(0, 1)).message(), "Ogiltigt användar-ID eller lagerpost");
+
+    const QString path = await(Cache::save(7, 1, sha256(pdf), pdf));
+    EXPECT_EQ(await(Cache::localFiles(7, 1)), QStringList{path});
+    writeFile(path, pdf + "!");
+    EXPECT_FALSE(await(Cache::verified(7, 1, sha256(pdf))));
+    EXPECT_TRUE(await(Cache::localFiles(7, 1)).isEmpty());
+}
+
+TEST_F(StockDownload, AFailureKeepsTheEarlierCopy)
+{
+    EXPECT_EQ(errorOf(cache().prepare(api, {Tools})).message(), "Aktivera Lager och inventering offline först.");
+    download();
+    const QByteArray before = readFile(copyPath());
+    server.once("GET /health", ServerAnswer::error(503));
+    EXPECT_EQ(errorOf([&] { download(); }).message(), "Servern är offline. Den befintliga lagerkopian behålls.");
+    {
+        const FullDisk full("snapshot_v1");
+        EXPECT_EQ(errorOf([&] { download(); }).kind(), Error::Kind::FileSystem);
+    }
+    EXPECT_EQ(readFile(copyPath()), before);
+    EXPECT_EQ(listFolder(parentPath(copyPath())).size(), 1);
+}
+
+TEST_F(StockDownload, TheBackupIsReadOnlyWhenTheCopyIsMissingAndAForeignCopyNever)
+{
+    EXPECT_FALSE(await(cache().read()));
+    download();
+    const OfflineInventorySnapshot good = copy();
+    movePath(copyPath(), copyPath() + ".gammal");
+    EXPECT_EQ(copy(), good);
+
+    for (const QByteArray& bad :
+         {QByteArray("{"), good.json().with("schema", 2).toUtf8(), good.json().with("scope", "other").toUtf8()}) {
+        writeFile(copyPath(), bad);
+        EXPECT_EQ(errorOf(cache().read()).kind(), Error::Kind::Format);
+        EXPECT_EQ(errorOf(cache().syncedAt()).kind(), Error::Kind::Format);
+        EXPECT_EQ(errorOf([&] { download(); }).kind(), Error::Kind::Format);
+        EXPECT_EQ(readFile(copyPath()), bad);
+    }
+    removeFile(copyPath());
+    download();
+    EXPECT_FALSE(fileExists(copyPath() + ".gammal"));
+}
+
+} // namespace
+} // namespace dizur

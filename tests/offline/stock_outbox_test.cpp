@@ -1,0 +1,135 @@
+#include "small_stock.h"
+
+#include "core/database.h"
+#include "core/lists.h"
+
+namespace dizur {
+namespace {
+
+using Outbox = OfflineStockTest;
+using Result = InventoryOutboxSyncResult;
+
+const QString withdrawalRoute = "POST /api/offline-inventory/withdrawal";
+
+Database& withdrawalFile()
+{
+    return Database::open(applicationSupportPath("dizur_inventory_outbox_v1.db"), {});
+}
+
+TEST_F(Outbox, AWithdrawalIsLimitedByOpenWithdrawalsAndNotRaisedByDeposits)
+{
+    withdrawals().record(change(3));
+    deposits().record(change(10), "purchase");
+    EXPECT_EQ(errorOf([&] { withdrawals().record(change(3)); }).message(),
+              "Uttaget är större än preliminärt tillgängligt antal.");
+
+    OfflineChange unnamed = change(2);
+    unnamed.itemName = " ";
+    unnamed.purpose = QString(199, 'x') + ' ';
+    withdrawals().record(unnamed, 4);
+    const QueuedChange stored = withdrawals().openEntries().last();
+    EXPECT_EQ(stored.itemName(), "Lagerpost 1");
+    EXPECT_EQ(stored["purpose_text"], QString(199, 'x'));
+
+    settings.userId = 8;
+    EXPECT_TRUE(withdrawals().entries({}).isEmpty());
+}
+
+TEST_F(Outbox, RefusesValuesOutOfRange)
+{
+    OfflineChange wordy = change(1);
+    wordy.purpose = QString(200, 'x') + ' ';
+    for (const OfflineChange& bad : {change(0), change(100'001), wordy}) {
+        EXPECT_EQ(errorOf([&] { withdrawals().record(bad); }).kind(), Error::Kind::Argument);
+        EXPECT_EQ(errorOf([&] { deposits().record(bad, "other"); }).kind(), Error::Kind::Argument);
+    }
+    EXPECT_EQ(errorOf([&] { withdrawals().record(change(1), 0); }).kind(), Error::Kind::Argument);
+    EXPECT_EQ(errorOf([&] { deposits().record(change(1), "gift"); }).kind(), Error::Kind::Argument);
+    settings.mode = StorageMode::Local;
+    EXPECT_EQ(errorOf([&] { withdrawals().record(change(1)); }).message(), "Offlineuttag kräver ett serverkonto.");
+    EXPECT_EQ(withdrawals().openCount() + deposits().openCount(), 0);
+}
+
+TEST_F(Outbox, ARefusalGoesToReviewAndAnyOtherFailureStopsTheRun)
+{
+    for (int row = 0; row < 4; ++row)
+        withdrawals().record(change(1), 9);
+    server.once(withdrawalRoute, ServerAnswer::error(409, "Posten har ändrats"));
+    server.once(withdrawalRoute, ServerAnswer::error(500, QString(1000, 'e')));
+    EXPECT_EQ(await(withdrawals().sync(api)), (Result{0, 1, 1}));
+
+    const auto rows = withdrawals().openEntries();
+    EXPECT_EQ(mapped(rows, &QueuedChange::state), (QStringList{"review", "pending", "pending", "pending"}));
+    EXPECT_EQ(rows[0].lastError(), "Posten har ändrats");
+    EXPECT_EQ(rows[1].lastError(), "Bad state: " + QString(389, 'e'));
+    EXPECT_EQ(rows[2]["attempts"], 0);
+
+    EXPECT_EQ(await(withdrawals().sync(api)), (Result{3, 0, 0}));
+    EXPECT_EQ(withdrawals().openCount(), 1);
+    EXPECT_EQ(server.last().json["project_id"], 9);
+    EXPECT_EQ(server.last().json["expected_inventory"], offlineInventoryIdentity(lot));
+    const QueuedChange retried = withdrawals().entries({})[1];
+    EXPECT_EQ(retried["attempts"], 2);
+    EXPECT_EQ(retried["server_remaining"], 4);
+    EXPECT_FALSE(retried.lastError());
+}
+
+TEST_F(Outbox, AReceiptThatDoesNotMatchLeavesTheRowPending)
+{
+    deposits().record(change(1), "returned");
+    for (const Json& fault : R"([{"client_id": "other"}, {"inventory_transaction_id": 0}, {"resulting_quantity": -1},
+             {"resulting_quantity": null}, {"status": "queued"}, {"operation": null}])"_json.objects()) {
+        server.on("POST /api/offline-inventory/*", [&](const ServerRequest& r) { return Json(book(r).merge(fault)); });
+        EXPECT_EQ(await(deposits().sync(api)), (Result{0, 0, 1})) << fault.encode();
+    }
+    EXPECT_EQ(deposits().openEntries().first().lastError(), "Bad state: Serversvaret saknar giltigt kvitto för påfyllningen.");
+}
+
+TEST_F(Outbox, SendsInTheOrderOfTimeWhateverTheNumberOfDigits)
+{
+    for (const char* time : {"2025-03-09T12:00:00.123456Z", "2025-03-09T12:00:00.123Z", "2025-03-09T12:00:00.123Z"}) {
+        withdrawals().record(change(1));
+        withdrawalFile().execute("UPDATE inventory_withdrawal_outbox SET created_at = ?, purpose_text = rowid "
+                                 "WHERE purpose_text = ''", {time});
+    }
+    await(withdrawals().sync(api));
+    EXPECT_EQ(mapped(server.requests(), [](const ServerRequest& r) { return r.json["purpose_text"].text(); }),
+              (QStringList{"2", "3", "1"}));
+}
+
+TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)
+{
+    withdrawals().record(change(1));
+    withdrawals().record(change(2));
+    server.once(withdrawalRoute, ServerAnswer::error(409));
+    const Timestamp syncedAt = nowUtc();
+    await(withdrawals().sync(api));
+    withdrawalFile().executeScript(R"(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5100)
+        INSERT INTO inventory_withdrawal_outbox (client_id, scope, owner_id, lot_id, item_name, quantity,
+            original_snapshot_quantity, purpose_text, state, created_at, updated_at)
+        SELECT i, (SELECT scope FROM inventory_withdrawal_outbox), 7, 1, 'Gammal', 1, 5, '', 'acknowledged',
+            '2025-03-10T00:00:00.000Z', '2025-03-01T00:00:00.000Z' FROM n)");
+
+    const auto rows = withdrawals().entries(syncedAt);
+    EXPECT_EQ(rows.size(), 5002);
+    EXPECT_EQ(countedChanges(rows, {}, syncedAt).value(1).withdrawn, 3);
+    EXPECT_TRUE(withdrawals().hasReceiptsAfter(syncedAt));
+    EXPECT_FALSE(withdrawals().hasReceiptsAfter(nowUtc()));
+}
+
+TEST_F(Outbox, AFileOfTheFirstVersionIsUpgradedAndItsRowsAreSentWithoutIdentity)
+{
+    withdrawals().record(change(2));
+    withdrawalFile().executeScript(
+        "ALTER TABLE inventory_withdrawal_outbox DROP COLUMN expected_inventory_json; PRAGMA user_version = 1");
+    sandbox.restart();
+
+    withdrawals().record(change(1));
+    EXPECT_EQ(await(withdrawals().sync(api)), (Result{2, 0, 0}));
+    EXPECT_FALSE(server.requests().first().json.has("expected_inventory"));
+    EXPECT_TRUE(server.last().json.has("expected_inventory"));
+}
+
+} // namespace
+} // namespace dizur

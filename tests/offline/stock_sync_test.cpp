@@ -1,0 +1,116 @@
+#include "small_stock.h"
+
+#include "support/crash_test.h"
+
+namespace dizur {
+namespace {
+
+using StockSync = OfflineStockTest;
+
+const QString bookingRoute = "POST /api/offline-inventory/*";
+const QString lotsRoute = "GET /api/workshops/7/inventory";
+
+TEST_F(StockSync, AWithdrawalQueuedOfflineIsBookedOnceAndTheCopyIsRenewed)
+{
+    download();
+    server.stop();
+    withdrawals().record(change(2));
+    EXPECT_EQ(errorOf(tick()).kind(), Error::Kind::Transport);
+    EXPECT_EQ(preliminaryQuantity(), 3);
+
+    server.start();
+    server.loseNextAnswer(bookingRoute);
+    EXPECT_EQ(await(tick()).failed, 1);
+    const OfflineInventorySyncResult result = await(tick());
+    EXPECT_EQ(result.acknowledged, 1);
+    EXPECT_EQ(result.open, 0);
+    EXPECT_EQ(lot["quantity"], 3);
+    EXPECT_EQ(copy().rows(StockSection::Components).first()["quantity"], 3);
+    EXPECT_EQ(preliminaryQuantity(), 3);
+
+    server.forgetRequests();
+    EXPECT_FALSE(await(tick()).snapshot);
+    EXPECT_EQ(server.count(), 1) << "an idle tick only checks the server's health";
+}
+
+TEST_F(StockSync, AFailedDownloadIsMadeUpForByTheNextTick)
+{
+    download();
+    withdrawals().record(change(2));
+    deposits().record(change(1), "purchase");
+    server.once(lotsRoute, ServerAnswer::error(500, "Upptagen"));
+    EXPECT_EQ(errorOf(tick()).message(), "Upptagen");
+    EXPECT_EQ(server.requests(bookingRoute).first().path(), "/api/offline-inventory/deposit");
+    EXPECT_EQ(preliminaryQuantity(), 4);
+
+    EXPECT_TRUE(await(tick()).snapshot);
+    EXPECT_EQ(preliminaryQuantity(), 4);
+}
+
+TEST_F(StockSync, AChangeBookedDuringADownloadGoesOnCounting)
+{
+    cache().setEnabled(true);
+    withdrawals().record(change(2));
+    server.hold("GET /api/workshops/7/tools");
+    auto running = cache().prepare(api, allStockSections());
+    server.waitFor("GET /api/workshops/7/tools");
+    EXPECT_EQ(errorOf(tick()).message(), "En lagerhämtning pågår redan.");
+    server.release();
+    await(std::move(running));
+
+    EXPECT_EQ(lot["quantity"], 3);
+    EXPECT_EQ(preliminaryQuantity(), 3);
+}
+
+TEST_F(StockSync, AChangeIsDatedByItsReceipt)
+{
+    withdrawals().record(change(2));
+    server.hold(bookingRoute);
+    auto running = tick();
+    server.waitFor(bookingRoute);
+    const Timestamp meanwhile = nowUtc();
+    EXPECT_EQ(errorOf(tick()).message(), "En annan lagersynkronisering pågår.");
+    EXPECT_EQ(await(withdrawals().sync(api)), InventoryOutboxSyncResult());
+    server.release();
+
+    EXPECT_FALSE(await(std::move(running)).snapshot);
+    EXPECT_TRUE(withdrawals().hasReceiptsAfter(meanwhile));
+}
+
+TEST_F(StockSync, ABrokenQueueDoesNotStopTheOther)
+{
+    withdrawals().record(change(2));
+    writeFile(applicationSupportPath("dizur_inventory_deposit_outbox_v1.db"), QByteArray(4096, 'x'));
+    const OfflineInventorySyncResult result = await(tick());
+    EXPECT_EQ(result.acknowledged, 1);
+    EXPECT_TRUE(result.error.value().startsWith("Påfyllning: "));
+
+    sandbox.restart();
+    writeFile(applicationSupportPath("dizur_inventory_outbox_v1.db"), QByteArray(4096, 'x'));
+    EXPECT_EQ(errorOf(tick()).message(), "Båda köerna kunde inte behandlas; lokala transaktioner bevaras.");
+}
+
+TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
+{
+    CrashTest crash([] {
+        const AppSettings settings = SettingsService::load();
+        await(OfflineInventorySync::sync(settings, ApiService(settings)));
+    });
+    while (crash.hasStepsLeft()) {
+        SmallStock stock;
+        stock.download();
+        stock.deposits().record(stock.change(4), "purchase");
+        stock.withdrawals().record(stock.change(2));
+        crash.run(stock.sandbox);
+        EXPECT_EQ(stock.preliminaryQuantity(), 7);
+
+        EXPECT_EQ(await(stock.tick()).open, 0);
+        EXPECT_EQ(stock.lot["quantity"], 7);
+        EXPECT_EQ(stock.copy().rows(StockSection::Components).first()["quantity"], 7);
+        EXPECT_EQ(stock.preliminaryQuantity(), 7);
+        EXPECT_EQ(listFolder(parentPath(stock.copyPath())).size(), 1) << "an unfinished copy was left behind";
+    }
+}
+
+} // namespace
+} // namespace dizur
