@@ -37,7 +37,7 @@ TEST(OfflineStock, RowsShowPathsAndPreliminaryQuantities)
     const QList<OfflineStockRow>& rows = stock.overview().rows;
     EXPECT_EQ(mapped(rows.first(3), &OfflineStockRow::locationPath), (QStringList{"Skåp → Låda", "Golvet", "B → A"}));
     EXPECT_EQ(mapped(rows, &OfflineStockRow::quantityText),
-              (QStringList{"2\n(preliminärt, −4 / +1)", "0", "9", "2", "0.5 kg", "1"}));
+        (QStringList{"2\n(preliminärt, −4 / +1)", "0", "9", "2", "0.5 kg", "1"}));
     EXPECT_EQ(rows[0].availableQuantity(), 1);
     EXPECT_EQ(rows[0].imageId, 8);
     EXPECT_EQ(mapped(stock.findLocations("skåp"), &OfflineLocationRow::path), (QStringList{"Skåp", "Skåp → Låda"}));

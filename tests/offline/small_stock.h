@@ -41,11 +41,9 @@ struct SmallStock {
             const int sign = request.arguments.first() == "deposit" ? 1 : -1;
             lot.set("quantity", lot["quantity"].asInt() + sign * request.json["quantity"].asInt());
         }
-        return Json::object({{"client_id", clientId},
-                             {"inventory_transaction_id", booked.indexOf(clientId) + 1},
-                             {"resulting_quantity", lot["quantity"]},
-                             {"status", known ? "already_applied" : "applied"},
-                             {"operation", request.arguments.first()}});
+        return Json::object({{"client_id", clientId}, {"inventory_transaction_id", booked.indexOf(clientId) + 1},
+            {"resulting_quantity", lot["quantity"]}, {"status", known ? "already_applied" : "applied"},
+            {"operation", request.arguments.first()}});
     }
 
     static Json libraryStatus(const Json& documents)
@@ -55,7 +53,10 @@ struct SmallStock {
         return Json::object({{"identity", identity}, {"pdf_status", documents}});
     }
 
-    OfflineChange change(qint64 quantity) const { return {offlineInventoryIdentity(lot), "Motstånd", 1, {}, quantity, 5}; }
+    OfflineChange change(qint64 quantity) const
+    {
+        return {offlineInventoryIdentity(lot), "Motstånd", 1, {}, quantity, 5};
+    }
     OfflineInventoryOutbox withdrawals() const { return OfflineInventoryOutbox(settings); }
     OfflineInventoryDepositOutbox deposits() const { return OfflineInventoryDepositOutbox(settings); }
     OfflineInventoryCache cache() const { return OfflineInventoryCache(settings); }
@@ -65,7 +66,8 @@ struct SmallStock {
         return joinPath(OfflineLibraryStorage::mediaDirectoryFor(settings, "inventory"), "snapshot_v1.json");
     }
 
-    InventorySyncResult download(const StockSections& sections = allStockSections(), const DownloadOptions& options = {}) const
+    InventorySyncResult download(
+        const StockSections& sections = allStockSections(), const DownloadOptions& options = {}) const
     {
         cache().setEnabled(true);
         return await(cache().prepare(api, sections, options));

@@ -21,9 +21,10 @@ TEST_F(StockDownload, ImagesAreFetchedOnlyWhenNewChangedOrDamaged)
     const auto first = download({Components, Tools}, {.progress = [&](const QString& text, qint64 done, qint64 total) {
         steps.append(u"%1 %2/%3"_s.arg(text, intText(done), intText(total)));
     }});
-    EXPECT_EQ(steps, (QStringList{"Hämtar lagerplatser och lagerlistor 0/5", "Hämtade 1 artiklar: components 2/5",
-        "Hämtade 1 artiklar: tools 3/5", "Bilder för components: 1 av 2 artiklar 1/2",
-        "Bilder för tools: 2 av 2 artiklar 2/2", "Datablad: 1 av 1 komponenter 1/1"}));
+    EXPECT_EQ(steps,
+        (QStringList{"Hämtar lagerplatser och lagerlistor 0/5", "Hämtade 1 artiklar: components 2/5",
+            "Hämtade 1 artiklar: tools 3/5", "Bilder för components: 1 av 2 artiklar 1/2",
+            "Bilder för tools: 2 av 2 artiklar 2/2", "Datablad: 1 av 1 komponenter 1/1"}));
     EXPECT_EQ(first.warnings, QStringList{"components:1 bild 5: Bad state: Tom bild eller fil över 80 MB."});
     EXPECT_EQ(copy().imageIds(Components, 1), (QList<Id>{4, 5}));
     EXPECT_EQ(copy().rawImageMetadata()["components:1:5"]["sha256"], "__retry__");
@@ -52,7 +53,7 @@ TEST_F(StockDownload, WhatIsNotAskedForIsKept)
     server.refuse("GET /api/inventory/1/images/4/file", 500);
     server.on("GET /api/workshops/7/inventory/ai-values", R"([{"lot_id": 1}])"_json);
     server.once("GET /api/workshops/7/library-snapshot",
-                R"({"owner_id": 7, "items": [{"section": "components"}, {"section": "tools"}]})"_json);
+        R"({"owner_id": 7, "items": [{"section": "components"}, {"section": "tools"}]})"_json);
     download({Components});
     const OfflineInventorySnapshot before = copy();
     EXPECT_EQ(before.libraryReferences().size(), 1);
@@ -65,9 +66,10 @@ TEST_F(StockDownload, WhatIsNotAskedForIsKept)
     EXPECT_EQ(after.downloadedSections(), (StockSections{Components, Tools}));
     EXPECT_EQ(after.rows(Components), before.rows(Components));
     for (const char* key : {"images", "image_metadata", "pdf_status_v1", "ai_values_v1", "library_references_v2",
-                            "warnings", "warning_count"})
+             "warnings", "warning_count"})
         EXPECT_EQ(after[key], before[key]) << key;
-    EXPECT_EQ(after.json().keys().join(' '), "schema scope synced_at sections downloaded_sections locations images "
+    EXPECT_EQ(after.json().keys().join(' '),
+        "schema scope synced_at sections downloaded_sections locations images "
         "image_metadata pdf_status_v1 pdf_details_v1 ai_values_v1 library_references_v2 warnings warning_count");
 }
 
@@ -75,13 +77,14 @@ TEST_F(StockDownload, DatasheetsAreVerifiedAndCounted)
 {
     const Json good = Json::object({{"id", 2}, {"lot_id", 1}, {"size_bytes", 64}, {"sha256", sha256(pdf)}});
     server.on("GET /api/inventory/1/datasheets",
-              Json::array({good, good, good.with("lot_id", 9), good.with("id", 3).with("sha256", sha256("other"))}));
+        Json::array({good, good, good.with("lot_id", 9), good.with("id", 3).with("sha256", sha256("other"))}));
     server.on("GET /api/inventory/1/datasheets/*/file", ServerAnswer::bytes(pdf));
     server.on("GET /api/workshops/7/library/components/1",
-              libraryStatus(R"([{"url": "u", "state": "stored", "document_id": 2}, {"url": "v", "state": "pending"}])"_json));
+        libraryStatus(R"([{"url": "u", "state": "stored", "document_id": 2}, {"url": "v", "state": "pending"}])"_json));
     const InventorySyncResult first = download();
-    EXPECT_EQ(first.warnings, (QStringList{"PDF för lagerpost 1 har ogiltig servermetadata",
-        "PDF lagerpost 1 dokument 3: FormatException: PDF-storlek eller SHA-256 avviker"}));
+    EXPECT_EQ(first.warnings,
+        (QStringList{"PDF för lagerpost 1 har ogiltig servermetadata",
+            "PDF lagerpost 1 dokument 3: FormatException: PDF-storlek eller SHA-256 avviker"}));
     EXPECT_EQ(std::tuple(first.serverPdfs, first.pdfsDownloaded, first.pdfFailures), std::tuple(2, 1, 2));
     EXPECT_EQ(copy().pdfDetails().at(0).sha256(), sha256(pdf));
     EXPECT_EQ(copy().pdfDetails().at(1)["sha256"], Json());
@@ -104,7 +107,8 @@ TEST_F(StockDownload, OnlyASoundDatasheetIsStoredOrHandedOut)
 {
     using Cache = InventoryDatasheetCache;
     for (const QByteArray& bad : {pdf.chopped(1), "%PDF " + pdf, pdf.leftJustified(Cache::maxBytes + 1)})
-        EXPECT_EQ(errorOf(Cache::save(7, 1, sha256(bad), bad)).message(), "Ogiltig PDF eller SHA-256; inget lagrades offline");
+        EXPECT_EQ(errorOf(Cache::save(7, 1, sha256(bad), bad)).message(),
+            "Ogiltig PDF eller SHA-256; inget lagrades offline");
     EXPECT_EQ(errorOf(Cache::save(7, 1, sha256(pdf).toUpper(), pdf)).kind(), Error::Kind::State);
     EXPECT_EQ(errorOf(Cache::localFiles(0, 1)).message(), "Ogiltigt användar-ID eller lagerpost");
 
@@ -139,7 +143,7 @@ TEST_F(StockDownload, TheBackupIsReadOnlyWhenTheCopyIsMissingAndAForeignCopyNeve
     EXPECT_EQ(copy(), good);
 
     for (const QByteArray& bad :
-         {QByteArray("{"), good.json().with("schema", 2).toUtf8(), good.json().with("scope", "other").toUtf8()}) {
+        {QByteArray("{"), good.json().with("schema", 2).toUtf8(), good.json().with("scope", "other").toUtf8()}) {
         writeFile(copyPath(), bad);
         EXPECT_EQ(errorOf(cache().read()).kind(), Error::Kind::Format);
         EXPECT_EQ(errorOf(cache().syncedAt()).kind(), Error::Kind::Format);

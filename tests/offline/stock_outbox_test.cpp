@@ -21,7 +21,7 @@ TEST_F(Outbox, AWithdrawalIsLimitedByOpenWithdrawalsAndNotRaisedByDeposits)
     withdrawals().record(change(3));
     deposits().record(change(10), "purchase");
     EXPECT_EQ(errorOf([&] { withdrawals().record(change(3)); }).message(),
-              "Uttaget är större än preliminärt tillgängligt antal.");
+        "Uttaget är större än preliminärt tillgängligt antal.");
 
     OfflineChange unnamed = change(2);
     unnamed.itemName = " ";
@@ -82,7 +82,8 @@ TEST_F(Outbox, AReceiptThatDoesNotMatchLeavesTheRowPending)
         server.on("POST /api/offline-inventory/*", [&](const ServerRequest& r) { return Json(book(r).merge(fault)); });
         EXPECT_EQ(await(deposits().sync(api)), (Result{0, 0, 1})) << fault.encode();
     }
-    EXPECT_EQ(deposits().openEntries().first().lastError(), "Bad state: Serversvaret saknar giltigt kvitto för påfyllningen.");
+    EXPECT_EQ(deposits().openEntries().first().lastError(),
+        "Bad state: Serversvaret saknar giltigt kvitto för påfyllningen.");
 }
 
 TEST_F(Outbox, SendsInTheOrderOfTimeWhateverTheNumberOfDigits)
@@ -90,11 +91,12 @@ TEST_F(Outbox, SendsInTheOrderOfTimeWhateverTheNumberOfDigits)
     for (const char* time : {"2025-03-09T12:00:00.123456Z", "2025-03-09T12:00:00.123Z", "2025-03-09T12:00:00.123Z"}) {
         withdrawals().record(change(1));
         withdrawalFile().execute("UPDATE inventory_withdrawal_outbox SET created_at = ?, purpose_text = rowid "
-                                 "WHERE purpose_text = ''", {time});
+                                 "WHERE purpose_text = ''",
+            {time});
     }
     await(withdrawals().sync(api));
     EXPECT_EQ(mapped(server.requests(), [](const ServerRequest& r) { return r.json["purpose_text"].text(); }),
-              (QStringList{"2", "3", "1"}));
+        (QStringList{"2", "3", "1"}));
 }
 
 TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)

@@ -62,16 +62,17 @@ SearchRow searchRowOf(const OfflineStockRow& row, const QString& marking, const 
         item["marking"].rowText(), item.notes(), item.location(), row.locationPath, row.registeredValue,
         row.interpretedValue, marking};
     SearchRow search{.primary = SearchText(primary.join(u' ')),
-                     .technical = SearchText(technicalText),
-                     .category = item.category(),
-                     .location = row.locationPath,
-                     .type = item.subtype(),
-                     .package = item.package(),
-                     .mount = item.mountingType(),
-                     .hasImage = row.imageId.has_value(),
-                     .level = levelOf(row)};
+        .technical = SearchText(technicalText),
+        .category = item.category(),
+        .location = row.locationPath,
+        .type = item.subtype(),
+        .package = item.package(),
+        .mount = item.mountingType(),
+        .hasImage = row.imageId.has_value(),
+        .level = levelOf(row)};
     if (row.section == StockSection::Components)
-        search.values = {SearchText(row.registeredValue), SearchText(row.interpretedValue), !row.interpretedValue.isEmpty()};
+        search.values = {
+            SearchText(row.registeredValue), SearchText(row.interpretedValue), !row.interpretedValue.isEmpty()};
     return search;
 }
 
@@ -96,11 +97,11 @@ QString OfflineStockRow::quantityText() const
 }
 
 OfflineStock::OfflineStock(OfflineInventorySnapshot snapshot, StockSections sections,
-                           const QHash<Id, CountedChange>& counted, std::optional<Id> ownerId)
-    : m_snapshot(std::move(snapshot))
-    , m_sections(std::move(sections))
-    , m_ownerId(ownerId)
-    , m_library(m_snapshot.libraryReferences())
+    const QHash<Id, CountedChange>& counted, std::optional<Id> ownerId)
+    : m_snapshot(std::move(snapshot)),
+      m_sections(std::move(sections)),
+      m_ownerId(ownerId),
+      m_library(m_snapshot.libraryReferences())
 {
     const QList<Location> locations = m_snapshot.locations();
     const QHash<Id, QString> paths = locationPaths(locations);
@@ -159,7 +160,8 @@ QList<AiValue> OfflineStock::aiValues(const OfflineStockRow& lot) const
     return filtered(m_snapshot.aiValues(), [&](const AiValue& value) { return describes(value, lot.item); });
 }
 
-QList<DatasheetDetail> OfflineStock::datasheetDetails(const OfflineStockRow& lot, const QStringList& verifiedFileNames) const
+QList<DatasheetDetail> OfflineStock::datasheetDetails(
+    const OfflineStockRow& lot, const QStringList& verifiedFileNames) const
 {
     QList<DatasheetDetail> details;
     for (const DatasheetDetail& detail : m_snapshot.pdfDetails()) {

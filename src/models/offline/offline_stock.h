@@ -45,7 +45,7 @@ public:
     };
 
     OfflineStock(OfflineInventorySnapshot snapshot, StockSections sections, const QHash<Id, CountedChange>& counted,
-                 std::optional<Id> ownerId);
+        std::optional<Id> ownerId);
 
     const OfflineInventorySnapshot& snapshot() const { return m_snapshot; }
     const StockSections& sections() const { return m_sections; }

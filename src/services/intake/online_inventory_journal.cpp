@@ -57,8 +57,8 @@ Task<> OnlineInventoryJournal::submitConfirmedBatch(const QList<InventorySaveInt
     return submit({m_store, api.baseUrl(), check}, intents, onPrepared);
 }
 
-Task<QString> OnlineInventoryJournal::prepare(const QList<InventorySaveIntent>& intents, const ApiService& api,
-                                              const SaveCheck& check) const
+Task<QString> OnlineInventoryJournal::prepare(
+    const QList<InventorySaveIntent>& intents, const ApiService& api, const SaveCheck& check) const
 {
     return prepareBatch({m_store, api.baseUrl(), check}, intents);
 }
@@ -68,7 +68,8 @@ Task<> OnlineInventoryJournal::resume(const QString& batchId, const ApiService& 
     return resumeBatch({m_store, api.baseUrl(), check}, batchId);
 }
 
-Task<> OnlineInventoryJournal::closeReviewedBatch(const QString& batchId, const ApiService& api, const SaveCheck& check) const
+Task<> OnlineInventoryJournal::closeReviewedBatch(
+    const QString& batchId, const ApiService& api, const SaveCheck& check) const
 {
     return closeBatch({m_store, api.baseUrl(), check}, batchId);
 }

@@ -35,10 +35,11 @@ public:
 
     /// Prepares, resumes and closes. `onPrepared` gets the batch id once the batch is stored, before anything is sent.
     Task<> submitConfirmedBatch(const QList<InventorySaveIntent>& intents, const ApiService& api,
-                                const std::function<void(const QString&)>& onPrepared, const SaveCheck& check) const;
+        const std::function<void(const QString&)>& onPrepared, const SaveCheck& check) const;
 
     /// Stores a new batch and gives its id. A failure leaves the journal unchanged.
-    Task<QString> prepare(const QList<InventorySaveIntent>& intents, const ApiService& api, const SaveCheck& check) const;
+    Task<QString> prepare(
+        const QList<InventorySaveIntent>& intents, const ApiService& api, const SaveCheck& check) const;
     /// Sends each request that has no receipt, and then each image that the server lacks.
     Task<> resume(const QString& batchId, const ApiService& api, const SaveCheck& check) const;
     /// Compares every stored receipt with the server's, and closes the batch if all agree.

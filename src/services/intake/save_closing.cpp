@@ -35,7 +35,8 @@ void requireReceipted(const SaveJournalRow& row, qsizetype position, Id ownerId)
         throw Error::state(u"Ogiltigt lokalt lagerkvitto."_s);
 }
 
-void appendImages(const SaveSession& session, const SaveJournalRow& row, QList<ReceiptedImage>& images, qint64& totalBytes)
+void appendImages(
+    const SaveSession& session, const SaveJournalRow& row, QList<ReceiptedImage>& images, qint64& totalBytes)
 {
     const auto paths = row.imagePaths();
     if (!paths || paths->size() != row.securedImageCount() || paths->size() != row.acknowledgedImageCount()
@@ -97,8 +98,10 @@ Task<> confirmReceipts(SaveSession session, const ClosingSnapshot snapshot)
 {
     QHash<QString, QString> digestByRequest;
     for (const SaveJournalRow& row : snapshot.rows) {
-        const ReceiptComparison known(co_await session.server().compareInventoryReceipt(session.requestOf(row), row.requestId()));
-        if (!known.matches() || known.epoch() != snapshot.epoch || !isSha256(known.requestSha256()) || known.receipt() != row.receipt())
+        const ReceiptComparison known(
+            co_await session.server().compareInventoryReceipt(session.requestOf(row), row.requestId()));
+        if (!known.matches() || known.epoch() != snapshot.epoch || !isSha256(known.requestSha256())
+            || known.receipt() != row.receipt())
             throw Error::state(u"Lagerkvittot kunde inte avstämmas. Inget avslutas."_s);
         digestByRequest.insert(row.requestId(), known.requestSha256());
     }

@@ -93,7 +93,7 @@ void upgrade(Database& database, int oldVersion)
 Database& saveJournalDatabase()
 {
     return Database::open(applicationSupportPath(u"dizur_online_inventory_journal_v1.db"_s),
-                          {.version = currentVersion, .create = create, .upgrade = upgrade, .configure = configure});
+        {.version = currentVersion, .create = create, .upgrade = upgrade, .configure = configure});
 }
 
 } // namespace dizur

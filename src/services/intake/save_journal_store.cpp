@@ -16,10 +16,8 @@ const QString ofImage = u"request_id = ? AND image_position = ?"_s;
 void insertImage(Database& database, const QString& requestId, qint64 position, const FrozenImage& image)
 {
     database.insert(u"online_inventory_images"_s,
-                    Json::object({{"request_id", requestId},
-                                  {"image_position", position},
-                                  {"byte_count", image.bytes.size()},
-                                  {"sha256", image.sha256}}));
+        Json::object({{"request_id", requestId}, {"image_position", position}, {"byte_count", image.bytes.size()},
+            {"sha256", image.sha256}}));
     for (qint64 offset = 0; offset < image.bytes.size(); offset += chunkBytes) {
         database.executeWithBlob(
             u"INSERT INTO online_inventory_image_chunks (request_id, image_position, chunk_position, data) "
@@ -32,8 +30,8 @@ void insertImage(Database& database, const QString& requestId, qint64 position, 
 QByteArray readChunks(Database& database, const QString& requestId, qint64 position, qint64 byteCount)
 {
     const QString chunksOfImage = u" FROM online_inventory_image_chunks WHERE "_s + ofImage;
-    const JsonList chunks =
-        database.query(u"SELECT chunk_position"_s + chunksOfImage + u" ORDER BY chunk_position"_s, {requestId, position});
+    const JsonList chunks = database.query(
+        u"SELECT chunk_position"_s + chunksOfImage + u" ORDER BY chunk_position"_s, {requestId, position});
     if (chunks.size() != (byteCount + chunkBytes - 1) / chunkBytes)
         throw Error::state(u"Bildblock saknas eller är extra."_s);
     QByteArray bytes;
@@ -41,8 +39,8 @@ QByteArray readChunks(Database& database, const QString& requestId, qint64 posit
     for (qint64 index = 0; index < chunks.size(); ++index) {
         if (chunks.at(index)["chunk_position"].optInt() != index)
             throw Error::state(u"Ogiltig bildblocksordning."_s);
-        const auto chunk = database.queryBlob(u"SELECT data"_s + chunksOfImage + u" AND chunk_position = ?"_s,
-                                              {requestId, position, index});
+        const auto chunk = database.queryBlob(
+            u"SELECT data"_s + chunksOfImage + u" AND chunk_position = ?"_s, {requestId, position, index});
         if (!chunk || chunk->size() != std::min(chunkBytes, byteCount - bytes.size()))
             throw Error::state(u"Skadat bildblock."_s);
         bytes += *chunk;
@@ -56,7 +54,7 @@ std::optional<QString> SaveJournalStore::activeBatch() const
 {
     return saveJournalDatabase()
         .queryValue(u"SELECT batch_id FROM online_inventory_batches WHERE closed_at IS NULL AND "_s + inScope,
-                    {m_serverUrl, m_ownerId})
+            {m_serverUrl, m_ownerId})
         .optString();
 }
 
@@ -107,32 +105,26 @@ std::optional<StoredImageReceipt> SaveJournalStore::imageReceipt(const QString& 
     if (!row)
         return std::nullopt;
     return StoredImageReceipt{(*row)["parent_sha256"].text(),
-                              Json::tryParse((*row)["receipt_json"].text().toUtf8()).value_or(Json()),
-                              (*row)["acknowledged_at"].text()};
+        Json::tryParse((*row)["receipt_json"].text().toUtf8()).value_or(Json()), (*row)["acknowledged_at"].text()};
 }
 
-void SaveJournalStore::insertBatch(const QString& batchId, const QString& epoch, const QList<NewSaveRequest>& requests) const
+void SaveJournalStore::insertBatch(
+    const QString& batchId, const QString& epoch, const QList<NewSaveRequest>& requests) const
 {
     Database& database = saveJournalDatabase();
     Database::Transaction transaction(database);
     if (activeBatch())
         throw Error::state(u"Tidigare sparomgång måste granskas först."_s);
     database.insert(u"online_inventory_batches"_s,
-                    Json::object({{"batch_id", batchId},
-                                  {"server_url", m_serverUrl},
-                                  {"owner_id", m_ownerId},
-                                  {"created_at", nowUtc().iso()},
-                                  {"server_epoch", epoch}}));
+        Json::object({{"batch_id", batchId}, {"server_url", m_serverUrl}, {"owner_id", m_ownerId},
+            {"created_at", nowUtc().iso()}, {"server_epoch", epoch}}));
     for (qsizetype position = 0; position < requests.size(); ++position) {
         const NewSaveRequest& request = requests.at(position);
         database.insert(u"online_inventory_requests"_s,
-                        Json::object({{"request_id", request.requestId},
-                                      {"batch_id", batchId},
-                                      {"position", position},
-                                      {"operation", request.intent.operation},
-                                      {"target_id", request.intent.targetId},
-                                      {"payload_json", request.payloadText},
-                                      {"image_paths_json", Json::arrayOf(request.intent.imagePaths).encode()}}));
+            Json::object({{"request_id", request.requestId}, {"batch_id", batchId}, {"position", position},
+                {"operation", request.intent.operation}, {"target_id", request.intent.targetId},
+                {"payload_json", request.payloadText},
+                {"image_paths_json", Json::arrayOf(request.intent.imagePaths).encode()}}));
         for (qsizetype image = 0; image < request.images.size(); ++image)
             insertImage(database, request.requestId, image, request.images.at(image));
     }
@@ -142,27 +134,24 @@ void SaveJournalStore::insertBatch(const QString& batchId, const QString& epoch,
 void SaveJournalStore::storeReceipt(const SaveJournalRow& row, const Json& receipt) const
 {
     saveJournalDatabase().update(u"online_inventory_requests"_s,
-                                 Json::object({{"receipt_json", receipt.encode()}, {"acknowledged_at", nowUtc().iso()}}),
-                                 u"request_id = ? AND batch_id = ? AND receipt_json IS NULL"_s,
-                                 {row.requestId(), row.batchId()});
+        Json::object({{"receipt_json", receipt.encode()}, {"acknowledged_at", nowUtc().iso()}}),
+        u"request_id = ? AND batch_id = ? AND receipt_json IS NULL"_s, {row.requestId(), row.batchId()});
 }
 
-void SaveJournalStore::storeImageReceipt(const QString& requestId, qint64 position, const QString& parentSha256,
-                                         const Json& receipt) const
+void SaveJournalStore::storeImageReceipt(
+    const QString& requestId, qint64 position, const QString& parentSha256, const Json& receipt) const
 {
     saveJournalDatabase().insert(u"online_inventory_image_receipts"_s,
-                                 Json::object({{"request_id", requestId},
-                                               {"image_position", position},
-                                               {"parent_sha256", parentSha256},
-                                               {"receipt_json", receipt.encode()},
-                                               {"acknowledged_at", nowUtc().iso()}}));
+        Json::object({{"request_id", requestId}, {"image_position", position}, {"parent_sha256", parentSha256},
+            {"receipt_json", receipt.encode()}, {"acknowledged_at", nowUtc().iso()}}));
 }
 
 bool SaveJournalStore::close(const QString& batchId, const QString& epoch) const
 {
-    const int changed = saveJournalDatabase().update(
-        u"online_inventory_batches"_s, Json::object({{"closed_at", nowUtc().iso()}}),
-        u"batch_id = ? AND closed_at IS NULL AND server_epoch = ? AND "_s + inScope, {batchId, epoch, m_serverUrl, m_ownerId});
+    const int changed =
+        saveJournalDatabase().update(u"online_inventory_batches"_s, Json::object({{"closed_at", nowUtc().iso()}}),
+            u"batch_id = ? AND closed_at IS NULL AND server_epoch = ? AND "_s + inScope,
+            {batchId, epoch, m_serverUrl, m_ownerId});
     return changed == 1;
 }
 

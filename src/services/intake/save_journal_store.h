@@ -56,7 +56,8 @@ public:
     /// All or nothing. Fails while another batch is open.
     void insertBatch(const QString& batchId, const QString& epoch, const QList<NewSaveRequest>& requests) const;
     void storeReceipt(const SaveJournalRow& row, const Json& receipt) const;
-    void storeImageReceipt(const QString& requestId, qint64 position, const QString& parentSha256, const Json& receipt) const;
+    void storeImageReceipt(
+        const QString& requestId, qint64 position, const QString& parentSha256, const Json& receipt) const;
     /// False unless the batch was open with this epoch.
     bool close(const QString& batchId, const QString& epoch) const;
 

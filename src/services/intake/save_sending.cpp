@@ -42,7 +42,8 @@ void requireActive(const SaveJournalStore& store, const SaveJournalRow& row)
         throw Error::state(u"Sparomgången är inte aktiv."_s);
 }
 
-void keepImageReceipt(const SaveJournalStore& store, const SaveJournalRow& row, const ImageTarget& target, const Json& receipt)
+void keepImageReceipt(
+    const SaveJournalStore& store, const SaveJournalRow& row, const ImageTarget& target, const Json& receipt)
 {
     Database::Transaction transaction(saveJournalDatabase());
     requireActive(store, row);
@@ -60,7 +61,8 @@ void keepImageReceipt(const SaveJournalStore& store, const SaveJournalRow& row, 
 Task<> sendImage(SaveSession session, SaveJournalRow row, qint64 position, QString parentSha256)
 {
     requireActive(session.store, row);
-    const FrozenImage image = co_await inBackground([&] { return session.store.readVerifiedImage(row.requestId(), position); });
+    const FrozenImage image =
+        co_await inBackground([&] { return session.store.readVerifiedImage(row.requestId(), position); });
     const ImageTarget target = session.targetOf(row, position, parentSha256, image);
     const bool hasReceipt = session.store.imageReceipt(row.requestId(), position).has_value();
 
@@ -80,7 +82,8 @@ Task<> sendImage(SaveSession session, SaveJournalRow row, qint64 position, QStri
 
 Task<> sendImages(SaveSession session, SaveJournalRow row)
 {
-    const ReceiptComparison known(co_await session.server().compareInventoryReceipt(session.requestOf(row), row.requestId()));
+    const ReceiptComparison known(
+        co_await session.server().compareInventoryReceipt(session.requestOf(row), row.requestId()));
     const Json stored = row.receipt();
     if (!known.matches() || known.epoch() != row.serverEpoch() || known.receipt()["id"] != stored["id"]
         || known.receipt()["component_id"] != stored["component_id"])

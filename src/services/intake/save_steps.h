@@ -28,9 +28,11 @@ struct SaveSession {
     {
         return {row.operation(), ownerId(), row.targetId(), row.payloadText()};
     }
-    ImageTarget targetOf(const SaveJournalRow& row, qint64 position, const QString& parentSha256, const FrozenImage& image) const
+    ImageTarget targetOf(
+        const SaveJournalRow& row, qint64 position, const QString& parentSha256, const FrozenImage& image) const
     {
-        return {ownerId(), row.requestId(), position, row.receipt()["id"].asInt(), parentSha256, image.sha256, image.bytes.size()};
+        return {ownerId(), row.requestId(), position, row.receipt()["id"].asInt(), parentSha256, image.sha256,
+            image.bytes.size()};
     }
 };
 

@@ -26,8 +26,8 @@ QString InventoryDatasheetCache::directory(Id ownerId, Id lotId)
 {
     if (ownerId < 1 || lotId < 1)
         throw Error::state(u"Ogiltigt användar-ID eller lagerpost"_s);
-    return joinPath(applicationSupportPath(u"dizur_pdf_offline_v1"_s), u"user_"_s + intText(ownerId),
-                    u"lot_"_s + intText(lotId));
+    return joinPath(
+        applicationSupportPath(u"dizur_pdf_offline_v1"_s), u"user_"_s + intText(ownerId), u"lot_"_s + intText(lotId));
 }
 
 Task<QString> InventoryDatasheetCache::save(Id ownerId, Id lotId, QString digest, QByteArray bytes)

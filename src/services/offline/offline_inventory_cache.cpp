@@ -2,7 +2,6 @@
 
 #include "platform/preferences.h"
 #include "services/api/api_service.h"
-#include "services/offline/account_scope.h"
 #include "services/offline/snapshot_download.h"
 
 namespace dizur {
@@ -10,12 +9,12 @@ namespace {
 
 QString enabledKey(const AppSettings& settings)
 {
-    return u"dizur_inventory_offline_enabled_v1_"_s + accountScope(settings);
+    return u"dizur_inventory_offline_enabled_v1_"_s + settings.accountScope();
 }
 
 QString sectionsKey(const AppSettings& settings)
 {
-    return u"dizur_inventory_offline_sections_v1_"_s + accountScope(settings);
+    return u"dizur_inventory_offline_sections_v1_"_s + settings.accountScope();
 }
 
 void storePreference(const QString& key, const Json& value, const QString& failure)
@@ -27,7 +26,8 @@ void storePreference(const QString& key, const Json& value, const QString& failu
     }
 }
 
-Task<InventorySyncResult> download(AppSettings settings, ApiService api, StockSections sections, DownloadOptions options)
+Task<InventorySyncResult> download(
+    AppSettings settings, ApiService api, StockSections sections, DownloadOptions options)
 {
     static BusyFlag downloading;
     if (!settings.isServer() || settings.userId < 1)
@@ -65,8 +65,8 @@ void OfflineInventoryCache::setSelectedSections(const StockSections& sections) c
 {
     if (sections.empty())
         throw Error::argument(u"Välj minst en av de fyra lagerdelarna."_s);
-    storePreference(sectionsKey(m_settings), Json::arrayOf(sortedSectionKeys(sections)),
-                    u"Kunde inte spara valda lagerdelar."_s);
+    storePreference(
+        sectionsKey(m_settings), Json::arrayOf(sortedSectionKeys(sections)), u"Kunde inte spara valda lagerdelar."_s);
 }
 
 Task<std::optional<OfflineInventorySnapshot>> OfflineInventoryCache::read() const
@@ -84,8 +84,8 @@ std::optional<QString> OfflineInventoryCache::imageFile(StockSection section, Id
     return SnapshotFiles(m_settings).storedImage(section, itemId, imageId);
 }
 
-Task<InventorySyncResult> OfflineInventoryCache::prepare(const ApiService& api, const StockSections& sections,
-                                                         const DownloadOptions& options) const
+Task<InventorySyncResult> OfflineInventoryCache::prepare(
+    const ApiService& api, const StockSections& sections, const DownloadOptions& options) const
 {
     return download(m_settings, api, sections, options);
 }

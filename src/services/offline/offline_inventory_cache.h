@@ -52,8 +52,8 @@ public:
 
     /// Downloads a new copy of `sections` and keeps the others. A failed image or datasheet is a warning; after any
     /// other failure the earlier copy stays. One download runs at a time.
-    Task<InventorySyncResult> prepare(const ApiService& api, const StockSections& sections,
-                                      const DownloadOptions& options = {}) const;
+    Task<InventorySyncResult> prepare(
+        const ApiService& api, const StockSections& sections, const DownloadOptions& options = {}) const;
 
 private:
     AppSettings m_settings;

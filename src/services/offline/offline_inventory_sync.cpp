@@ -12,7 +12,8 @@ struct Queue {
 
 } // namespace
 
-Task<OfflineInventorySyncResult> OfflineInventorySync::sync(AppSettings settings, ApiService api, StockSyncOptions options)
+Task<OfflineInventorySyncResult> OfflineInventorySync::sync(
+    AppSettings settings, ApiService api, StockSyncOptions options)
 {
     static BusyFlag syncing;
     if (syncing)
@@ -24,8 +25,8 @@ Task<OfflineInventorySyncResult> OfflineInventorySync::sync(AppSettings settings
         throw Error::state(u"Servern är offline; de lokala köerna bevaras."_s);
 
     // Deposits first, so that the stock is there for the withdrawals.
-    const QList<Queue> queues = {{OfflineInventoryDepositOutbox(settings), u"Påfyllning: "_s},
-                                 {OfflineInventoryOutbox(settings), u"Uttag: "_s}};
+    const QList<Queue> queues = {
+        {OfflineInventoryDepositOutbox(settings), u"Påfyllning: "_s}, {OfflineInventoryOutbox(settings), u"Uttag: "_s}};
     OfflineInventorySyncResult result;
     QList<StockOutbox> readable;
     for (const Queue& queue : queues) {
@@ -55,7 +56,8 @@ Task<OfflineInventorySyncResult> OfflineInventorySync::sync(AppSettings settings
     const std::optional<Timestamp> syncedAt = co_await cache.syncedAt();
     const auto isAhead = [&](const StockOutbox& outbox) { return outbox.hasReceiptsAfter(syncedAt); };
     if (!options.onlyWhenAcknowledged || result.acknowledged > 0 || std::ranges::any_of(readable, isAhead))
-        result.snapshot = co_await cache.prepare(api, cache.selectedSections(), {.refreshImages = options.refreshImages});
+        result.snapshot =
+            co_await cache.prepare(api, cache.selectedSections(), {.refreshImages = options.refreshImages});
     co_return result;
 }
 

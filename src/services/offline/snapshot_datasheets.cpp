@@ -21,7 +21,7 @@ struct ServerDatasheet {
     static ServerDatasheet of(const Json& row)
     {
         return {integerOrZero(row["id"]), integerOrZero(row["lot_id"]), integerOrZero(row["size_bytes"]),
-                row["sha256"].text()};
+            row["sha256"].text()};
     }
     bool isValidFor(Id lot) const
     {
@@ -67,7 +67,8 @@ public:
                 continue;
             }
             const qint64 done = ++m_result.tally.checkedLots;
-            m_job.report(u"Datablad: %1 av %2 komponenter"_s.arg(intText(done), intText(lots.size())), done, lots.size());
+            m_job.report(
+                u"Datablad: %1 av %2 komponenter"_s.arg(intText(done), intText(lots.size())), done, lots.size());
             if (const auto error = co_await failureOf(checkLot(lot)))
                 fail(u"PDF-lista lagerpost %1: %2"_s.arg(intText(lot.id()), error->text()));
         }
@@ -97,7 +98,8 @@ private:
             } else if (seen.emplace(document.id, document.digest).second) {
                 ++m_result.tally.serverDocuments;
                 if (const auto error = co_await failureOf(store(document)))
-                    fail(u"PDF lagerpost %1 dokument %2: %3"_s.arg(intText(lot.id()), intText(document.id), error->text()));
+                    fail(u"PDF lagerpost %1 dokument %2: %3"_s.arg(
+                        intText(lot.id()), intText(document.id), error->text()));
             }
         }
     }
@@ -105,7 +107,8 @@ private:
     Task<> recordStatus(StockLot lot, JsonList documents)
     {
         const Json library = co_await withTimeout(
-            m_job.api.library().readLibrarySnapshot(m_job.ownerId, sectionKey(StockSection::Components), lot.id()), listLimit);
+            m_job.api.library().readLibrarySnapshot(m_job.ownerId, sectionKey(StockSection::Components), lot.id()),
+            listLimit);
         m_result.details += detailsOf(library, documents, m_job.ownerId, lot);
     }
 

@@ -28,14 +28,14 @@ Task<SectionRows> fetchSections(SnapshotDownload job)
     for (const StockSection section : job.sections) {
         const JsonList rows = co_await fetchRows(job.api, job.ownerId, section);
         fetched[section] = rows;
-        job.report(u"Hämtade %1 artiklar: %2"_s.arg(intText(rows.size()), sectionKey(section)),
-                   1 + std::ssize(fetched), listSteps);
+        job.report(u"Hämtade %1 artiklar: %2"_s.arg(intText(rows.size()), sectionKey(section)), 1 + std::ssize(fetched),
+            listSteps);
     }
     co_return fetched;
 }
 
-QList<LibraryReference> mergedReferences(const QList<LibraryReference>& previous, const QList<LibraryReference>& fetched,
-                                         const StockSections& renewed)
+QList<LibraryReference> mergedReferences(
+    const QList<LibraryReference>& previous, const QList<LibraryReference>& fetched, const StockSections& renewed)
 {
     const auto isRenewed = [&](const LibraryReference& reference) {
         const auto section = sectionFromKey(reference.section());
@@ -105,7 +105,8 @@ Task<InventorySyncResult> downloadSnapshot(SnapshotDownload job)
     if (job.options.refreshImages) {
         takeImages(co_await downloadImages(job, fetched, {next.images, next.imageMetadata}), next, result);
         if (hasComponents)
-            takeDatasheets(co_await downloadDatasheets(job, records<StockLot>(fetched[StockSection::Components])), next, result);
+            takeDatasheets(
+                co_await downloadDatasheets(job, records<StockLot>(fetched[StockSection::Components])), next, result);
         next.warnings = result.warnings.mid(0, maxStoredWarnings);
         next.warningCount = result.warnings.size();
     }

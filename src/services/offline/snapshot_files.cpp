@@ -2,7 +2,7 @@
 
 #include "core/files.h"
 #include "platform/clock.h"
-#include "services/offline/account_scope.h"
+#include "services/account/app_settings.h"
 #include "services/offline/offline_library_storage.h"
 
 #include <QFileInfo>
@@ -47,8 +47,7 @@ QString timeSuffix(const QString& prefix)
 } // namespace
 
 SnapshotFiles::SnapshotFiles(const AppSettings& settings)
-    : m_folder(OfflineLibraryStorage::mediaDirectoryFor(settings, u"inventory"_s))
-    , m_scope(accountScope(settings))
+    : m_folder(OfflineLibraryStorage::mediaDirectoryFor(settings, u"inventory"_s)), m_scope(settings.accountScope())
 {
 }
 
@@ -106,8 +105,7 @@ void SnapshotFiles::write(const OfflineInventorySnapshot& snapshot) const
             tryRemove(entry.path);
     }
     writeFileSafely(snapshotPath(), snapshot.json().toUtf8(),
-                    {.temporarySuffix = timeSuffix(unfinishedSuffix),
-                     .mismatchMessage = u"Lagerkopian kunde inte verifieras."_s});
+        {.temporarySuffix = timeSuffix(unfinishedSuffix), .mismatchMessage = u"Lagerkopian kunde inte verifieras."_s});
     tryRemove(snapshotPath() + backupSuffix);
     const std::scoped_lock lock(knownTimeMutex);
     knownTime = {FileStamp::of(snapshotPath()), snapshot.syncedAt(), std::nullopt};
@@ -130,7 +128,7 @@ void SnapshotFiles::writeImage(StockSection section, Id itemId, Id imageId, QByt
     if (fileExists(path + backupSuffix))
         throw Error::state(u"Tidigare säkerhetskopia för bild finns; ingen skrivning."_s);
     writeFileSafely(path, bytes,
-                    {.temporarySuffix = timeSuffix(u".hamtas_"_s), .mismatchMessage = u"Bildens kontrollsumma avviker."_s});
+        {.temporarySuffix = timeSuffix(u".hamtas_"_s), .mismatchMessage = u"Bildens kontrollsumma avviker."_s});
 }
 
 } // namespace dizur

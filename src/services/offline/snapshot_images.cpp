@@ -60,8 +60,9 @@ public:
                 ++number;
                 if (integerOrZero(row["id"]) < 1)
                     continue;
-                m_job.report(u"Bilder för %1: %2 av %3 artiklar"_s.arg(sectionKey(section), intText(number), intText(total)),
-                             number, total);
+                m_job.report(
+                    u"Bilder för %1: %2 av %3 artiklar"_s.arg(sectionKey(section), intText(number), intText(total)),
+                    number, total);
                 co_await updateItem(section, StockItem(row));
             }
         }
@@ -71,8 +72,8 @@ public:
 private:
     void indexPrevious()
     {
-        m_result.index = {withoutSections(m_previous.images, m_job.sections),
-                          withoutSections(m_previous.metadata, m_job.sections)};
+        m_result.index = {
+            withoutSections(m_previous.images, m_job.sections), withoutSections(m_previous.metadata, m_job.sections)};
         for (const auto& [key, value] : m_previous.metadata.members())
             m_previousMetadataByItem[key.section(u':', 0, 1)].set(key, value);
     }
@@ -86,7 +87,7 @@ private:
         for (const Json& image : listed)
             images.append({integerOrZero(image["id"]), image["created_at"].text()});
         if (images.isEmpty())
-            images.append({item.thumbnailImageId().value_or(0), {}});
+            images.append(ServerImage{item.thumbnailImageId().value_or(0), {}});
         images.removeIf([](const ServerImage& image) { return image.id < 1; });
         co_return images;
     }

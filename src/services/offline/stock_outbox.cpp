@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "services/api/api_service.h"
-#include "services/offline/account_scope.h"
 
 namespace dizur {
 
@@ -42,10 +41,10 @@ OfflineBooking bookingOf(const QueuedChange& row)
 {
     const Json& identity = row["expected_inventory_json"];
     return {.clientId = row.clientId(),
-            .lotId = row["lot_id"].asInt(),
-            .quantity = row["quantity"].asInt(),
-            .expectedInventory = identity.isNull() ? Json() : Json::parseText(identity.asString()).asObject(),
-            .purpose = row["purpose_text"].asString()};
+        .lotId = row["lot_id"].asInt(),
+        .quantity = row["quantity"].asInt(),
+        .expectedInventory = identity.isNull() ? Json() : Json::parseText(identity.asString()).asObject(),
+        .purpose = row["purpose_text"].asString()};
 }
 
 Task<Json> submitWithdrawal(const ApiService& api, const QueuedChange& row)
@@ -112,10 +111,8 @@ Json acknowledgement(const Json& receipt, const QueuedChange& row, const StockOu
         && (queue.receiptOperation.isEmpty() || receipt["operation"].text() == queue.receiptOperation);
     if (!valid)
         throw Error::state(queue.badReceipt);
-    return Json::object({{"state", "acknowledged"},
-                         {"transaction_id", transactionId},
-                         {"server_remaining", remaining},
-                         {"last_error", nullptr}});
+    return Json::object({{"state", "acknowledged"}, {"transaction_id", transactionId}, {"server_remaining", remaining},
+        {"last_error", nullptr}});
 }
 
 bool isWithinLimits(const OfflineChange& change)
@@ -138,7 +135,7 @@ bool StockOutbox::hasAccount() const
 
 QString StockOutbox::scope() const
 {
-    return accountScope(m_settings);
+    return m_settings.accountScope();
 }
 
 Database& StockOutbox::database() const
@@ -154,18 +151,11 @@ Database& StockOutbox::database() const
 void StockOutbox::insert(const OfflineChange& change, const Json& ownColumns) const
 {
     const QString now = nowUtc().iso();
-    Json row = Json::object({{"client_id", newUuid()},
-                             {"scope", scope()},
-                             {"owner_id", m_settings.userId},
-                             {"lot_id", change.lotId},
-                             {"item_name", orElse(trim(change.itemName), u"Lagerpost "_s + intText(change.lotId))},
-                             {"quantity", change.quantity},
-                             {"original_snapshot_quantity", change.snapshotQuantity},
-                             {"expected_inventory_json", change.identity.encode()},
-                             {"purpose_text", trim(change.purpose)},
-                             {"state", "pending"},
-                             {"created_at", now},
-                             {"updated_at", now}});
+    Json row = Json::object({{"client_id", newUuid()}, {"scope", scope()}, {"owner_id", m_settings.userId},
+        {"lot_id", change.lotId}, {"item_name", orElse(trim(change.itemName), u"Lagerpost "_s + intText(change.lotId))},
+        {"quantity", change.quantity}, {"original_snapshot_quantity", change.snapshotQuantity},
+        {"expected_inventory_json", change.identity.encode()}, {"purpose_text", trim(change.purpose)},
+        {"state", "pending"}, {"created_at", now}, {"updated_at", now}});
     database().insert(m_description->table, row.merge(ownColumns));
 }
 
@@ -181,7 +171,7 @@ QList<QueuedChange> StockOutbox::entries(std::optional<Timestamp> syncedAt) cons
     const QString newest = u"SELECT rowid FROM %1 WHERE scope = ? ORDER BY %2 DESC, rowid DESC LIMIT %3"_s.arg(
         m_description->table, createdOrder, intText(historyLimit));
     return select(u"state <> 'acknowledged' OR %1 OR rowid IN (%2)"_s.arg(maybeBookedSince, newest),
-                  {wholeSecondText(syncedAt), scope()});
+        {wholeSecondText(syncedAt), scope()});
 }
 
 QList<QueuedChange> StockOutbox::openEntries() const
@@ -198,7 +188,7 @@ qint64 StockOutbox::openCount() const
 bool StockOutbox::hasReceiptsAfter(std::optional<Timestamp> syncedAt) const
 {
     return std::ranges::any_of(select(u"state = 'acknowledged' AND "_s + maybeBookedSince, {wholeSecondText(syncedAt)}),
-                               [&](const QueuedChange& row) { return row.countsAgainst(syncedAt); });
+        [&](const QueuedChange& row) { return row.countsAgainst(syncedAt); });
 }
 
 Task<InventoryOutboxSyncResult> StockOutbox::sync(const ApiService& api) const
@@ -239,7 +229,7 @@ void StockOutbox::recordAttempt(const QueuedChange& row, const Json& outcome) co
     // The time of the answer, not of the request: a copy taken in between may lack the change.
     const Json values = outcome.with("updated_at", nowUtc().iso()).with("attempts", row["attempts"].asInt() + 1);
     database().update(m_description->table, values, u"scope = ? AND client_id = ? AND state = 'pending'"_s,
-                      {scope(), row.clientId()});
+        {scope(), row.clientId()});
 }
 
 OfflineInventoryOutbox::OfflineInventoryOutbox(const AppSettings& settings) : StockOutbox(withdrawals, settings) {}
