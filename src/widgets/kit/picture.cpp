@@ -81,7 +81,9 @@ private:
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         painter.setPen(Qt::NoPen);
         painter.setBrush(texture);
-        painter.drawRoundedRect(target & QRectF(rect()), radius, radius);
+        const QRectF shown = target & QRectF(rect());
+        const bool clearOfFrame = tile && shown.width() + shown.height() < width() + height() - radius;
+        painter.drawRoundedRect(shown, clearOfFrame ? 0 : radius, clearOfFrame ? 0 : radius);
     }
 
     void paintTile(QPainter& painter)

@@ -126,7 +126,7 @@ View information(const LotCard& shown)
     return column().gap(2).of({
         cardHeading(ofLot(&StockLot::displayName), soldOut),
         text(ofLot(&StockLot::detailLine)).size(13).lines(2),
-        cardLine(Icon::AutoAwesome, interpreted, Tone::Tertiary),
+        cardLine(Icon::AutoAwesome, interpreted, Tone::Secondary),
         text(ofLot(makerLine)).size(13).muted().lines(2),
         cardLine(Icon::Place, ofLot(placeLine)),
         links(shown),
@@ -175,7 +175,7 @@ AnyView cardLine(Icon glyph, Text line, Color color)
     return when([line] { return !line().isEmpty(); },
         [=] {
             const auto label = text(line).size(13).color(color).lines(2);
-            return row().gap(4).alignItems(Qt::AlignTop).of({icon(glyph).size(15).color(color), label});
+            return row().gap(4).alignItems(Qt::AlignTop).of({icon(glyph).size(15).color(color).height(18), label});
         });
 }
 

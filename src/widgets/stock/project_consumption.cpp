@@ -95,7 +95,7 @@ View ProjectConsumptionToggle::checkboxForm()
     });
     // Tinted while it is on, since every press on minus is then booked to the project.
     return panel(parts.gap(0))
-        .background([isOn] { return isOn() ? Tone::SecondaryContainer : Tone::Transparent; })
+        .background([isOn] { return isOn() ? Tone::PrimaryContainer : Tone::Transparent; })
         .radius(10)
         .padding({4, 2})
         .align(Qt::AlignLeft | Qt::AlignVCenter);

@@ -23,7 +23,8 @@ View electricValueRow(QString& value)
     for (const QString& unit : {u"Ω"_s, u"kΩ"_s, u"MΩ"_s, u"pF"_s, u"nF"_s, u"µF"_s})
         chips.push_back(
             chip(unit, Icon::None, [&value, unit] { applyUnit(value, unit); }).tooltip(u"Använd "_s + unit));
-    return wrap({textField(u"Elektriskt värde"_s, value).hint(u"100 nF / 10 kΩ"_s).width(240), wrap(chips).gap(4)});
+    return wrap({textField(u"Elektriskt värde"_s, value).hint(u"100 nF / 10 kΩ"_s).width(240),
+        wrap(chips).gap(4).padding({0, 6, 0, 0})});
 }
 
 FieldView originSelector(ValueOrigin& chosen)
@@ -71,8 +72,7 @@ QString tabLabel(const QString& key)
 
 AnyView inventoryFilters(const UnifiedInventoryFilters& panel)
 {
-    const auto header =
-        listRow(u"Sök & filter"_s).subtitle(u"Samma filter online och offline"_s).dense().leading(Icon::Tune);
+    const auto header = listRow(u"Sök & filter"_s).subtitle(u"Samma filter online och offline"_s).leading(Icon::Tune);
     const auto hits = [count = panel.hitCount] {
         return intText(count()) + (count() == 1 ? u" träff"_s : u" träffar"_s);
     };
