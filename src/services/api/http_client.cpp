@@ -151,7 +151,7 @@ private:
         receive();
         // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
         const auto error = m_reply->error();
-        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 400)))
+        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300)))
             throw Error(transportText(), Error::Kind::Transport);
         m_answer.contentType = m_reply->rawHeader("Content-Type");
         m_answer.location = m_reply->rawHeader("Location");

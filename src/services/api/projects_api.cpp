@@ -80,7 +80,7 @@ Task<Json> ProjectsApi::addProjectLog(Id project, const QString& entryType, cons
         .object();
 }
 
-Task<Json> ProjectsApi::updateProjectLog(Id project, Id entry, const QString& contentJson,
+Task<Json> ProjectsApi::updateProjectLog(Id project, Id entry, const std::optional<QString>& contentJson,
     const std::optional<QString>& entryType, const std::optional<QString>& text) const
 {
     return patch("/api/projects/{}/log/{}", {project, entry})

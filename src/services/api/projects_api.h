@@ -42,7 +42,7 @@ public:
 
     Task<JsonList> listProjectLog(Id project, const QString& query = {}) const;
     Task<Json> addProjectLog(Id project, const QString& entryType, const QString& text) const;
-    Task<Json> updateProjectLog(Id project, Id entry, const QString& contentJson,
+    Task<Json> updateProjectLog(Id project, Id entry, const std::optional<QString>& contentJson,
         const std::optional<QString>& entryType = {}, const std::optional<QString>& text = {}) const;
     Task<> deleteProjectLog(Id project, Id entry) const;
     Task<JsonList> reorderProjectLog(Id project, const QList<Id>& entries) const;

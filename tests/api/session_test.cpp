@@ -1,0 +1,133 @@
+#include "sample/sample_workshop.h"
+#include "services/account/session_service.h"
+#include "services/api/api_service.h"
+#include "support/sandbox.h"
+
+namespace dizur {
+
+class SessionTest : public testing::Test {
+protected:
+    Task<QList<Project>> readProjects() { return api.projects().listProjects(SampleWorkshop::ownerId); }
+
+    const QString refresh = "POST /api/auth/refresh";
+    Sandbox sandbox;
+    SampleWorkshop workshop;
+    ApiService api{workshop.signIn()};
+};
+
+TEST_F(SessionTest, LoginStoresTheTokensOnlyWhenItSucceeds)
+{
+    await(SessionService::clear());
+    EXPECT_EQ(errorOf(api.login("maja", "fel")).text(), "Exception: Fel användarnamn eller lösenord.");
+    EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
+    EXPECT_EQ(errorOf(readProjects()).message(), "Inte inloggad.");
+    EXPECT_FALSE(workshop.last().headers.contains("authorization"));
+    EXPECT_EQ(workshop.count(refresh), 0);
+
+    EXPECT_EQ(await(api.login(SampleWorkshop::username, SampleWorkshop::password)).displayName, "Maja Lind");
+    EXPECT_EQ(await(readProjects()).size(), 3);
+}
+
+TEST_F(SessionTest, OneExpiryCausesOneRefreshHoweverTheRefusalsArrive)
+{
+    workshop.expireAccessTokens();
+    workshop.hold(refresh);
+    workshop.hold("GET /api/workshops/7/tools");
+    auto lots = api.stock().listInventory(7);
+    auto projects = readProjects();
+    auto lateTools = api.registers().listTools(7);
+    workshop.waitFor(refresh);
+    workshop.waitFor("GET /**", 3);
+
+    workshop.release(refresh);
+    EXPECT_EQ(await(std::move(lots)).size(), 12);
+    EXPECT_EQ(await(std::move(projects)).size(), 3);
+    workshop.release();
+    EXPECT_EQ(await(std::move(lateTools)).size(), 3);
+    EXPECT_EQ(workshop.count(refresh), 1);
+    EXPECT_FALSE(workshop.last(refresh).headers.contains("authorization"));
+
+    workshop.expireAccessTokens();
+    await(readProjects());
+    EXPECT_EQ(workshop.count(refresh), 2);
+}
+
+TEST_F(SessionTest, AnUploadIsSentWholeOnceMoreAfterARefresh)
+{
+    workshop.expireAccessTokens();
+    const Json image = await(api.stock().uploadInventoryImage(3, sandbox.makeFile("foto.png", samplePng())));
+    EXPECT_EQ(await(api.stock().inventoryImageBytes(3, image["id"].asInt())), samplePng());
+    EXPECT_EQ(await(api.stock().listInventoryImages(3)).size(), 1);
+}
+
+TEST_F(SessionTest, OnlyARefusedRefreshEndsTheSession)
+{
+    const std::pair<ServerAnswer, bool> cases[] = {{ServerAnswer::error(400), false}, {ServerAnswer::error(401), false},
+        {ServerAnswer::error(403), false}, {ServerAnswer::error(422), false}, {ServerAnswer::error(500), true},
+        {ServerAnswer::drop(), true}};
+    for (const auto& [answer, keepsSession] : cases) {
+        workshop.signIn();
+        workshop.expireAccessTokens();
+        workshop.on(refresh, answer);
+        EXPECT_EQ(errorOf(readProjects()).message(), "Inte inloggad.") << answer.status;
+        EXPECT_EQ(sandbox.secureStore.values.size(), keepsSession ? 2 : 0) << answer.status;
+    }
+
+    const auto before = sandbox.secureStore.values;
+    workshop.on(refresh, R"({"access_token": "ny"})"_json);
+    EXPECT_EQ(errorOf(readProjects()).kind(), Error::Kind::Type);
+    EXPECT_TRUE(sandbox.secureStore.values == before);
+}
+
+TEST_F(SessionTest, ASecondRefusalIsFinal)
+{
+    workshop.refuse("GET /api/projects", 401);
+    EXPECT_EQ(errorOf(readProjects()).message(), "Kunde inte läsa projekt (401)");
+    EXPECT_EQ(workshop.count("GET /api/projects"), 2);
+    EXPECT_EQ(workshop.count(refresh), 1);
+}
+
+TEST_F(SessionTest, ALateRefreshDoesNotUndoASignOut)
+{
+    workshop.expireAccessTokens();
+    workshop.hold(refresh);
+    auto projects = readProjects();
+    workshop.waitFor(refresh);
+    await(SessionService::clear());
+    workshop.release();
+    EXPECT_EQ(errorOf(std::move(projects)).message(), "Inte inloggad.");
+    EXPECT_FALSE(await(SessionService::hasSession()));
+}
+
+TEST_F(SessionTest, ATimeOutCoversTheRefreshToo)
+{
+    workshop.expireAccessTokens();
+    workshop.hold(refresh);
+    auto booking = api.offline().submitOfflineInventoryWithdrawal({.clientId = "c", .lotId = 1, .quantity = 1}, {});
+    workshop.waitFor(refresh);
+    sandbox.clock.advance(20s);
+    EXPECT_EQ(errorOf(std::move(booking)).kind(), Error::Kind::Timeout);
+}
+
+TEST_F(SessionTest, HealthFollowsTheServer)
+{
+    EXPECT_TRUE(await(api.healthCheck()));
+    EXPECT_FALSE(workshop.last().headers.contains("authorization"));
+    workshop.stop();
+    EXPECT_EQ(errorOf(api.healthCheck()).kind(), Error::Kind::Transport);
+    workshop.start();
+    for (const int status : {204, 401}) {
+        workshop.once("GET /health", ServerAnswer::error(status));
+        EXPECT_FALSE(await(api.healthCheck()));
+    }
+    EXPECT_EQ(workshop.count(refresh), 0);
+
+    workshop.setHostility(StandInServer::Hostility::Hold);
+    auto check = api.healthCheck();
+    workshop.waitFor("GET /health", 4);
+    sandbox.clock.advance(6s);
+    EXPECT_EQ(errorOf(std::move(check)).kind(), Error::Kind::Timeout);
+    waitUntil([&] { return workshop.openConnections() == 0; });
+}
+
+} // namespace dizur
