@@ -7,6 +7,7 @@
 #include "services/account/settings_service.h"
 #include "shell/desktop_shell.h"
 #include "widgets/kit/kit.h"
+#include "widgets/stock/project_consumption.h"
 
 namespace dizur {
 
@@ -37,6 +38,7 @@ Task<> DizurApp::bootstrap()
     try {
         applyTheme();
         const AppSettings settings = SettingsService::load();
+        ProjectConsumptionContext::enterAccount(settings);
         const bool needsLogin = settings.isServer() && !co_await SessionService::hasSession();
         if (!m_bootstraps.isCurrent(ticket))
             co_return;
