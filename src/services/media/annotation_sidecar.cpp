@@ -18,14 +18,13 @@ std::optional<QString> annotationsForPath(const QString& photoPath)
     return nonBlank(QString::fromUtf8(readFile(sidecar)));
 }
 
-bool storeAnnotationsForPath(const QString& photoPath, const QString& annotationsJson)
+void storeAnnotationsForPath(const QString& photoPath, const QString& annotationsJson)
 {
     const bool hasAny = !isBlank(annotationsJson) && trim(annotationsJson) != u"[]";
     if (hasAny)
         writeFileSafely(annotationSidecarPath(photoPath), annotationsJson.toUtf8());
     else
         removeFile(annotationSidecarPath(photoPath));
-    return hasAny;
 }
 
 void removePhotoAndAnnotations(const QString& photoPath)

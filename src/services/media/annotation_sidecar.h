@@ -13,9 +13,8 @@ QString annotationSidecarPath(const QString& photoPath);
 /// The photo's annotation list JSON, trimmed; nothing when it has none. Throws when the sidecar cannot be read.
 std::optional<QString> annotationsForPath(const QString& photoPath);
 
-/// Replaces the sidecar, or removes it for a blank or empty list. Says whether the photo now has markings.
-/// Only the camera dialog calls this.
-bool storeAnnotationsForPath(const QString& photoPath, const QString& annotationsJson);
+/// Replaces the sidecar, or removes it for a blank or empty list. Only the camera dialog calls this.
+void storeAnnotationsForPath(const QString& photoPath, const QString& annotationsJson);
 
 /// Never fails. A photo that cannot be removed keeps its sidecar.
 void removePhotoAndAnnotations(const QString& photoPath);

@@ -3,6 +3,8 @@
 #include "core/files.h"
 #include "platform/clock.h"
 
+#include <QFile>
+
 #include <mutex>
 
 namespace dizur {
@@ -52,7 +54,8 @@ QString claimVideoPath(const QString& folder, const QString& name)
     QString path = joinPath(folder, name);
     for (qint64 stamp = nowUtc().microseconds(); !isFree(path); ++stamp)
         path = joinPath(folder, baseNameWithoutExtension(name) + u'_' + intText(stamp) + extension(name));
-    writeFile(path, {});
+    if (!QFile(path).open(QIODevice::NewOnly))
+        throw Error::fileSystem(u"Filen kunde inte skapas"_s, path);
     return path;
 }
 

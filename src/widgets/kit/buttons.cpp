@@ -113,6 +113,8 @@ private:
     }
     int iconSide() const
     {
+        if (label.isEmpty() && height() > 52)
+            return height() / 2;
         return label.isEmpty() ? (dense ? 18 : 22) : m_look == Look::Floating ? 22 : dense ? 16 : 18;
     }
     int iconRoom() const { return glyph == Icon::None && !busy ? 0 : iconSide() + (dense ? 5 : 7); }

@@ -28,6 +28,7 @@ struct MenuItem {
     Icon icon = Icon::None;
     bool enabled = true;
     bool checked = false;
+    bool startsGroup = false; ///< has a line above it
 };
 
 /// Read when the menu opens.

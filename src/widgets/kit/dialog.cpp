@@ -173,6 +173,8 @@ void Dialog::attach(Surface& opener)
 
 void Dialog::arrange(QRect area)
 {
+    if (area.width() < m_fullWindowBelow)
+        return place(m_frame, area);
     const int width = std::min(m_width, area.width() - 32);
     const int height = std::min(m_height ? *m_height : heightOf(m_frame, width), area.height() - 32);
     const QRect frame((area.width() - width) / 2, m_sheet ? area.height() - height - 16 : (area.height() - height) / 2,
@@ -186,7 +188,7 @@ void Dialog::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QColor surface = WorkshopTheme::color(Tone::Surface);
-    if (m_frame->geometry().adjusted(6, 6, -6, -6).contains(event->rect()))
+    if (width() < m_fullWindowBelow || m_frame->geometry().adjusted(6, 6, -6, -6).contains(event->rect()))
         return painter.fillRect(event->rect(), surface);
     painter.fillRect(event->rect(), QColor(0, 0, 0, 130));
     paintRounded(painter, m_frame->geometry(), cornerRadius, surface, WorkshopTheme::color(Tone::OutlineVariant));

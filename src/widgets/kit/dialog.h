@@ -21,6 +21,8 @@ protected:
 
     /// 480 wide and as high as its content, unless set; never larger than the window.
     void setSize(int width, std::optional<int> height = {});
+    /// Makes it fill a window that is narrower than this.
+    void setFullWindowBelow(int width) { m_fullWindowBelow = width; }
     /// Makes it a sheet at the foot of the window.
     void setSheet() { m_sheet = true; }
     /// Whether a click outside, and whether Escape, ask it to close.
@@ -41,6 +43,7 @@ private:
     Box* m_buttons = new Box;
     int m_width = 480;
     std::optional<int> m_height;
+    int m_fullWindowBelow = 0;
     bool m_sheet = false;
     bool m_closesOnClickOutside = true;
     bool m_closesOnEscape = true;

@@ -16,6 +16,7 @@ constexpr int rowHeight = 38;
 constexpr int inset = 6;
 constexpr int iconRole = Qt::UserRole;
 constexpr int checkedRole = Qt::UserRole + 1;
+constexpr int groupRole = Qt::UserRole + 2;
 
 class RowPainter : public QStyledItemDelegate {
 public:
@@ -27,6 +28,9 @@ public:
     {
         const bool checked = index.data(checkedRole).toBool();
         const double opacity = option.state & QStyle::State_Enabled ? 1 : 0.42;
+        if (index.data(groupRole).toBool())
+            painter->fillRect(QRect(option.rect.topLeft(), QSize(option.rect.width(), 1)),
+                WorkshopTheme::color(Tone::OutlineVariant));
         if (checked)
             paintRounded(*painter, option.rect, 8, WorkshopTheme::color(Tone::Selected));
         if (option.state & QStyle::State_Selected)
@@ -43,6 +47,22 @@ public:
         painter->drawText(area, Qt::AlignVCenter | Qt::TextSingleLine,
             painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideMiddle, area.width()));
     }
+};
+
+class ContextMenuArea : public Box {
+public:
+    explicit ContextMenuArea(MenuItems items) : m_items(std::move(items)) { m_pointer->hide(); }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        m_pointer->setGeometry(QRect(event->pos(), QSize(1, 1)));
+        showMenu(m_pointer, m_items());
+    }
+
+private:
+    MenuItems m_items;
+    QWidget* m_pointer = new QWidget(this);
 };
 
 } // namespace
@@ -96,6 +116,7 @@ void Popup::fillList()
         auto* row = new QListWidgetItem(item.label);
         row->setData(iconRole, uint(item.icon));
         row->setData(checkedRole, item.checked);
+        row->setData(groupRole, item.startsGroup);
         row->setFlags(item.enabled ? row->flags() : Qt::NoItemFlags);
         m_list->addItem(row);
         m_shown.append(i);
@@ -199,6 +220,13 @@ void showMenu(QWidget* anchor, QList<MenuItem> items)
 {
     if (!items.isEmpty())
         (new Popup(anchor, true))->setItems(std::move(items));
+}
+
+AnyView ui::withContextMenu(const View& content, MenuItems items)
+{
+    auto* area = new ContextMenuArea(std::move(items));
+    area->add(content.widget());
+    return AnyView(area);
 }
 
 } // namespace dizur

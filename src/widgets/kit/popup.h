@@ -46,4 +46,11 @@ private:
 
 void showMenu(QWidget* anchor, QList<MenuItem> items);
 
+inline namespace ui {
+
+/// Opens the menu at the pointer when the right button is pressed on the content.
+AnyView withContextMenu(const View& content, MenuItems items);
+
+} // namespace ui
+
 } // namespace dizur
