@@ -1,0 +1,37 @@
+#pragma once
+
+#include "driver/ui_test.h"
+#include "sample/sample_workshop.h"
+#include "services/account/settings_service.h"
+#include "shell/dizur_app.h"
+
+namespace dizur {
+
+/// The whole application, and a workshop for it to log in to.
+class AppTest : public UiTest {
+protected:
+    /// Starts the application on what is stored; a running one is ended first.
+    void launch()
+    {
+        restart();
+        useWindow(std::make_unique<DizurApp>());
+    }
+
+    void launchLocal()
+    {
+        SettingsService::saveLocal(u"Hemverkstaden"_s, u"0b0e7f0c-54c5-4f7e-9d0a-3c1f6f1c2a11"_s);
+        launch();
+        see("Inställningar");
+    }
+
+    void launchOnline()
+    {
+        workshop.signIn();
+        launch();
+        see("Online");
+    }
+
+    SampleWorkshop workshop;
+};
+
+} // namespace dizur
