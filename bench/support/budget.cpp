@@ -11,9 +11,9 @@
 namespace dizur {
 namespace {
 
-double statusMiB(const std::string& field)
+double statusMiB(const std::string& field, const std::string& process = "self")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + process + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with(field))
             return std::stod(line.substr(field.size())) / 1024;
@@ -69,6 +69,11 @@ double residentMiB()
 {
     malloc_trim(0);
     return statusMiB("VmRSS:");
+}
+
+double residentMiBOf(qint64 processId)
+{
+    return statusMiB("VmRSS:", std::to_string(processId));
 }
 
 double addedMemoryOf(const std::function<void()>& work)

@@ -20,6 +20,7 @@ double longestStallOf(const std::function<void()>& work);
 double addedMemoryOf(const std::function<void()>& work);
 
 double residentMiB();
+double residentMiBOf(qint64 processId);
 
 /// The median time to scroll one turn of the wheel and paint it, in milliseconds.
 double scrolledFrameTime(Scroller* list);
