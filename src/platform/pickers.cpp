@@ -11,6 +11,8 @@
 namespace dizur {
 namespace {
 
+const QStringList imageExtensions{"jpg", "jpeg", "png", "webp", "bmp", "gif"};
+
 using Kind = PickRequest::Kind;
 
 void configure(QFileDialog& dialog, const PickRequest& request)
@@ -71,7 +73,12 @@ Task<std::optional<QString>> Pickers::pickFile(QString title, QStringList extens
 
 Task<std::optional<QString>> Pickers::pickImage(QString title)
 {
-    return pickFile(orElse(title, u"Välj bild"_s), {"jpg", "jpeg", "png", "webp", "bmp", "gif"});
+    return pickFile(orElse(title, u"Välj bild"_s), imageExtensions);
+}
+
+Task<QStringList> Pickers::pickImages()
+{
+    return pickFiles(u"Välj bilder"_s, imageExtensions);
 }
 
 Task<QStringList> Pickers::pickFiles(QString title, QStringList extensions)

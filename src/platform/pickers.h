@@ -24,6 +24,7 @@ public:
 
     Task<std::optional<QString>> pickFile(QString title = {}, QStringList extensions = {});
     Task<std::optional<QString>> pickImage(QString title = {});
+    Task<QStringList> pickImages();
     Task<QStringList> pickFiles(QString title = {}, QStringList extensions = {});
     Task<std::optional<QString>> pickFolder(QString title = {});
     /// Only chooses the path; the user has agreed to replace a file that is there.

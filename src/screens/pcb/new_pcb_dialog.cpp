@@ -1,0 +1,96 @@
+#include "screens/pcb/new_pcb_dialog.h"
+
+#include "platform/pickers.h"
+#include "screens/pcb/pcb_camera_capture_dialog.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+
+NewPcbDialog::NewPcbDialog()
+{
+    setTitle(u"Lägg till kretskort"_s);
+    setSize(768);
+    setDismissible(false, true);
+    setContent(column()
+            .gap(12)
+            .disabledWhen(m_capturing)
+            .of({
+                textField(u"Kretskortets namn"_s, m_draft.name),
+                caption(
+                    u"F9 tar ett foto. Granska det stort och godkänn med F9. Därefter öppnas undersidan automatiskt. Du kan hoppa över en sida. Spara sedan kretskortet; du kan kalibrera det senare."_s),
+                wrap({
+                    filledButton(u"Öppna kamera"_s, Icon::PhotoCamera, [this] { return capture(); }),
+                    outlinedButton(u"Importera bilder"_s, Icon::FolderOpen, [this] { return importBoth(); }),
+                }),
+                row({preview(u"Ovansida"_s, PcbSide::Front), preview(u"Undersida"_s, PcbSide::Back)}).gap(12),
+                textButton(u"Byt plats på ovan-/undersida"_s, Icon::SwapHoriz,
+                    [this] { std::swap(m_draft.front, m_draft.back); }),
+            }));
+    setActions({
+        view(cancelButton()).disabledWhen(m_capturing),
+        filledButton(u"Spara kretskort"_s, [this] { save(); }).enabledWhen([this] {
+            return !m_capturing && (m_draft.front.path || m_draft.back.path);
+        }),
+    });
+}
+
+View NewPcbDialog::preview(const QString& heading, PcbSide side)
+{
+    const auto photo = [this, side] {
+        const auto& path = m_draft.side(side).path;
+        return path ? PictureSource::file(*path) : PictureSource();
+    };
+    const auto label = [this, side] { return m_draft.side(side).path ? u"Byt bild"_s : u"Välj bild"_s; };
+    return card().padding(8).grow().of(column({
+        text(heading).bold().centered(),
+        picture(photo)
+            .placeholder(Icon::ImageNotSupported)
+            .failure(Icon::BrokenImage, u"Kan inte visa bilden"_s)
+            .height(150),
+        textButton(label, Icon::FolderOpen, [this, side] { return importSide(side); }).align(Qt::AlignHCenter),
+    }));
+}
+
+void NewPcbDialog::replaceDraft(PcbSide side, const QString& path)
+{
+    BoardDraft::Side& chosen = m_draft.side(side);
+    if (chosen.path && chosen.path != path)
+        chosen.history.append(*chosen.path);
+    chosen.path = path;
+}
+
+Task<> NewPcbDialog::importBoth()
+{
+    const QStringList paths = co_await Pickers::get().pickImages();
+    if (!paths.isEmpty())
+        replaceDraft(PcbSide::Front, paths.at(0));
+    if (paths.size() > 1)
+        replaceDraft(PcbSide::Back, paths.at(1));
+}
+
+Task<> NewPcbDialog::importSide(PcbSide side)
+{
+    if (const auto path = co_await Pickers::get().pickImage())
+        replaceDraft(side, *path);
+}
+
+Task<> NewPcbDialog::capture()
+{
+    const auto capturing = m_capturing.hold();
+    try {
+        const PcbPhotoPaths taken =
+            co_await PcbCameraCaptureDialog::capture(this, m_draft.front.path, {PcbSide::Front, PcbSide::Back});
+        for (const PcbSide side : taken.keys())
+            replaceDraft(side, taken.value(side));
+    } catch (const Error& error) {
+        showMessage(u"Kameran kunde inte öppnas: "_s + error.message());
+    }
+}
+
+void NewPcbDialog::save()
+{
+    if (const auto name = nonBlank(m_draft.name))
+        finish({*name, m_draft.front, m_draft.back});
+}
+
+} // namespace dizur
