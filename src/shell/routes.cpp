@@ -1,5 +1,6 @@
 #include "shell/routes.h"
 
+#include "screens/documents/document_library_screen.h"
 #include "shell/workshop_overview.h"
 
 namespace dizur {
@@ -14,6 +15,8 @@ Page* pageFor(
     // Intake
 
     // Documents
+    if (route == u"/documents")
+        return new DocumentLibraryScreen(settings);
 
     // Component lists and kits
 

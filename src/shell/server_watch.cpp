@@ -28,6 +28,7 @@ Task<> ServerWatch::checkServerConnection()
         co_return;
     m_online = healthy;
     m_lastCheck = nowLocal();
+    m_owner.run(m_documents.maybeSyncDocuments());
 }
 
 } // namespace dizur

@@ -3,6 +3,7 @@
 #include "core/task_owner.h"
 #include "platform/clock.h"
 #include "services/account/app_settings.h"
+#include "services/documents/automatic_document_sync.h"
 
 namespace dizur {
 
@@ -29,6 +30,8 @@ private:
     BusyFlag m_checking;
     std::optional<bool> m_online;
     std::optional<Timestamp> m_lastCheck;
+    AutomaticDocumentSync m_documents{
+        m_settings, [this] { return m_owner.isShown(); }, [this] { return m_online == true; }};
 };
 
 } // namespace dizur

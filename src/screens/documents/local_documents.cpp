@@ -1,0 +1,82 @@
+#include "screens/documents/local_documents.h"
+
+#include "platform/opener.h"
+
+namespace dizur {
+
+Task<> LocalDocuments::load()
+{
+    if (m_busy)
+        co_return;
+    const auto busy = m_busy.hold();
+    m_entries = {};
+    setSearchesContent(false);
+    const std::optional<QList<TechnicalDocument>> entries = co_await orNothing(m_cache.listLocal());
+    if (!entries) {
+        m_error = u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen."_s;
+        co_return;
+    }
+    // No query holds a line break, so the label matches by itself and never together with the rest.
+    for (const TechnicalDocument& entry : *entries)
+        m_entries.append(entry, entry.searchText(entry.type() + u'\n' + entry.typeLabel()));
+    m_shown = m_entries.items();
+}
+
+void LocalDocuments::setQuery(const QString& query)
+{
+    m_query = query;
+    m_result.reset();
+    m_shown = m_entries.matching(m_query);
+}
+
+void LocalDocuments::setSearchesContent(bool on)
+{
+    m_contentSearch = on;
+    m_error.clear();
+    setQuery({});
+}
+
+Task<> LocalDocuments::search()
+{
+    if (m_busy || !m_contentSearch)
+        co_return;
+    const auto busy = m_busy.hold();
+    m_error.clear();
+    m_result.reset();
+    m_result = co_await orNothing(m_cache.searchLocal(m_query, [this] { return m_owner.isShown(); }));
+    if (!m_result)
+        m_error = u"Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen."_s;
+}
+
+Task<> LocalDocuments::open(DocumentVersion version)
+{
+    if (m_busy)
+        co_return;
+    const auto busy = m_busy.hold();
+    m_error.clear();
+    if (co_await failureOf(openVerified(version)))
+        m_error = u"Den lokala PDF-filen kunde inte öppnas eller verifieras."_s;
+}
+
+Task<> LocalDocuments::openVerified(DocumentVersion version)
+{
+    const std::optional<QString> path = co_await m_cache.verifiedFile(version);
+    if (!path)
+        throw Error::state(u"Lokal PDF saknas eller är skadad"_s);
+    if (m_owner.isShown())
+        Opener::get().openFile(*path);
+}
+
+Task<> LocalDocuments::showRevisions(DocumentVersion version, HistoryViewer viewer)
+{
+    if (m_busy)
+        co_return;
+    const auto busy = m_busy.hold();
+    try {
+        co_await viewer(co_await m_cache.readRevisions(version));
+    } catch (const Error&) {
+        m_error = u"Revisionshistoriken kunde inte läsas."_s;
+    }
+}
+
+} // namespace dizur

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/task_owner.h"
+#include "models/documents/searchable_list.h"
+#include "services/documents/offline_technical_document_cache.h"
+
+namespace dizur {
+
+/// The state of the library's offline view. One operation runs at a time, and the view cannot be left meanwhile.
+class LocalDocuments {
+public:
+    using HistoryViewer = std::function<Task<>(std::optional<RevisionGroup>)>;
+
+    LocalDocuments(TaskOwner& owner, AppSettings settings) : m_owner(owner), m_cache(std::move(settings)) {}
+
+    bool isBusy() const { return bool(m_busy); }
+    const QString& error() const { return m_error; }
+
+    /// Starts over: an empty field, the list of documents, and a fresh listing.
+    Task<> load();
+    qsizetype count() const { return m_entries.items().size(); }
+    const QList<TechnicalDocument>& shownEntries() const { return m_shown; }
+
+    const QString& query() const { return m_query; }
+    void setQuery(const QString& query);
+    bool searchesContent() const { return m_contentSearch; }
+    void setSearchesContent(bool on);
+    Task<> search();
+    const std::optional<LocalSearchResult>& result() const { return m_result; }
+
+    Task<> open(DocumentVersion version);
+    /// Stays busy for as long as the viewer shows the saved history, or its absence.
+    Task<> showRevisions(DocumentVersion version, HistoryViewer viewer);
+
+private:
+    Task<> openVerified(DocumentVersion version);
+
+    TaskOwner& m_owner;
+    OfflineTechnicalDocumentCache m_cache;
+    SearchableList<TechnicalDocument> m_entries;
+    QList<TechnicalDocument> m_shown;
+    QString m_query;
+    bool m_contentSearch = false;
+    std::optional<LocalSearchResult> m_result;
+    QString m_error;
+    BusyFlag m_busy;
+};
+
+} // namespace dizur

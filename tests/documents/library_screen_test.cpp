@@ -1,0 +1,220 @@
+#include "library_screen_test.h"
+
+namespace dizur {
+
+class LibraryScreen : public LibraryScreenTest {};
+
+TEST_F(LibraryScreen, NeedsAServerAccount)
+{
+    show<DocumentLibraryScreen>(AppSettings{.mode = StorageMode::Local, .serverUrl = server.url()});
+    see("Dokumentbiblioteket kräver ett serverkonto.");
+    settle();
+    EXPECT_EQ(server.count(), 0);
+}
+
+TEST_F(LibraryScreen, FetchesPageByPageAndFiltersWithoutTheServer)
+{
+    for (int number = 3; number <= 51; ++number)
+        library.add(u"Blad "_s + intText(number), {}, number == 51 ? u"sds"_s : u"other"_s);
+    showLibrary();
+    type("Sök i hämtade dokument", u" DATABLAD "_s);
+    see("1 träffar av 50 hämtade dokument · fler kan finnas");
+
+    server.once(library.route("GET"), R"({"items": [{"id": 52}, {"id": 51}]})"_json);
+    click("Hämta fler dokument");
+    see("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen.");
+    click("Hämta fler dokument");
+    see("2 träffar av 51 hämtade dokument");
+    EXPECT_FALSE(shows("Hämta fler dokument"));
+
+    select("Dokumenttyp", u"Certifikat"_s);
+    see("Inga träffar bland hämtade dokument.");
+    EXPECT_EQ(server.count(), 3);
+}
+
+TEST_F(LibraryScreen, ImportsEditsLinksAndRevisesADocument)
+{
+    const QByteArray pdf = "%PDF-1.7" + QByteArray(100, 'x');
+    library.addStockItem(u"components"_s, 17, u"Motstånd"_s);
+    library.addStockItem(u"tools"_s, 17, u"Lödstation"_s);
+    showLibrary();
+
+    sandbox.pickers.willPickAll({sandbox.makeFile(u"Löd+station.PDF"_s, pdf)});
+    click("Importera PDF");
+    click("Importera och spara");
+    see("Löd+station.PDF: Verifierad – sparad eller återanvänd.");
+    click("Stäng");
+    see("1 av 1 PDF-filer verifierade. 0 behöver kontrolleras.");
+    EXPECT_EQ(library.documents[3].pdf, pdf);
+
+    command("Löd+station", "Redigera uppgifter");
+    type("Dokumentnamn", u" "_s);
+    EXPECT_FALSE(isEnabled("Spara uppgifter"));
+    type("Dokumentnamn", u" Handbok "_s);
+    type("Revision", u"B"_s);
+    click("Spara uppgifter");
+    see("Dokumentuppgifter sparade. Originalfilen är oförändrad.");
+    EXPECT_EQ(server.last(library.route("POST", "/3/metadata")).body,
+        R"({"confirmed":true,"metadata_token":"m3","metadata":{"document_type":"manual","title":"Handbok",)"
+        R"("manufacturer":null,"model":null,"language":null,"revision":"B"}})");
+
+    command("Handbok", "Koppla lagerposter");
+    click("Lödstation");
+    type("Sök namn, modell eller ID", u"mot"_s);
+    see("1 valda · 1 träffar");
+    click("Bekräfta 1 kopplingar");
+    see("1 lagerkopplingar verifierade.");
+    settle();
+
+    command("Handbok", "Revisionshistorik");
+    click(beside(u"LM317"_s, "Lägg till"));
+    see("LM317 (#2). Original och lagerkopplingar ändras inte.");
+    click("Bekräfta");
+    see("Revisionshistoriken uppdaterad. Originalfilerna bevaras.");
+    command("Handbok", "Revisionshistorik");
+    click("Välj aktuell");
+    click("Bekräfta");
+    EXPECT_EQ(server.waitFor(library.route("POST", "/3/revisions"), 2).json,
+        R"({"confirmed": true, "action": "select", "target_id": 2, "revision_token": "r2",
+            "target_metadata_token": "m2"})"_json);
+
+    command("Handbok", beside(u"tools #17 – Aktuell"_s, "Ta bort lagerkoppling"));
+    click("Ta bort koppling");
+    see("Lagerkopplingen borttagen. PDF-filen bevaras.");
+    settle();
+    click("Handbok");
+    see("Fristående dokument");
+}
+
+TEST_F(LibraryScreen, AnImportGoesOnPastFilesThatFail)
+{
+    showLibrary();
+    sandbox.pickers.willPickAll(QStringList(101, u"a.pdf"_s));
+    click("Importera PDF");
+    see("Välj högst 100 PDF-filer per importomgång.");
+
+    const auto file = [&](const QString& name, qsizetype size) {
+        return sandbox.makeFile(name, QByteArray(size, 'x'));
+    };
+    sandbox.pickers.willPickAll(
+        {file(u"a.pdf"_s, 64), file(u"b.pdf"_s, 63), file(u"c.pdf"_s, (1 << 20) + 1), file(u"d.pdf"_s, 1 << 20)});
+    server.once(library.route("POST", "/upload/pdf"), library.documents[1].record);
+    click("Importera PDF");
+    type("Dokumentnamn", u" "_s);
+    EXPECT_FALSE(isEnabled("Importera och spara"));
+    type("Dokumentnamn", u"A"_s);
+    select("Gemensam dokumenttyp", u"Certifikat"_s);
+    click("Använd för alla");
+    click("Importera och spara");
+    see("a.pdf: Oklar serverkvittens – kontrollera biblioteket före nytt försök.\n"
+        "b.pdf: Lokal fil kunde inte läsas eller har ogiltig storlek.\n"
+        "c.pdf: Lokal fil kunde inte läsas eller har ogiltig storlek.\n"
+        "d.pdf: Verifierad – sparad eller återanvänd.");
+    click("Stäng");
+    see("1 av 4 PDF-filer verifierade. 3 behöver kontrolleras.");
+    EXPECT_EQ(library.documents[3].record["document_type"], "certificate");
+    EXPECT_EQ(server.count(library.route("POST", "/upload/pdf")), 2);
+}
+
+TEST_F(LibraryScreen, LinkingStopsAtTheFirstUnclearReceipt)
+{
+    for (const Id item : {1, 2, 3, 4})
+        library.addStockItem(u"tools"_s, item, u"Tång "_s + intText(item));
+    const Json links = R"([{"section": "tools", "item_id": 1, "current": true},
+        {"section": "tools", "item_id": 2, "current": false}])"_json;
+    Json& record = library.documents[1].record.set("links", links);
+    server.on(library.route("POST", "/1/attach"), record.with("links", JsonList{links.at(1).with("current", true)}));
+    showLibrary();
+
+    command("Oscilloskop", "Koppla lagerposter");
+    EXPECT_FALSE(isEnabled("Tång 1"));
+    for (const char* item : {"Tång 4", "Tång 3", "Tång 2"})
+        click(item);
+    click("Bekräfta 3 kopplingar");
+    see("1 av 3 kopplingar verifierade. Import stoppad; kontrollera biblioteket före nytt försök.");
+    see(actionFailed);
+    settle();
+    EXPECT_EQ(server.count(library.route("POST", "/1/attach")), 2);
+    EXPECT_EQ(server.count(library.route("GET")), 1);
+
+    for (const Json& page : {R"({"items": [{"owner_id": 8, "section": "components", "item_id": 1}]})"_json,
+             R"({"items": [], "next_after_id": 0})"_json}) {
+        server.once(library.route("GET", "/inventory-picker"), page);
+        command("Oscilloskop", "Koppla lagerposter");
+        see(actionFailed);
+    }
+}
+
+TEST_F(LibraryScreen, RegistersOlderDocumentsOnlyWhenConfirmed)
+{
+    server.once(library.route("GET", "/legacy-preview"), R"({"datasheet_ids": []})"_json);
+    server.on(library.route("GET", "/legacy-preview"), R"({"datasheet_ids": [4, 9]})"_json);
+    server.once(library.route("POST", "/legacy-adopt"), ServerAnswer::ok());
+    showLibrary();
+    click("Registrera befintliga dokument");
+    see("Inga befintliga PDF-filer att registrera.");
+    click("Registrera befintliga dokument");
+    click("Avbryt");
+    server.waitFor(library.route("GET"), 3);
+
+    click("Registrera befintliga dokument");
+    click("Registrera");
+    see("Registreringen slutförd.");
+    EXPECT_EQ(server.last(library.route("POST", "/legacy-adopt")).json["datasheet_ids"], "[4, 9]"_json);
+}
+
+TEST_F(LibraryScreen, AHitOpensTheVerifiedFileAndNamesItsPage)
+{
+    showLibrary();
+    click("Sök i innehåll");
+    type("Sök i dokumentens innehåll", u"säkringen"_s);
+    press(Qt::Key_Return);
+    see("1 hämtade sidträffar");
+    click("Oscilloskop · Sida 2");
+    see("PDF öppnad. Gå till fysisk sida 2 i PDF-läsaren.");
+    EXPECT_EQ(readFile(sandbox.opener.files.value(0)), library.documents[1].pdf);
+
+    server.hold(library.route("GET", "/1/file"));
+    click("Oscilloskop · Sida 2");
+    server.waitFor(library.route("GET", "/1/file"), 2);
+    type("Sök i dokumentens innehåll", u"annat"_s);
+    server.release();
+    settle();
+
+    library.documents[1].pdf[20] = '!';
+    click("Sök dokument");
+    type("Sök i hämtade dokument", {});
+    command("Oscilloskop", "Öppna PDF");
+    see(actionFailed);
+    EXPECT_EQ(sandbox.opener.files.size(), 1);
+}
+
+TEST_F(LibraryScreen, ContentSearchPagesExplainsFailuresAndDropsLateAnswers)
+{
+    library.add(u"Lång"_s, QStringList(51, u"diod"_s));
+    const QString search = library.route("GET", "/search");
+    showLibrary();
+    click("Sök i innehåll");
+    type("Sök i dokumentens innehåll", u"diod"_s);
+    server.once(search, ServerAnswer::error(503));
+    click("Sök");
+    see("Dokumentsökningen är tillfälligt otillgänglig.");
+    server.once(search, R"({"items": [], "next_offset": 60})"_json);
+    click("Sök");
+    see("Dokumentsökningen misslyckades. Försök igen.");
+    click("Sök");
+    see("50 hämtade sidträffar");
+    click("Hämta fler träffar");
+    see("51 hämtade sidträffar");
+
+    server.hold(search);
+    click("Sök");
+    server.waitFor(search, 5);
+    type("Sök i dokumentens innehåll", u"regulator"_s);
+    EXPECT_TRUE(isEnabled("Sök"));
+    server.release();
+    settle();
+    EXPECT_FALSE(shows(containing(u"Sida"_s)));
+}
+
+} // namespace dizur

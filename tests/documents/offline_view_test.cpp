@@ -1,0 +1,126 @@
+#include "library_screen_test.h"
+
+#include "services/documents/document_sync_preferences.h"
+#include "services/offline/offline_library_storage.h"
+
+namespace dizur {
+
+class OfflineView : public LibraryScreenTest {
+protected:
+    QList<FolderEntry> storedFiles() const { return listFolder(DocumentFolder(settings).path()); }
+};
+
+TEST_F(OfflineView, FindsAWordAndOpensTheCopyOnceTheServerIsGone)
+{
+    showLibrary();
+    click("Synkroniseringsval offline");
+    EXPECT_FALSE(isEnabled("Utvalda kategorier"));
+    click("Håll dokumentbiblioteket uppdaterat");
+    click("Utvalda kategorier");
+    EXPECT_FALSE(isEnabled("Spara val"));
+    click("Servicemanual");
+    click("Hela biblioteket");
+    click("Spara val");
+    see(containing(u"Synkroniseringsval sparade."_s));
+    EXPECT_EQ(DocumentSyncPreferences::load(settings), DocumentSyncPreferences(true, true, {u"service_manual"_s}));
+
+    click("Synkronisera nu enligt sparade val");
+    see("Genomgång avslutad: PDF 2, fel 0; sidtext 2, saknas/fel 0; revisionshistorik 2, saknas/fel 0");
+    click("Synkroniseringshistorik");
+    see("Status: Fullständig");
+    click("Stäng");
+
+    server.stop();
+    click("Lokala dokument (offline)");
+    see("2 av 2 lokala dokumentversioner");
+    type("Sök i lokal dokumentförteckning", u"service_manual"_s);
+    see("1 av 2 lokala dokumentversioner");
+    click("Sparad revisionshistorik");
+    see("Revision  · Senast aktuell");
+    click("Stäng");
+
+    click("Sök i innehåll offline");
+    click("Sök i innehåll");
+    see("Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen.");
+    type("Sök i lokal sidtext", u"SAKRINGEN"_s);
+    press(Qt::Key_Return);
+    see("1 sidträffar · 2 av 2 dokumentversioner har sidtext (visar högst 100 träffar)");
+    click("Sida 2 · Byt säkringen F1");
+    settle();
+    ASSERT_EQ(sandbox.opener.files.size(), 1);
+    EXPECT_EQ(readFile(sandbox.opener.files.first()), library.documents[1].pdf);
+
+    writeFile(sandbox.opener.files.first(), "skadad");
+    click("Sida 2 · Byt säkringen F1");
+    see("Den lokala PDF-filen kunde inte öppnas eller verifieras.");
+    click("Tillbaka till serverbiblioteket");
+    see("2 träffar av 2 hämtade dokument");
+}
+
+TEST_F(OfflineView, TheDetailsSaveAndOpenOneDocument)
+{
+    showLibrary();
+    command("LM317", "Öppna lokal PDF");
+    see("Ingen giltig lokal kopia. Hämta dokumentet när servern är tillgänglig.");
+    command("LM317", "Hämta/uppdatera sidtext (kräver lokal PDF)");
+    see(actionFailed);
+
+    command("LM317", "Hämta/uppdatera offline-PDF och metadata");
+    see("Verifierad PDF och aktuella dokumentuppgifter sparade för offlineläsning.");
+    command("LM317", "Hämta/uppdatera sidtext (kräver lokal PDF)");
+    see("Sidtext sparad lokalt för innehållssökning.");
+    command("LM317", "Hämta revisionshistorik offline (kräver lokal PDF)");
+    see("Revisionshistorik sparad offline. PDF-filer ändras inte.");
+    command("LM317", "Öppna lokal PDF");
+    see("Verifierad lokal PDF öppnad.");
+    EXPECT_EQ(storedFiles().size(), 4);
+    EXPECT_EQ(readFile(sandbox.opener.files.value(0)), library.documents[2].pdf);
+}
+
+TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
+{
+    sandbox.diskSpace.available = 1 << 30;
+    showLibrary();
+    click("Dokumentlagring");
+    see("Ledigt diskutrymme: 1024.00 MiB");
+    select("Minsta diskreserv", u"1024 MiB"_s);
+    click("Spara diskreserv");
+    see("Diskreserv sparad: 1024 MiB.");
+    click("Hämta hela biblioteket offline");
+    click("Hämta");
+    see("Grupphämtningen stoppades: PDF: 0 verifierade · 0 misslyckade. Sidtext: 0 sparade · 0 saknade/fel. "
+        "Kör igen för att återuppta.");
+    EXPECT_TRUE(storedFiles().isEmpty());
+
+    sandbox.diskSpace.available = qint64(2) << 30;
+    server.hold(library.route("GET", "/2/file"));
+    click("Hämta hela biblioteket offline");
+    click("Hämta");
+    server.waitFor(library.route("GET", "/2/file"));
+    click("Avbryt grupphämtning");
+    see("Avbryter…");
+    server.release();
+    see(containing(u"Avbruten grupphämtning: PDF: 1 verifierade"_s));
+
+    select("Dokumenttyp", u"Datablad"_s);
+    click("Hämta vald dokumentkategori offline");
+    see("Hämta Datablad offline?");
+    click("Hämta");
+    see(containing(u"Avslutad grupphämtning: PDF: 1 verifierade"_s));
+    EXPECT_EQ(storedFiles().size(), 6);
+}
+
+TEST_F(OfflineView, SaysSoWhenTheLibrarysDiskIsGone)
+{
+    const QString disk = createFolder(sandbox.path(u"disk"_s));
+    createFolder(sandbox.folders.applicationSupport());
+    await(OfflineLibraryStorage::moveToFolder(disk));
+    removeFolder(disk);
+    showLibrary();
+    click("Dokumentlagring");
+    see("Lagringsuppgifter kunde inte hämtas eller sparas.");
+    click("Lokala dokument (offline)");
+    see("Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen.");
+}
+
+} // namespace dizur
