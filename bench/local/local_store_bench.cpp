@@ -1,7 +1,7 @@
+#include "budget.h"
 #include "core/database.h"
 #include "services/local/local_database.h"
 #include "services/local/local_store.h"
-#include "support/budget.h"
 #include "support/sandbox.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>

@@ -1,5 +1,5 @@
+#include "budget.h"
 #include "services/offline/offline_library_storage.h"
-#include "support/budget.h"
 #include "support/sandbox.h"
 
 namespace dizur {

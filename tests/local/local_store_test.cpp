@@ -31,11 +31,12 @@ TEST_F(LocalStoreTest, ALotKeepsItsPlaceAndQuantityOverARestart)
     EXPECT_EQ(await(store.adjustInventory(id, -3)).quantity(), 7);
     fields.notes = "5 %";
     await(store.updateInventory(id, fields));
-    await(store.addInventory({.name = "diod"}, 1));
+    for (const char* name : {"åsna", "Överdrag", "diod"})
+        await(store.addInventory({.name = name}, 1));
     sandbox.restart();
 
     const QList<StockLot> lots = await(store.listInventory());
-    ASSERT_EQ(mapped(lots, &StockLot::name), (QStringList{"diod", "Motstånd"}));
+    ASSERT_EQ(mapped(lots, &StockLot::name), (QStringList{"diod", "Motstånd", "Överdrag", "åsna"}));
     EXPECT_EQ(lots[1].location(), "Hylla A / Låda 3");
     EXPECT_EQ(lots[1].quantity(), 7);
     EXPECT_EQ(lots[1].imagePath(), "bild.jpg");

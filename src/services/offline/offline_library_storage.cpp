@@ -210,7 +210,7 @@ Task<OfflineMoveResult> OfflineLibraryStorage::moveTo(QString target)
     if (equalPaths(oldRoot, target))
         co_return {};
     const OfflineMoveResult result = co_await inBackground([&] { return copyLibrary(oldRoot, target); });
-    storeRoot(target);
+    co_await inBackground([&] { storeRoot(target); });
     co_return result;
 }
 
