@@ -13,6 +13,7 @@ Json locationPath(SampleWorkshop& workshop, const Json& locationId);
 Json lot(SampleWorkshop& workshop, Id id);
 
 /// What `fields` leaves out is null. It is a component of its own unless it names a `component_id`.
+/// Thousands are better added straight to the table, each with a `component_id` and a `quantity`.
 Json addLot(SampleWorkshop& workshop, const Json& fields);
 Json addLotImage(SampleWorkshop& workshop, Id lotId, const QByteArray& content);
 
