@@ -1,9 +1,30 @@
 #include "shell/routes.h"
 
+#include "models/stock/stock_section.h"
 #include "screens/documents/document_library_screen.h"
+#include "screens/offline/offline_inventory_gate.h"
 #include "shell/workshop_overview.h"
 
 namespace dizur {
+namespace {
+
+/// What stands behind the gate of "/stock/" and `section`.
+Page* onlineStockPage([[maybe_unused]] const QString& section, const RouteContext& context)
+{
+    return new WorkshopOverview(context.settings, context.open);
+}
+
+/// Null for any other route.
+Page* gatedStockPage(const QString& route, const RouteContext& context)
+{
+    const QString section = route.section(u'/', -1);
+    const bool known = sectionFromKey(section) || section == u"overview" || section == u"locations";
+    if (!known || route != u"/stock/"_s + section)
+        return nullptr;
+    return new OfflineInventoryGate(context.settings, section, [=] { return onlineStockPage(section, context); });
+}
+
+} // namespace
 
 Page* pageFor(
     [[maybe_unused]] const QString& route, [[maybe_unused]] const QString& arguments, const RouteContext& context)
@@ -11,6 +32,8 @@ Page* pageFor(
     const AppSettings& settings = context.settings;
 
     // Stock
+    if (Page* page = gatedStockPage(route, context))
+        return page;
 
     // Intake
 

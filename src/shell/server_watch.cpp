@@ -1,6 +1,7 @@
 #include "shell/server_watch.h"
 
 #include "services/api/api_service.h"
+#include "services/offline/offline_inventory_sync.h"
 
 namespace dizur {
 
@@ -29,6 +30,10 @@ Task<> ServerWatch::checkServerConnection()
     m_online = healthy;
     m_lastCheck = nowLocal();
     m_owner.run(m_documents.maybeSyncDocuments());
+    // A failure needs no report: the changes stay queued, and the next check tries again.
+    if (healthy)
+        co_await failureOf(
+            OfflineInventorySync::sync(m_settings, ApiService(m_settings), {.onlyWhenAcknowledged = true}));
 }
 
 } // namespace dizur

@@ -1,5 +1,7 @@
 #include "shell/shell_destinations.h"
 
+#include "screens/offline/offline_storage_screen.h"
+
 namespace dizur {
 namespace {
 
@@ -14,6 +16,11 @@ Task<bool> unanswered(Task<T> visit)
 struct Opener {
     Surface& from;
     const AppSettings& settings;
+
+    Task<bool> operator()(const to::OfflineStorage&) const
+    {
+        return unanswered(from.open<OfflineStorageScreen>(settings));
+    }
 
     Task<bool> operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }
 };

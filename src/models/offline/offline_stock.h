@@ -30,6 +30,8 @@ struct OfflineStockRow {
 struct OfflineLocationRow {
     Location location;
     QString path;
+
+    bool operator==(const OfflineLocationRow&) const = default;
 };
 
 /// The offline copy and its counted changes, made ready for browsing. Building it is the heavy part, and is safe on a

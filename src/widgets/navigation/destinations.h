@@ -58,6 +58,11 @@ struct ThreeDProject {
     Id projectId;
 };
 
+/// Saves the offline copy of the stock as a file, and tells where unless the user cancels.
+struct OfflineExport {
+    std::function<void(const QString& path)> onSaved;
+};
+
 struct OfflineStorage {};
 
 struct VideoStorage {};
@@ -66,7 +71,7 @@ struct VideoStorage {};
 
 using Destination = std::variant<to::Lot, to::Register, to::BulkIntake, to::IdentityReview, to::Duplicates,
     to::IdentityCorrection, to::IdentityHistory, to::Datasheets, to::CombinedImport, to::Project, to::Bom,
-    to::ThreeDProject, to::OfflineStorage, to::VideoStorage>;
+    to::ThreeDProject, to::OfflineExport, to::OfflineStorage, to::VideoStorage>;
 
 /// The parts of one feature that another shows within its own screen.
 namespace part {

@@ -1,0 +1,125 @@
+#include "screens/offline/offline_change_dialogs.h"
+
+#include "core/lists.h"
+#include "models/stock/lot_identity.h"
+#include "services/offline/stock_outbox.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+struct Form {
+    QString quantity = u"1"_s;
+    QString purpose;
+    QString project;
+    QString reason = depositReasons().first().code;
+};
+
+bool canChange(const OfflineStockRow& lot)
+{
+    return lot.item.id() > 0 && lot.item["quantity"].isNumber();
+}
+
+OfflineChange changeOf(const OfflineStockRow& lot, const Form& form, qint64 quantity)
+{
+    return {.identity = offlineInventoryIdentity(lot.item),
+        .itemName = lot.item.name(),
+        .lotId = lot.item.id(),
+        .purpose = form.purpose,
+        .quantity = quantity,
+        .snapshotQuantity = lot.item.quantity()};
+}
+
+View withdrawalForm(const OfflineStockRow& lot, Form& form)
+{
+    return column().gap(12).of({
+        text(u"Senast hämtat saldo: %1 st. Redan lokalt planerat: %2 st. Preliminärt tillgängligt: %3 st."_s.arg(
+            intText(lot.item.quantity()), intText(lot.counted.withdrawn), intText(lot.availableQuantity()))),
+        text(u"OBS! Ingen serverkontroll kan göras offline. Uttaget bokförs först när servern kvitterat det."_s)
+            .muted(),
+        textField(u"Antal att ta ut"_s, form.quantity).selectsOnFocus().autofocus(),
+        textField(u"Syfte / byggprojekt (valfritt)"_s, form.purpose),
+        textField(u"Projekt-ID (valfritt)"_s, form.project),
+    });
+}
+
+void recordWithdrawal(const AppSettings& settings, const OfflineStockRow& lot, const Form& form)
+{
+    const qint64 quantity = parseInteger(form.quantity).value_or(0);
+    const std::optional<Id> project = parseInteger(form.project);
+    if (quantity < 1 || quantity > lot.availableQuantity() || (!isBlank(form.project) && project.value_or(0) < 1))
+        throw Error::argument(u"Ange giltigt antal och eventuellt projekt-ID."_s);
+    OfflineInventoryOutbox(settings).record(changeOf(lot, form, quantity), project);
+}
+
+View depositForm(const OfflineStockRow& lot, Form& form)
+{
+    const auto reasons = mapped(depositReasons(),
+        [](const DepositReason& reason) { return Option<QString>{.value = reason.code, .label = reason.label}; });
+    return column().gap(12).of({
+        text(u"Senast hämtat: %1 st. Preliminärt: %2 st."_s.arg(
+            intText(lot.item.quantity()), intText(lot.preliminaryQuantity()))),
+        text(
+            u"Påfyllningen sparas lokalt och bokförs på servern först efter kvittens. Kontrollera att rätt lagerpost valts."_s)
+            .muted(),
+        textField(u"Antal att lägga till"_s, form.quantity).selectsOnFocus().autofocus(),
+        dropdown(u"Orsak"_s, form.reason, reasons),
+        textField(u"Kommentar (valfri)"_s, form.purpose),
+    });
+}
+
+void recordDeposit(const AppSettings& settings, const OfflineStockRow& lot, const Form& form)
+{
+    constexpr qint64 largestStock = std::numeric_limits<qint32>::max();
+    const qint64 quantity = parseInteger(form.quantity).value_or(0);
+    if (quantity < 1 || quantity > maxQueuedQuantity || form.purpose.size() > maxQueuedPurposeLength
+        || lot.preliminaryQuantity() > largestStock - quantity)
+        throw Error::argument(u"Ange ett giltigt positivt antal (högst 100 000)."_s);
+    OfflineInventoryDepositOutbox(settings).record(changeOf(lot, form, quantity), form.reason);
+}
+
+} // namespace
+
+Task<> withdrawOffline(Surface& browser, OfflineBrowserModel& model, OfflineStockRow lot)
+{
+    if (!canChange(lot))
+        co_return;
+    if (lot.availableQuantity() <= 0)
+        co_return browser.showMessage(u"Inget preliminärt saldo kvar att ta ut."_s);
+    Form form;
+    if (!co_await ask(browser,
+            {.title = u"Offlineuttag · "_s + lot.item.name(),
+                .content = withdrawalForm(lot, form),
+                .accept = u"Registrera i offlinekö"_s,
+                .acceptsOnEnter = true}))
+        co_return;
+    try {
+        recordWithdrawal(model.settings(), lot, form);
+    } catch (const Error& error) {
+        co_return browser.showMessage(u"Offlineuttaget kunde inte sparas: "_s + error.text());
+    }
+    co_await model.load();
+    browser.showMessage(u"Offlineuttaget är säkert köat – ännu inte bokfört på servern."_s);
+}
+
+Task<> depositOffline(Surface& browser, OfflineBrowserModel& model, OfflineStockRow lot)
+{
+    if (!canChange(lot) || lot.item.quantity() < 0)
+        co_return;
+    Form form;
+    if (!co_await ask(browser,
+            {.title = u"Lägg till saldo offline · "_s + lot.item.name(),
+                .content = depositForm(lot, form),
+                .accept = u"Registrera påfyllning i offlinekö"_s,
+                .acceptsOnEnter = true}))
+        co_return;
+    try {
+        recordDeposit(model.settings(), lot, form);
+    } catch (const Error& error) {
+        co_return browser.showMessage(u"Påfyllningen kunde inte registreras: "_s + error.text());
+    }
+    co_await model.load();
+    browser.showMessage(u"Påfyllningen är säkert köad. Serverns saldo ändras först vid synk."_s);
+}
+
+} // namespace dizur

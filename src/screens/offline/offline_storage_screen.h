@@ -1,0 +1,55 @@
+#pragma once
+
+#include "services/offline/offline_inventory_cache.h"
+#include "services/offline/offline_library_storage.h"
+#include "widgets/kit/page.h"
+
+namespace dizur {
+
+/// Where the offline library lies and how to move it, and the settings and download of the offline stock copy.
+class OfflineStorageScreen : public Page {
+public:
+    explicit OfflineStorageScreen(AppSettings settings);
+
+protected:
+    Task<> start() override { return reload(); }
+
+private:
+    /// What is shown of the offline copy, which is too large to keep for that.
+    struct CopySummary {
+        std::optional<Timestamp> syncedAt;
+        QMap<StockSection, qsizetype> rows;
+        qsizetype locations = 0;
+        qint64 warnings = 0;
+    };
+
+    View libraryCard();
+    View stockCard();
+    View sectionChoice();
+    View copyFacts();
+
+    Task<> reload();
+    Task<std::optional<CopySummary>> readCopy();
+    void toggleInventory(bool on);
+    void toggleSection(StockSection section, bool selected);
+    Task<> downloadInventory();
+    Task<> chooseLocation();
+    /// With no folder, back to the default place.
+    Task<> confirmAndMove(std::optional<QString> folder);
+    void tell(const QString& message) { showMessage(message, 8s); }
+
+    AppSettings m_settings;
+    OfflineInventoryCache m_inventory;
+    std::optional<OfflineLibraryStatus> m_status;
+    bool m_enabled = false;
+    StockSections m_sections = allStockSections();
+    std::optional<CopySummary> m_copy;
+    bool m_loading = true;
+    BusyFlag m_downloading;
+    BusyFlag m_moving;
+    QString m_error;
+    QString m_stockError;
+    QString m_progress;
+};
+
+} // namespace dizur
