@@ -2,7 +2,6 @@
 
 #include "core/database.h"
 #include "core/files.h"
-#include "core/lists.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -12,17 +11,11 @@
 namespace dizur {
 namespace {
 
-/// SQLite's order for "sort_order, name COLLATE NOCASE", where only A to Z fold. SQLite itself would copy every whole
-/// row to sort it, which takes as long as reading them.
-std::pair<qint64, QByteArray> listOrder(const Json& row)
-{
-    return {row["sort_order"].optInt().value_or(0), row["name"].text().toUtf8().toLower()};
-}
-
 /// A table whose rows get the keys that the server would have added, such as the path of their location.
 template <class Row>
 struct Table {
     QString name;
+    QString order;
     QString missingText;
     void (*complete)(Json& row, LocationPaths& paths);
 
@@ -51,11 +44,8 @@ struct Table {
 
     Task<QList<Row>> list() const
     {
-        return inBackground([this] {
-            JsonList rows = localDatabase().query(u"SELECT * FROM %1 ORDER BY id"_s.arg(name));
-            sortBy(rows, listOrder);
-            return completed(std::move(rows));
-        });
+        return inBackground(
+            [this] { return completed(localDatabase().query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(name, order))); });
     }
 
     Row insert(const Json& values) const { return get(localDatabase().insert(name, values)); }
@@ -97,10 +87,11 @@ void addAlerts(Json& consumable, LocationPaths& paths)
         .set("out_of_stock", alert && quantity <= 0);
 }
 
-const Table<Location> locations{u"locations"_s, u"Placeringen finns inte"_s, addPath};
-const Table<StockLot> lots{u"inventory"_s, u"Lagerposten finns inte"_s, addLocation};
-const Table<RegisterItem> tools{u"tools"_s, u"Verktyget finns inte"_s, addLocation};
-const Table<RegisterItem> consumables{u"consumables"_s, u"Förbrukningsvaran finns inte"_s, addAlerts};
+const QString byName = u"name COLLATE NOCASE"_s;
+const Table<Location> locations{u"locations"_s, u"sort_order, "_s + byName, u"Placeringen finns inte"_s, addPath};
+const Table<StockLot> lots{u"inventory"_s, byName, u"Lagerposten finns inte"_s, addLocation};
+const Table<RegisterItem> tools{u"tools"_s, byName, u"Verktyget finns inte"_s, addLocation};
+const Table<RegisterItem> consumables{u"consumables"_s, byName, u"Förbrukningsvaran finns inte"_s, addAlerts};
 
 Json createdNow(const Json& values)
 {
