@@ -1,12 +1,43 @@
-#include "journaled_account.h"
+#include "services/intake/online_inventory_journal.h"
 
 #include "core/database.h"
+#include "core/lists.h"
+#include "core/text.h"
+#include "sample/sample_workshop.h"
 #include "services/account/settings_service.h"
+#include "services/api/api_service.h"
 #include "services/intake/save_journal_database.h"
 #include "support/crash_test.h"
 
 namespace dizur {
 namespace {
+
+const QString createRoute = "POST /api/workshops/7/inventory/receipt-v2/create";
+const QString uploadRoute = "POST /api/workshops/7/inventory/image-receipt-v1/*/*";
+
+struct JournaledAccount {
+    OnlineInventoryJournal journal() const { return OnlineInventoryJournal::open(settings); }
+
+    InventorySaveIntent newLot(const QString& name, const QByteArrayList& images = {}) const
+    {
+        const QStringList paths =
+            mapped(images, [&](const QByteArray& image) { return sandbox.makeFile(newUuid(), image); });
+        const Json row = Json::object({{"name", name}, {"quantity", 1}, {"value_number", 5.0}});
+        return listInventorySaveIntent(row, save_operation::create, 7, paths);
+    }
+
+    qsizetype lotCount() { return server.table("lots").rows.size(); }
+    QByteArrayList uploads() const
+    {
+        return mapped(
+            server.requests(uploadRoute), [](const ServerRequest& request) { return request.part("file").content; });
+    }
+
+    Sandbox sandbox;
+    SampleWorkshop server{SampleWorkshop::Content::Empty};
+    ApiService api{server.url()};
+    AppSettings settings = server.signIn();
+};
 
 class SaveJournal : public testing::Test, public JournaledAccount {
 protected:
@@ -33,7 +64,7 @@ TEST_F(SaveJournal, ABatchCutOffAfterItsSecondBookingIsResumedWithTheSameBodies)
     const QByteArray photo = QByteArray("foto\0", 5).repeated(120'000);
     const QList intents = {newLot("Ett"), newLot("Två", {photo, "b"}), newLot("Tre")};
     const SaveCheck cutAfterFirst = [&] {
-        if (receipts.size() == 1)
+        if (lotCount() == 1)
             server.loseNextAnswer(createRoute);
         return ready();
     };
@@ -44,7 +75,7 @@ TEST_F(SaveJournal, ABatchCutOffAfterItsSecondBookingIsResumedWithTheSameBodies)
     };
     EXPECT_EQ(errorOf(journal().submitConfirmedBatch(intents, api, onPrepared, cutAfterFirst)).kind(),
         Error::Kind::Transport);
-    EXPECT_EQ(receipts.size(), 2);
+    EXPECT_EQ(lotCount(), 2);
 
     sandbox.restart();
     removeFile(intents[1].imagePaths.first());
@@ -59,9 +90,9 @@ TEST_F(SaveJournal, ABatchCutOffAfterItsSecondBookingIsResumedWithTheSameBodies)
     ASSERT_EQ(sent.size(), 4);
     EXPECT_EQ(sent[1].body, sent[2].body);
     EXPECT_EQ(sent[2].body, journal().inspect(batch)[1].payloadText().toUtf8());
-    EXPECT_EQ(sent[2].header("X-Inventory-Epoch"), epoch);
-    EXPECT_EQ(receipts.size(), 3);
-    EXPECT_EQ(uploads, (QByteArrayList{photo, "b"}));
+    EXPECT_EQ(sent[2].header("X-Inventory-Epoch"), server.epoch);
+    EXPECT_EQ(lotCount(), 3);
+    EXPECT_EQ(uploads(), (QByteArrayList{photo, "b"}));
 }
 
 TEST_F(SaveJournal, ARefusedPreparationWritesNothing)
@@ -97,9 +128,9 @@ TEST_F(SaveJournal, NothingIsSentAfterAFailedCheck)
     const QString batch = prepare({newLot("A", {QByteArray(262'145, 'x')})});
     const SaveCheck stop = []() -> Task<> { throw Error::state("Stopp"); };
     EXPECT_EQ(errorOf(journal().resume(batch, api, stop)).message(), "Stopp");
-    epoch[0] = '2';
+    server.epoch[0] = '2';
     EXPECT_EQ(resumeError(batch), "Servergenerationen har ändrats. Endast granskning.");
-    epoch[0] = '1';
+    server.epoch[0] = '1';
 
     const std::pair<const char*, const char*> damages[] = {
         {"UPDATE online_inventory_image_chunks SET data = x'00' WHERE chunk_position = 1",
@@ -132,12 +163,17 @@ TEST_F(SaveJournal, ABatchStaysOpenWhileTheServerDisagrees)
     const QString batch = prepare({newLot("A", {"x"})});
     await(journal().resume(batch, api, {}));
 
-    receipts.first().set("quantity", 2);
+    const auto tamper = [&](const char* table, const char* key, const Json& value) {
+        Json& record = server.table(table).rows.first();
+        record.set("receipt", record["receipt"].with(key, value));
+    };
+    tamper("receipts", "quantity", 2);
     EXPECT_EQ(closeError(batch), "Lagerkvittot kunde inte avstämmas. Inget avslutas.");
-    receipts.first().remove("quantity");
+    tamper("receipts", "quantity", 1);
 
-    const auto genuine = imageReceipts;
-    imageReceipts.first().set("stored_sha256", QString(64, '0'));
+    JsonList& imageReceipts = server.table("image_receipts").rows;
+    const JsonList genuine = imageReceipts;
+    tamper("image_receipts", "stored_sha256", QString(64, '0'));
     EXPECT_EQ(resumeError(batch), "Lokalt bildkvitto avviker.");
     EXPECT_EQ(closeError(batch), "Bildkvittot avviker eller bilden är otillgänglig. Inget avslutas.");
     imageReceipts.clear();
@@ -150,7 +186,7 @@ TEST_F(SaveJournal, ABatchStaysOpenWhileTheServerDisagrees)
     };
     EXPECT_EQ(errorOf(journal().closeReviewedBatch(batch, api, meddle)).message(), "Sparjournalen har ändrats.");
     finish(batch);
-    EXPECT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads().size(), 1);
     EXPECT_THROW(sql("UPDATE online_inventory_image_receipts SET acknowledged_at = 'x'"), Error);
     EXPECT_THROW(sql("UPDATE online_inventory_batches SET server_epoch = 'x'"), Error);
 }
@@ -182,7 +218,7 @@ TEST_F(SaveJournal, OlderFilesAreUpgradedWithTheirRowsAndANewerOneIsRefused)
     for (int version = 3; version >= 1; --version) {
         sql(undo.first(4 - version).join("") + "PRAGMA user_version = " + intText(version));
         sandbox.restart();
-        EXPECT_EQ(journal().inspect(batch).first().serverEpoch(), version == 1 ? "" : epoch);
+        EXPECT_EQ(journal().inspect(batch).first().serverEpoch(), version == 1 ? "" : server.epoch);
         EXPECT_EQ(objects(), current);
     }
     EXPECT_EQ(resumeError(batch), "Ursprunglig servergeneration saknas. Endast granskning.");
@@ -198,7 +234,7 @@ TEST(SaveJournalCrash, ABatchIsBookedWholeAndOnceOrNotAtAll)
     CrashTest crash([] {
         const AppSettings settings = SettingsService::load();
         const QStringList photo = {joinPath(Folders::get().documents(), "foto")};
-        const InventorySaveIntent intent{save_operation::create, 7, Json::object(), photo};
+        const InventorySaveIntent intent{save_operation::create, 7, R"({"name": "A"})"_json, photo};
         await(OnlineInventoryJournal::open(settings).submitConfirmedBatch(
             {intent, intent}, ApiService(settings), {}, {}));
     });
@@ -214,8 +250,8 @@ TEST(SaveJournalCrash, ABatchIsBookedWholeAndOnceOrNotAtAll)
         }
         const qint64 batches =
             saveJournalDatabase().queryValue("SELECT COUNT(*) FROM online_inventory_batches").asInt();
-        EXPECT_EQ(account.receipts.size(), 2 * batches);
-        EXPECT_EQ(account.uploads, QByteArrayList(2 * batches, "bild"));
+        EXPECT_EQ(account.lotCount(), 2 * batches);
+        EXPECT_EQ(account.uploads(), QByteArrayList(2 * batches, "bild"));
     }
 }
 

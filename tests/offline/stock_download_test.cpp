@@ -59,7 +59,7 @@ TEST_F(StockDownload, WhatIsNotAskedForIsKept)
     EXPECT_EQ(before.libraryReferences().size(), 1);
 
     server.forgetRequests();
-    lot.set("quantity", 9);
+    server.table("lots").update(1, Json::object({{"quantity", 9}}));
     download({Tools}, {.refreshImages = false});
     EXPECT_EQ(server.count(), 4);
     const OfflineInventorySnapshot after = copy();
@@ -98,7 +98,7 @@ TEST_F(StockDownload, DatasheetsAreVerifiedAndCounted)
 
     server.on("GET /api/inventory/1/datasheets", Json::array());
     server.on("GET /api/workshops/7/library/components/1", libraryStatus(Json::array()));
-    lot.set("datasheet_url", "https://example.org/a.pdf");
+    server.table("lots").update(1, Json::object({{"datasheet_url", "https://example.org/a.pdf"}}));
     EXPECT_EQ(download().linkOnly, 1);
     EXPECT_EQ(copy().pdfStatus()["complete"], false);
 }

@@ -67,7 +67,7 @@ TEST_F(Outbox, ARefusalGoesToReviewAndAnyOtherFailureStopsTheRun)
     EXPECT_EQ(await(withdrawals().sync(api)), (Result{3, 0, 0}));
     EXPECT_EQ(withdrawals().openCount(), 1);
     EXPECT_EQ(server.last().json["project_id"], 9);
-    EXPECT_EQ(server.last().json["expected_inventory"], offlineInventoryIdentity(lot));
+    EXPECT_EQ(server.last().json["expected_inventory"], offlineInventoryIdentity(lot()));
     const QueuedChange retried = withdrawals().entries({})[1];
     EXPECT_EQ(retried["attempts"], 2);
     EXPECT_EQ(retried["server_remaining"], 4);
@@ -77,13 +77,18 @@ TEST_F(Outbox, ARefusalGoesToReviewAndAnyOtherFailureStopsTheRun)
 TEST_F(Outbox, AReceiptThatDoesNotMatchLeavesTheRowPending)
 {
     deposits().record(change(1), "returned");
+    const Json receipt = R"({"inventory_transaction_id": 1, "resulting_quantity": 0, "status": "applied",
+                             "operation": "deposit"})"_json.with(
+        "client_id", deposits().openEntries().first().clientId());
     for (const Json& fault : R"([{"client_id": "other"}, {"inventory_transaction_id": 0}, {"resulting_quantity": -1},
              {"resulting_quantity": null}, {"status": "queued"}, {"operation": null}])"_json.objects()) {
-        server.on("POST /api/offline-inventory/*", [&](const ServerRequest& r) { return Json(book(r).merge(fault)); });
+        server.on("POST /api/offline-inventory/*", Json(receipt).merge(fault));
         EXPECT_EQ(await(deposits().sync(api)), (Result{0, 0, 1})) << fault.encode();
     }
     EXPECT_EQ(deposits().openEntries().first().lastError(),
         "Bad state: Serversvaret saknar giltigt kvitto för påfyllningen.");
+    server.on("POST /api/offline-inventory/*", receipt);
+    EXPECT_EQ(await(deposits().sync(api)), (Result{1, 0, 0}));
 }
 
 TEST_F(Outbox, SendsInTheOrderOfTimeWhateverTheNumberOfDigits)

@@ -24,7 +24,7 @@ TEST_F(StockSync, AWithdrawalQueuedOfflineIsBookedOnceAndTheCopyIsRenewed)
     const OfflineInventorySyncResult result = await(tick());
     EXPECT_EQ(result.acknowledged, 1);
     EXPECT_EQ(result.open, 0);
-    EXPECT_EQ(lot["quantity"], 3);
+    EXPECT_EQ(lot()["quantity"], 3);
     EXPECT_EQ(copy().rows(StockSection::Components).first()["quantity"], 3);
     EXPECT_EQ(preliminaryQuantity(), 3);
 
@@ -58,7 +58,7 @@ TEST_F(StockSync, AChangeBookedDuringADownloadGoesOnCounting)
     server.release();
     await(std::move(running));
 
-    EXPECT_EQ(lot["quantity"], 3);
+    EXPECT_EQ(lot()["quantity"], 3);
     EXPECT_EQ(preliminaryQuantity(), 3);
 }
 
@@ -105,7 +105,7 @@ TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
         EXPECT_EQ(stock.preliminaryQuantity(), 7);
 
         EXPECT_EQ(await(stock.tick()).open, 0);
-        EXPECT_EQ(stock.lot["quantity"], 7);
+        EXPECT_EQ(stock.lot()["quantity"], 7);
         EXPECT_EQ(stock.copy().rows(StockSection::Components).first()["quantity"], 7);
         EXPECT_EQ(stock.preliminaryQuantity(), 7);
         EXPECT_EQ(listFolder(parentPath(stock.copyPath())).size(), 1) << "an unfinished copy was left behind";

@@ -1,0 +1,236 @@
+#include "driver/ui_test.h"
+#include "sample/sample_stock.h"
+#include "screens/offline/offline_inventory_gate.h"
+#include "screens/offline/offline_storage_screen.h"
+#include "services/api/api_service.h"
+#include "services/offline/stock_outbox.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+const QString withdrawButton = "Registrera uttag offline";
+const QString syncButton = "Försök synkronisera lagerändringar";
+
+class OfflineScreens : public UiTest {
+protected:
+    void download()
+    {
+        cache.setEnabled(true);
+        await(cache.prepare(ApiService(settings), allStockSections()));
+    }
+
+    void openGate(const QString& section)
+    {
+        show<OfflineInventoryGate>(settings, section, [] { return text(u"Lagret online"_s); });
+    }
+
+    /// Shows only lot 5, of which there are 5.
+    void browseOneLot()
+    {
+        workshop.table("lots").update(5, R"({"quantity": 5})"_json);
+        download();
+        workshop.stop();
+        openGate("components");
+        type("Sök i lagret", "470 µF");
+        see("1 träff");
+    }
+
+    void withdraw(const QString& quantity, const QString& project = {})
+    {
+        click(withdrawButton);
+        type("Antal att ta ut", quantity);
+        type("Projekt-ID (valfritt)", project);
+        click("Registrera i offlinekö");
+    }
+
+    void seeMessage(const QString& part)
+    {
+        see(containing(part));
+        sandbox.clock.advance(8s);
+    }
+
+    SampleWorkshop workshop;
+    AppSettings settings = workshop.signIn();
+    OfflineInventoryCache cache{settings};
+};
+
+TEST_F(OfflineScreens, TheGateAsksOnlyWhenOpenedOrRetried)
+{
+    workshop.stop();
+    openGate("tools");
+    see(containing("Lageroffline är avstängt på denna dator."));
+    cache.setEnabled(true);
+    openGate("tools");
+    see(containing("Ingen sparad lagerkopia hittades."));
+    workshop.start();
+    click("Försök online igen");
+    see("Lagret online");
+
+    workshop.forgetRequests();
+    settings.mode = StorageMode::Local;
+    openGate("tools");
+    see("Lagret online");
+    settle();
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)
+{
+    browseOneLot();
+    withdraw("2", "4");
+    seeMessage("Offlineuttaget är säkert köat");
+    see("3\n(preliminärt, −2 / +0)");
+    see("Elektrolytkondensator 470 µF · −2 st");
+    click(syncButton);
+    seeMessage("Synk kunde inte köras: Bad state: Servern är offline. Köade uttag finns kvar.");
+
+    workshop.start();
+    click(syncButton);
+    see("Kvitterade uttag/påfyllningar: 1. Granskning: 0. Försök senare: 0. Lagerkopia uppdaterad.");
+    see("Lagret online");
+    EXPECT_EQ(sample::lot(workshop, 5)["quantity"], 3);
+    EXPECT_EQ(workshop.table("transactions").rows.last()["project_id"], 4);
+}
+
+TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawn)
+{
+    browseOneLot();
+    for (const auto& [quantity, project] : {std::pair("6", ""), {"0", ""}, {"1", "0"}, {"1", "pump"}}) {
+        withdraw(quantity, project);
+        seeMessage("Ange giltigt antal och eventuellt projekt-ID.");
+    }
+    withdraw("5");
+    seeMessage("säkert köat");
+
+    click("Lägg till saldo offline");
+    type("Antal att lägga till", "100001");
+    click("Registrera påfyllning i offlinekö");
+    seeMessage("Ange ett giltigt positivt antal (högst 100 000).");
+    click("Lägg till saldo offline");
+    type("Antal att lägga till", "4");
+    select("Orsak", "Återlagt i lager");
+    click("Registrera påfyllning i offlinekö");
+    seeMessage("Påfyllningen är säkert köad.");
+    see("4\n(preliminärt, −5 / +4)");
+    EXPECT_EQ(OfflineInventoryDepositOutbox(settings).openEntries().first()["reason_code"], "returned");
+
+    click(withdrawButton);
+    see("Inget preliminärt saldo kvar att ta ut.");
+}
+
+TEST_F(OfflineScreens, ALotOpensItsDetailPageWithWhatIsStoredOffline)
+{
+    browseOneLot();
+    withdraw("1");
+    see("4\n(preliminärt, −1 / +0)");
+    click("Elektrolytkondensator 470 µF");
+    const auto opened = destinations.opened<to::Lot>();
+    EXPECT_TRUE(opened.lot["location"].text().startsWith("Skåp A → "));
+    EXPECT_EQ(opened.offline->quantity, 4);
+    EXPECT_EQ(readFile(opened.offline->imageFiles.value(0)), samplePicture(5));
+    opened.offline->onDeposit();
+    see("Senast hämtat: 5 st. Preliminärt: 4 st.");
+}
+
+TEST_F(OfflineScreens, TabsFollowTheChosenSectionsAndKeepTheSearch)
+{
+    download();
+    cache.setSelectedSections({StockSection::Components, StockSection::Tools});
+    workshop.stop();
+    openGate("materials");
+    EXPECT_TRUE(isSelected("Översikt"));
+    EXPECT_FALSE(shows("Material"));
+
+    click("Sök & filter");
+    type("Elektriskt värde", "4700 Ω");
+    see("2 träffar");
+    type("Sök i lagret", "löd");
+    see("Inga poster matchar sökningen.");
+    click("Verktyg");
+    see("Lödstation");
+    EXPECT_FALSE(shows(withdrawButton));
+
+    type("Sök i lagret", "fack");
+    click("Lagerplatser");
+    see("Skåp A → Låda 2 → Fack 3");
+    see("Typ: Fack · ID: 4");
+}
+
+TEST_F(OfflineScreens, TheStockIsDownloadedWithProgressAndSurvivesAMoveOfTheLibrary)
+{
+    show<OfflineStorageScreen>(settings);
+    click("Aktivera lageroffline på denna dator");
+    see("Senast hämtad: aldrig");
+    for (const char* section : {"Komponenter", "Förbrukning", "Material", "Verktyg"})
+        click(section);
+    seeMessage("Minst en lagerdel måste vara vald.");
+    EXPECT_TRUE(isSelected("Verktyg"));
+
+    workshop.hold("GET /api/workshop-items/tool/2/images");
+    click("Hämta lager offline");
+    click("Hämta nu");
+    see("Bilder för tools: 2 av 3 artiklar (2/3)");
+    EXPECT_FALSE(isEnabled("Hämta lager offline"));
+    workshop.release();
+    seeMessage("Lagerläskopia hämtad: 3 artiklar, 1 nya bilder, 0 återanvända.");
+    see("Verktyg: 3 poster i läskopian");
+
+    sandbox.pickers.willPick(sandbox.folders.documents());
+    click("Välj annan disk/mapp");
+    click("Flytta säkert");
+    seeMessage("Lagringsplatsen är uppdaterad. Verifierade 2 filer (");
+    click("Återgå till intern disk");
+    click("Flytta säkert");
+    seeMessage("Målmappen finns redan.");
+    removeFolder(OfflineLibraryStorage::defaultRoot());
+    EXPECT_EQ(readFile(cache.imageFile(StockSection::Tools, 1, 1).value()), samplePicture(3));
+
+    workshop.stop();
+    click("Uppdatera lagerkopia");
+    click("Hämta nu");
+    see(containing("Lagerfel: "));
+
+    removeFolder(OfflineLibraryStorage::currentRoot());
+    click("Uppdatera status");
+    see("Ledigt på vald disk: Kan inte läsas");
+    EXPECT_FALSE(isEnabled("Hämta lager offline"));
+}
+
+TEST_F(OfflineScreens, Tour)
+{
+    workshop.stop();
+    openGate("overview");
+    see("Servern är offline");
+    snap("offline-notice");
+
+    workshop.start();
+    download();
+    show<OfflineStorageScreen>(settings);
+    see("Uppdatera lagerkopia");
+    snap("offline-storage");
+
+    workshop.stop();
+    openGate("overview");
+    click(nth(0, withdrawButton));
+    snap("offline-withdrawal");
+    click("Registrera i offlinekö");
+    seeMessage("säkert köat");
+    click(nth(0, "Lägg till saldo offline"));
+    snap("offline-deposit");
+    click("Registrera påfyllning i offlinekö");
+    seeMessage("säkert köad");
+    snap("offline-queue");
+    click(containing("Offlinelager · väntar: 2"));
+    snap("offline-browser");
+
+    click("Verktyg");
+    click("Lödstation");
+    see("model: LS-80");
+    snap("offline-item");
+    click("Visa bild 1");
+    snap("offline-item-picture");
+}
+
+} // namespace
+} // namespace dizur
