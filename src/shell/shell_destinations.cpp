@@ -1,5 +1,6 @@
 #include "shell/shell_destinations.h"
 
+#include "screens/offline/offline_inventory_browser.h"
 #include "screens/offline/offline_storage_screen.h"
 
 namespace dizur {
@@ -27,6 +28,11 @@ struct Opener {
 
 struct Embedder {
     const AppSettings& settings;
+
+    View operator()(const part::OfflineStock& stock) const
+    {
+        return make<OfflineInventoryBrowser>(settings, u"overview"_s, stock.onRetryOnline, stock.query);
+    }
 
     View operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }
 };

@@ -119,6 +119,14 @@ void Window::showSnack(Snack snack)
     stateChanged();
 }
 
+void Window::hideSnack(const QString& text)
+{
+    for (QWidget* snack : m_snacks->shownChildren()) {
+        if (snack->accessibleName() == text)
+            retire(snack);
+    }
+}
+
 QWidget* Window::activeLayer() const
 {
     for (auto overlay = m_overlays.crbegin(); overlay != m_overlays.crend(); ++overlay) {

@@ -27,6 +27,8 @@ public:
     /// Covers the window with `overlay` until that is retired or `opener` is closed.
     void addOverlay(QWidget* overlay, QWidget* opener);
     void showSnack(Snack snack);
+    /// Takes away the snack bar with this text before its time.
+    void hideSnack(const QString& text);
 
     /// The topmost overlay that takes the keyboard, or else the content.
     QWidget* activeLayer() const;

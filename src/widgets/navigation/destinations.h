@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/offline/offline_component_detail_data.h"
+#include "models/stock/inventory_full_archive_result.h"
 #include "platform/service.h"
 #include "services/account/app_settings.h"
 #include "widgets/kit/surface.h"
@@ -46,6 +47,13 @@ struct Datasheets {
 
 struct CombinedImport {};
 
+/// Writes the complete stock archive into a folder that the user picks. Shows nothing itself: it throws its failure,
+/// and calls `onSaved` unless the user cancels.
+struct ArchiveExport {
+    bool includePrivate = false;
+    std::function<void(const InventoryFullArchiveResult&)> onSaved;
+};
+
 struct Project {
     Json project;
 };
@@ -70,8 +78,8 @@ struct VideoStorage {};
 } // namespace to
 
 using Destination = std::variant<to::Lot, to::Register, to::BulkIntake, to::IdentityReview, to::Duplicates,
-    to::IdentityCorrection, to::IdentityHistory, to::Datasheets, to::CombinedImport, to::Project, to::Bom,
-    to::ThreeDProject, to::OfflineExport, to::OfflineStorage, to::VideoStorage>;
+    to::IdentityCorrection, to::IdentityHistory, to::Datasheets, to::CombinedImport, to::ArchiveExport, to::Project,
+    to::Bom, to::ThreeDProject, to::OfflineExport, to::OfflineStorage, to::VideoStorage>;
 
 /// The parts of one feature that another shows within its own screen.
 namespace part {
@@ -84,9 +92,15 @@ struct DiagnosticWorkspace {
     Json project;
 };
 
+/// The offline stock browser, on its overview.
+struct OfflineStock {
+    QString query;
+    Action onRetryOnline;
+};
+
 } // namespace part
 
-using Embedded = std::variant<part::PcbWorkspace, part::DiagnosticWorkspace>;
+using Embedded = std::variant<part::PcbWorkspace, part::DiagnosticWorkspace, part::OfflineStock>;
 
 /// Lets features reach one another without knowing one another. The shell implements it.
 class Destinations : public Service<Destinations> {

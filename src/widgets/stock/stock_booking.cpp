@@ -1,0 +1,32 @@
+#include "widgets/stock/stock_booking.h"
+
+#include "services/local/workshop_store.h"
+#include "widgets/kit/kit.h"
+#include "widgets/stock/project_consumption.h"
+
+namespace dizur {
+
+Task<StockLot> bookStockChange(const AppSettings& settings, Id lotId, qint64 delta)
+{
+    const auto store = WorkshopStore::of(settings);
+    if (const auto target = ProjectConsumptionContext::target(settings))
+        return store->adjustInventory(lotId, delta, target->id, target->purposeText(delta));
+    return store->adjustInventory(lotId, delta);
+}
+
+Task<qint64> askQuantityChange(Surface& opener, qint64 quantity, QString helper)
+{
+    QString typed = intText(quantity);
+    const bool accepted = co_await ask(opener,
+        {
+            .title = u"Ändra lagersaldo"_s,
+            .content = textField(u"Nytt antal"_s, typed).helper(helper).selectsOnFocus().autofocus(),
+            .accept = u"Sätt saldo"_s,
+            .canAccept = [&typed] { return parseInteger(typed).value_or(-1) >= 0; },
+            .acceptsOnEnter = true,
+            .width = 420,
+        });
+    co_return accepted ? parseInteger(typed).value_or(quantity) - quantity : 0;
+}
+
+} // namespace dizur
