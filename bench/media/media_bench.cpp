@@ -1,0 +1,96 @@
+#include "budget.h"
+#include "driver/ui_test.h"
+#include "platform/images.h"
+#include "services/media/annotation_renderer.h"
+#include "widgets/media/annotation_canvas.h"
+#include "widgets/media/project_image_annotator.h"
+#include "widgets/media/swipe_image_gallery.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace dizur {
+namespace {
+
+/// 12 MP, with enough grain to be as large as a real photo.
+QByteArray largePhoto()
+{
+    QImage grain(1000, 750, QImage::Format_RGB32);
+    QRandomGenerator random(1);
+    for (QRgb& pixel : std::span(reinterpret_cast<QRgb*>(grain.bits()), grain.sizeInBytes() / 4))
+        pixel = 0xFF205020 + (random.generate() & 0x3F3F3F);
+    return encodeJpeg(grain.scaled(4000, 3000));
+}
+
+WorkshopAnnotations strokes(int count)
+{
+    WorkshopAnnotations all(count);
+    for (int stroke = 0; stroke < count; ++stroke) {
+        for (int step = 0; step < 60; ++step)
+            all[stroke].points.append({0.1 + step * 0.01, 0.1 + stroke * 0.004 + 0.02 * std::sin(step * 0.3)});
+    }
+    return all;
+}
+
+} // namespace
+
+class MediaBench : public UiTest {
+protected:
+    /// What nine frames in ten stay within, from the pointer's move to the painted canvas.
+    double frameTimeOfDrag(AnnotationCanvas* canvas, QPoint from)
+    {
+        QList<double> times;
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 200; ++step) {
+            times.append(millisecondsOf([&] {
+                QTest::mouseMove(canvas, from + QPoint(step, step % 40));
+                canvas->repaint();
+            }));
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, from);
+        std::ranges::sort(times);
+        return times[times.size() * 9 / 10];
+    }
+
+    const QByteArray photo = largePhoto();
+};
+
+TEST_F(MediaBench, DrawingOnALargePhoto)
+{
+    auto editing = showProjectImageAnnotator(host(), photo, WorkshopAnnotation::encodeList(strokes(200)));
+    auto* canvas = widget<AnnotationCanvas>();
+    budget("A frame of drawing on 12 MP with 200 strokes", frameTimeOfDrag(canvas, canvas->rect().center()), 16);
+    see("201 markeringar");
+    click("Markera / flytta");
+    budget("A frame of moving one of them", frameTimeOfDrag(canvas, canvas->rect().center() - QPoint(50, 50)), 16);
+    budget("Longest stall while flattening it", longestStallOf([&] { await(renderAnnotatedImage(photo, strokes(200))); }), 50);
+}
+
+TEST_F(MediaBench, SwipingThroughLargePhotos)
+{
+    const QList<SwipeGalleryItem> items(200, {.loader = [this] { return ready(QByteArray(photo.data(), photo.size())); }});
+    const double before = residentMiB();
+    const double added = addedMemoryOf([&] {
+        auto viewing = openSwipeImageGallery(host(), items);
+        for (qsizetype page = 1; page < items.size(); ++page) {
+            if (page % 4 != 0) // now and then the next swipe comes before the picture does
+                settle();
+            press(Qt::Key_Right);
+        }
+        see("200 / 200");
+        settle();
+    });
+    budget("Memory while swiping through 200 photos of 12 MP", before + added, 400, "MiB");
+}
+
+TEST_F(MediaBench, MediaLibrariesWaitForTheirFirstUse)
+{
+    host();
+    settle();
+    QFile maps(u"/proc/self/maps"_s);
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    budget("Of libmpv and Qt Multimedia, loaded at start", loaded.contains("libmpv") + loaded.contains("Qt6Multimedia"), 0, "libraries");
+}
+
+} // namespace dizur

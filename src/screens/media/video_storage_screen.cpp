@@ -1,0 +1,131 @@
+#include "screens/media/video_storage_screen.h"
+
+#include "platform/pickers.h"
+#include "services/api/api_service.h"
+#include "services/media/video_library_service.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+QString byteFigure(const Json& value)
+{
+    constexpr qint64 megabyte = 1 << 20;
+    constexpr qint64 gigabyte = 1 << 30;
+    const std::optional<qint64> bytes = value.optTruncated();
+    if (!bytes)
+        return u"okänt"_s;
+    if (*bytes >= gigabyte)
+        return fixedText(double(*bytes) / gigabyte, 1) + u" GB"_s;
+    if (*bytes >= megabyte)
+        return fixedText(double(*bytes) / megabyte, 0) + u" MB"_s;
+    return intText(*bytes) + u" B"_s;
+}
+
+} // namespace
+
+VideoStorageScreen::VideoStorageScreen(AppSettings settings) : m_settings(std::move(settings))
+{
+    setTitle(u"Videolagring"_s);
+    setBody(stack({
+        loadingState().visibleWhen(m_loading),
+        scrollable(column().gap(16).of({localCard(), onlyIf(m_settings.isServer(), serverCard())})).hiddenWhen(m_loading),
+    }));
+}
+
+View VideoStorageScreen::localCard()
+{
+    return card(column().gap(12).of({
+        title(u"Lokal råvideo"_s).bold(),
+        text(u"Välj gärna en separat disk med gott om plats. Originalfilen sparas här före serveruppladdning."_s),
+        textField(u"Lokal videomapp"_s, m_localRoot)
+            .suffix(iconButton(Icon::FolderOpen, u"Välj mapp"_s, [this] { return pickLocalFolder(); }).dense()),
+        switchRow(u"Automatisk lokal kopia"_s, m_autoCopy)
+            .subtitle(u"När en servervideo saknas lokalt hämtas den automatiskt när videofliken öppnas. "
+                      u"På mobil sker automatiken bara över Wi‑Fi/Ethernet."_s),
+        checkbox(u"Flytta befintliga lokala videor"_s, m_moveLocal)
+            .subtitle(u"Använd när du byter videodisk/mapp. Filer kopieras och storleksverifieras innan den gamla kopian tas bort."_s),
+        filledButton(u"Spara lokal lagring"_s, Icon::Save, [this] { return saveLocal(); }).busyWhile(m_savingLocal).align(Qt::AlignRight),
+    }));
+}
+
+View VideoStorageScreen::serverCard()
+{
+    const FlowView figures = wrap({
+        chip([this] { return m_serverSettings["video_count"].text(u"0"_s) + u" videor"_s; }),
+        chip([this] { return u"Video: "_s + byteFigure(m_serverSettings["video_bytes"]); }),
+        chip([this] { return u"Ledigt: "_s + byteFigure(m_serverSettings["free_bytes"]); }),
+    });
+    const auto saveLabel = [this] { return m_moveServer ? u"Spara och flytta videor"_s : u"Spara servermapp"_s; };
+    return card(column().gap(12).of({
+        title(u"Serverns videobibliotek"_s).bold(),
+        text(u"Detta är en sökväg på själva servern, exempelvis D:\\DizurVideo. Bilder och andra bilagor påverkas inte."_s),
+        textField(u"Videorot på servern"_s, m_serverRoot),
+        figures.hiddenWhen([this] { return m_serverSettings.isNull(); }),
+        checkbox(u"Flytta befintliga videor"_s, m_moveServer)
+            .subtitle(u"Av: endast nya videor använder den nya mappen. På: befintliga videor kopieras och verifieras innan originalen tas bort."_s),
+        filledButton(saveLabel, Icon::Dns, [this] { return saveServer(); }).busyWhile(m_savingServer).align(Qt::AlignRight),
+    }));
+}
+
+Task<> VideoStorageScreen::load()
+{
+    const auto loading = m_loading.hold();
+    try {
+        m_autoCopy = VideoLibraryService::autoLocalCopyEnabled();
+        m_localRoot = co_await inBackground(&VideoLibraryService::localRoot);
+        if (m_settings.isServer()) {
+            m_serverSettings = co_await ApiService(m_settings).workshop().videoStorageSettings();
+            m_serverRoot = m_serverSettings["root_path"].text();
+        }
+    } catch (const Error& error) {
+        showMessage(u"Kunde inte läsa videolagringen: "_s + error.text());
+    }
+}
+
+Task<> VideoStorageScreen::pickLocalFolder()
+{
+    try {
+        if (const auto folder = co_await Pickers::get().pickFolder(u"Välj lokal mapp för Dizur-video"_s))
+            m_localRoot = *folder;
+    } catch (const Error& error) {
+        showMessage(u"Kunde inte öppna mappväljaren: "_s + error.text());
+    }
+}
+
+Task<> VideoStorageScreen::saveLocal()
+{
+    const QString question = u"Dizur kopierar först råvideorna till den nya mappen, verifierar filstorleken och tar "
+                             u"därefter bort den gamla kopian. Avbryt inte appen under flytten."_s;
+    const bool move = m_moveLocal;
+    const bool autoCopy = m_autoCopy;
+    if (move && !co_await confirm(*this, u"Flytta lokala videor?"_s, question, u"Flytta säkert"_s))
+        co_return;
+    const auto saving = m_savingLocal.hold();
+    try {
+        const qsizetype moved = co_await VideoLibraryService::setLocalRoot(m_localRoot, move);
+        VideoLibraryService::setAutoLocalCopyEnabled(autoCopy);
+        showMessage(move ? u"Lokal videomapp sparad. Flyttade "_s + intText(moved) + u" videor."_s : u"Lokal videolagring sparad."_s);
+    } catch (const Error& error) {
+        showMessage(u"Kunde inte spara lokal videomapp: "_s + error.text());
+    }
+}
+
+Task<> VideoStorageScreen::saveServer()
+{
+    const QString question = u"Servern kopierar först varje videofil till den nya platsen och verifierar filstorleken "
+                             u"innan den gamla filen tas bort. Det kan ta tid om videobiblioteket är stort."_s;
+    const bool move = m_moveServer;
+    if (move && !co_await confirm(*this, u"Flytta befintliga videor?"_s, question, u"Flytta säkert"_s))
+        co_return;
+    const auto saving = m_savingServer.hold();
+    try {
+        const Json reply = co_await ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
+        showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s : u"Servermapp för nya videor sparad."_s);
+        co_await load();
+    } catch (const Error& error) {
+        showMessage(u"Kunde inte spara serverns videomapp: "_s + error.text());
+    }
+}
+
+} // namespace dizur

@@ -1,0 +1,167 @@
+#include "driver/ui_test.h"
+#include "screens/media/video_storage_screen.h"
+#include "services/media/video_library_service.h"
+#include "support/fake_camera.h"
+#include "support/stand_in_server.h"
+#include "widgets/media/project_video_player_screen.h"
+#include "widgets/media/workshop_camera_dialog.h"
+
+namespace dizur {
+namespace {
+
+class NoPlayback : public VideoPlayback {
+    std::unique_ptr<VideoPlayer> open(const QString&, VideoPlayer::Listener) override { throw Error(u"libmpv saknas"_s); }
+    Replacement m_inForce{*this};
+};
+
+} // namespace
+
+class VideoScreens : public UiTest {
+protected:
+    static constexpr auto editMarker = "Döp eller kommentera markör";
+
+    static QList<LocalWorkshopVideo> videos() { return await(VideoLibraryService::listProjectVideos(7)); }
+
+    void play(const LocalWorkshopVideo& video)
+    {
+        show<ProjectVideoPlayerScreen>(video, u"Arbetsvideo"_s, [video](const WorkshopVideoMarkers& markers) {
+            VideoLibraryService::updateMarkers(video, markers);
+        });
+    }
+
+    /// Every sample video ends in white, and stays there.
+    void seePlayedToTheEnd()
+    {
+        QWidget* picture = see("Video");
+        waitUntil([&] { return qGray(picture->grab().toImage().pixel(picture->rect().center())) > 240 && shows("Spela"); });
+    }
+
+    void rename(qsizetype row, const QString& name)
+    {
+        click(nth(row, editMarker));
+        type("Namn", name);
+        click("Spara");
+    }
+
+    StandInServer server;
+    const AppSettings onServer{.mode = StorageMode::Server, .serverUrl = server.url()};
+};
+
+TEST_F(VideoScreens, TourRecordsPlaysAndKeepsARenamedMarker)
+{
+    const FakeCameras cameras;
+    const auto store = [](const WorkshopVideoCapture& capture) { return VideoLibraryService::saveCapture(7, capture); };
+    auto recording = WorkshopCameraDialog::captureMany(host(), u"Video"_s, 20, {.enableVideo = true, .onVideoCaptured = store});
+    click("Spela in video");
+    see("REC 00:00");
+    for (const auto wait : {1200ms, 2300ms}) {
+        sandbox.clock.advance(wait);
+        press(Qt::Key_F9);
+    }
+    click("Stäng");
+    await(std::move(recording));
+    sandbox.clock.advance(4s);
+
+    play(videos().value(0));
+    click("Markör 2");
+    seePlayedToTheEnd();
+    rename(1, u" Lödning klar "_s);
+    settle();
+
+    restart();
+    play(videos().value(0));
+    click("Lödning klar");
+    seePlayedToTheEnd();
+    snap(u"video_player"_s);
+    click("Öppna råvideon i extern spelare");
+    EXPECT_EQ(sandbox.opener.files, QStringList{videos()[0].localPath});
+}
+
+TEST_F(VideoScreens, WithoutAPlayerMarkersAreEditedAndNoEditIsLostOrFalselySaved)
+{
+    const NoPlayback none;
+    const Completer<> slowSave;
+    JsonList reported;
+    const LocalWorkshopVideo video{.markers = parseMarkers(R"([{"time_ms": 3725000, "label": "Sist", "mood": 1}, {"label": " "}])"_json)};
+    show<ProjectVideoPlayerScreen>(video, u"Arbetsvideo"_s, [&](const WorkshopVideoMarkers& markers) {
+        reported.append(Json::arrayOf(markers));
+        return slowSave.wait();
+    });
+    see("libmpv saknas");
+    see("1:02:05");
+    click("Markör 1");
+    rename(1, u" "_s);
+    click(nth(0, editMarker));
+    click("Ta bort markör");
+    seeGone("00:00");
+    EXPECT_EQ(reported.size(), 1);
+
+    slowSave.fail(Error(u"Full disk"_s));
+    see("Kunde inte spara markörerna: Exception: Full disk");
+    settle();
+    EXPECT_EQ(reported.value(1), R"([{"time_ms": 3725000, "label": "Markör 2", "mood": 1, "note": ""}])"_json);
+
+    click("Öppna råvideon i extern spelare");
+    see(containing(u"Kunde inte öppna videon: "_s));
+}
+
+TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
+{
+    const QString clip = sandbox.path(u"klipp.mp4"_s);
+    writeSampleVideo(clip);
+    for (int copy = 0; copy < 2; ++copy)
+        await(VideoLibraryService::saveCapture(7, {clip, 4000, {WorkshopVideoMarker::numbered(1, 3600)}}));
+
+    show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+    type("Lokal videomapp", u" "_s);
+    EXPECT_FALSE(shows("Serverns videobibliotek"));
+    click("Automatisk lokal kopia");
+    click("Spara lokal lagring");
+    see("Kunde inte spara lokal videomapp: Invalid argument: Videomappen får inte vara tom.");
+    EXPECT_TRUE(VideoLibraryService::autoLocalCopyEnabled());
+
+    const QString disk = sandbox.path(u"videodisk"_s);
+    sandbox.pickers.willPick(disk);
+    click("Välj mapp");
+    click("Flytta befintliga lokala videor");
+    click("Spara lokal lagring");
+    click("Flytta säkert");
+    see("Lokal videomapp sparad. Flyttade 2 videor.");
+    EXPECT_FALSE(VideoLibraryService::autoLocalCopyEnabled());
+
+    ASSERT_EQ(videos().size(), 2);
+    for (const LocalWorkshopVideo& video : videos()) {
+        EXPECT_TRUE(isInside(disk, video.localPath));
+        play(video);
+        click("Markör 1");
+        seePlayedToTheEnd();
+    }
+}
+
+TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
+{
+    const QString read = u"GET /api/projects/video-storage/settings"_s;
+    const QString write = u"PUT /api/projects/video-storage/settings"_s;
+    server.refuse(read, 500);
+    show<VideoStorageScreen>(onServer);
+    see("Kunde inte läsa videolagringen: Exception: Kunde inte läsa videolagringen (500)");
+    EXPECT_FALSE(shows(containing(u"Ledigt"_s)));
+    sandbox.clock.advance(4s);
+
+    server.on(read, R"({"root_path": "E:\\Video", "video_count": 3, "video_bytes": 1572864, "free_bytes": 1073741824})"_json);
+    server.on(write, R"({"moved": 3})"_json);
+    type("Videorot på servern", u" E:\\Video "_s);
+    click("Flytta befintliga videor");
+    click("Spara och flytta videor");
+    click("Avbryt");
+    click("Spara och flytta videor");
+    click("Flytta säkert");
+    for (const char* text : {"Servermapp sparad. Flyttade 3 videor.", "3 videor", "Video: 2 MB", "Ledigt: 1.0 GB"})
+        see(text);
+    EXPECT_EQ(server.count(write), 1);
+    EXPECT_EQ(server.last(write).json, R"({"root_path": "E:\\Video", "migrate_existing": true})"_json);
+    sandbox.clock.advance(4s);
+    snap(u"video_storage"_s);
+}
+
+} // namespace dizur
