@@ -63,12 +63,14 @@ TEST_F(MediaBench, DrawingOnALargePhoto)
     see("201 markeringar");
     click("Markera / flytta");
     budget("A frame of moving one of them", frameTimeOfDrag(canvas, canvas->rect().center() - QPoint(50, 50)), 16);
-    budget("Longest stall while flattening it", longestStallOf([&] { await(renderAnnotatedImage(photo, strokes(200))); }), 50);
+    budget("Longest stall while flattening it",
+        longestStallOf([&] { await(renderAnnotatedImage(photo, strokes(200))); }), 50);
 }
 
 TEST_F(MediaBench, SwipingThroughLargePhotos)
 {
-    const QList<SwipeGalleryItem> items(200, {.loader = [this] { return ready(QByteArray(photo.data(), photo.size())); }});
+    const QList<SwipeGalleryItem> items(
+        200, {.loader = [this] { return ready(QByteArray(photo.data(), photo.size())); }});
     const double before = residentMiB();
     const double added = addedMemoryOf([&] {
         auto viewing = openSwipeImageGallery(host(), items);
@@ -90,7 +92,8 @@ TEST_F(MediaBench, MediaLibrariesWaitForTheirFirstUse)
     QFile maps(u"/proc/self/maps"_s);
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray loaded = maps.readAll();
-    budget("Of libmpv and Qt Multimedia, loaded at start", loaded.contains("libmpv") + loaded.contains("Qt6Multimedia"), 0, "libraries");
+    budget("Of libmpv and Qt Multimedia, loaded at start", loaded.contains("libmpv") + loaded.contains("Qt6Multimedia"),
+        0, "libraries");
 }
 
 } // namespace dizur

@@ -1,5 +1,6 @@
 #include "shell/shell_destinations.h"
 
+#include "screens/media/video_storage_screen.h"
 #include "screens/offline/offline_inventory_browser.h"
 #include "screens/offline/offline_storage_screen.h"
 
@@ -22,6 +23,8 @@ struct Opener {
     {
         return unanswered(from.open<OfflineStorageScreen>(settings));
     }
+
+    Task<bool> operator()(const to::VideoStorage&) const { return unanswered(from.open<VideoStorageScreen>(settings)); }
 
     Task<bool> operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }
 };

@@ -235,9 +235,9 @@ void UiDriver::seeGone(const Target& target)
 void UiDriver::settle()
 {
     expect(
-        [] {
+        [this] {
             drainEvents();
-            return Surface::runningTasks() <= Surface::awaitedRoutes();
+            return Surface::runningTasks() <= Surface::awaitedRoutes() - routesAwaitedByTest();
         },
         u"the running tasks to end"_s);
 }

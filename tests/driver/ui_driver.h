@@ -86,6 +86,8 @@ public:
 
 protected:
     virtual QWidget& rootWidget() = 0;
+    /// Open pages and dialogs that the test itself waits for, and no page's task.
+    virtual int routesAwaitedByTest() const { return 0; }
 
 private:
     QList<QWidget*> reachable();

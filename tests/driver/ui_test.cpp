@@ -10,7 +10,18 @@ namespace {
 
 class HostPage : public Page {
 public:
-    explicit HostPage(const View& body) { setBody(body); }
+    explicit HostPage(const View& body) : m_empty(!body) { setBody(body); }
+
+    void run(Task<> task) override { Page::run(whileHolding(std::move(task), m_running.hold())); }
+
+    /// Then only the test can have opened what covers it.
+    bool isIdle() const { return m_empty && !m_running; }
+
+private:
+    static Task<> whileHolding(Task<> task, [[maybe_unused]] BusyFlag::Hold hold) { co_await task; }
+
+    bool m_empty;
+    BusyFlag m_running;
 };
 
 /// As wide as the shell's sidebar.
@@ -88,6 +99,12 @@ Page& UiTest::showView(const View& body)
 Page& UiTest::host()
 {
     return m_host && m_host->isShown() ? *m_host : showView({});
+}
+
+int UiTest::routesAwaitedByTest() const
+{
+    const auto* page = static_cast<const HostPage*>(m_host.data());
+    return page && page->isShown() && page->isIdle() && Surface::awaitedRoutes() > 0;
 }
 
 void UiTest::closeWindow()

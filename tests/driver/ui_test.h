@@ -57,6 +57,7 @@ protected:
     void TearDown() override;
 
     QWidget& rootWidget() override { return *m_window; }
+    int routesAwaitedByTest() const override;
 
     /// Makes this the window under test.
     void useWindow(std::unique_ptr<Window> window);

@@ -41,7 +41,8 @@ protected:
 
     CameraOptions withVideo()
     {
-        return {.enableVideo = true, .onVideoCaptured = [this](const WorkshopVideoCapture& video) { videos.append(video); }};
+        return {.enableVideo = true,
+            .onVideoCaptured = [this](const WorkshopVideoCapture& video) { videos.append(video); }};
     }
 
     FakeCameras cameras;
@@ -164,7 +165,8 @@ TEST_F(CameraJourney, TourOfTheSourceDialogLeadsToAFileOrTheCamera)
     click("Ta bild");
     click("Spara / godkänn");
     EXPECT_EQ(await(std::move(photo)), cameras.pictures.value(0));
-    EXPECT_EQ(cameras.openings, QList<FakeCameras::Opening>({{u"Bänkkamera"_s, CameraResolution::High, CameraSound::Off}}));
+    EXPECT_EQ(
+        cameras.openings, QList<FakeCameras::Opening>({{u"Bänkkamera"_s, CameraResolution::High, CameraSound::Off}}));
 }
 
 TEST_F(CameraJourney, RecoversFromAMissingOrBrokenCamera)
@@ -180,7 +182,8 @@ TEST_F(CameraJourney, RecoversFromAMissingOrBrokenCamera)
     see("Exception: Upptagen");
     cameras.failures = {.picture = u"Ingen bild"_s};
     select("Kamera", u"Hel"_s);
-    click("Ta bild");
+    see(live);
+    pedal();
     see("Kunde inte ta bilden: Exception: Ingen bild");
     EXPECT_EQ(cameras.openings.last().name, u"Hel"_s);
     click("Stäng");
@@ -220,7 +223,8 @@ TEST_F(CameraJourney, TourOfRecordingHandsEachVideoOverWithItsOwnMarkers)
 
 TEST_F(CameraJourney, AFailedRecordingLeavesItIdle)
 {
-    const CameraOptions refusing = {.enableVideo = true, .onVideoCaptured = [](const auto&) { throw Error(u"lagra"_s); }};
+    const CameraOptions refusing = {
+        .enableVideo = true, .onVideoCaptured = [](const auto&) { throw Error(u"lagra"_s); }};
     auto result = WorkshopCameraDialog::captureMany(host(), u"Video"_s, 1, refusing);
     cameras.failures.startRecording = u"starta"_s;
     click("Spela in video");

@@ -10,7 +10,10 @@ namespace dizur {
 namespace {
 
 class NoPlayback : public VideoPlayback {
-    std::unique_ptr<VideoPlayer> open(const QString&, VideoPlayer::Listener) override { throw Error(u"libmpv saknas"_s); }
+    std::unique_ptr<VideoPlayer> open(const QString&, VideoPlayer::Listener) override
+    {
+        throw Error(u"libmpv saknas"_s);
+    }
     Replacement m_inForce{*this};
 };
 
@@ -24,16 +27,16 @@ protected:
 
     void play(const LocalWorkshopVideo& video)
     {
-        show<ProjectVideoPlayerScreen>(video, u"Arbetsvideo"_s, [video](const WorkshopVideoMarkers& markers) {
-            VideoLibraryService::updateMarkers(video, markers);
-        });
+        show<ProjectVideoPlayerScreen>(video, u"Arbetsvideo"_s,
+            [video](const WorkshopVideoMarkers& markers) { VideoLibraryService::updateMarkers(video, markers); });
     }
 
     /// Every sample video ends in white, and stays there.
     void seePlayedToTheEnd()
     {
         QWidget* picture = see("Video");
-        waitUntil([&] { return qGray(picture->grab().toImage().pixel(picture->rect().center())) > 240 && shows("Spela"); });
+        waitUntil(
+            [&] { return qGray(picture->grab().toImage().pixel(picture->rect().center())) > 240 && shows("Spela"); });
     }
 
     void rename(qsizetype row, const QString& name)
@@ -51,7 +54,8 @@ TEST_F(VideoScreens, TourRecordsPlaysAndKeepsARenamedMarker)
 {
     const FakeCameras cameras;
     const auto store = [](const WorkshopVideoCapture& capture) { return VideoLibraryService::saveCapture(7, capture); };
-    auto recording = WorkshopCameraDialog::captureMany(host(), u"Video"_s, 20, {.enableVideo = true, .onVideoCaptured = store});
+    auto recording =
+        WorkshopCameraDialog::captureMany(host(), u"Video"_s, 20, {.enableVideo = true, .onVideoCaptured = store});
     click("Spela in video");
     see("REC 00:00");
     for (const auto wait : {1200ms, 2300ms}) {
@@ -82,7 +86,8 @@ TEST_F(VideoScreens, WithoutAPlayerMarkersAreEditedAndNoEditIsLostOrFalselySaved
     const NoPlayback none;
     const Completer<> slowSave;
     JsonList reported;
-    const LocalWorkshopVideo video{.markers = parseMarkers(R"([{"time_ms": 3725000, "label": "Sist", "mood": 1}, {"label": " "}])"_json)};
+    const LocalWorkshopVideo video{
+        .markers = parseMarkers(R"([{"time_ms": 3725000, "label": "Sist", "mood": 1}, {"label": " "}])"_json)};
     show<ProjectVideoPlayerScreen>(video, u"Arbetsvideo"_s, [&](const WorkshopVideoMarkers& markers) {
         reported.append(Json::arrayOf(markers));
         return slowSave.wait();
@@ -148,7 +153,8 @@ TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
     EXPECT_FALSE(shows(containing(u"Ledigt"_s)));
     sandbox.clock.advance(4s);
 
-    server.on(read, R"({"root_path": "E:\\Video", "video_count": 3, "video_bytes": 1572864, "free_bytes": 1073741824})"_json);
+    server.on(
+        read, R"({"root_path": "E:\\Video", "video_count": 3, "video_bytes": 1572864, "free_bytes": 1073741824})"_json);
     server.on(write, R"({"moved": 3})"_json);
     type("Videorot på servern", u" E:\\Video "_s);
     click("Flytta befintliga videor");

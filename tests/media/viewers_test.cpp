@@ -22,7 +22,11 @@ QByteArray rotatedPhoto()
     QImage stored(1600, 1200, QImage::Format_RGB32);
     stored.fill(Qt::green);
     QPainter(&stored).fillRect(0, 0, 800, 1200, Qt::blue);
-    const QByteArray exif = QByteArray::fromHex("ffe10022457869660000" "4d4d002a00000008" "0001" "011200030000000100060000" "00000000");
+    const QByteArray exif = QByteArray::fromHex("ffe10022457869660000"
+                                                "4d4d002a00000008"
+                                                "0001"
+                                                "011200030000000100060000"
+                                                "00000000");
     return encodeJpeg(stored).insert(2, exif);
 }
 
@@ -51,6 +55,13 @@ void expectUprightAndMarked(const char* where, const QImage& image, const QRectF
 
 class Viewers : public UiTest {
 protected:
+    /// Lets it pass too, since it lies over the viewer's buttons.
+    void seeMessage(const Target& message)
+    {
+        see(message);
+        sandbox.clock.advance(4s);
+    }
+
     const QByteArray board = encodePng(FakeCameras().scene);
     FakeClipboard clipboard;
 };
@@ -58,7 +69,8 @@ protected:
 TEST_F(Viewers, ARotatedPhotoKeepsItsMarkingsInPlaceEverywhere)
 {
     QString stored;
-    auto viewing = openProjectImageViewer(host(), {.bytes = rotatedPhoto(), .onAnnotationsSaved = [&](const QString& json) { stored = json; }});
+    auto viewing = openProjectImageViewer(
+        host(), {.bytes = rotatedPhoto(), .onAnnotationsSaved = [&](const QString& json) { stored = json; }});
     click("Markera bilden");
     click("Rektangel");
     auto* canvas = widget<AnnotationCanvas>();
@@ -74,7 +86,7 @@ TEST_F(Viewers, ARotatedPhotoKeepsItsMarkingsInPlaceEverywhere)
     const QString path = sandbox.path(u"ut"_s);
     sandbox.pickers.willPick(path);
     select("Spara", u"Spara som…"_s);
-    see(u"Sparad: "_s + path);
+    seeMessage(u"Sparad: "_s + path);
     EXPECT_TRUE(readFile(path).startsWith("\x89PNG"));
     expectUprightAndMarked("file", decodeImage(readFile(path)), {0, 0, 1200, 1600});
 
@@ -85,7 +97,8 @@ TEST_F(Viewers, ARotatedPhotoKeepsItsMarkingsInPlaceEverywhere)
 
 TEST_F(Viewers, TourOfTheEditorWritesEditsAndClearsText)
 {
-    auto result = showProjectImageAnnotator(host(), board, uR"([{"type": "ellipse", "points": [[0.2, 0.25], [0.48, 0.55]]}])"_s);
+    auto result =
+        showProjectImageAnnotator(host(), board, uR"([{"type": "ellipse", "points": [[0.2, 0.25], [0.48, 0.55]]}])"_s);
     click("Textruta");
     click("Gul");
     auto* canvas = widget<AnnotationCanvas>();
@@ -121,13 +134,16 @@ TEST_F(Viewers, TourOfTheEditorWritesEditsAndClearsText)
 TEST_F(Viewers, TourOfTheViewerHandsOverAfterClosing)
 {
     int published = 0;
-    auto viewing = openProjectImageViewer(host(), {
-        .bytes = board, .caption = u"Nätdelens ovansida"_s, .imageKind = u"general"_s,
-        .annotationsJson = uR"([{"type": "arrow", "points": [[0.7, 0.6], [0.45, 0.45]]}])"_s,
-        .onAnalyze = [] { ADD_FAILURE(); },
-        .onPublishDummies = [&] { published += !shows("Nätdelens ovansida"); },
-        .onAnnotationsSaved = [](const QString&) {},
-    });
+    auto viewing = openProjectImageViewer(host(),
+        {
+            .bytes = board,
+            .caption = u"Nätdelens ovansida"_s,
+            .imageKind = u"general"_s,
+            .annotationsJson = uR"([{"type": "arrow", "points": [[0.7, 0.6], [0.45, 0.45]]}])"_s,
+            .onAnalyze = [] { ADD_FAILURE(); },
+            .onPublishDummies = [&] { published += !shows("Nätdelens ovansida"); },
+            .onAnnotationsSaved = [](const QString&) {},
+        });
     snap(u"image_viewer"_s);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, {50, 50}, {50, 50});
     QApplication::sendEvent(widget<ZoomView>(), &rightClick);
@@ -139,22 +155,23 @@ TEST_F(Viewers, TourOfTheViewerHandsOverAfterClosing)
 
 TEST_F(Viewers, FailuresAreShownAndTheOriginalCanStillBeSaved)
 {
-    auto viewing = openProjectImageViewer(host(), {.bytes = "trasig", .annotationsJson = u"[{}]"_s,
-        .onAnnotationsSaved = [](const QString&) { throw Error(u"Nej"_s); }});
+    auto viewing = openProjectImageViewer(
+        host(), {.bytes = "trasig", .annotationsJson = u"[{}]"_s, .onAnnotationsSaved = [](const QString&) {
+                     throw Error(u"Nej"_s);
+                 }});
     see("Kunde inte öppna bilden");
     press(QKeySequence::Copy);
-    see(containing(u"Kunde inte kopiera bilden: "_s));
+    seeMessage(containing(u"Kunde inte kopiera bilden: "_s));
     select("Spara", u"Spara som…"_s);
-    see(containing(u"Kunde inte spara bilden: "_s));
+    seeMessage(containing(u"Kunde inte spara bilden: "_s));
 
     click("Redigera markeringar");
     click("Ångra senaste");
     see("Kunde inte öppna bilden");
     click("Spara markeringar");
-    see("Kunde inte spara markeringar: Exception: Nej");
+    seeMessage("Kunde inte spara markeringar: Exception: Nej");
     EXPECT_TRUE(shows("Redigera markeringar"));
 
-    sandbox.clock.advance(4s);
     sandbox.pickers.willPick(sandbox.path(u"ut.jpg"_s));
     select("Spara", u"Spara originalbild som…"_s);
     see(containing(u"Sparad: "_s));
@@ -221,7 +238,8 @@ TEST_F(Viewers, TourOfThePublishDialogKeepsTheOrderOfSelection)
 {
     EXPECT_EQ(await(showDummiesPublishDialog(host(), {}, u"Titel"_s, u"a"_s)), std::nullopt);
     const PictureSource thumbnail = PictureSource::bytes(board);
-    auto result = showDummiesPublishDialog(host(), {{"a", "Före", thumbnail}, {"b", "Under", thumbnail}, {"c", "Efter", thumbnail}}, u" "_s, u"a"_s);
+    auto result = showDummiesPublishDialog(
+        host(), {{"a", "Före", thumbnail}, {"b", "Under", thumbnail}, {"c", "Efter", thumbnail}}, u" "_s, u"a"_s);
     click("Publicera");
     see("Skriv en rubrik.");
     click("Före");

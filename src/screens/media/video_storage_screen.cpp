@@ -29,7 +29,8 @@ VideoStorageScreen::VideoStorageScreen(AppSettings settings) : m_settings(std::m
     setTitle(u"Videolagring"_s);
     setBody(stack({
         loadingState().visibleWhen(m_loading),
-        scrollable(column().gap(16).of({localCard(), onlyIf(m_settings.isServer(), serverCard())})).hiddenWhen(m_loading),
+        scrollable(column().gap(16).of({localCard(), onlyIf(m_settings.isServer(), serverCard())}))
+            .hiddenWhen(m_loading),
     }));
 }
 
@@ -44,8 +45,11 @@ View VideoStorageScreen::localCard()
             .subtitle(u"När en servervideo saknas lokalt hämtas den automatiskt när videofliken öppnas. "
                       u"På mobil sker automatiken bara över Wi‑Fi/Ethernet."_s),
         checkbox(u"Flytta befintliga lokala videor"_s, m_moveLocal)
-            .subtitle(u"Använd när du byter videodisk/mapp. Filer kopieras och storleksverifieras innan den gamla kopian tas bort."_s),
-        filledButton(u"Spara lokal lagring"_s, Icon::Save, [this] { return saveLocal(); }).busyWhile(m_savingLocal).align(Qt::AlignRight),
+            .subtitle(
+                u"Använd när du byter videodisk/mapp. Filer kopieras och storleksverifieras innan den gamla kopian tas bort."_s),
+        filledButton(u"Spara lokal lagring"_s, Icon::Save, [this] { return saveLocal(); })
+            .busyWhile(m_savingLocal)
+            .align(Qt::AlignRight),
     }));
 }
 
@@ -59,12 +63,16 @@ View VideoStorageScreen::serverCard()
     const auto saveLabel = [this] { return m_moveServer ? u"Spara och flytta videor"_s : u"Spara servermapp"_s; };
     return card(column().gap(12).of({
         title(u"Serverns videobibliotek"_s).bold(),
-        text(u"Detta är en sökväg på själva servern, exempelvis D:\\DizurVideo. Bilder och andra bilagor påverkas inte."_s),
+        text(
+            u"Detta är en sökväg på själva servern, exempelvis D:\\DizurVideo. Bilder och andra bilagor påverkas inte."_s),
         textField(u"Videorot på servern"_s, m_serverRoot),
         figures.hiddenWhen([this] { return m_serverSettings.isNull(); }),
         checkbox(u"Flytta befintliga videor"_s, m_moveServer)
-            .subtitle(u"Av: endast nya videor använder den nya mappen. På: befintliga videor kopieras och verifieras innan originalen tas bort."_s),
-        filledButton(saveLabel, Icon::Dns, [this] { return saveServer(); }).busyWhile(m_savingServer).align(Qt::AlignRight),
+            .subtitle(
+                u"Av: endast nya videor använder den nya mappen. På: befintliga videor kopieras och verifieras innan originalen tas bort."_s),
+        filledButton(saveLabel, Icon::Dns, [this] { return saveServer(); })
+            .busyWhile(m_savingServer)
+            .align(Qt::AlignRight),
     }));
 }
 
@@ -105,7 +113,8 @@ Task<> VideoStorageScreen::saveLocal()
     try {
         const qsizetype moved = co_await VideoLibraryService::setLocalRoot(m_localRoot, move);
         VideoLibraryService::setAutoLocalCopyEnabled(autoCopy);
-        showMessage(move ? u"Lokal videomapp sparad. Flyttade "_s + intText(moved) + u" videor."_s : u"Lokal videolagring sparad."_s);
+        showMessage(move ? u"Lokal videomapp sparad. Flyttade "_s + intText(moved) + u" videor."_s
+                         : u"Lokal videolagring sparad."_s);
     } catch (const Error& error) {
         showMessage(u"Kunde inte spara lokal videomapp: "_s + error.text());
     }
@@ -121,7 +130,8 @@ Task<> VideoStorageScreen::saveServer()
     const auto saving = m_savingServer.hold();
     try {
         const Json reply = co_await ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
-        showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s : u"Servermapp för nya videor sparad."_s);
+        showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s
+                         : u"Servermapp för nya videor sparad."_s);
         co_await load();
     } catch (const Error& error) {
         showMessage(u"Kunde inte spara serverns videomapp: "_s + error.text());

@@ -5,6 +5,7 @@
 #include "widgets/kit/progress.h"
 #include "widgets/kit/surface.h"
 
+#include <QGesture>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -76,6 +77,7 @@ ZoomView::ZoomView()
 {
     sizing.fillsWidth = sizing.fillsHeight = true;
     setFocusPolicy(Qt::StrongFocus);
+    grabGesture(Qt::PinchGesture);
     setAccessibleName(u"Zoombar bild"_s);
 }
 
@@ -150,6 +152,15 @@ QPointF ZoomView::toContent(QPointF viewPoint) const
 void ZoomView::paintContent(QPainter& painter)
 {
     m_image.paint(painter, contentRect());
+}
+
+bool ZoomView::event(QEvent* event)
+{
+    if (event->type() != QEvent::Gesture)
+        return Widget::event(event);
+    if (const auto* pinch = static_cast<QPinchGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::PinchGesture)))
+        zoomBy(pinch->scaleFactor(), mapFromGlobal(pinch->centerPoint()));
+    return true;
 }
 
 void ZoomView::paintEvent(QPaintEvent*)

@@ -63,6 +63,7 @@ protected:
     virtual void clicked(QPointF /*viewPoint*/) {}
     virtual void zoomChanged() {}
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -79,10 +79,12 @@ Task<> CameraShots::publish(Handler<DummiesPublishDraft> onPublish)
         co_await showDummiesPublishDialog(m_dialog, candidates, u"Verkligt exempel från projekt"_s, last);
     if (!draft || !m_dialog.isShown())
         co_return;
-    const auto failure = co_await failureOf(onPublish(*draft));
-    m_dialog.showMessage(failure
-            ? u"Kunde inte förbereda publiceringen: "_s + failure->text()
-            : u"Dummies-publiceringen är registrerad och kopplas till projektbilderna när de sparas."_s);
+    try {
+        co_await onPublish(*draft);
+        m_dialog.showMessage(u"Dummies-publiceringen är registrerad och kopplas till projektbilderna när de sparas."_s);
+    } catch (const Error& error) {
+        m_dialog.showMessage(u"Kunde inte förbereda publiceringen: "_s + error.text());
+    }
 }
 
 } // namespace dizur

@@ -113,10 +113,12 @@ private:
         if (!edited)
             co_return;
         const auto busy = m_busy.hold();
-        if (const auto failure = co_await failureOf(m_image.onAnnotationsSaved(*edited)))
-            showMessage(u"Kunde inte spara markeringar: "_s + failure->text());
-        else
+        try {
+            co_await m_image.onAnnotationsSaved(*edited);
             m_annotations = WorkshopAnnotation::decodeList(*edited);
+        } catch (const Error& error) {
+            showMessage(u"Kunde inte spara markeringar: "_s + error.text());
+        }
     }
 
     Task<> copy()

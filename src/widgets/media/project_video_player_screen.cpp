@@ -49,10 +49,11 @@ ProjectVideoPlayerScreen::ProjectVideoPlayerScreen(
         iconButton(Icon::OpenInNew, u"Öppna råvideon i extern spelare"_s, [this] { openExternal(); }),
     });
     const auto wide = [this] {
-        return row(
-            {padded(16, m_session.view().align(Qt::AlignVCenter)).grow(), divider(), view(markerPanel()).width(360)})
-            .gap(0)
-            .stretchItems();
+        return row().gap(0).stretchItems().of({
+            padded(16, m_session.view().align(Qt::AlignVCenter)).grow(),
+            panel().background(Tone::Divider).width(1),
+            view(markerPanel()).width(360),
+        });
     };
     const auto narrow = [this] {
         return column({padded(12, m_session.view()).maxHeight(380), divider(), view(markerPanel()).grow()}).gap(0);
@@ -116,10 +117,13 @@ Task<> ProjectVideoPlayerScreen::saveMarkers()
 {
     const auto saving = m_saving.hold();
     const auto turn = co_await m_saves.enter();
-    const auto failure = co_await failureOf(m_onMarkersChanged(m_markers));
-    // Through the window: the user who has left the page must still learn that the edit was not stored.
-    if (failure && Window::current())
-        Window::current()->showMessage(u"Kunde inte spara markörerna: "_s + failure->text());
+    try {
+        co_await m_onMarkersChanged(m_markers);
+    } catch (const Error& error) {
+        // Through the window: the user who has left the page must still learn that the edit was not stored.
+        if (Window* window = Window::current())
+            window->showMessage(u"Kunde inte spara markörerna: "_s + error.text());
+    }
 }
 
 void ProjectVideoPlayerScreen::openExternal()

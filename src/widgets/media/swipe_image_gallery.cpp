@@ -167,14 +167,18 @@ private:
             return panel().radius(7).border(
                 current ? Color(Tone::Primary) : Color(QColor(Qt::white)).withOpacity(0.38), current ? 3 : 1);
         };
-        return panel(stack({
-                         picture([this, index] { return m_pictures.items()[index].image; })
-                             .cover()
-                             .radius(7)
-                             .placeholder(Icon::Photo)
-                             .sized(42, 54),
-                         rebuildOn(isCurrent, frame),
-                     }))
+        const auto source = [this, index] { return m_pictures.items()[index].image; };
+        const auto isAtHand = [source] { return !source().key.isEmpty(); };
+        const View layers = stack({
+            icon(Icon::Photo)
+                .color(Color(QColor(Qt::white)).withOpacity(0.7))
+                .align(Qt::AlignCenter)
+                .hiddenWhen(isAtHand),
+            picture(source).cover().radius(7).sized(42, 54).visibleWhen(isAtHand),
+            rebuildOn(isCurrent, frame),
+        });
+        return panel(layers)
+            .sized(42, 54)
             .radius(7)
             .named(u"Bild "_s + intText(index + 1))
             .onTap([this, index] { return goTo(index); })
