@@ -111,12 +111,15 @@ Json FakeDocumentLibrary::pageText(const ServerRequest& request)
     const Document& document = documentOf(request);
     if (document.pages.isEmpty())
         throw ServerAnswer::error(404);
+    auto& [source, answer] = m_pageTexts[request.id(0)];
+    if (std::exchange(source, document.pages) == document.pages)
+        return answer;
     Json pages;
     for (const QString& text : document.pages)
         pages.append(Json::object({{"needs_ocr", false}, {"page", pages.size() + 1}, {"text", text}}));
     const Json text = Json::object({{"document_id", document.record["id"]}, {"pages", pages},
         {"sha256", document.record["sha256"]}, {"state", "completed"}});
-    return text.with("text_version", serverDigest(text));
+    return answer = text.with("text_version", serverDigest(text));
 }
 
 Json FakeDocumentLibrary::revisions(const Document& document) const

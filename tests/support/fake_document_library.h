@@ -43,6 +43,8 @@ private:
 
     Id m_workshop;
     JsonList m_stock;
+    /// As on a real server, a text's digest is computed once.
+    QHash<Id, std::pair<QStringList, Json>> m_pageTexts;
 };
 
 } // namespace dizur

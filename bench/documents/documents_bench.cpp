@@ -1,0 +1,123 @@
+#include "budget.h"
+#include "core/sha256.h"
+#include "driver/ui_test.h"
+#include "screens/documents/document_library_screen.h"
+#include "services/documents/document_sync_preferences.h"
+#include "support/fake_document_library.h"
+#include "widgets/kit/scrolling.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace dizur {
+namespace {
+
+const QString prose = u"Mät spänningen över kondensatorn C12 innan nätdelen öppnas. "_s;
+
+bool always()
+{
+    return true;
+}
+
+/// Answers with the same mebibyte over and over, so that the server's side of a large download takes no memory.
+class RepeatingServer : public QTcpServer {
+public:
+    RepeatingServer(const QByteArray& piece, qint64 count)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [=, this] {
+            QTcpSocket* socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                if (socket->readAll().endsWith("\r\n\r\n"))
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(count * piece.size()) + "\r\n\r\n");
+            });
+            connect(socket, &QTcpSocket::bytesWritten, socket, [=, left = count]() mutable {
+                if (socket->bytesToWrite() == 0 && left-- > 0)
+                    socket->write(piece);
+            });
+        });
+    }
+};
+
+class Documents : public UiTest {
+protected:
+    void fetchAll(const Target& button, const std::function<QString(int)>& countLine, int total)
+    {
+        for (int fetched = 50; fetched < total; fetched += 50) {
+            see(containing(countLine(fetched)));
+            click(button);
+        }
+        see(containing(countLine(total)));
+        settle();
+        widget<Scroller>()->scrollTo(0);
+    }
+
+    StandInServer server;
+    FakeDocumentLibrary library{server, 7};
+    const AppSettings settings{.mode = StorageMode::Server, .serverUrl = server.url(), .userId = 7};
+    const ApiService api{settings};
+    const OfflineTechnicalDocumentCache cache{settings};
+};
+
+} // namespace
+
+TEST_F(Documents, LongLists)
+{
+    for (int number = 1; number <= 5000; ++number)
+        library.add(u"Dokument "_s + intText(number), {prose, prose.repeated(number % 6 + 1)});
+    show<DocumentLibraryScreen>(settings);
+    fetchAll("Hämta fler dokument", [](int count) { return u"av "_s + intText(count) + u" hämtade"_s; }, 5000);
+    budget("A scrolled frame of 5,000 documents", scrolledFrameTime(widget<Scroller>()), 16);
+
+    click("Sök i innehåll");
+    type("Sök i dokumentens innehåll", u"mät"_s);
+    click("Sök");
+    fetchAll("Hämta fler träffar", [](int count) { return intText(count) + u" hämtade sidträffar"_s; }, 10'000);
+    budget("A scrolled frame of 10,000 hits", scrolledFrameTime(widget<Scroller>()), 16);
+}
+
+TEST_F(Documents, FiveHundredOfflinePdfs)
+{
+    const DocumentFolder folder(settings);
+    QStringList paths;
+    for (int number = 1; number <= 500; ++number) {
+        const QByteArray pdf = QByteArray::number(number).leftJustified(5'000'000);
+        const TechnicalDocument document(library.add(intText(number), QStringList(50, prose.repeated(33)), u"sds"_s, pdf));
+        library.documents[number].pdf.clear();
+        paths.append(folder.pdfPath(document.version()));
+        writeFile(paths.last(), pdf);
+    }
+    DocumentSyncPreferences(true, true, {}).save(settings, always);
+    const auto synchronize = [&] {
+        Task<QString> pass = cache.synchronize(api, always, always);
+        while (!eventually([&] { return pass.isDone(); })) {}
+        EXPECT_TRUE(await(std::move(pass)).startsWith(u"Genomgång avslutad: PDF 500"));
+    };
+    synchronize();
+
+    const double hashing = millisecondsOf([&] { std::ranges::for_each(paths, sha256OfFile); }, 3);
+    budget("An unchanged pass, against hashing its PDFs", millisecondsOf(synchronize, 3) / hashing, 1.5, "times");
+    const auto search = [&] { EXPECT_EQ(await(cache.searchLocal(u"natdelen"_s, always)).total, 25'000); };
+    budget("A word search, against hashing its PDFs", millisecondsOf(search, 3) / hashing, 1.5, "times");
+    budget("The longest stall in either", std::max(longestStallOf(synchronize), longestStallOf(search)), 50);
+}
+
+TEST_F(Documents, TheLargestPdf)
+{
+    const QByteArray piece(1 << 20, 'x');
+    const qint64 pieces = maxPdfBytes / piece.size();
+    Sha256 digest;
+    for (qint64 i = 0; i < pieces; ++i)
+        digest.add(piece);
+    const DocumentVersion version{1, digest.finish()};
+    library.add(u"Stor"_s);
+    library.documents[1].record.set("sha256", version.sha256).set("size_bytes", maxPdfBytes);
+    const RepeatingServer files(piece, pieces);
+    server.on(library.route("GET", "/1/file"),
+        ServerAnswer::error(302).withHeader("Location", "http://127.0.0.1:" + QByteArray::number(files.serverPort())));
+
+    const double added = addedMemoryOf([&] { EXPECT_TRUE(await(cache.save(api, version, always, true))); });
+    budget("Memory added by storing 250 MiB", added, 32, "MiB");
+}
+
+} // namespace dizur
