@@ -1,13 +1,11 @@
 #include "budget.h"
 #include "core/sha256.h"
 #include "driver/ui_test.h"
+#include "firehose_server.h"
 #include "screens/documents/document_library_screen.h"
 #include "services/documents/document_sync_preferences.h"
 #include "support/fake_document_library.h"
 #include "widgets/kit/scrolling.h"
-
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace dizur {
 namespace {
@@ -18,26 +16,6 @@ bool always()
 {
     return true;
 }
-
-/// Answers with the same mebibyte over and over, so that the server's side of a large download takes no memory.
-class RepeatingServer : public QTcpServer {
-public:
-    RepeatingServer(const QByteArray& piece, qint64 count)
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [=, this] {
-            QTcpSocket* socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [=] {
-                if (socket->readAll().endsWith("\r\n\r\n"))
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(count * piece.size()) + "\r\n\r\n");
-            });
-            connect(socket, &QTcpSocket::bytesWritten, socket, [=, left = count]() mutable {
-                if (socket->bytesToWrite() == 0 && left-- > 0)
-                    socket->write(piece);
-            });
-        });
-    }
-};
 
 class Documents : public UiTest {
 protected:
@@ -82,7 +60,8 @@ TEST_F(Documents, FiveHundredOfflinePdfs)
     QStringList paths;
     for (int number = 1; number <= 500; ++number) {
         const QByteArray pdf = QByteArray::number(number).leftJustified(5'000'000);
-        const TechnicalDocument document(library.add(intText(number), QStringList(50, prose.repeated(33)), u"sds"_s, pdf));
+        const TechnicalDocument document(
+            library.add(intText(number), QStringList(50, prose.repeated(33)), u"sds"_s, pdf));
         library.documents[number].pdf.clear();
         paths.append(folder.pdfPath(document.version()));
         writeFile(paths.last(), pdf);
@@ -90,7 +69,8 @@ TEST_F(Documents, FiveHundredOfflinePdfs)
     DocumentSyncPreferences(true, true, {}).save(settings, always);
     const auto synchronize = [&] {
         Task<QString> pass = cache.synchronize(api, always, always);
-        while (!eventually([&] { return pass.isDone(); })) {}
+        while (!eventually([&] { return pass.isDone(); })) {
+        }
         EXPECT_TRUE(await(std::move(pass)).startsWith(u"Genomgång avslutad: PDF 500"));
     };
     synchronize();
@@ -112,9 +92,8 @@ TEST_F(Documents, TheLargestPdf)
     const DocumentVersion version{1, digest.finish()};
     library.add(u"Stor"_s);
     library.documents[1].record.set("sha256", version.sha256).set("size_bytes", maxPdfBytes);
-    const RepeatingServer files(piece, pieces);
-    server.on(library.route("GET", "/1/file"),
-        ServerAnswer::error(302).withHeader("Location", "http://127.0.0.1:" + QByteArray::number(files.serverPort())));
+    FirehoseServer files(maxPdfBytes);
+    server.on(library.route("GET", "/1/file"), ServerAnswer::error(302).withHeader("Location", files.url().toLatin1()));
 
     const double added = addedMemoryOf([&] { EXPECT_TRUE(await(cache.save(api, version, always, true))); });
     budget("Memory added by storing 250 MiB", added, 32, "MiB");

@@ -206,10 +206,16 @@ TEST_F(LibraryScreen, ContentSearchPagesExplainsFailuresAndDropsLateAnswers)
     see("50 hämtade sidträffar");
     click("Hämta fler träffar");
     see("51 hämtade sidträffar");
+    click("Sök");
+    server.waitFor(search, 5);
+    server.once(search, ServerAnswer::error(500, u"Indexet är trasigt"_s));
+    click("Hämta fler träffar");
+    const QWidget* error = see("Indexet är trasigt");
+    EXPECT_TRUE(eventually([error] { return !error->visibleRegion().isEmpty(); })) << "scrolled into sight";
 
     server.hold(search);
     click("Sök");
-    server.waitFor(search, 5);
+    server.waitFor(search, 7);
     type("Sök i dokumentens innehåll", u"regulator"_s);
     EXPECT_TRUE(isEnabled("Sök"));
     server.release();

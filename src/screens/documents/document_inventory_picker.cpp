@@ -40,7 +40,7 @@ DocumentInventoryPicker::DocumentInventoryPicker(const QList<StockItemIdentity>&
         dropdown(u"Lagertyp"_s, m_section, sectionOptions()),
         caption(counts),
         virtualList([this] { return shownItems(); }, [this](const StockItemIdentity& item) { return itemRow(item); })
-            .gap(0)
+            .gap(4)
             .padding(0),
     }));
     setActions({

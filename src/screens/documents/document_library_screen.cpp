@@ -9,8 +9,22 @@
 #include "widgets/kit/kit.h"
 
 namespace dizur {
+namespace {
 
 using std::bind_front;
+
+/// What failed may have been started far down in the list.
+View revealedError(const Text& message)
+{
+    return errorLine(message).revealedWhen([message] { return !message().isEmpty(); });
+}
+
+ButtonView commandButton(Text label, Icon icon, Condition enabled, Action action)
+{
+    return outlinedButton(std::move(label), icon, std::move(action)).dense().enabledWhen(std::move(enabled));
+}
+
+} // namespace
 
 DocumentLibraryScreen::DocumentLibraryScreen(AppSettings settings) : m_settings(std::move(settings))
 {
@@ -66,11 +80,11 @@ View DocumentLibraryScreen::serverView()
             textButton(cancelLabel, Icon::Close, [this] { m_library.cancelGroup(); })
                 .disabledWhen([this] { return m_library.isGroupCancelled(); })
                 .visibleWhen([this] { return m_library.isGroupRunning(); }),
-            banner(Tone::SecondaryContainer, Icon::InfoOutline, [this] { return m_library.status(); }),
+            banner(Tone::SurfaceHighest, Icon::InfoOutline, [this] { return m_library.status(); }),
             searchControls(),
             caption([this] { return countLine(); }),
-            errorLine([this] { return m_library.error(); }),
-            errorLine([this] { return m_library.searchError(); }),
+            revealedError([this] { return m_library.error(); }),
+            revealedError([this] { return m_library.searchError(); }),
             progressBar().visibleWhen(isWorking),
         }))
         .empty(emptyState(Icon::MenuBook, emptyText).hiddenWhen([this] { return m_library.searchesContent(); }))
@@ -90,28 +104,23 @@ View DocumentLibraryScreen::commandButtons()
             bind_front(editSyncPreferences, this), u"Synkroniseringsval kunde inte sparas eller läsas."_s);
     };
     const auto history = [this] { return showSyncHistory(this, m_settings); };
+    const auto syncNow = [this] { return m_library.syncNow(); };
     const auto importFiles = [this] { return m_library.actAndReload(bind_front(importPdfs, this)); };
     const auto adopt = [this] { return m_library.actAndReload(bind_front(adoptLegacyDocuments, this)); };
     const auto groupLabel = [this] {
         return m_library.typeFilter().isEmpty() ? u"Hämta hela biblioteket offline"_s
                                                 : u"Hämta vald dokumentkategori offline"_s;
     };
-    const auto button = [](Text label, Icon icon, Action action, Condition enabled) {
-        return outlinedButton(std::move(label), icon, std::move(action)).dense().enabledWhen(std::move(enabled));
-    };
+    const Condition inContent = [this] { return m_library.searchesContent(); };
     return wrap({
-        button(
-            u"Lokala dokument (offline)"_s, Icon::OfflinePin, [this] { return showLocal(); }, idle),
-        button(u"Dokumentlagring"_s, Icon::Storage, storage, idle),
-        button(u"Synkroniseringsval offline"_s, Icon::Tune, preferences, idle),
-        button(u"Synkroniseringshistorik"_s, Icon::History, history, idle),
-        button(
-            u"Synkronisera nu enligt sparade val"_s, Icon::Sync, [this] { return m_library.syncNow(); }, canAct),
-        button(u"Importera PDF"_s, Icon::UploadFile, importFiles, canAct),
-        button(u"Registrera befintliga dokument"_s, Icon::LibraryAdd, adopt, canAct),
-        button(
-            groupLabel, Icon::Download, [this] { return downloadGroup(); }, canAct)
-            .hiddenWhen([this] { return m_library.searchesContent(); }),
+        commandButton(u"Lokala dokument (offline)"_s, Icon::OfflinePin, idle, [this] { return showLocal(); }),
+        commandButton(u"Dokumentlagring"_s, Icon::Storage, idle, storage),
+        commandButton(u"Synkroniseringsval offline"_s, Icon::Tune, idle, preferences),
+        commandButton(u"Synkroniseringshistorik"_s, Icon::History, idle, history),
+        commandButton(u"Synkronisera nu enligt sparade val"_s, Icon::Sync, canAct, syncNow),
+        commandButton(u"Importera PDF"_s, Icon::UploadFile, canAct, importFiles),
+        commandButton(u"Registrera befintliga dokument"_s, Icon::LibraryAdd, canAct, adopt),
+        commandButton(groupLabel, Icon::Download, canAct, [this] { return downloadGroup(); }).hiddenWhen(inContent),
     });
 }
 
@@ -131,7 +140,7 @@ View DocumentLibraryScreen::searchControls()
     const auto canSearch = [this] { return !m_library.isSearching() && !isBlank(m_library.query()); };
     return column({
         choiceChips(mode, {{false, u"Sök dokument"_s}, {true, u"Sök i innehåll"_s}}),
-        row().stackBelow(640).of({
+        row({
             textField(fieldLabel, query).prefixIcon(Icon::Search).onEnter(search).grow(2),
             filledButton(u"Sök"_s, search).enabledWhen(canSearch).visibleWhen(inContent),
             dropdown(u"Dokumenttyp"_s, type, types).hiddenWhen(inContent),

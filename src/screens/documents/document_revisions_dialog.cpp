@@ -21,7 +21,7 @@ DocumentRevisionsDialog::DocumentRevisionsDialog(const RevisionGroup& group, con
                 title(u"Lägg till redan registrerat dokument (hämtade poster)"_s),
             }))
             .empty(padded({0, 8}, text(u"Inga fler hämtade dokument. Stäng och hämta fler i biblioteket."_s).muted()))
-            .gap(0)
+            .gap(4)
             .padding({24, 0}));
     setActions({cancelButton(u"Stäng"_s)});
 }

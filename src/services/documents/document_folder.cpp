@@ -1,9 +1,7 @@
 #include "services/documents/document_folder.h"
 
 #include "core/files.h"
-#include "core/lists.h"
 #include "core/text.h"
-#include "services/documents/pdf_check.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -99,12 +97,12 @@ QList<DocumentVersion> DocumentFolder::versions() const
     return {found.begin(), found.end()};
 }
 
-std::optional<TechnicalDocument> DocumentFolder::verifiedSnapshot(const DocumentVersion& version) const
+std::optional<TechnicalDocument> DocumentFolder::metadata(
+    const DocumentVersion& version, std::optional<qint64> pdfSize) const
 {
-    const std::optional<qint64> size = verifiedPdfSize(pdfPath(version), version.sha256);
     for (const QString& path : {pathOf(version, Sidecar::metadata), backupPathOf(version, Sidecar::metadata)}) {
         const auto snapshot = readSidecar(path, Sidecar::metadata, version, validateMetadata);
-        if (snapshot && snapshot->sizeBytes() == size)
+        if (snapshot && snapshot->sizeBytes() == pdfSize)
             return snapshot;
     }
     return std::nullopt;

@@ -48,8 +48,8 @@ public:
     /// Every version that has metadata or a backup of it, by id and digest.
     QList<DocumentVersion> versions() const;
 
-    /// The metadata of a version whose PDF passes its check. These three fall back to the backup.
-    std::optional<TechnicalDocument> verifiedSnapshot(const DocumentVersion& version) const;
+    /// These three fall back to the backup. There is no metadata unless it names the verified PDF's size.
+    std::optional<TechnicalDocument> metadata(const DocumentVersion& version, std::optional<qint64> pdfSize) const;
     std::optional<PageText> pageText(const DocumentVersion& version) const;
     std::optional<RevisionGroup> revisions(const DocumentVersion& version) const;
 

@@ -32,11 +32,13 @@ Task<> DocumentGroupDownload::run()
 
     for (std::optional<Id> cursor = 0; cursor && mayStartNext();) {
         const LibraryPage page = co_await fetchPage(*cursor);
-        for (const TechnicalDocument& document : page.documents) {
+        const QList<DocumentVersion> versions = chosenVersions(page);
+        for (qsizetype i = 0; i < versions.size(); ++i) {
             if (!mayStartNext())
                 co_return;
-            if (m_plan.includes(document.type()))
-                co_await store(document);
+            for (const DocumentVersion& soon : versions.mid(i, 2))
+                m_writer->prepare(soon);
+            co_await store(versions[i]);
         }
         cursor = page.nextAfterId;
     }
@@ -62,9 +64,18 @@ Task<LibraryPage> DocumentGroupDownload::fetchPage(Id afterId)
     co_return LibraryPage::parse(answer, afterId);
 }
 
-Task<> DocumentGroupDownload::store(TechnicalDocument document)
+QList<DocumentVersion> DocumentGroupDownload::chosenVersions(const LibraryPage& page) const
 {
-    const DocumentVersion version{document.id(), document.sha256()};
+    QList<DocumentVersion> versions;
+    for (const TechnicalDocument& document : page.documents) {
+        if (m_plan.includes(document.type()))
+            versions.append({document.id(), document.sha256()});
+    }
+    return versions;
+}
+
+Task<> DocumentGroupDownload::store(DocumentVersion version)
+{
     if (!co_await count(m_writer->save(version, m_plan.refresh), &m_counts.pdf, &m_counts.failed))
         co_return;
     co_await count(m_writer->savePageText(version, m_plan.refresh), &m_counts.text, &m_counts.missingText);

@@ -30,7 +30,8 @@ public:
 private:
     bool mayStartNext() const;
     Task<LibraryPage> fetchPage(Id afterId);
-    Task<> store(TechnicalDocument document);
+    QList<DocumentVersion> chosenVersions(const LibraryPage& page) const;
+    Task<> store(DocumentVersion version);
     Task<bool> count(Task<bool> write, int* successes, int* failures);
 
     AppSettings m_settings;

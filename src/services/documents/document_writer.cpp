@@ -3,7 +3,6 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "services/documents/document_sync_preferences.h"
-#include "services/documents/pdf_check.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -136,7 +135,7 @@ Task<bool> DocumentWriter::download(Id owner, DocumentVersion version, qint64 si
     if (pathType(target) != PathType::Missing)
         throw Error::state(u"Offlinefilen har ändrats"_s);
     co_await inBackground([&] { replaceFile(staged, target); });
-    m_verifiedPdf = stampOf(target);
+    m_pdfs.trust(target);
     co_return true;
 }
 
@@ -291,19 +290,15 @@ Task<> DocumentWriter::requireSpace(qint64 bytes) const
         throw DocumentDiskSpaceException();
 }
 
-DocumentWriter::PdfStamp DocumentWriter::stampOf(const QString& path)
+void DocumentWriter::prepare(const DocumentVersion& version)
 {
-    const QFileInfo info(path);
-    return {path, info.size(), info.lastModified()};
+    if (version.isValid())
+        m_pdfs.prepare(m_folder->pdfPath(version), version.sha256);
 }
 
-Task<std::optional<qint64>> DocumentWriter::storedPdfSize(DocumentVersion version)
+Task<std::optional<qint64>> DocumentWriter::storedPdfSize(const DocumentVersion& version)
 {
-    const PdfStamp stamp = stampOf(m_folder->pdfPath(version));
-    if (m_verifiedPdf != stamp && !co_await inBackground([&] { return verifiedPdfSize(stamp.path, version.sha256); }))
-        co_return std::nullopt;
-    m_verifiedPdf = stamp;
-    co_return stamp.size;
+    return m_pdfs.verifiedSize(m_folder->pdfPath(version), version.sha256);
 }
 
 } // namespace dizur

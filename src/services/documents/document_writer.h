@@ -3,8 +3,7 @@
 #include "services/api/api_service.h"
 #include "services/documents/document_folder.h"
 #include "services/documents/is_current.h"
-
-#include <QDateTime>
+#include "services/documents/pdf_check.h"
 
 namespace dizur {
 
@@ -30,24 +29,20 @@ public:
     /// Needs the PDF. Gives false at once when another write runs.
     Task<bool> saveRevisions(DocumentVersion version);
 
+    /// Starts checking the stored PDF of a version that will be saved next. Needs an expected folder.
+    void prepare(const DocumentVersion& version);
+
     /// A state error unless the client speaks to the account's server.
     void requireOwnServer(const QString& message = u"Fel server för offlinebiblioteket"_s) const;
 
 private:
     struct Turn;
     struct Replacement;
-    struct PdfStamp {
-        QString path;
-        qint64 size = 0;
-        QDateTime modified;
-        bool operator==(const PdfStamp&) const = default;
-    };
 
     Turn takeTurn();
     bool mayCommit() const;
     Task<> requireSpace(qint64 bytes) const;
-    static PdfStamp stampOf(const QString& path);
-    Task<std::optional<qint64>> storedPdfSize(DocumentVersion version);
+    Task<std::optional<qint64>> storedPdfSize(const DocumentVersion& version);
 
     Task<bool> download(Id owner, DocumentVersion version, qint64 size);
     Task<bool> publishMetadata(TechnicalDocument detail, DocumentVersion version, qint64 size, bool refresh);
@@ -57,8 +52,7 @@ private:
     ApiService m_api;
     IsCurrent m_isCurrent;
     std::optional<DocumentFolder> m_folder;
-    /// The PDF that was last hashed, so that the three writes of one document hash it once.
-    std::optional<PdfStamp> m_verifiedPdf;
+    PdfChecker m_pdfs;
 };
 
 } // namespace dizur

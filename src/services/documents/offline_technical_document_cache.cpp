@@ -23,17 +23,17 @@ QList<TechnicalDocument> verifiedSnapshots(const DocumentFolder& folder)
 {
     QList<TechnicalDocument> snapshots;
     for (const DocumentVersion& version : folder.versions()) {
-        if (const auto snapshot = folder.verifiedSnapshot(version))
+        if (const auto snapshot = folder.metadata(version, verifiedPdfSize(folder.pdfPath(version), version.sha256)))
             snapshots.append(*snapshot);
     }
     sortBy(snapshots, [](const TechnicalDocument& snapshot) { return std::pair(snapshot.title(), snapshot.id()); });
     return snapshots;
 }
 
-void searchVersion(
-    const DocumentFolder& folder, const DocumentVersion& version, const PageQuery& query, LocalSearchResult& result)
+void searchVersion(const DocumentFolder& folder, const DocumentVersion& version, std::optional<qint64> pdfSize,
+    const PageQuery& query, LocalSearchResult& result)
 {
-    const std::optional<TechnicalDocument> snapshot = folder.verifiedSnapshot(version);
+    const std::optional<TechnicalDocument> snapshot = folder.metadata(version, pdfSize);
     if (!snapshot)
         return;
     if (++result.localDocuments > maxLibraryDocuments)
@@ -105,9 +105,14 @@ Task<LocalSearchResult> OfflineTechnicalDocumentCache::searchLocal(QString query
     };
     LocalSearchResult result;
     const QList<DocumentVersion> versions = co_await inBackground([&] { return folder.versions(); });
-    for (const DocumentVersion& version : versions) {
+    PdfChecker pdfs;
+    for (qsizetype i = 0; i < versions.size(); ++i) {
         requireWanted();
-        co_await inBackground([&] { searchVersion(folder, version, words, result); });
+        for (const DocumentVersion& soon : versions.mid(i, 2))
+            pdfs.prepare(folder.pdfPath(soon), soon.sha256);
+        const DocumentVersion version = versions[i];
+        const std::optional<qint64> pdfSize = co_await pdfs.verifiedSize(folder.pdfPath(version), version.sha256);
+        co_await inBackground([&] { searchVersion(folder, version, pdfSize, words, result); });
     }
     requireWanted();
     co_return result;

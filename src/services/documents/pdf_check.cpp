@@ -28,4 +28,34 @@ Error pdfIntegrityError()
     return Error::state(u"PDF-integritetsfel"_s);
 }
 
+Task<std::optional<qint64>> PdfChecker::verifiedSize(const QString& path, const QString& sha256)
+{
+    const Check now = describe(path);
+    const auto earlier = m_checks.constFind(path);
+    if (earlier != m_checks.cend() && earlier->size == now.size && earlier->modified == now.modified)
+        return earlier->verdict.wait();
+    m_checks.insert(path, now);
+    carryOut(now, sha256, m_disk.enter()).detach();
+    return now.verdict.wait();
+}
+
+void PdfChecker::trust(const QString& path)
+{
+    const Check now = describe(path);
+    now.verdict.complete(now.size);
+    m_checks.insert(path, now);
+}
+
+PdfChecker::Check PdfChecker::describe(const QString& path)
+{
+    const QFileInfo info(path);
+    return {path, info.size(), info.lastModified(), {}};
+}
+
+Task<> PdfChecker::carryOut(Check check, QString sha256, Task<std::shared_ptr<void>> turn)
+{
+    const auto disk = co_await turn;
+    check.verdict.complete(co_await inBackground([&] { return verifiedPdfSize(check.path, sha256); }));
+}
+
 } // namespace dizur

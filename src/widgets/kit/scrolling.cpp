@@ -173,7 +173,9 @@ void reveal(QWidget* widget)
 {
     flushUpdates();
     for (QWidget* around = widget->parentWidget(); around; around = around->parentWidget()) {
-        if (auto* scroller = dynamic_cast<Scroller*>(around))
+        auto* scroller = dynamic_cast<Scroller*>(around);
+        // A virtual list measures the rows that come into sight, which moves whatever lies below them.
+        for (int pass = 0; scroller && pass < 3; ++pass)
             scroller->reveal({widget->mapTo(scroller, QPoint()), widget->size()});
     }
 }
