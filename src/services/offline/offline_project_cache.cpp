@@ -71,7 +71,9 @@ Task<> collect(Task<T> task, T* result, std::exception_ptr* firstFailure)
     }
 }
 
-Task<ProjectContent> readProject(ProjectsApi server, Id projectId)
+} // namespace
+
+Task<ProjectContent> readProject(ProjectsApi server, Id projectId, QString journalQuery)
 {
     ProjectContent content;
     std::exception_ptr failure;
@@ -79,7 +81,7 @@ Task<ProjectContent> readProject(ProjectsApi server, Id projectId)
         collect(server.getProject(projectId), &content.project, &failure),
         collect(server.listProjectImages(projectId), &content.images, &failure),
         collect(server.listProjectVideos(projectId), &content.videos, &failure),
-        collect(server.listProjectLog(projectId), &content.journal, &failure),
+        collect(server.listProjectLog(projectId, journalQuery), &content.journal, &failure),
         collect(server.listProjectAiMessages(projectId), &content.aiMessages, &failure),
         collect(server.listProjectConsumption(projectId), &content.consumption, &failure),
     };
@@ -89,8 +91,6 @@ Task<ProjectContent> readProject(ProjectsApi server, Id projectId)
         std::rethrow_exception(failure);
     co_return content;
 }
-
-} // namespace
 
 OfflineProjectCache::OfflineProjectCache(const AppSettings& settings)
     : m_settings(settings), m_scope(settings.accountScope())

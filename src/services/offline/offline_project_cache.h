@@ -15,6 +15,9 @@ struct ProjectContent {
     JsonList consumption;
 };
 
+/// Asks for all of it at once, waits for every answer, and fails with the failure that came first.
+Task<ProjectContent> readProject(ProjectsApi server, Id projectId, QString journalQuery = {});
+
 struct CachedProjectSnapshot : ProjectContent {
     Timestamp fetchedAt; ///< in local time
 };

@@ -84,12 +84,15 @@ using Destination = std::variant<to::Lot, to::Register, to::BulkIntake, to::Iden
 /// The parts of one feature that another shows within its own screen.
 namespace part {
 
+/// Neither syncs while the project is shown `offline`.
 struct PcbWorkspace {
     Json project;
+    bool offline = false;
 };
 
 struct DiagnosticWorkspace {
     Json project;
+    bool offline = false;
 };
 
 /// The offline stock browser, on its overview.

@@ -1,0 +1,178 @@
+#include "screens/projects/journal/journal_writes.h"
+
+#include "core/lists.h"
+#include "screens/projects/project_views.h"
+#include "services/media/annotation_sidecar.h"
+#include "widgets/kit/kit.h"
+
+#include <QHash>
+
+namespace dizur {
+namespace {
+
+bool isChangeable(const ProjectSession& session, const JournalEntry& entry)
+{
+    return entry.id() && session.isOnline() && !entry.isSystem();
+}
+
+Id idOf(const Json& answer)
+{
+    return truncateToInteger(answer["id"].asNumber());
+}
+
+Task<> reloadAfter(ProjectWorkspace& workspace, Task<std::optional<Error>> write)
+{
+    if (const std::optional<Error> failure = co_await write)
+        workspace.page.showMessage(failure->text());
+    else
+        co_await workspace.load();
+}
+
+Task<Id> uploadSegmentImage(ProjectWorkspace& workspace, Id entryId, QString path)
+{
+    const ProjectImageUpload upload{.path = path,
+        .kind = u"worklog"_s,
+        .annotationsJson = annotationsForPath(path).value_or(QString()),
+        .logEntryId = entryId};
+    const Id imageId = idOf(co_await workspace.api().projects().uploadProjectImage(workspace.projectId(), upload));
+    co_return imageId;
+}
+
+Task<> storeContent(ProjectWorkspace& workspace, Id entryId, QList<JournalDraftBlockData> blocks)
+{
+    JournalBlocks content;
+    for (const JournalDraftBlockData& block : std::as_const(blocks)) {
+        if (!block.isImage())
+            content.append({.text = block.text});
+        else if (const Id imageId = co_await uploadSegmentImage(workspace, entryId, block.imagePath); block.isInline)
+            content.append({.imageId = imageId});
+    }
+    co_await workspace.api().projects().updateProjectLog(workspace.projectId(), entryId, encodeJournalContent(content));
+}
+
+Task<> storeSegment(ProjectWorkspace& workspace, QString entryType, QString text, QList<JournalDraftBlockData> blocks)
+{
+    const ProjectsApi server = workspace.api().projects();
+    const Id entryId = idOf(co_await server.addProjectLog(workspace.projectId(), entryType, text));
+    if (const std::optional<Error> failure = co_await failureOf(storeContent(workspace, entryId, blocks))) {
+        // The server removes the pictures that were uploaded for it too.
+        co_await failureOf(server.deleteProjectLog(workspace.projectId(), entryId));
+        throw *failure;
+    }
+}
+
+View blockEditor(JournalBlock& block, const QString& label)
+{
+    if (!block.imageId)
+        return textArea(label, block.text, 3, 5);
+    return listRow(u"Bildblock"_s)
+        .subtitle(u"Bild #"_s + intText(*block.imageId) + u" · placeringen bevaras"_s)
+        .leading(Icon::Image)
+        .asCard();
+}
+
+View segmentForm(QString& entryType, JournalBlocks& blocks, bool structured)
+{
+    Views fields{dropdown(u"Typ"_s, entryType, choiceOptions(journalEntryTypeChoices()))};
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        fields.push_back(blockEditor(blocks[i], structured ? u"Textstycke "_s + intText(i + 1) : u"Text"_s));
+    return column(fields);
+}
+
+QString deletionText(qsizetype imageCount)
+{
+    if (imageCount == 0)
+        return u"Anteckningen tas bort permanent."_s;
+    return u"Anteckningen och "_s + intText(imageCount) + u" kopplade bild"_s + (imageCount > 1 ? u"er"_s : QString())
+        + u" tas bort permanent. Originalfilerna i Dizur tas bort tillsammans med segmentet."_s;
+}
+
+/// The server's rows, each with the origin that its entry had.
+QList<JournalEntry> keepingOrigins(const JsonList& rows, const QList<JournalEntry>& before)
+{
+    QHash<Id, Json> known;
+    for (const JournalEntry& entry : before)
+        known.insert(entry.id().value_or(0), entry);
+    return mapped(rows,
+        [&](const Json& row) { return JournalEntry(known.value(JournalEntry(row).id().value_or(0)).merge(row)); });
+}
+
+} // namespace
+
+Task<bool> saveJournalSegment(ProjectWorkspace& workspace, QString entryType, QList<JournalDraftBlockData> blocks)
+{
+    if (!workspace.isServer() || workspace.busy)
+        co_return false;
+    const QString text =
+        joinJournalTexts(mapped(blocks, [](const JournalDraftBlockData& block) { return JournalBlock{block.text}; }));
+    if (text.size() > maxJournalTextLength) {
+        workspace.page.showMessage(u"Arbetssegmentet är större än det tekniska skyddstaket på 250 000 tecken."_s);
+        co_return false;
+    }
+    const auto busy = workspace.busy.hold();
+    const auto failure =
+        co_await failureOf(storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks));
+    co_await reloadAfter(workspace, ready(failure));
+    co_return !failure;
+}
+
+Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
+{
+    if (!isChangeable(workspace, entry))
+        co_return;
+    const bool structured = entry.blocks().has_value();
+    QString entryType = entry.entryType();
+    JournalBlocks blocks = entry.blocks().value_or(JournalBlocks());
+    if (std::ranges::all_of(blocks, [](const JournalBlock& block) { return block.imageId.has_value(); }))
+        blocks.prepend({.text = entry.text()});
+
+    const Question question{.title = u"Redigera arbetssegment"_s,
+        .content = segmentForm(entryType, blocks, structured),
+        .accept = u"Spara ändringar"_s,
+        .dismissible = false,
+        .width = 760};
+    if (!co_await ask(workspace.page, question))
+        co_return;
+    const QString text = joinJournalTexts(blocks);
+    if (text.isEmpty())
+        co_return workspace.page.showMessage(u"Arbetssegmentet måste innehålla text."_s);
+    const auto content = structured ? std::optional(encodeJournalContent(blocks)) : std::nullopt;
+    co_await reloadAfter(workspace,
+        failureOf(
+            workspace.api().projects().updateProjectLog(workspace.projectId(), *entry.id(), content, entryType, text)));
+}
+
+Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
+{
+    if (!isChangeable(workspace, entry))
+        co_return;
+    const QString message = deletionText(imagesForLog(entry, workspace.images).size());
+    if (!co_await confirmDestructive(workspace.page, u"Radera hela arbetssegmentet?"_s, message, u"Radera segment"_s))
+        co_return;
+    co_await reloadAfter(
+        workspace, failureOf(workspace.api().projects().deleteProjectLog(workspace.projectId(), *entry.id())));
+}
+
+Task<> reorderJournal(ProjectWorkspace& workspace, qsizetype from, qsizetype to)
+{
+    // The server takes the ids as the whole order, so the entries that a search found must never be sent.
+    if (!workspace.isOnline() || !workspace.hasWholeJournal() || from == to
+        || std::max(from, to) >= workspace.log.size())
+        co_return;
+    const QList<JournalEntry> before = workspace.log;
+    const int revision = workspace.revision();
+    workspace.log.move(from, to);
+    QList<JournalEntry> after = before;
+    try {
+        const QList<Id> ids = mapped(workspace.log, idOf);
+        after =
+            keepingOrigins(co_await workspace.api().projects().reorderProjectLog(workspace.projectId(), ids), before);
+    } catch (const Error& error) {
+        workspace.page.showMessage(error.text());
+    }
+    // A reload in the meantime knows better.
+    if (workspace.revision() == revision)
+        workspace.log = after;
+}
+
+} // namespace dizur

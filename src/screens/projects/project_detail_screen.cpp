@@ -1,0 +1,109 @@
+#include "screens/projects/project_detail_screen.h"
+
+#include "screens/projects/project_contents.h"
+#include "screens/projects/project_views.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+constexpr int railFromWidth = 900;
+
+Task<> selectSection(ProjectWorkspace& workspace, const ProjectSectionEntry* entry)
+{
+    workspace.section = entry->section;
+    if (entry->onSelected && !workspace.isOffline())
+        co_await entry->onSelected(workspace);
+}
+
+View railEntry(ProjectWorkspace& workspace, const ProjectSectionEntry& entry)
+{
+    return listRow(entry.label)
+        .dense()
+        .leading(entry.icon)
+        .selectedWhen([&] { return workspace.section == entry.section; })
+        .onTap([&] { return selectSection(workspace, &entry); });
+}
+
+View bottomEntry(ProjectWorkspace& workspace, const ProjectSectionEntry& entry)
+{
+    const auto ground = [&] { return workspace.section == entry.section ? Tone::Selected : Tone::Transparent; };
+    return panel()
+        .background(ground)
+        .radius(10)
+        .padding({2, 6})
+        .onTap([&] { return selectSection(workspace, &entry); })
+        .of(column({icon(entry.icon).size(20).align(Qt::AlignHCenter), text(entry.label).size(11).centered()}).gap(2));
+}
+
+Views entries(ProjectWorkspace& workspace, View (*entryView)(ProjectWorkspace&, const ProjectSectionEntry&))
+{
+    Views views;
+    for (const ProjectSectionEntry& entry : projectSections())
+        views.push_back(entryView(workspace, entry));
+    return views;
+}
+
+} // namespace
+
+ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
+    : m_workspace(*this, std::move(settings), project)
+{
+    const Condition wide = [this] { return width() >= railFromWidth; };
+    const Condition loading = [this] { return m_workspace.isLoading(); };
+    const Condition failed = [this] { return !m_workspace.error().isEmpty(); };
+
+    const View rail = panel(scrollable(column(entries(m_workspace, railEntry)).gap(2)).padding(8))
+                          .background(Tone::SurfaceLow)
+                          .width(212)
+                          .visibleWhen(wide);
+    const View sections = row({rail, view(sectionBody()).grow()}).gap(0).stretchItems().grow();
+
+    setTitle(
+        [this, opened = project["title"].text(u"Projekt"_s)] { return m_workspace.project["title"].text(opened); });
+    setActions(projectActions(m_workspace));
+    setBody(stack({
+        loadingState().visibleWhen(loading),
+        errorState([this] { return m_workspace.error(); }).visibleWhen(failed).hiddenWhen(loading),
+        column({offlineBanner(), sections}).gap(0).hiddenWhen(loading).hiddenWhen(failed),
+    }));
+    setBottomBar(grid(72, entries(m_workspace, bottomEntry)).gap(2).padding(4).stretchItems().hiddenWhen(wide));
+}
+
+Task<> ProjectDetailScreen::start()
+{
+    startProjectWorkspace(m_workspace);
+    m_recheck.every(30s, [this] { run(m_workspace.recheck()); });
+    return ready();
+}
+
+void ProjectDetailScreen::onClosed()
+{
+    m_recheck.stop();
+    for (const Callback<void()>& call : m_workspace.whenClosed)
+        call();
+}
+
+View ProjectDetailScreen::offlineBanner()
+{
+    const auto message = [this] {
+        return u"OFFLINE – läskopia från "_s + savedTimeText(m_workspace.offlineFetchedAt())
+            + u". Äldre serveranteckningar är låsta, men nya textanteckningar kan sparas lokalt. Nedladdade bilder och "
+              "bildbilagor kan öppnas. Video och dokument ingår inte ännu."_s;
+    };
+    return offlineNotice(message, [this] { return m_workspace.load(); }).visibleWhen([this] {
+        return m_workspace.isOffline();
+    });
+}
+
+View ProjectDetailScreen::sectionBody()
+{
+    return rebuildOn([this] { return std::pair(m_workspace.section, m_workspace.isOffline()); },
+        [this] {
+            const ProjectSectionEntry& entry = projectSections()[size_t(m_workspace.section)];
+            const auto body = m_workspace.isOffline() && entry.offlineBody ? entry.offlineBody : entry.body;
+            return body ? body(m_workspace) : View();
+        });
+}
+
+} // namespace dizur

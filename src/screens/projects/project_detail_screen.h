@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "screens/projects/project_workspace.h"
+#include "widgets/kit/page.h"
+
+namespace dizur {
+
+/// The frame of an open project: its title, its actions and the way between its sections. See project_contents.h.
+class ProjectDetailScreen : public Page {
+public:
+    ProjectDetailScreen(AppSettings settings, Project project);
+
+    ProjectWorkspace& workspace() { return m_workspace; }
+
+protected:
+    Task<> start() override;
+    void onClosed() override;
+
+private:
+    View offlineBanner();
+    View sectionBody();
+
+    ProjectWorkspace m_workspace;
+    Timer m_recheck;
+};
+
+} // namespace dizur

@@ -1,0 +1,154 @@
+#include "screens/projects/project_overview.h"
+
+#include "screens/projects/project_views.h"
+#include "services/offline/offline_project_cache.h"
+#include "widgets/kit/kit.h"
+#include "widgets/navigation/destinations.h"
+
+namespace dizur {
+namespace {
+
+struct OfflinePreparation {
+    BusyFlag running;
+};
+
+View projectHeading(const Project& project)
+{
+    return heading(project["title"].text(u"Projekt"_s)).grow();
+}
+
+View passage(const QString& name, const QString& content, const QString& whenBlank = {})
+{
+    const bool missing = isBlank(content) && !whenBlank.isEmpty();
+    return column({title(name), missing ? text(whenBlank).muted() : text(content).selectable()}).gap(4);
+}
+
+View projectCard(ProjectWorkspace& workspace)
+{
+    const Project& project = workspace.project;
+    return card().padding(20).of(column().gap(16).of({
+        row({projectHeading(project), chip(project.statusLabel())}),
+        passage(u"Mål"_s, project.goal(), u"Inget slutmål angivet ännu."_s),
+        passage(u"Grundanteckning"_s, project.notes(), u"Ingen grundanteckning."_s),
+        filledButton(u"Redigera projekt"_s, Icon::Edit, [&] { return editProject(workspace); }),
+    }));
+}
+
+View countsCard(const ProjectWorkspace& workspace)
+{
+    const auto count = [](Icon glyph, const QString& label) {
+        return row({icon(glyph).size(20).color(Tone::Primary), text(label)});
+    };
+    const qsizetype unsynced = workspace.unsyncedLogCount();
+    return card().padding(20).of(wrap().gap(24).of({
+        count(Icon::ViewAgenda, intText(workspace.log.size()) + u" arbetssegment"_s),
+        count(Icon::PhotoLibrary, intText(workspace.images.size()) + u" bilder"_s),
+        count(Icon::Psychology, intText(workspace.aiMessages.size()) + u" AI-meddelanden"_s),
+        count(Icon::Sync, unsynced ? intText(unsynced) + u" nya ändringar för AI"_s : u"AI är uppdaterad"_s),
+    }));
+}
+
+View bomCard(ProjectWorkspace& workspace)
+{
+    return listRow(u"Projekt-BOM"_s)
+        .subtitle(u"Kontrollera eller spara en komponentlista kopplad till det här projektet."_s)
+        .leading(Icon::ListAlt)
+        .trailing(Icon::ChevronRight)
+        .asCard()
+        .onTap([&] { return go(workspace.page, workspace.settings(), to::Bom{workspace.projectId()}); });
+}
+
+View onlineCards(ProjectWorkspace& workspace)
+{
+    return column({projectCard(workspace), countsCard(workspace), bomCard(workspace)}).gap(12);
+}
+
+View offlineCards(ProjectWorkspace& workspace)
+{
+    const Project& project = workspace.project;
+    const View details = column().gap(16).of({
+        row({projectHeading(project), chip(u"Status: "_s + project.statusLabel())}),
+        passage(u"Mål"_s, project.goal()),
+        passage(u"Grundanteckning"_s, project.notes()),
+    });
+    const QString counts = intText(workspace.log.size()) + u" journalposter · "_s + intText(workspace.images.size())
+        + u" bildreferenser · "_s + intText(workspace.videos.size())
+        + u" videoreferenser. Förberedda bilder går att öppna offline."_s;
+    return column({card(details).padding(20), text(counts).muted()}).gap(12);
+}
+
+View overviewOf(ProjectWorkspace& workspace, View (*cards)(ProjectWorkspace&))
+{
+    return scrollable().contentWidth(960).of(
+        rebuildOn([&] { return workspace.revision(); }, [&workspace, cards] { return cards(workspace); }));
+}
+
+QString preparedText(const ProjectMediaResult& result)
+{
+    const QString stored = intText(result.downloaded + result.reused) + u" av "_s + intText(result.total)
+        + u" bilder/bildbilagor finns lokalt."_s;
+    if (result.complete())
+        return u"Projektet är förberett för offline. "_s + stored;
+    return u"Projekttexten har sparats. "_s + stored + u" Återstående fel: "_s + result.errors.join(u"; ");
+}
+
+Task<> prepareThisProjectOffline(ProjectWorkspace& workspace)
+{
+    const auto running = workspace.area<OfflinePreparation>().running.hold();
+    try {
+        const OfflineProjectCache cache(workspace.settings());
+        const ProjectMediaResult result = co_await cache.downloadProject(workspace.api(), workspace.projectId());
+        workspace.page.showMessage(preparedText(result), 10s);
+    } catch (const Error& error) {
+        workspace.page.showMessage(u"Kunde inte förbereda projektet offline: "_s + error.text(), 10s);
+    }
+}
+
+} // namespace
+
+View projectOverview(ProjectWorkspace& workspace)
+{
+    return overviewOf(workspace, onlineCards);
+}
+
+View offlineProjectOverview(ProjectWorkspace& workspace)
+{
+    return overviewOf(workspace, offlineCards);
+}
+
+Task<> editProject(ProjectWorkspace& workspace)
+{
+    if (!workspace.isServer())
+        co_return;
+    QString name = workspace.project.title();
+    QString goal = workspace.project.goal();
+    QString notes = workspace.project.notes();
+    QString status = workspace.project.status();
+    const View form = column().gap(12).of({
+        textField(u"Projektnamn"_s, name).autofocus(),
+        textArea(u"Mål / slutmål"_s, goal, 2, 5),
+        textArea(u"Grundanteckning"_s, notes, 2, 6),
+        dropdown(u"Status"_s, status, choiceOptions(projectStatuses())),
+    });
+    const bool accepted = co_await ask(
+        workspace.page, {.title = u"Projektöversikt"_s, .content = form, .accept = u"Spara"_s, .width = 650});
+    if (!accepted || isBlank(name))
+        co_return;
+    try {
+        co_await workspace.api().projects().updateProject(
+            workspace.projectId(), {trim(name), trim(goal), trim(notes), status});
+        co_await workspace.load();
+    } catch (const Error& error) {
+        workspace.page.showMessage(error.text());
+    }
+}
+
+ButtonView prepareOfflineButton(ProjectWorkspace& workspace)
+{
+    return iconButton(Icon::DownloadForOffline, u"Gör projektet tillgängligt offline (inklusive bildbilagor)"_s,
+        [&] { return prepareThisProjectOffline(workspace); })
+        .busyWhile(workspace.area<OfflinePreparation>().running)
+        .disabledWhen(workspace.busy);
+}
+
+} // namespace dizur

@@ -1,0 +1,149 @@
+#include "screens/projects/project_session.h"
+
+#include "core/lists.h"
+#include "core/text.h"
+#include "services/local/local_store.h"
+#include "services/media/video_library_service.h"
+#include "services/offline/offline_project_cache.h"
+
+namespace dizur {
+
+ProjectSession::ProjectSession(TaskOwner& owner, AppSettings settings, Project project)
+    : project(project),
+      notes(owner, settings, project.id()),
+      m_owner(owner),
+      m_settings(std::move(settings)),
+      m_projectId(project.id())
+{
+}
+
+qsizetype ProjectSession::unsyncedLogCount() const
+{
+    const Id lastSynced = project.lastAiSyncLogId().value_or(0);
+    return std::ranges::count_if(log, [&](const JournalEntry& entry) { return entry.id() > lastSynced; });
+}
+
+Task<> ProjectSession::load()
+{
+    if (!m_owner.isShown())
+        co_return;
+    const int ticket = m_loads.next();
+    m_loading = true;
+    const std::optional<Error> failure = co_await failureOf(readRecords(ticket));
+    if (!isCurrent(ticket))
+        co_return;
+    if (failure) {
+        m_error = u"Kunde inte läsa projektet: "_s + failure->text();
+        m_owner.showMessage(failure->text());
+    }
+    static int revisions = 0;
+    m_revision = ++revisions;
+    m_loading = false;
+}
+
+Task<> ProjectSession::recheck()
+{
+    const auto isDue = [this] { return m_offline && !m_loading && !notes.isSyncing() && isBlank(notes.draftText); };
+    if (!isDue())
+        co_return;
+    const bool healthy = co_await orNothing(api().healthCheck()) == true;
+    // The user may have begun a note while the server was asked.
+    if (healthy && isDue())
+        co_await load();
+}
+
+Task<QByteArray> ProjectSession::imageBytes(Id imageId) const
+{
+    return m_offline ? OfflineProjectMediaCache(m_settings).readImage(m_projectId, imageId)
+                     : api().projects().projectImageBytes(m_projectId, imageId);
+}
+
+Task<> ProjectSession::readRecords(int ticket)
+{
+    if (isServer()) {
+        co_await notes.flushBeforeLoad();
+        co_await readFromServer(ticket);
+    } else {
+        const JsonList rows = co_await LocalStore().listProjectImages(m_projectId);
+        if (!isCurrent(ticket))
+            co_return;
+        images = records<ProjectImage>(rows);
+        m_error.clear();
+    }
+    const QList<LocalWorkshopVideo> stored = co_await VideoLibraryService::listProjectVideos(m_projectId);
+    if (!isCurrent(ticket))
+        co_return;
+    localVideos = stored;
+    notes.reloadAfterLoad();
+}
+
+Task<> ProjectSession::readFromServer(int ticket)
+{
+    const std::optional<Error> failure = co_await failureOf(readOnline(ticket, trim(journalSearch)));
+    if (!failure)
+        co_return;
+    if (co_await orNothing(api().healthCheck()) == true)
+        throw *failure;
+    if (isCurrent(ticket))
+        useReadCopy();
+}
+
+Task<> ProjectSession::readOnline(int ticket, QString query)
+{
+    const ProjectContent content = co_await readProject(api().projects(), m_projectId, query);
+    const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId));
+    const auto origins = co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId));
+    if (!isCurrent(ticket))
+        co_return;
+
+    take(content);
+    images = withImportLinks(content.images, links.value_or(JsonList()));
+    log = withOrigins(content.journal, origins);
+    m_originWarning = origins ? QString()
+                              : u"Ursprunget kunde inte verifieras mot servern. "
+                                "Poster visas i Båda, men Egen/Importerad är ofullständiga."_s;
+    m_wholeJournal = query.isEmpty();
+    m_offline = false;
+    m_offlineFetchedAt.reset();
+    if (m_wholeJournal)
+        saveReadCopy();
+}
+
+void ProjectSession::useReadCopy()
+{
+    const std::optional<CachedProjectSnapshot> copy = OfflineProjectCache(m_settings).readSnapshot(m_projectId);
+    m_offline = true;
+    if (!copy) {
+        m_error = u"Servern är offline och projektet saknar lokal läskopia. Anslut till servern och välj Förbered "
+                  "offline i projektlistan, eller öppna projektet online en gång."_s;
+        return;
+    }
+    take(*copy);
+    images = records<ProjectImage>(copy->images);
+    log = records<JournalEntry>(copy->journal);
+    const bool unverified = mapped(log, &JournalEntry::origin).contains(JournalOrigin::Unknown);
+    m_originWarning = unverified ? u"Några offlineposter saknar verifierat ursprung."_s : QString();
+    m_offlineFetchedAt = copy->fetchedAt;
+}
+
+void ProjectSession::saveReadCopy()
+{
+    try {
+        OfflineProjectCache(m_settings)
+            .saveSnapshot(m_projectId,
+                {project, mapped(images, &Record::json), videos, mapped(log, &Record::json), aiMessages, consumption});
+    } catch (const Error& error) {
+        m_owner.showMessage(u"Kunde inte uppdatera lokal läskopia: "_s + error.text());
+    }
+}
+
+void ProjectSession::take(const ProjectContent& content)
+{
+    project = content.project;
+    videos = content.videos;
+    aiMessages = content.aiMessages;
+    consumption = content.consumption;
+    m_error.clear();
+}
+
+} // namespace dizur

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/state.h"
+#include "core/task_owner.h"
+#include "models/media/workshop_video.h"
+#include "models/projects/project_image.h"
+#include "screens/projects/journal/offline_notes.h"
+#include "services/api/api_service.h"
+
+namespace dizur {
+
+struct ProjectContent;
+
+/// What every section of an open project shares: its records, where they came from, and their reloading.
+class ProjectSession {
+public:
+    ProjectSession(TaskOwner& owner, AppSettings settings, Project project);
+
+    const AppSettings& settings() const { return m_settings; }
+    Id projectId() const { return m_projectId; }
+    /// For server mode only.
+    ApiService api() const { return ApiService(m_settings); }
+
+    bool isServer() const { return m_settings.isServer(); }
+    /// The server cannot be reached: the records are those of the read copy, if there is one.
+    bool isOffline() const { return m_offline; }
+    /// Server mode, and not on the read copy.
+    bool isOnline() const { return isServer() && !m_offline; }
+    std::optional<Timestamp> offlineFetchedAt() const { return m_offlineFetchedAt; }
+    bool isLoading() const { return m_loading; }
+    /// Shown in place of the sections while it is not empty.
+    const QString& error() const { return m_error; }
+    const QString& originWarning() const { return m_originWarning; }
+    /// Whether `log` is the whole journal, and not what the server found for a search.
+    bool hasWholeJournal() const { return m_wholeJournal; }
+    /// Changes when a load ends, to a number that no session has had.
+    int revision() const { return m_revision; }
+    /// How many journal entries are newer than what the AI has been told.
+    qsizetype unsyncedLogCount() const;
+
+    /// Sends the queued notes and reads everything anew. It never fails, and of overlapping loads the newest wins.
+    Task<> load();
+    /// Leaves the read copy if the server is back, unless that would take away a note that is being written.
+    Task<> recheck();
+
+    /// The whole picture, from the server or from the offline library. The task does not need the session.
+    Task<QByteArray> imageBytes(Id imageId) const;
+
+    Project project;
+    ProjectImages images;
+    JsonList videos;
+    QList<LocalWorkshopVideo> localVideos;
+    QList<JournalEntry> log;
+    JsonList aiMessages;
+    JsonList consumption;
+
+    /// Held by each write, AI turn or other long action for as long as it runs.
+    BusyFlag busy;
+    /// Every load sends it, trimmed, as the journal's query.
+    QString journalSearch;
+    OfflineNotes notes;
+
+private:
+    bool isCurrent(int ticket) const { return m_owner.isShown() && m_loads.isCurrent(ticket); }
+    Task<> readRecords(int ticket);
+    Task<> readFromServer(int ticket);
+    Task<> readOnline(int ticket, QString query);
+    void useReadCopy();
+    void saveReadCopy();
+    void take(const ProjectContent& content);
+
+    TaskOwner& m_owner;
+    AppSettings m_settings;
+    Id m_projectId;
+    Generation m_loads;
+    int m_revision = 0;
+    bool m_loading = true;
+    bool m_offline = false;
+    bool m_wholeJournal = true;
+    std::optional<Timestamp> m_offlineFetchedAt;
+    QString m_error;
+    QString m_originWarning;
+};
+
+} // namespace dizur

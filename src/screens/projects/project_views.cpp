@@ -1,0 +1,54 @@
+#include "screens/projects/project_views.h"
+
+#include "core/lists.h"
+#include "screens/projects/project_session.h"
+#include "services/offline/offline_project_media_cache.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+
+QList<Option<QString>> choiceOptions(std::span<const ProjectChoice> choices)
+{
+    return mapped(choices, [](const ProjectChoice& choice) { return Option<QString>{choice.key, choice.label}; });
+}
+
+QString savedTimeText(std::optional<Timestamp> time)
+{
+    return time ? time->localMinuteText() : u"okänd tid"_s;
+}
+
+AnyView offlineNotice(Text message, Action retry)
+{
+    return padded({16, 8},
+        banner(
+            Tone::WarningContainer, Icon::WifiOff, std::move(message), textButton(u"Försök igen"_s, std::move(retry))));
+}
+
+View offlineMetadata(const QString& heading, Value<JsonList> rows, Callback<QString(const Json&)> rowTitle)
+{
+    const auto recordRow = [rowTitle](const Json& record) {
+        return listRow(rowTitle(record)).subtitle(record["created_at"].text()).asCard();
+    };
+    const View note = text(u"Den här delen visar en sparad läskopia av metadata. Video och övriga dokument har ännu "
+                           "ingen generell offlinecache."_s)
+                          .muted();
+    return virtualList([rows] { return rows(); }, recordRow).contentWidth(960).header(column({title(heading), note}));
+}
+
+Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size)
+{
+    if (!session.isServer() || !image.id())
+        return PictureSource::file(image.path());
+    const Id project = session.projectId();
+    const Id id = *image.id();
+    const QString name = u"project-image:%1:%2:"_s.arg(id).arg(size);
+    return [&session, project, id, size, name]() -> PictureSource {
+        const auto load = [settings = session.settings(), offline = session.isOffline(), project, id, size] {
+            return offline ? OfflineProjectMediaCache(settings).readImage(project, id)
+                           : ApiService(settings).projects().projectImageThumbnailBytes(project, id, size);
+        };
+        return {name + intText(session.revision()), load};
+    };
+}
+
+} // namespace dizur
