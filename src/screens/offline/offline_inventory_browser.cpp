@@ -174,11 +174,15 @@ View OfflineInventoryBrowser::rowCard(const Row& shown)
 {
     const auto withdraw = [this, shown] { return withdrawOffline(*this, m_model, *shown); };
     const auto deposit = [this, shown] { return depositOffline(*this, m_model, *shown); };
-    const View trailing = row().gap(4).of({
-        onlyIf(shown->isLot(), iconButton(Icon::RemoveCircleOutline, u"Registrera uttag offline"_s, withdraw)),
-        onlyIf(shown->isLot(), iconButton(Icon::AddCircleOutline, u"Lägg till saldo offline"_s, deposit)),
-        offlineQuantity(*shown),
-    });
+    const View trailing =
+        row()
+            .gap(4)
+            .padding({0, 0, 8, 0})
+            .of({
+                onlyIf(shown->isLot(), iconButton(Icon::RemoveCircleOutline, u"Registrera uttag offline"_s, withdraw)),
+                onlyIf(shown->isLot(), iconButton(Icon::AddCircleOutline, u"Lägg till saldo offline"_s, deposit)),
+                offlineQuantity(*shown),
+            });
     return unifiedInventoryLotCard(offlineThumbnail(m_model.settings(), *m_model.stock(), *shown),
         offlineRowInfo(*shown), trailing, [this, shown] { return openDetails(shown); });
 }

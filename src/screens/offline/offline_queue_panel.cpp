@@ -7,7 +7,7 @@ namespace {
 
 RowView bookedLine(const QueueSummary::Line& line)
 {
-    return listRow(line.title).dense().subtitle(line.status).padding({0, 2});
+    return listRow(line.title).dense().subtitle(line.status).padding({0, 4});
 }
 
 View openLine(const QueueSummary::Line& line)
@@ -19,7 +19,7 @@ View history(const QueueSummary* queue)
 {
     const auto label = [queue] { return u"Tidigare kvitterade ändringar (%1)"_s.arg(queue->acknowledged); };
     return expander(
-        listRow(label).dense().padding({0, 2}), [queue] { return forEach(&queue->history, bookedLine).gap(0); })
+        listRow(label).dense().padding({0, 4}), [queue] { return forEach(&queue->history, bookedLine).gap(0); })
         .contentPadding({12, 0, 0, 4})
         .visibleWhen([queue] { return queue->acknowledged > 0; });
 }
@@ -43,8 +43,10 @@ View offlineQueuePanel(const QueueSummary& summary, Bound<bool> open, Condition 
             outlinedButton(u"Försök synkronisera lagerändringar"_s, Icon::Sync, sync).dense().busyWhile(syncing),
         });
     };
-    const RowView header = listRow(counts).dense().subtitle(
-        u"Uttag och påfyllning visas preliminärt och bokförs endast efter serverkvittens."_s);
+    const RowView header =
+        listRow(counts)
+            .leading(Icon::PendingActions)
+            .subtitle(u"Uttag och påfyllning visas preliminärt och bokförs endast efter serverkvittens."_s);
     return expander(header, content).open(open).asCard();
 }
 

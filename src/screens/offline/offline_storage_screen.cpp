@@ -144,7 +144,7 @@ View OfflineStorageScreen::sectionChoice()
         boxes.push_back(
             checkbox(sectionLabel(section), bound(isChosen, [this, section](bool on) { toggleSection(section, on); })));
     }
-    return grid(170, boxes).gap(0).disabledWhen(m_downloading);
+    return grid(140, boxes).gap(0).disabledWhen(m_downloading);
 }
 
 View OfflineStorageScreen::copyFacts()
