@@ -3,6 +3,7 @@
 #include "screens/media/video_storage_screen.h"
 #include "screens/offline/offline_inventory_browser.h"
 #include "screens/offline/offline_storage_screen.h"
+#include "screens/pcb/pcb_workspace_screen.h"
 
 namespace dizur {
 namespace {
@@ -32,9 +33,19 @@ struct Opener {
 struct Embedder {
     const AppSettings& settings;
 
+    std::optional<ApiService> apiUnless(bool offline) const
+    {
+        return settings.isServer() && !offline ? std::optional(ApiService(settings)) : std::nullopt;
+    }
+
     View operator()(const part::OfflineStock& stock) const
     {
         return make<OfflineInventoryBrowser>(settings, u"overview"_s, stock.onRetryOnline, stock.query);
+    }
+
+    View operator()(const part::PcbWorkspace& part) const
+    {
+        return make<PcbWorkspaceScreen>(part.project["id"].asInt(), apiUnless(part.offline));
     }
 
     View operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }

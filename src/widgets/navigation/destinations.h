@@ -89,7 +89,6 @@ struct PcbWorkspace {
     Json project;
     bool offline = false;
 };
-
 struct DiagnosticWorkspace {
     Json project;
     bool offline = false;

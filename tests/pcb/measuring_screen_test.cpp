@@ -1,0 +1,284 @@
+#include "core/lists.h"
+#include "workspace_fixture.h"
+
+#include <QApplication>
+
+namespace dizur {
+
+namespace {
+
+void expectNear(QPointF actual, QPointF expected)
+{
+    EXPECT_LT(QLineF(actual, expected).length(), 0.01) << actual.x() << ", " << actual.y();
+}
+
+QStringList pointLabels(const PhotoCanvas* canvas)
+{
+    return mapped(canvas->markers().points, &PointMarker::label);
+}
+
+} // namespace
+
+TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
+{
+    showWorkspace();
+    EXPECT_FALSE(isEnabled("Synkronisera nu"));
+    snap("pcb-empty");
+    click("Lägg till kretskort");
+    EXPECT_FALSE(isEnabled("Spara kretskort"));
+    sandbox.pickers.willPickAll(
+        {sandbox.makeFile("a.png", samplePicture(0)), sandbox.makeFile("b.png", samplePicture(1)), "tredje.png"});
+    click("Importera bilder");
+    snap("pcb-new-board");
+    click("Spara kretskort");
+
+    click("Fler verktyg");
+    click("Mätläge");
+    clickPhoto({0.25, 0.3});
+    see(containing("(1/2 valda)"));
+    clickPhoto({0.7, 0.6});
+    see("Röd (+): Ny punkt A");
+    select("Mätmetod", "Resistans");
+    EXPECT_EQ(valueOf("Enhet"), "Ω");
+    EXPECT_FALSE(isEnabled("Spara mätning"));
+    snap("pcb-measurement");
+    select("Mätmetod", "DC-spänning");
+    type("Uppmätt värde", "0,8 V");
+    click("Spara mätning");
+    type("Uppmätt värde", "0,80");
+    click("Spara mätning");
+    see("Mäthistorik · 1 mätningar");
+
+    restart();
+    showWorkspace();
+    see("✓ Ovansida · ✓ Undersida · 1 mätningar");
+    snap("pcb-overview");
+    click("Huvudkort");
+    EXPECT_EQ(pointLabels(canvas()), (QStringList{"TP01", "TP02"}));
+    const MeasurementLink link = canvas()->markers().links.at(0);
+    EXPECT_EQ(link.label, "0,80 V");
+    expectNear(link.start, {0.25, 0.3});
+    expectNear(link.end, {0.7, 0.6});
+    snap("pcb-board");
+
+    clickPhoto((link.start + link.end) / 2, {-20, -24});
+    see("0,80 V · DC-spänning · Senast");
+    see(containing("Röd: TP01 → Svart: TP02"));
+    snap("pcb-pair-history");
+}
+
+TEST_F(PcbScreen, AClickReusesAPointWithinSevenPixelsAtAnyZoomAndADragPlacesNothing)
+{
+    openStored(withPoint(photographedBoard("Nätdel"), "GND"));
+    click("Punktläge");
+    canvas()->setZoom({.scale = 4});
+    clickPhoto({0.5, 0.5}, {6, 0});
+    see("Mätpunkt GND är sparad på kretskortet.");
+    dragAt(canvas(), {100, 100}, {160, 120});
+    EXPECT_EQ(canvas()->zoom().offset, QPointF(60, 20));
+    EXPECT_FALSE(shows("Ny mätpunkt"));
+    clickPhoto({0.5, 0.5}, {8, 0});
+    EXPECT_EQ(valueOf("Namn på punkt"), "TP2");
+    click("Avbryt");
+
+    click("Mätläge");
+    clickPhoto({0.5, 0.5});
+    click("Välj sparad punkt");
+    click("GND");
+    see("Välj två olika mätpunkter.");
+    click("Ny även nära");
+    clickPhoto({0.5, 0.5});
+    see("Svart (COM): Ny punkt B");
+    click("Avbryt");
+    see(containing("(0/2 valda)"));
+    EXPECT_EQ(stored().pointCount(), 1);
+
+    // The other side takes the zoom over once, and then keeps its own.
+    click("Under");
+    EXPECT_EQ(canvas()->zoom().scale, 4);
+    canvas()->setZoom({.scale = 2});
+    click("Ovan");
+    EXPECT_EQ(canvas()->zoom().scale, 4);
+}
+
+TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
+{
+    // Mirrored, the back photo lies a tenth of its width too far to the left.
+    storeBoards({photographedBoard("Nätdel")});
+    showWorkspace();
+    see("Ej kalibrerad");
+    click("Kalibrera");
+    const QPoint middle = canvas()->rect().center();
+    dragAt(canvas(), middle, middle + QPoint(200, 0));
+    see(fixedText(200 / canvas()->contentRect().width() * 100, 1) + " %");
+    click("Nollställ manuell justering");
+    click("2–3 referenspunkter (precision)");
+    for (const QPointF at : {QPointF(0.3, 0.3), QPointF(0.2, 0.3), QPointF(0.8, 0.7)})
+        clickPhoto(at);
+    EXPECT_FALSE(isEnabled("Spara kalibrering"));
+    snap("pcb-calibration");
+    clickPhoto({0.7, 0.7});
+    see("Referenspar: 2/3");
+    click("Spara kalibrering");
+    see(containing("Kalibreringen sparad."));
+
+    click("Fler verktyg");
+    click("Punktläge");
+    click("Punkter & kalibrering");
+    see("Kalibrerad");
+    click(beside("Ny punkt på:", "Via/båda"));
+    clickPhoto({0.6, 0.5});
+    type("Namn på punkt", "VIA");
+    click("Spara punkt");
+    expectNear(canvas()->markers().points.at(0).position, {0.6, 0.5});
+    snap("pcb-overlay");
+    click("Båda");
+    expectNear(canvas("Ovansida")->markers().points.at(0).position, {0.6, 0.5});
+    expectNear(canvas("Undersida")->markers().points.at(0).position, {0.5, 0.5});
+    snap("pcb-split");
+}
+
+TEST_F(PcbScreen, TourOfAnUncalibratedOverlayThatGuessesBackPointsAndAsksForViasByHand)
+{
+    openStored(photographedBoard("Nätdel"));
+    click("Genomlys");
+    click("Punktläge");
+    click("Punkter & kalibrering");
+    click(beside("Ny punkt på:", "Via/båda"));
+    clickPhoto({0.7, 0.6});
+    see(containing("För en NY gemensam via utan kalibrering"));
+    click(beside("Ny punkt på:", "Under"));
+    clickPhoto({0.7, 0.6});
+    click("Spara punkt");
+    EXPECT_EQ(stored().points().at(0).json().keys().join(u' '), "side x y approximate id name");
+    expectNear(stored().points().at(0).position(), {0.3, 0.6});
+
+    sandbox.clock.advance(1min);
+    click("Gemensam via");
+    clickPhoto({0.8, 0.2}, {}, "Undersida (fotot som det togs)");
+    EXPECT_FALSE(isEnabled("Spara gemensam punkt"));
+    clickPhoto({0.25, 0.2}, {}, "Ovansida");
+    clickPhoto({0.5, 0.5}, {}, "Ovansida");
+    snap("pcb-shared-via");
+    click("Spara gemensam punkt");
+    see(containing("Gemensam via V1 sparad."));
+    expectNear(stored().points().at(1).position(), {0.25, 0.2});
+    expectNear(*stored().points().at(1).positionOn(PcbSide::Back), {0.8, 0.2});
+
+    click("Spegelvänd undersidans bild");
+    EXPECT_FALSE(stored().mirrorBack());
+}
+
+TEST_F(PcbScreen, TourOfAQuickSearchWhoseReadingEndsUpOnceInTheHistory)
+{
+    openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));
+    click("Snabbsökning");
+    select("Mätmetod", "Resistans");
+    snap("pcb-quick-start");
+    click("Starta");
+    see("Svart: GND");
+    const QRect photoBefore = canvas()->geometry();
+
+    clickPhoto({0.6, 0.6});
+    see("Röd: S1");
+    EXPECT_EQ(canvas()->geometry(), photoBefore);
+    EXPECT_TRUE(
+        see("1k / 4,7k / 2.2M")->isAncestorOf(QApplication::focusWidget()) || see("1k / 4,7k / 2.2M")->hasFocus());
+    type("1k / 4,7k / 2.2M", "4,7k");
+    press(Qt::Key_Return);
+    see("1 kontroller");
+    click("Ångra senaste");
+    see("Senaste snabbmätningen ångrades (4700.0).");
+    type("1k / 4,7k / 2.2M", "4,7k");
+    click("Spara värde");
+    EXPECT_EQ(canvas()->markers().targets.at(0).label, "4,7 kΩ");
+    clickPhoto({0.8, 0.3});
+    click("Ej mätt");
+
+    clickPhoto({0.6, 0.6});
+    snap("pcb-quick-search");
+    click("Historik");
+    see("Snabbhistorik – S1");
+    click("Stäng");
+    {
+        const FullDisk full("boards.json");
+        click("Gör punkt permanent");
+        click("Spara punkt");
+        settle();
+    }
+    click("Gör punkt permanent");
+    EXPECT_EQ(valueOf("Punktnamn"), "TP02");
+    snap("pcb-quick-promote");
+    click("Spara punkt");
+    see("Redan permanent");
+    click("Avsluta");
+    see("Mäthistorik · 1 mätningar");
+    sandbox.clock.advance(1min); // the snack bars cover the history
+    click("4,7 kΩ · Resistans");
+    see("GND  ↔  TP02");
+    see("1 registrerade värden · nyaste överst");
+    EXPECT_EQ(stored().measurementCount(), 1);
+}
+
+TEST_F(PcbScreen, TheHostSteersItAndHearsOnlyOfWhatWasSaved)
+{
+    const PcbBoard board =
+        withPoint(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.5}), "VCC", {0.3, 0.6}, PcbSide::Back);
+    storeBoards({photographedBoard("Annat"), board});
+    // Shared, since the screen outlives this function's locals.
+    const auto guidance = std::make_shared<PcbGuidance>(PcbGuidance{board.id(), {"GND", "VCC"}});
+    const auto heard = std::make_shared<QStringList>();
+    showWorkspace({},
+        {
+            .guidance = [guidance] { return *guidance; },
+            .onMeasurementCreated =
+                [heard](PcbMeasurementCreated made) {
+                    heard->append(made.pointAId + u'-' + made.pointBId);
+                    throw Error("Steget saknas.");
+                },
+            .onPointSelected = [heard](
+                                   PcbPointSelected point) { heard->append(point.boardName + u'/' + point.pointName); },
+            .onStartVisualStep =
+                [guidance](PcbVisualStepRequest) { guidance->selectPointMode = guidance->visualStepActive = true; },
+            .onCancelVisualStep = [guidance] { guidance->selectPointMode = guidance->visualStepActive = false; },
+        });
+    EXPECT_TRUE(isSelected("Genomlys"));
+    EXPECT_TRUE(canvas()->markers().points.at(1).highlighted);
+
+    click("Nytt mätsteg");
+    EXPECT_FALSE(isEnabled("Snabbsökning"));
+    clickPhoto({0.7, 0.6});
+    click("Avbryt mätsteg");
+    click("Fler verktyg");
+    click("Mätläge");
+    const auto measure = [&] {
+        clickPhoto({0.2, 0.5});
+        clickPhoto({0.7, 0.6});
+        type("Uppmätt värde", "5");
+        click("Spara mätning");
+        settle();
+    };
+    {
+        const FullDisk full("boards.json");
+        measure();
+        see(containing("Kunde inte spara lokalt: "));
+    }
+    sandbox.clock.advance(1min);
+    measure();
+    see("Mätningen sparades på kretskortet men kunde inte länkas: Steget saknas.");
+    EXPECT_EQ(*heard, (QStringList{"Nätdel/VCC", "GND-VCC"}));
+    EXPECT_EQ(storedBoards().at(1).measurementCount(), 2);
+}
+
+TEST_F(PcbScreen, ACalibrationThatCouldNotBeStoredIsNotCalledSaved)
+{
+    openStored(photographedBoard("Nätdel"));
+    const FullDisk full("boards.json");
+    click("Kalibrera/justera");
+    click("Spara kalibrering");
+    settle();
+    see(containing("Kunde inte spara lokalt: "));
+    EXPECT_FALSE(shows(containing("Kalibreringen sparad.")));
+}
+
+} // namespace dizur

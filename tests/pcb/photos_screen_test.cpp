@@ -1,0 +1,135 @@
+#include "platform/images.h"
+#include "support/fake_camera.h"
+#include "workspace_fixture.h"
+
+namespace dizur {
+
+namespace {
+
+QImage boardOnTable()
+{
+    QImage scene(640, 480, QImage::Format_RGB32);
+    scene.fill(QColor(225, 222, 215));
+    QPainter(&scene).drawImage(QRect(90, 100, 380, 280), decodeImage(samplePicture(0)));
+    return scene;
+}
+
+} // namespace
+
+TEST_F(PcbScreen, TourOfPhotographingBothSidesWithThePedal)
+{
+    FakeCameras cameras;
+    cameras.scene = boardOnTable();
+    cameras.names.append("Mikroskop");
+    showWorkspace();
+    click("Lägg till kretskort");
+    click("Öppna kamera");
+    see("Fotografera ovansida (1/2)");
+    settle();
+    EXPECT_FALSE(shows("Fotomall"));
+    press(Qt::Key_F9);
+    click("Ta om");
+    EXPECT_FALSE(fileExists(cameras.pictures.at(0)));
+    press(Qt::Key_F10);
+    see("Godkänn · F9");
+    snap("pcb-camera-review");
+    press(Qt::Key_F9);
+
+    see("Fotografera undersida (2/2)");
+    see("32%");
+    click("Kontur");
+    click("Finjustera mall");
+    settle();
+    EXPECT_FALSE(shows(containing("Ingen tydlig kontur")));
+    snap("pcb-camera-guide");
+    select("Kamera", "Mikroskop");
+    click("Ta bild · F9");
+    click("Godkänn · F9");
+    click("Spara kretskort");
+    see("Alla kretskort");
+    EXPECT_EQ(stored().photoSize(PcbSide::Back), QSizeF(640, 480));
+    EXPECT_EQ(cameras.openings.last(), (FakeCameras::Opening{"Mikroskop", CameraResolution::High, CameraSound::Off}));
+    EXPECT_EQ(cameras.openCount(), 0);
+}
+
+TEST_F(PcbScreen, ACameraThatFailsSaysSoAndKeepsTheAcceptedSide)
+{
+    FakeCameras cameras;
+    showWorkspace();
+    click("Lägg till kretskort");
+    const auto tryCamera = [&](const char* message) {
+        click("Öppna kamera");
+        see(message);
+        see("Ingen kamerabild");
+        click("Ta bild · F9");
+        click("Avsluta");
+    };
+    cameras.failures.list = "fel";
+    tryCamera("Kameran kunde inte öppnas: fel");
+    cameras.failures = {.open = "upptagen"};
+    tryCamera("Kunde inte starta kameran: upptagen");
+    const QStringList names = std::exchange(cameras.names, {});
+    tryCamera("Ingen kamera hittades.");
+
+    cameras.names = names;
+    cameras.failures = {};
+    click("Öppna kamera");
+    click("Ta bild · F9");
+    click("Godkänn · F9");
+    cameras.failures.picture = "urkopplad";
+    click("Ta bild · F9");
+    see("Fotograferingen misslyckades: urkopplad");
+    click("Avsluta kameran");
+    click("Byt plats på ovan-/undersida");
+    click("Spara kretskort");
+    EXPECT_TRUE(isSelected("Under"));
+    click("Ovan");
+    see("Ovansida saknas");
+}
+
+TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
+{
+    showWorkspace();
+    const auto create = [&](const QByteArray& second) {
+        click("Lägg till kretskort");
+        sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePicture(0)));
+        click("Välj bild");
+        sandbox.pickers.willPick(sandbox.makeFile("b.png", second));
+        click("Byt bild");
+        click("Spara kretskort");
+    };
+    create("ingen bild");
+    see(containing("Kunde inte skapa kretskort: "));
+    EXPECT_TRUE(storedBoards().isEmpty());
+    create(samplePicture(1));
+    EXPECT_EQ(readFile(stored().photoHistory(PcbSide::Front).at(0).path), samplePicture(0));
+    EXPECT_EQ(readFile(*stored().photo(PcbSide::Front)), samplePicture(1));
+}
+
+TEST_F(PcbScreen, TourOfReplacingAPhotoAndGettingItBack)
+{
+    PcbBoard board = withPoint(photographedBoard("Nätdel"), "GND");
+    board.setCalibration({}, {.enabled = true, .dx = 0.1});
+    openStored(board);
+    click("Byt/lägg till foto");
+    sandbox.pickers.willPick(sandbox.makeFile("ny.png", samplePng()));
+    click("Importera bild");
+    click("Byt bild");
+    EXPECT_EQ(stored().photoSize(PcbSide::Front), QSizeF(64, 48));
+    EXPECT_FALSE(stored().manualCalibration().enabled);
+    click("Bildhistorik");
+    see("Aktuell bild");
+    snap("pcb-photo-history");
+    click("Stäng");
+
+    // With the current file gone, the newest earlier photo is offered, and the lost one stays out of the history.
+    removeFile(*stored().photo(PcbSide::Front));
+    click("Bildhistorik");
+    click("Tidigare bild 1");
+    EXPECT_EQ(readFile(*stored().photo(PcbSide::Front)), samplePicture(0));
+    EXPECT_NE(stored().photo(PcbSide::Front), board.photo(PcbSide::Front));
+    EXPECT_EQ(stored().photoHistory(PcbSide::Front).size(), 1);
+    EXPECT_EQ(stored().pointCount(), 1);
+}
+
+} // namespace dizur

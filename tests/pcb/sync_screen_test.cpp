@@ -1,0 +1,111 @@
+#include "services/pcb/pcb_sync_service.h"
+#include "workspace_fixture.h"
+
+namespace dizur {
+
+namespace {
+
+const QString status = u"GET /api/projects/12/pcb/status"_s;
+
+struct PcbSyncScreen : PcbScreen {
+    void syncElsewhere(const std::function<QList<PcbBoard>(QList<PcbBoard>)>& change)
+    {
+        const OtherComputer other(sandbox);
+        await(PcbSyncService(api, pcbProject).sync());
+        storeBoards(change(storedBoards()));
+        await(PcbSyncService(api, pcbProject).sync());
+    }
+
+    /// The syncs that start within that time.
+    qsizetype syncsIn(std::chrono::milliseconds span)
+    {
+        settle();
+        const qsizetype before = workshop.count(status);
+        sandbox.clock.advance(span);
+        settle();
+        return workshop.count(status) - before;
+    }
+
+    SampleWorkshop workshop{SampleWorkshop::Content::Empty};
+    ApiService api{workshop.signIn()};
+};
+
+} // namespace
+
+TEST_F(PcbSyncScreen, TourOfAConflictThatIsListedAndChangesNeitherCopy)
+{
+    storeBoards({photographedBoard("Nätdel")});
+    showWorkspace(api);
+    EXPECT_EQ(syncsIn(3s), 1);
+    see(containing("1 skickade, 0 hämtade."));
+    syncElsewhere([](auto boards) { return QList{withPoint(boards.at(0), "där")}; });
+
+    click("Nätdel");
+    click("Fler verktyg");
+    click("Punktläge");
+    clickPhoto({0.4, 0.4});
+    click("Spara punkt");
+    const PcbBoard here = stored();
+    const JsonList there = workshop.table("pcb_boards").rows;
+    EXPECT_EQ(syncsIn(5s), 1);
+    see("Automatisk PCB-synk på. 1 konflikt(er) behöver kontrolleras – välj Synkronisera nu. (Inga konflikter skrivs över.)");
+
+    click("Alla kretskort");
+    click("Synkronisera nu");
+    click("Starta synkronisering");
+    see(containing("• Nätdel: både servern och denna dator har ändringar."));
+    snap("pcb-sync-result");
+    EXPECT_EQ(stored(), here);
+    EXPECT_EQ(workshop.table("pcb_boards").rows, there);
+}
+
+TEST_F(PcbSyncScreen, SyncsAfterSavesAndFetchesOnlyOnTheOverview)
+{
+    storeBoards({photographedBoard("Nätdel")});
+    showWorkspace(api);
+    EXPECT_EQ(syncsIn(2999ms), 0);
+    EXPECT_EQ(syncsIn(1ms), 1);
+    click("Nätdel");
+    click("Genomlys");
+    for (int save = 0; save < 3; ++save) {
+        click("Spegelvänd undersidans bild");
+        EXPECT_EQ(syncsIn(4s), 0);
+    }
+
+    // Saves during a sync lead to one more.
+    workshop.hold(status);
+    sandbox.clock.advance(1s);
+    see("Synkroniserar...");
+    click("Spegelvänd undersidans bild");
+    waitUntil([] { return storedBoards().at(0).mirrorBack() && Surface::runningTasks() == 1; });
+    workshop.release();
+    EXPECT_EQ(syncsIn(5s), 1);
+    EXPECT_EQ(syncsIn(30s), 0);
+
+    syncElsewhere([](auto boards) { return QList{PcbBoard(boards.at(0).json().with("name", "Slutsteg"))}; });
+    EXPECT_EQ(syncsIn(70s), 1);
+    see(containing("Uppladdat. 1 serverändring(ar) hämtas"));
+    click("Alla kretskort");
+    EXPECT_EQ(syncsIn(1s), 1);
+    see("Slutsteg");
+
+    showView({});
+    EXPECT_EQ(syncsIn(10min), 0);
+}
+
+TEST_F(PcbSyncScreen, ShowsWhatAFailedSyncHadAlreadyFetched)
+{
+    syncElsewhere([](auto) { return QList{photographedBoard("Första"), photographedBoard("Andra")}; });
+    const QString second = workshop.table("pcb_boards").rows.at(1)["boardId"].text();
+    workshop.refuse(u"GET /api/projects/12/pcb/boards/"_s + second, 500, "Trasigt");
+    showWorkspace(api);
+    syncsIn(3s);
+    see(containing("Synk pausad"));
+    see("Första");
+
+    click("Synkronisera nu");
+    click("Starta synkronisering");
+    see("PCB-synk stoppad: Trasigt. Redan överförda kort är kvar.");
+}
+
+} // namespace dizur
