@@ -9,7 +9,7 @@
 /// Caches that system libraries keep until the process ends.
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\nleak:libglib\nleak:libgobject\n";
+    return "leak:libfontconfig\nleak:libglib\nleak:libgobject\nleak:libpulse\n";
 }
 
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_options()
