@@ -90,7 +90,8 @@ private:
 View offlineThumbnail(const AppSettings& settings, const OfflineStock& stock, const OfflineStockRow& row)
 {
     return picture(row.imageId ? storedPicture(settings, stock, row, *row.imageId) : PictureSource())
-        .asTile(row.imageId ? Icon::ImageNotSupported : Icon::Inventory2, lotThumbnailSize);
+        .asTile(row.imageId ? Icon::ImageNotSupported : Icon::Inventory2, lotThumbnailSize)
+        .failure(Icon::BrokenImage);
 }
 
 View offlineRowInfo(const OfflineStockRow& row)

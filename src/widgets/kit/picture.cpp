@@ -70,6 +70,8 @@ protected:
 private:
     enum class State { Absent, Loading, Shown, Failed };
 
+    Icon standIn() const { return m_state == State::Failed ? failureIcon : placeholder; }
+
     void paintImage(QPainter& painter)
     {
         const auto fit = cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
@@ -91,7 +93,7 @@ private:
         paintRounded(
             painter, rect(), radius, WorkshopTheme::color(m_image.isNull() ? Tone::SurfaceHighest : Tone::Surface));
         if (m_image.isNull())
-            paintIcon(painter, rect(), placeholder, qRound(0.42 * width()), WorkshopTheme::color(Tone::Outline));
+            paintIcon(painter, rect(), standIn(), qRound(0.42 * width()), WorkshopTheme::color(Tone::Outline));
         else
             paintImage(painter);
         paintRounded(painter, rect(), radius, Qt::transparent, WorkshopTheme::color(Tone::OutlineVariant));
@@ -105,8 +107,7 @@ private:
         paintRounded(painter, rect(), radius, WorkshopTheme::color(Tone::SurfaceHigh));
         if (m_state == State::Loading)
             return paintSpinner(painter, *this, rect(), std::min(side, 22), 2, ink);
-        paintIcon(painter, rect().translated(0, explains ? -18 : 0),
-            m_state == State::Failed ? failureIcon : placeholder, side, ink);
+        paintIcon(painter, rect().translated(0, explains ? -18 : 0), standIn(), side, ink);
         if (explains) {
             painter.setFont(WorkshopTheme::font(12));
             painter.setPen(WorkshopTheme::color(Tone::OnSurfaceVariant));
@@ -224,7 +225,7 @@ PictureView PictureView::failure(Icon icon, const QString& text) const
 PictureView PictureView::asTile(Icon icon, int side) const
 {
     as<Picture>()->tile = true;
-    return placeholder(icon).radius(10).sized(side, side);
+    return placeholder(icon).failure(icon).radius(10).sized(side, side);
 }
 
 PictureView ui::picture(Value<PictureSource> source)
