@@ -6,6 +6,9 @@
 #include "widgets/pcb/overlay_photo_viewer.h"
 
 #include <QRandomGenerator>
+#include <QThread>
+
+#include <future>
 
 namespace dizur {
 
@@ -38,6 +41,32 @@ void enlargePhotos(PcbBoard& board, const std::function<QByteArray(int)>& conten
         board.setPhoto(side, {*board.photo(side), photoSize});
     }
 }
+
+/// Takes uploads on a thread of its own, so that the server's work is not counted as the client's.
+class UploadSink : public QThread {
+public:
+    UploadSink() { start(); }
+    ~UploadSink() override
+    {
+        quit();
+        wait();
+    }
+
+    QString url() { return m_url.get_future().get(); }
+
+protected:
+    void run() override
+    {
+        StandInServer server;
+        server.on(StandInServer::anyRoute,
+            Json::object({{"enabled", true}, {"schemaVersion", 1}, {"revision", 1}, {"assetId", newUuid()}}));
+        m_url.set_value(server.url());
+        exec();
+    }
+
+private:
+    std::promise<QString> m_url;
+};
 
 } // namespace
 
@@ -96,8 +125,8 @@ TEST(PcbBench, SavesAReadingAlmostAsFastAsTheDiskTakesIt)
 TEST(PcbBench, UploadsPhotosWithoutStallingTheUi)
 {
     Sandbox sandbox;
-    SampleWorkshop workshop(SampleWorkshop::Content::Empty);
-    const PcbSyncService service(ApiService(workshop.signIn()), pcbProject);
+    UploadSink server;
+    const PcbSyncService service(ApiService(server.url()), pcbProject);
     PcbBoard board = measuredBoard(50, 500);
     enlargePhotos(board, [](int side) { return QByteArray(15 << 20, char('a' + side)); });
     storeBoards({board});

@@ -270,6 +270,20 @@ TEST_F(PcbScreen, TheHostSteersItAndHearsOnlyOfWhatWasSaved)
     EXPECT_EQ(storedBoards().at(1).measurementCount(), 2);
 }
 
+TEST_F(PcbScreen, TourOfANarrowPanelThatStillHasRoomForThePhoto)
+{
+    const PcbBoard board = withPoint(photographedBoard("Nätdel med ett mycket långt namn"), "GND");
+    storeBoards({board});
+    const PcbHost host{.guidance = PcbGuidance{board.id(), {"GND"}}};
+    showView(row({make<PcbWorkspaceScreen>(pcbProject, std::nullopt, host).width(340)}).stretchItems());
+    click("Genomlys");
+    snap("pcb-narrow");
+    click("Fler verktyg");
+    click("Mätläge");
+    EXPECT_GT(canvas()->height(), 200);
+    snap("pcb-narrow-full");
+}
+
 TEST_F(PcbScreen, ACalibrationThatCouldNotBeStoredIsNotCalledSaved)
 {
     openStored(photographedBoard("Nätdel"));

@@ -106,6 +106,20 @@ TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
     EXPECT_EQ(readFile(*stored().photo(PcbSide::Front)), samplePicture(1));
 }
 
+TEST_F(PcbScreen, ANewBoardDoesNotReplaceAnUnreadableList)
+{
+    const QString path = PcbRepository(pcbProject).boardsPath();
+    writeFile(path, "{}");
+    showWorkspace();
+    see("Kunde inte läsa kretskortskartan: Ogiltig kretskortskarta");
+    click("Lägg till kretskort");
+    sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePng()));
+    click("Välj bild");
+    click("Spara kretskort");
+    see("Kunde inte spara lokalt: Ogiltig kretskortskarta");
+    EXPECT_EQ(readFile(path), "{}");
+}
+
 TEST_F(PcbScreen, TourOfReplacingAPhotoAndGettingItBack)
 {
     PcbBoard board = withPoint(photographedBoard("Nätdel"), "GND");

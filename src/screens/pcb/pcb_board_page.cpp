@@ -65,7 +65,8 @@ View pcbBoardPage(PcbContext& pcb)
                     spacer(),
                     caption([&] { return intText(workspace.boards().size()) + u" kretskort i projektet"_s; }),
                 }),
-                pcbToolbar(pcb),
+                // In a narrow panel the full toolbar would leave no room for the photo.
+                scrollable(pcbToolbar(pcb)).padding(0).maxHeight(210),
                 text([&] { return modeHint(workspace); }).medium(),
                 when([&] { return workspace.quickScan().has_value(); }, [&pcb] { return pcbQuickToolbar(pcb); }),
             }),

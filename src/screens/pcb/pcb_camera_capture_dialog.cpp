@@ -129,9 +129,9 @@ View PcbCameraCaptureDialog::fineTuning()
         m_guide.cover = true;
     };
     const auto labelled = [](const QString& label, double& value, double from, double to) {
-        return row({text(label), slider(label, value, from, to).grow()}).grow();
+        return row({text(label), slider(label, value, from, to).width(170)});
     };
-    return row()
+    return wrap()
         .visibleWhen([this] { return m_guide.shown && m_fineTuning; })
         .of({
             labelled(u"Storlek"_s, m_guide.scale, 0.75, 1.5),

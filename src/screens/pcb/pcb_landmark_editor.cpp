@@ -24,7 +24,7 @@ PcbLandmarkEditor::PcbLandmarkEditor(PhotoMemory& photos, const PcbBoard& board)
         text(progress).muted(),
         row().stretchItems().grow().of({
             half(photos, board, PcbSide::Front, u"Ovansida"_s),
-            divider(),
+            panel().background(Tone::Divider).width(1),
             half(photos, board, PcbSide::Back, u"Undersida (fotot som det togs)"_s),
         }),
         row({

@@ -74,7 +74,7 @@ AnyView overlayViewer(PhotoMemory& memory, PhotoCanvas::Input front, OverlayPhot
     return stack({
         viewer,
         floatingPanel(Qt::AlignRight | Qt::AlignBottom,
-            row().gap(0).of({
+            column().gap(0).of({
                 iconButton(Icon::Remove, u"Zooma ut kring mitten"_s, zoomBy(1 / 1.4)).dense(),
                 iconButton(Icon::Add, u"Zooma in kring mitten"_s, zoomBy(1.4)).dense(),
                 iconButton(Icon::CenterFocusStrong, u"Återställ vy"_s, [viewer] { viewer->setZoom({}); }).dense(),
