@@ -72,7 +72,9 @@ View splitView(PcbContext& pcb)
     const auto half = [&pcb](PcbSide side) {
         return column({padded(4, text(sideName(side)).medium().centered()), photo(pcb, side)}).gap(0).grow();
     };
-    return row({half(PcbSide::Front), panel().background(Tone::Divider).width(1), half(PcbSide::Back)}).gap(0).stretchItems();
+    return row({half(PcbSide::Front), panel().background(Tone::Divider).width(1), half(PcbSide::Back)})
+        .gap(0)
+        .stretchItems();
 }
 
 View overlayTools(PcbContext& pcb)
