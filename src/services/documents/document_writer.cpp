@@ -167,6 +167,9 @@ Task<bool> DocumentWriter::savePageText(DocumentVersion version, bool refresh)
     if (!co_await storedPdfSize(version))
         throw Error::state(u"Verifierad lokal PDF krävs"_s);
 
+    // The server answers while the stored text is being read.
+    Task<Json> announced =
+        refresh ? m_api.documents().technicalDocumentPageTextVersion(owner, version.id, version.sha256) : ready(Json());
     const QString path = m_folder->pathOf(version, Sidecar::pageText);
     const QString backup = m_folder->backupPathOf(version, Sidecar::pageText);
     const auto stored = co_await inBackground([&] { return DocumentFolder::readPageText(path, version); });
@@ -178,8 +181,7 @@ Task<bool> DocumentWriter::savePageText(DocumentVersion version, bool refresh)
         throw Error::state(u"Ogiltig lokal sidtext"_s);
 
     if (refresh) {
-        const QString onServer = PageText::announcedTextVersion(
-            co_await m_api.documents().technicalDocumentPageTextVersion(owner, version.id, version.sha256), version);
+        const QString onServer = PageText::announcedTextVersion(co_await announced, version);
         if (!m_isCurrent() || (usable && usable->textVersion() == onServer))
             co_return mayCommit();
     }
