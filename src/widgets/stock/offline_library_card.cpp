@@ -1,5 +1,6 @@
 #include "widgets/stock/offline_library_card.h"
 
+#include "models/stock/reference_texts.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -12,17 +13,14 @@ QString titleOf(const LibraryReference& entry)
         return entry.supplier() + u" · "_s + entry.manufacturerPartNumber();
     if (entry.isDatasheet())
         return u"Databladslänk: "_s + entry.title() + u" (ej lokal PDF)"_s;
-    return entry.label() + u": "_s + entry.value() + u' ' + entry.unit();
+    return specificationText(entry);
 }
 
 QString detailsOf(const LibraryReference& entry)
 {
     const QString warning = u"VARNING: lageridentitet ändrad – använd inte som aktuell uppgift"_s;
-    const QString match = entry.match() == u"exact" ? u"Angiven exakt matchning"_s
-        : entry.match() == u"family"                ? u"Familjereferens"_s
-                                                    : u"Möjligt alternativ"_s;
     return joinNonEmpty(
-        {entry.identityChanged() ? warning : QString(), match, entry.checkedAt(),
+        {entry.identityChanged() ? warning : QString(), matchText(entry), entry.checkedAt(),
             orElse(entry.conditions(), entry.supplierPartNumber()), entry.evidenceDescription(), entry.evidenceUrl()},
         u"\n");
 }

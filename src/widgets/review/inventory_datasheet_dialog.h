@@ -1,0 +1,53 @@
+#pragma once
+
+#include "services/api/stock_api.h"
+#include "widgets/kit/dialog.h"
+
+namespace dizur {
+
+class ApiService;
+
+/// The PDFs that the server keeps for one lot, and their copies on this computer. Nothing from the server is opened or
+/// kept unless it has the digest that the server listed.
+class InventoryDatasheetDialog : public Dialog {
+public:
+    InventoryDatasheetDialog(const ApiService& api, Id ownerId, Id lotId, const QString& name, QString link);
+
+protected:
+    Task<> start() override { return refresh(); }
+
+private:
+    struct Entry : Record {
+        using Record::Record;
+
+        std::optional<Id> id() const { return m_json["id"].optTruncated(); }
+        QString digest() const { return m_json["sha256"].text(); }
+        QString size() const { return m_json["size_bytes"].text(u"?"_s); }
+        QString source() const { return m_json["source_url"].text(); }
+    };
+    using Operation = Task<> (InventoryDatasheetDialog::*)(Entry);
+
+    View entryCard(const Entry& entry);
+    View offlineFiles();
+    bool hasCopy(const Entry& entry) const;
+
+    Task<> refresh();
+    Task<> fetch();
+    Task<> action(Operation operation, Entry entry);
+    Task<> openFromServer(Entry entry);
+    Task<> keepOffline(Entry entry);
+    Task<> openOffline(Entry entry);
+    Task<QByteArray> download(Entry entry);
+
+    StockApi m_api;
+    Id m_ownerId;
+    Id m_lotId;
+    QString m_link;
+    BusyFlag m_busy;
+    bool m_online = false;
+    QString m_message;
+    QList<Entry> m_entries;
+    QStringList m_files;
+};
+
+} // namespace dizur
