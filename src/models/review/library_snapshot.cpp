@@ -52,7 +52,8 @@ Offer PdfStatus::offer() const
 
 LibrarySnapshot LibrarySnapshot::of(const Json& answer)
 {
-    const LibrarySnapshot snapshot{answer["identity"].asObject(), records<LibraryReference>(answer["items"].asObjects()),
+    const LibrarySnapshot snapshot{answer["identity"].asObject(),
+        records<LibraryReference>(answer["items"].asObjects()),
         records<PdfStatus>(answer["pdf_status"].orElse(Json::array()).asObjects())};
     for (const LibraryReference& entry : snapshot.items)
         entry.evidence().asObject();

@@ -58,16 +58,23 @@ View correctionFields(AiValueCorrection& typed)
 class InventoryAiValueCard : public Section {
 public:
     InventoryAiValueCard(ReviewApi api, Value<StockLot> lot)
-        : m_api(std::move(api)), m_lot(std::move(lot)), m_lotId(m_lot().id()),
+        : m_api(std::move(api)),
+          m_lot(std::move(lot)),
+          m_lotId(m_lot().id()),
           m_componentId(m_lot().componentId().value_or(0))
     {
         const View shown = wrap({fieldValue([this] { return mainText(); }), caption([this] { return statusWord(); })})
                                .alignItems(Qt::AlignVCenter)
                                .grow();
-        const View buttons = row().gap(0).hiddenWhen(&m_loading).disabledWhen(m_busy).of({
-            iconButton(Icon::Edit, u"Rätta/ange separat AI-värde"_s, [this] { return correct(); }).dense(),
-            menuButton(Icon::MoreVert, u"Fler åtgärder för AI-värde"_s, [this] { return menu(); }).dense(),
-        });
+        const View buttons =
+            row()
+                .gap(0)
+                .hiddenWhen(&m_loading)
+                .disabledWhen(m_busy)
+                .of({
+                    iconButton(Icon::Edit, u"Rätta/ange separat AI-värde"_s, [this] { return correct(); }).dense(),
+                    menuButton(Icon::MoreVert, u"Fler åtgärder för AI-värde"_s, [this] { return menu(); }).dense(),
+                });
         setBody(column().gap(4).of({
             fieldRow(u"AI-värde"_s, row({shown, buttons})).minHeight(32),
             progressBar().visibleWhen(m_busy),

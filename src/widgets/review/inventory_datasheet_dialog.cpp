@@ -11,9 +11,18 @@
 namespace dizur {
 namespace {
 
+void openQuietly(const QString& path)
+{
+    try {
+        Opener::get().openFile(path);
+    } catch (const Error& error) {
+        qDebug().noquote() << "A datasheet did not open:" << error.message();
+    }
+}
+
 View fileRow(const QString& path)
 {
-    return listRow(baseName(path)).dense().leading(Icon::OfflinePin).onTap([path] { Opener::get().openFile(path); });
+    return listRow(baseName(path)).dense().leading(Icon::OfflinePin).onTap([path] { openQuietly(path); });
 }
 
 } // namespace

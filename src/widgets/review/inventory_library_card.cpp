@@ -144,18 +144,14 @@ View InventoryLibraryCard::pdfButton(const PdfStatus& pdf)
         return m_api.repairLibraryDatasheet(m_ownerId, m_itemId, identity, *pdf.jobId());
     };
     switch (pdf.offer()) {
-    case PdfStatus::Offer::Queue:
-        return textButton(u"Kölägg"_s, [this, pdf] { return queueUrls({pdf.url()}); });
-    case PdfStatus::Offer::Retry:
-        return textButton(u"Försök igen"_s, asking(u"Försök hämta igen?"_s, retry));
-    case PdfStatus::Offer::Repair:
-        return textButton(u"Reparera"_s, asking(u"Reparera originalets PDF?"_s, repair));
+    case PdfStatus::Offer::Queue: return textButton(u"Kölägg"_s, [this, pdf] { return queueUrls({pdf.url()}); });
+    case PdfStatus::Offer::Retry: return textButton(u"Försök igen"_s, asking(u"Försök hämta igen?"_s, retry));
+    case PdfStatus::Offer::Repair: return textButton(u"Reparera"_s, asking(u"Reparera originalets PDF?"_s, repair));
     case PdfStatus::Offer::ChoosePrimary:
         return iconButton(pdf.isPreferred() ? Icon::Star : Icon::StarBorder,
             pdf.isPreferred() ? u"Återställ ursprungligt visningsval"_s : u"Välj primärt visningsdokument"_s,
             [this, pdf] { return choosePrimary(pdf); });
-    case PdfStatus::Offer::None:
-        break;
+    case PdfStatus::Offer::None: break;
     }
     return {};
 }

@@ -7,13 +7,13 @@ namespace dizur {
 namespace {
 
 template <class Download>
-PictureSource thumbnail(
+PictureSource serverPicture(
     const AppSettings& settings, const QString& kind, Id item, std::optional<Id> image, Download download)
 {
     if (!settings.isServer() || item == 0 || !image)
         return {};
     const QStringList key{
-        settings.serverUrl, intText(settings.userId.value_or(0)), kind, intText(item), u"thumbnail"_s, intText(*image)};
+        settings.serverUrl, intText(settings.userId.value_or(0)), kind, intText(item), intText(*image)};
     return {key.join(u'/'), [=, api = ApiService(settings)] { return download(api, item, *image); }};
 }
 
@@ -21,8 +21,14 @@ PictureSource thumbnail(
 
 PictureSource lotThumbnail(const AppSettings& settings, const StockLot& lot)
 {
-    return thumbnail(settings, u"lot"_s, lot.id(), lot.thumbnailImageId(),
-        [](const ApiService& api, Id id, Id image) { return api.stock().inventoryImageBytes(id, image, true); });
+    const auto image = lot.thumbnailImageId();
+    return image ? lotPicture(settings, lot.id(), *image, true) : PictureSource();
+}
+
+PictureSource lotPicture(const AppSettings& settings, Id lot, Id image, bool asThumbnail)
+{
+    return serverPicture(settings, asThumbnail ? u"lot-thumbnail"_s : u"lot"_s, lot, image,
+        [=](const ApiService& api, Id, Id) { return api.stock().inventoryImageBytes(lot, image, asThumbnail); });
 }
 
 PictureSource registerItemThumbnail(const AppSettings& settings, RegisterKind kind, const RegisterItem& item)
@@ -30,12 +36,12 @@ PictureSource registerItemThumbnail(const AppSettings& settings, RegisterKind ki
     const auto download = [kind](const ApiService& api, Id id, Id image) {
         return api.registers().workshopItemImageBytes(kind, id, image, true);
     };
-    return thumbnail(settings, registerKindKey(kind), item.id(), item.thumbnailImageId(), download);
+    return serverPicture(settings, registerKindKey(kind), item.id(), item.thumbnailImageId(), download);
 }
 
 PictureSource projectThumbnail(const AppSettings& settings, Id project, std::optional<Id> image)
 {
-    return thumbnail(settings, u"project"_s, project, image,
+    return serverPicture(settings, u"project"_s, project, image,
         [](const ApiService& api, Id id, Id cover) { return api.projects().projectImageThumbnailBytes(id, cover); });
 }
 

@@ -12,4 +12,7 @@ PictureSource lotThumbnail(const AppSettings& settings, const StockLot& lot);
 PictureSource registerItemThumbnail(const AppSettings& settings, RegisterKind kind, const RegisterItem& item);
 PictureSource projectThumbnail(const AppSettings& settings, Id project, std::optional<Id> image);
 
+/// Any one of a lot's pictures, as its thumbnail or whole.
+PictureSource lotPicture(const AppSettings& settings, Id lot, Id image, bool asThumbnail);
+
 } // namespace dizur
