@@ -4,6 +4,8 @@
 #include "screens/offline/offline_inventory_browser.h"
 #include "screens/offline/offline_storage_screen.h"
 #include "screens/pcb/pcb_workspace_screen.h"
+#include "screens/stock/lot/component_detail_screen.h"
+#include "widgets/review/inventory_datasheet_dialog.h"
 
 namespace dizur {
 namespace {
@@ -16,9 +18,26 @@ Task<bool> unanswered(Task<T> visit)
     co_return false;
 }
 
+/// Leaving the screen without an answer counts as no.
+Task<bool> answered(Task<std::optional<bool>> visit)
+{
+    co_return (co_await visit).value_or(false);
+}
+
 struct Opener {
     Surface& from;
     const AppSettings& settings;
+
+    Task<bool> operator()(const to::Lot& page) const
+    {
+        return answered(from.open<ComponentDetailScreen>(settings, StockLot(page.lot), page.offline));
+    }
+
+    Task<bool> operator()(const to::Datasheets& of) const
+    {
+        return unanswered(from.open<InventoryDatasheetDialog>(
+            ApiService(settings), settings.workshopId(), of.lotId, of.name, of.datasheetUrl));
+    }
 
     Task<bool> operator()(const to::OfflineStorage&) const
     {

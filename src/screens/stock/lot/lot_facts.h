@@ -1,0 +1,15 @@
+#pragma once
+
+#include "widgets/kit/surface.h"
+
+namespace dizur {
+
+class LotModel;
+
+/// All that is known about the lot: where it came from, its fields, its documents and where to buy more.
+View lotFacts(Surface& page, const LotModel& model);
+
+/// The button that explains what a package is.
+View packageHelpButton(Surface& opener);
+
+} // namespace dizur

@@ -1,0 +1,84 @@
+#include "screens/stock/lot/lot_images.h"
+
+#include "core/files.h"
+#include "screens/stock/lot/lot_model.h"
+#include "widgets/kit/kit.h"
+#include "widgets/kit/zoom_view.h"
+#include "widgets/media/photo_source_dialog.h"
+#include "widgets/stock/stock_pictures.h"
+
+namespace dizur {
+namespace {
+
+class PictureDialog : public Dialog {
+public:
+    explicit PictureDialog(const PictureSource& source)
+    {
+        setSize(1000, 760);
+        setBody(padded({12, 0}, zoomablePicture(source, 0.5, 5)));
+        setActions({cancelButton(u"Stäng"_s)});
+    }
+};
+
+View tile(Surface& page, const PictureSource& thumbnail, const PictureSource& whole)
+{
+    return panel(picture(thumbnail).cover().radius(12).placeholder(Icon::BrokenImage).sized(220, 180))
+        .radius(12)
+        .named(u"Visa bilden"_s)
+        .onTap([&page, whole] { return page.open<PictureDialog>(whole); });
+}
+
+TextView noPicture()
+{
+    return text(u"Ingen bild sparad för komponenten."_s).muted();
+}
+
+View serverImages(Surface& page, const LotModel& model)
+{
+    const auto serverImage = [&page, &model](Id image) {
+        const auto source = [&](bool thumbnail) {
+            return lotPicture(model.settings(), model.lot().id(), image, thumbnail);
+        };
+        return tile(page, source(true), source(false));
+    };
+    const auto isEmpty = [&model] { return model.imageIds().isEmpty(); };
+    return column({
+        progressBar().visibleWhen(model.loadingImages()),
+        noPicture().visibleWhen(isEmpty).hiddenWhen(model.loadingImages()),
+        forEach(wrap().gap(12), &model.imageIds(), serverImage).hiddenWhen(isEmpty),
+    });
+}
+
+View offlineImages(Surface& page, const QStringList& files)
+{
+    if (files.isEmpty())
+        return text(u"Ingen bild tillgänglig i den synkroniserade lagerkopian."_s).muted();
+    return forEach(wrap().gap(12), files,
+        [&page](const QString& file) { return tile(page, PictureSource::file(file), PictureSource::file(file)); });
+}
+
+View localImage(const QString& path)
+{
+    if (path.isEmpty() || !fileExists(path))
+        return noPicture();
+    return picture(PictureSource::file(path)).radius(12).height(260);
+}
+
+} // namespace
+
+View lotImages(Surface& page, const LotModel& model)
+{
+    if (model.offline())
+        return offlineImages(page, model.offline()->imageFiles);
+    return model.isOnServer() ? serverImages(page, model) : localImage(model.lot().imagePath());
+}
+
+Task<> addLotImage(Surface& page, LotModel& model)
+{
+    if (!model.isOnServer())
+        page.showMessage(u"Fler bilder per komponent stöds i serverläge i den här versionen."_s);
+    else if (const auto path = co_await pickPhoto(page, u"Komponentbild"_s, u"Fotografera komponent"_s))
+        co_await model.addImage(*path);
+}
+
+} // namespace dizur

@@ -1,0 +1,113 @@
+#include "screens/stock/lot/lot_model.h"
+
+#include "core/lists.h"
+#include "models/stock/lot_identity.h"
+#include "platform/clock.h"
+#include "services/local/workshop_store.h"
+#include "widgets/stock/stock_booking.h"
+
+namespace dizur {
+
+LotModel::LotModel(
+    TaskOwner& owner, AppSettings settings, StockLot lot, std::optional<OfflineComponentDetailData> offline)
+    : m_owner(owner), m_settings(std::move(settings)), m_lot(std::move(lot)), m_offline(std::move(offline))
+{
+}
+
+Task<> LotModel::report(Task<> task)
+{
+    if (const auto error = co_await failureOf(std::move(task)))
+        m_owner.showMessage(error->text());
+}
+
+Task<> LotModel::loadImages()
+{
+    if (!isOnServer())
+        co_return;
+    const auto loading = m_loadingImages.hold();
+    const int ticket = m_imageLoads.next();
+    const JsonList images = co_await ApiService(m_settings).stock().listInventoryImages(m_lot.id());
+    if (m_imageLoads.isCurrent(ticket))
+        m_imageIds = mapped(images, [](const Json& image) { return image["id"].asInt(); });
+}
+
+Task<> LotModel::addImage(QString path)
+{
+    const auto busy = m_busy.hold();
+    co_await ApiService(m_settings).stock().uploadInventoryImage(m_lot.id(), path);
+    co_await loadImages();
+}
+
+Task<> LotModel::adjustQuantity(qint64 delta)
+{
+    if (m_busy || delta == 0 || delta < -quantity())
+        co_return;
+    const auto busy = m_busy.hold();
+    m_lot = co_await bookStockChange(m_settings, m_lot.id(), delta);
+}
+
+Task<> LotModel::remove()
+{
+    const auto busy = m_busy.hold();
+    co_await WorkshopStore::of(m_settings)->deleteInventory(m_lot.id());
+}
+
+Task<QList<Location>> LotModel::locations()
+{
+    const auto busy = m_busy.hold();
+    try {
+        co_return co_await WorkshopStore::of(m_settings)->listLocations();
+    } catch (const Error&) {
+        co_return {};
+    }
+}
+
+std::optional<QList<Id>> LotModel::sharedLotIds() const
+{
+    if (!isOnServer() || m_lot.componentLotCount() <= 1)
+        return std::nullopt;
+    const QList<Id> ids = m_lot.componentLotIds();
+    if (ids.size() != m_lot.componentLotCount())
+        throw Error::state(u"Läs om komponenten innan gemensam redigering."_s);
+    return ids;
+}
+
+Task<> LotModel::save(LotFields fields, std::optional<QList<Id>> confirmedSharedLotIds)
+{
+    const auto busy = m_busy.hold();
+    m_lot = co_await WorkshopStore::of(m_settings)
+                ->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+}
+
+QString LotModel::newAnalysisId() const
+{
+    return u"component-"_s + intText(m_lot.id()) + u'-' + intText(nowUtc().milliseconds());
+}
+
+Task<double> LotModel::analysisReserve(QString analysisId)
+{
+    constexpr double usualReserve = 3;
+    const auto busy = m_busy.hold();
+    const auto budget = co_await orNothing(ApiService(m_settings).workshop().workshopBudget(analysisId));
+    co_return budget.value_or(Json())["deep_identify_reserve_sek"].optNumber().value_or(usualReserve);
+}
+
+Task<DeepIdentification> LotModel::analyse(QString analysisId, bool allowWeb)
+{
+    const auto busy = m_busy.hold();
+    co_return DeepIdentification(
+        co_await ApiService(m_settings).stock().deepIdentifyInventory(m_lot.id(), analysisId, allowWeb));
+}
+
+Task<> LotModel::accept(DeepIdentification result)
+{
+    if (m_lot.componentLotCount() > 1) {
+        m_owner.showMessage(
+            u"AI-resultatet gäller en lagerpost. Granska eller separera den gemensamma komponenten först."_s);
+        co_return;
+    }
+    co_await save(result.appliedTo(m_lot));
+    m_owner.showMessage(u"Det verifierade AI-resultatet har sparats."_s);
+}
+
+} // namespace dizur

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/task_owner.h"
+#include "models/offline/offline_component_detail_data.h"
+#include "models/stock/deep_identification.h"
+#include "models/stock/stock_lot.h"
+#include "services/account/app_settings.h"
+
+namespace dizur {
+
+class Location;
+
+/// One lot as its own page knows it, and every change that the page makes to it. A change holds busy(), and on success
+/// replaces the lot with what was stored. Failures are thrown.
+class LotModel {
+public:
+    LotModel(TaskOwner& owner, AppSettings settings, StockLot lot, std::optional<OfflineComponentDetailData> offline);
+
+    const AppSettings& settings() const { return m_settings; }
+    const StockLot& lot() const { return m_lot; }
+    /// When set, the page is a read-only view of the offline copy.
+    const std::optional<OfflineComponentDetailData>& offline() const { return m_offline; }
+    BusyFlag& busy() { return m_busy; }
+
+    bool isOnServer() const { return m_settings.isServer() && !m_offline; }
+    bool isSignedIn() const { return isOnServer() && m_settings.userId; }
+    bool canCorrectIdentity() const { return isSignedIn() && m_lot["component_id"].isInt(); }
+
+    /// Offline, the preliminary one.
+    qint64 quantity() const { return m_offline ? m_offline->quantity : m_lot.quantity(); }
+
+    const QList<Id>& imageIds() const { return m_imageIds; }
+    const BusyFlag& loadingImages() const { return m_loadingImages; }
+
+    /// Shows the task's failure in a snack bar.
+    Task<> report(Task<> task);
+
+    Task<> loadImages();
+    Task<> addImage(QString path);
+
+    Task<> adjustQuantity(qint64 delta);
+    Task<> remove();
+
+    /// None when they cannot be read.
+    Task<QList<Location>> locations();
+    /// The lots that an edit changes together, which the user must confirm; nothing when the lot stands alone.
+    /// Throws when the record does not name them all.
+    std::optional<QList<Id>> sharedLotIds() const;
+    /// The server refuses it unless the lot is still as this page shows it.
+    Task<> save(LotFields fields, std::optional<QList<Id>> confirmedSharedLotIds = {});
+
+    /// The budget and the analysis of one deep identification are asked for under the same id.
+    QString newAnalysisId() const;
+    /// The most that it may cost, in kronor.
+    Task<double> analysisReserve(QString analysisId);
+    Task<DeepIdentification> analyse(QString analysisId, bool allowWeb);
+    /// Says how it went, unless it throws.
+    Task<> accept(DeepIdentification result);
+
+private:
+    TaskOwner& m_owner;
+    AppSettings m_settings;
+    StockLot m_lot;
+    std::optional<OfflineComponentDetailData> m_offline;
+    BusyFlag m_busy;
+    QList<Id> m_imageIds;
+    BusyFlag m_loadingImages;
+    Generation m_imageLoads;
+};
+
+} // namespace dizur
