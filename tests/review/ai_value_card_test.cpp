@@ -1,0 +1,71 @@
+#include "driver/ui_test.h"
+#include "sample/sample_stock.h"
+#include "services/api/api_service.h"
+#include "widgets/kit/kit.h"
+#include "widgets/review/inventory_ai_value_card.h"
+
+namespace dizur {
+namespace {
+
+const QString menu = "Fler åtgärder för AI-värde";
+const QString editButton = "Rätta/ange separat AI-värde";
+const QString numberField = "Nominellt värde (positivt tal)";
+
+class AiValueCard : public UiTest {
+protected:
+    void showCard() { showView(column({inventoryAiValueCard(ApiService(settings), &lot)})); }
+
+    SampleWorkshop workshop;
+    AppSettings settings = workshop.signIn();
+    StockLot lot{sample::lot(workshop, 3).with("name", "Motstånd MÄRKT 472")};
+};
+
+TEST_F(AiValueCard, AValueIsSuggestedCorrectedAndDismissedAtItsLatestRevision)
+{
+    showCard();
+    see("Ej angivet");
+    select(menu, "Tolka märkning");
+    click("Spara som ej verifierat");
+    see("4700 Ω");
+    see("AI-tolkat · ej uppmätt");
+
+    click(editButton);
+    select("Storhet", "Kapacitans");
+    EXPECT_EQ(valueOf("Enhet"), "pF");
+    type(numberField, "många");
+    click("Spara rättning");
+    see("Ange ett positivt tal.");
+    see("4700 Ω");
+
+    click(editButton);
+    type(numberField, " 4,7 ");
+    select("Enhet", "kΩ");
+    click("Spara rättning");
+    see("Rättat · ej uppmätt");
+    EXPECT_EQ(workshop.last().json,
+        R"({"component_id": 103, "expected_revision": 1, "kind": "resistance", "number": "4,7", "unit": "kΩ"})"_json);
+
+    select(menu, "Avfärda AI-värde");
+    click("Avfärda");
+    see("Spärrat");
+    select(menu, "Visa underlag");
+    see("Avfärdat – kan inte skrivas över automatiskt\nMärkning: 472\nRevision: 3\n"
+        "Ordinarie registrerat värde, saldo och lagerplats ändras inte.");
+}
+
+TEST_F(AiValueCard, AnotherLotStartsAfreshAndOnlyResistorsAndCapacitorsAreInterpreted)
+{
+    workshop.refuse("GET /api/inventory/3/ai-value", 500, "Nere");
+    showCard();
+    see("AI-värdet kunde inte hämtas: Nere");
+    see("Kunde inte hämtas");
+
+    lot = StockLot(sample::lot(workshop, 8));
+    stateChanged();
+    see("Ej angivet");
+    select(menu, "Tolka märkning");
+    see("Komponenttypen måste först vara entydigt identifierad.");
+}
+
+} // namespace
+} // namespace dizur

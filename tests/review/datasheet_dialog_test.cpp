@@ -1,0 +1,89 @@
+#include "driver/ui_test.h"
+#include "sample/sample_workshop.h"
+#include "services/api/api_service.h"
+#include "services/offline/inventory_datasheet_cache.h"
+#include "widgets/review/inventory_datasheet_dialog.h"
+
+namespace dizur {
+namespace {
+
+const QString fetchButton = "Hämta och spara PDF";
+
+class DatasheetDialog : public UiTest {
+protected:
+    void openDialog(const QString& link = "https://example.com/datablad/ne555.pdf")
+    {
+        host().run(host().open<InventoryDatasheetDialog>(ApiService(settings), 7, 8, u"Timerkrets NE555"_s, link));
+        settle();
+    }
+
+    void fetch()
+    {
+        click(fetchButton);
+        see("Hämta PDF till Razadararuzidur?");
+        click(fetchButton);
+        settle();
+    }
+
+    QStringList kept() { return await(InventoryDatasheetCache::localFiles(7, 8)); }
+    QByteArray served() { return workshop.table("datasheets").file(1).body; }
+
+    SampleWorkshop workshop;
+    AppSettings settings = workshop.signIn();
+};
+
+TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
+{
+    openDialog();
+    fetch();
+    click("Öppna PDF från server");
+    settle();
+    EXPECT_EQ(readFile(sandbox.opener.files.value(0)), served());
+
+    click("Gör tillgänglig offline");
+    see("Öppna offline");
+    snap("datasheets");
+    click("Stäng");
+
+    workshop.stop();
+    openDialog();
+    see("Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas.");
+    EXPECT_FALSE(isEnabled(fetchButton));
+    snap("datasheets-offline");
+    click(baseName(kept().value(0)));
+    EXPECT_EQ(sandbox.opener.files.mid(1), kept());
+    EXPECT_EQ(readFile(kept().value(0)), served());
+}
+
+TEST_F(DatasheetDialog, NothingIsOpenedOrKeptThatLacksItsDigest)
+{
+    openDialog();
+    workshop.once("POST /api/inventory/8/datasheets/fetch", ServerAnswer::error(400, "Källan är inte godkänd."));
+    fetch();
+    see("Kunde inte hämta PDF: Källan är inte godkänd.");
+    fetch();
+
+    for (const char* button : {"Öppna PDF från server", "Gör tillgänglig offline"}) {
+        workshop.once("GET /api/inventory/8/datasheets/1/file", ServerAnswer::bytes(served() + "x"));
+        click(button);
+        settle();
+        see("PDF-fel: PDF-filens SHA-256 stämmer inte");
+    }
+    EXPECT_TRUE(kept().isEmpty());
+
+    click("Gör tillgänglig offline");
+    see("Öppna offline");
+    writeFile(kept().value(0), served() + "x");
+    click("Öppna offline");
+    see("PDF-fel: Verifierad offline-PDF saknas");
+    click("Uppdatera");
+    seeGone("Öppna offline");
+    EXPECT_TRUE(sandbox.opener.files.isEmpty());
+
+    click("Stäng");
+    openDialog("");
+    EXPECT_FALSE(isEnabled(fetchButton));
+}
+
+} // namespace
+} // namespace dizur

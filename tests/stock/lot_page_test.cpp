@@ -1,0 +1,288 @@
+#include "driver/ui_test.h"
+#include "models/stock/lot_identity.h"
+#include "sample/sample_stock.h"
+#include "screens/stock/lot/component_detail_screen.h"
+#include "services/local/workshop_store.h"
+#include "widgets/kit/zoom_view.h"
+#include "widgets/stock/project_consumption.h"
+
+namespace dizur {
+namespace {
+
+const QString saveRoute = "PATCH /api/inventory/*";
+const QString adjustRoute = "POST /api/inventory/*/adjust";
+const QString budgetRoute = "GET /api/workshop/ai/budget";
+
+class LotPage : public UiTest {
+protected:
+    ~LotPage() override { ProjectConsumptionContext::clear(); }
+
+    void openPage(const Json& lot, std::optional<OfflineComponentDetailData> offline = {})
+    {
+        m_visit = host().open<ComponentDetailScreen>(settings, StockLot(lot), offline);
+        see("Komponentinformation");
+        settle();
+    }
+
+    void openLot(Id id) { openPage(stored(id)); }
+    Json stored(Id id) { return sample::lot(workshop, id); }
+    std::optional<bool> answer() { return await(std::move(*m_visit)); }
+
+    void analyse()
+    {
+        click("Fördjupa identifiering");
+        click("Starta analys");
+    }
+
+    OfflineComponentDetailData offlineData()
+    {
+        const auto document = [](const char* state) {
+            return DatasheetDetail(Json::object(
+                {{"state", state}, {"url", "https://example.com/a.pdf"}, {"checked_at", "2025-03-01T10:00:00Z"}}));
+        };
+        return {
+            .imageFiles = {sandbox.makeFile("1.png", samplePicture(1)), sandbox.makeFile("2.png", "no picture")},
+            .pdfFiles = {sandbox.makeFile(QString(64, u'a') + ".pdf", "%PDF-")},
+            .pdfDetails = {document("stored").withLocallyVerified(true), document("failed"), document("blocked")},
+            .aiValues = {AiValue(R"({"display_number": 4.7, "display_unit": "kΩ"})"_json)},
+        };
+    }
+
+    SampleWorkshop workshop;
+    AppSettings settings = workshop.signIn();
+
+private:
+    std::optional<Task<std::optional<bool>>> m_visit;
+};
+
+TEST_F(LotPage, QuantityChangesAreBookedOneAtATimeToTheChosenProject)
+{
+    ProjectConsumptionContext::setTarget(settings, {1, "Pump"});
+    openLot(12);
+    workshop.hold(adjustRoute);
+    click("Ta bort 1");
+    EXPECT_EQ(workshop.waitFor(adjustRoute).json["purpose_text"], "Uttag till Pump");
+    EXPECT_FALSE(isEnabled("Lägg till 1"));
+    EXPECT_FALSE(isEnabled("Radera komponent"));
+    workshop.release();
+
+    click("2 st");
+    click("Sätt saldo");
+    workshop.once(adjustRoute, ServerAnswer::error(409, "Låst."));
+    click("Lägg till 1");
+    see("Exception: Låst.");
+    click("2 st");
+    type("Nytt antal", "0");
+    click("Sätt saldo");
+    see("SLUT I LAGER");
+    settle();
+    EXPECT_FALSE(isEnabled("Ta bort 1"));
+    EXPECT_EQ(workshop.count(adjustRoute), 3);
+    EXPECT_EQ(stored(12)["quantity"], 0);
+}
+
+TEST_F(LotPage, ARefusedEditKeepsWhatWasTypedAndAnUnreadPlaceIsKept)
+{
+    const Json before = stored(5);
+    workshop.refuse("GET /api/workshops/7/locations", 500);
+    openLot(5);
+    click("Redigera");
+    type("Namn *", " ");
+    EXPECT_FALSE(isEnabled("Spara"));
+    type("Namn *", "Elektrolyt");
+    type("Värde", "4,7x");
+    click("Spara");
+    see("Ogiltigt tal: Värde.");
+    EXPECT_EQ(workshop.count(saveRoute), 0);
+
+    type("Värde", "0,0047");
+    workshop.once(saveRoute, ServerAnswer::error(503, "Försök senare."));
+    click("Spara");
+    see("Exception: Försök senare.");
+    click("Spara");
+    see("0.0047 µF");
+    EXPECT_EQ(workshop.last(saveRoute).json["expected_inventory"], inventoryReuseSnapshot(before));
+    EXPECT_FALSE(workshop.last(saveRoute).json.has("confirmed_shared_lot_ids"));
+    EXPECT_EQ(stored(5), before.with("name", "Elektrolyt").with("value_number", 0.0047));
+
+    settle();
+    EXPECT_EQ(workshop.count("GET /api/workshops/7/library/components/5"), 2);
+    EXPECT_EQ(workshop.count("GET /api/inventory/5/ai-value"), 1);
+}
+
+TEST_F(LotPage, ASharedComponentChangesOnlyWhenAllItsLotsAreConfirmed)
+{
+    openPage(stored(1).with("component_lot_ids", Json::array({1})));
+    click("Redigera");
+    click("Spara");
+    see("Läs om komponenten innan gemensam redigering.");
+    click("Avbryt");
+    click("Tillbaka");
+
+    openPage(stored(1).with("component_lot_ids", Json::array({2, 1})));
+    click("Redigera");
+    type("Tillverkare", "Elkon");
+    select("Plats", "Oplacerad");
+    click("Spara");
+    see("Tekniska uppgifter delas av 2 lagerposter (1, 2). Ändra bara om samtliga är samma komponent.");
+    click("Avbryt");
+    click("Spara");
+    EXPECT_EQ(workshop.count(saveRoute), 0);
+    click("Bekräfta alla lagerposter");
+    seeGone("Redigera komponent");
+    settle();
+    EXPECT_EQ(stored(2)["manufacturer"], "Elkon");
+    EXPECT_EQ(stored(1)["location_id"], nullptr);
+
+    workshop.refuse(budgetRoute, 500);
+    click("Fördjupa identifiering");
+    see("Servern reserverar högst 3.00 kr för detta steg.");
+    click("Starta analys");
+    click("Använd verifierade uppgifter");
+    see(containing("AI-resultatet gäller en lagerpost."));
+    EXPECT_EQ(workshop.count(saveRoute), 1);
+}
+
+TEST_F(LotPage, ADeepIdentificationSavesOnlyWhatIsVerifiedAndNotBlank)
+{
+    const Json before = stored(8);
+    workshop.on(budgetRoute, R"({"deep_identify_reserve_sek": 1.5})"_json);
+    openLot(8);
+    click("Fördjupa identifiering");
+    see("Servern reserverar högst 1.50 kr för detta steg.");
+    click("Tillåt webbsökning");
+    click("Starta analys");
+    see("Artikelnummer: Kunde inte verifieras");
+    see("Inköpsställe: Verifierat");
+    see("AI-kostnad: 0.420 kr · säkerhet 83 % · webbsökning använd");
+    EXPECT_EQ(workshop.last().json["allow_web"], false);
+    EXPECT_EQ(workshop.last().json["session_id"], workshop.last(budgetRoute).query("session_id"));
+    click("Behåll nuvarande");
+    settle();
+    EXPECT_EQ(stored(8), before);
+
+    analyse();
+    click("Använd verifierade uppgifter");
+    see("Det verifierade AI-resultatet har sparats.");
+    EXPECT_EQ(stored(8),
+        before.with("manufacturer", "Nordkomp")
+            .with("datasheet_url", "https://example.com/datablad/nk.pdf")
+            .with("estimated_new_price", 8.5));
+}
+
+TEST_F(LotPage, PicturesAreAddedAndViewedAndOnlyWebLinksOpen)
+{
+    openPage(stored(8).with("purchase_url", "file:///C:/program.exe"));
+    EXPECT_EQ(count("Visa bilden"), 2);
+    sandbox.pickers.willPick(sandbox.makeFile("ny.png", samplePng()));
+    click("Lägg till bild");
+    click("Bildfil");
+    click(nth(2, "Visa bilden"));
+    widget<ZoomView>();
+    EXPECT_EQ(workshop.count("GET /api/inventory/8/images/*/file"), 1);
+    click("Stäng");
+
+    click("Öppna datablad");
+    click("Köp fler / öppna inköpsställe");
+    see("Kunde inte öppna länken.");
+    EXPECT_EQ(sandbox.opener.links, QStringList{"https://example.com/datablad/ne555.pdf"});
+}
+
+TEST_F(LotPage, ClosesOnceAnIdentityChangeWasSent)
+{
+    openLot(2);
+    click("Korrigeringshistorik");
+    EXPECT_EQ(destinations.opened<to::IdentityHistory>().componentId, 101);
+    destinations.result = true;
+    click("Korrigera komponentidentitet");
+    EXPECT_EQ(destinations.opened<to::IdentityCorrection>().lotId, 2);
+    EXPECT_EQ(answer(), true);
+}
+
+TEST_F(LotPage, ALocalLotIsEditedAndDeletedWithItsPicture)
+{
+    settings = {.mode = StorageMode::Local};
+    const auto store = WorkshopStore::of(settings);
+    const QString photo = applicationSupportPath("foto.png");
+    writeFile(photo, samplePng());
+    openPage(await(store->addInventory({.name = "Relä", .package = "DIP-8"}, 1, photo)));
+    see("Bild");
+    for (const char* absent : {"Till projekt", "Fördjupa identifiering", "AI-värde", "Korrigeringshistorik"})
+        EXPECT_FALSE(shows(absent)) << absent;
+    click("Lägg till bild");
+    see("Fler bilder per komponent stöds i serverläge i den här versionen.");
+
+    click("Lägg till 1");
+    see("2 st");
+    click("Redigera");
+    type("Tillverkare", "Elkon");
+    click("Spara");
+    see("Komponentinformation");
+    const StockLot saved = await(store->listInventory()).first();
+    EXPECT_EQ(std::tuple(saved.manufacturer(), saved.package(), saved.quantity()), std::tuple("Elkon", "DIP-8", 2));
+
+    click("Radera komponent");
+    click("Radera");
+    EXPECT_EQ(answer(), true);
+    EXPECT_TRUE(await(store->listInventory()).isEmpty());
+    EXPECT_FALSE(fileExists(photo));
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(LotPage, TheOfflineCopyIsReadOnlyAndHandsChangesToTheBrowser)
+{
+    OfflineComponentDetailData offline = offlineData();
+    int deposits = 0;
+    offline.onDeposit = [&] { ++deposits; };
+    openPage(stored(8).with("source_find_id", 17), offline);
+    for (const char* shown : {"SLUT I LAGER", "Internt fynd-ID 17", "4.7 kΩ", "Antal vid senaste synk"})
+        see(shown);
+    see(containing("Serverstatus: blocked"));
+    for (const char* absent : {"Redigera", "Lägg till bild", "Öppna datablad", "Till projekt"})
+        EXPECT_FALSE(shows(absent)) << absent;
+    click(baseName(offline.pdfFiles.first()));
+    EXPECT_EQ(sandbox.opener.files, offline.pdfFiles);
+
+    EXPECT_FALSE(isEnabled("Registrera uttag i offlinekö"));
+    click("Registrera påfyllning i offlinekö");
+    EXPECT_EQ(answer(), std::nullopt);
+    EXPECT_EQ(deposits, 1);
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(LotPage, Tour)
+{
+    workshop.on(budgetRoute, Json::object());
+    workshop.table("ai_values")
+        .add(R"({"lot_id": 8, "status": "suggested", "display_number": 4.7, "display_unit": "kΩ"})"_json);
+    openPage(stored(8).with("source_find_id", 3).with("source_find_title", "Radio"));
+    snap("lot");
+    click("Öppna datablad");
+    click("Köp fler / öppna inköpsställe");
+    snap("lot-foot");
+    click("Redigera");
+    see("Redigera komponent");
+    snap("lot-edit");
+    type("Köp fler / söklänk", "");
+    snap("lot-edit-foot");
+    click("Avbryt");
+    click("Fördjupa identifiering");
+    see("Starta analys");
+    snap("lot-deep-question");
+    click("Starta analys");
+    see("Behåll nuvarande");
+    snap("lot-deep-result");
+    click("Behåll nuvarande");
+    click("Visa bilden");
+    snap("lot-picture");
+    click("Stäng");
+    click("Tillbaka");
+
+    openPage(stored(8), offlineData());
+    snap("lot-offline");
+    click("Tekniskt referensbibliotek – offline");
+    snap("lot-offline-foot");
+}
+
+} // namespace
+} // namespace dizur
