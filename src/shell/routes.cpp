@@ -3,6 +3,7 @@
 #include "models/stock/stock_section.h"
 #include "screens/documents/document_library_screen.h"
 #include "screens/offline/offline_inventory_gate.h"
+#include "screens/projects/projects_screen.h"
 #include "shell/workshop_overview.h"
 
 namespace dizur {
@@ -44,6 +45,8 @@ Page* pageFor(
     // Component lists and kits
 
     // Projects
+    if (route == u"/projects/active" || route == u"/projects/archive")
+        return new ProjectsScreen(settings, route == u"/projects/archive");
 
     // 3D printing
 

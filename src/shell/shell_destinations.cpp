@@ -4,6 +4,7 @@
 #include "screens/offline/offline_inventory_browser.h"
 #include "screens/offline/offline_storage_screen.h"
 #include "screens/pcb/pcb_workspace_screen.h"
+#include "screens/projects/project_detail_screen.h"
 #include "screens/stock/lot/component_detail_screen.h"
 #include "widgets/review/inventory_datasheet_dialog.h"
 
@@ -37,6 +38,11 @@ struct Opener {
     {
         return unanswered(from.open<InventoryDatasheetDialog>(
             ApiService(settings), settings.workshopId(), of.lotId, of.name, of.datasheetUrl));
+    }
+
+    Task<bool> operator()(const to::Project& target) const
+    {
+        return unanswered(from.open<ProjectDetailScreen>(settings, Project(target.project)));
     }
 
     Task<bool> operator()(const to::OfflineStorage&) const

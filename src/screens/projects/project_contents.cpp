@@ -1,5 +1,6 @@
 #include "screens/projects/project_contents.h"
 
+#include "screens/projects/journal/journal_section.h"
 #include "screens/projects/project_overview.h"
 #include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
@@ -28,7 +29,7 @@ std::span<const ProjectSectionEntry> projectSections()
     static const ProjectSectionEntry sections[] = {
         {Overview, u"Översikt"_s, Icon::Dashboard, projectOverview, offlineProjectOverview},
 
-        {Journal, u"Arbetsjournal"_s, Icon::ViewAgenda},
+        {Journal, u"Arbetsjournal"_s, Icon::ViewAgenda, journalSection, offlineJournalSection},
 
         {Images, u"Bilder"_s, Icon::PhotoLibrary},
 

@@ -16,6 +16,7 @@ public:
 protected:
     Task<> start() override;
     void onClosed() override;
+    void resizeEvent(QResizeEvent*) override { stateChanged(); }
 
 private:
     View offlineBanner();

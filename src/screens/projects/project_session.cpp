@@ -68,6 +68,7 @@ Task<> ProjectSession::readRecords(int ticket)
         if (!isCurrent(ticket))
             co_return;
         images = records<ProjectImage>(rows);
+        m_journalQuery = trim(journalSearch);
         m_error.clear();
     }
     const QList<LocalWorkshopVideo> stored = co_await VideoLibraryService::listProjectVideos(m_projectId);
@@ -102,10 +103,10 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
     m_originWarning = origins ? QString()
                               : u"Ursprunget kunde inte verifieras mot servern. "
                                 "Poster visas i Båda, men Egen/Importerad är ofullständiga."_s;
-    m_wholeJournal = query.isEmpty();
+    m_journalQuery = query;
     m_offline = false;
     m_offlineFetchedAt.reset();
-    if (m_wholeJournal)
+    if (hasWholeJournal())
         saveReadCopy();
 }
 
@@ -123,6 +124,7 @@ void ProjectSession::useReadCopy()
     log = records<JournalEntry>(copy->journal);
     const bool unverified = mapped(log, &JournalEntry::origin).contains(JournalOrigin::Unknown);
     m_originWarning = unverified ? u"Några offlineposter saknar verifierat ursprung."_s : QString();
+    m_journalQuery.clear();
     m_offlineFetchedAt = copy->fetchedAt;
 }
 

@@ -31,8 +31,9 @@ public:
     /// Shown in place of the sections while it is not empty.
     const QString& error() const { return m_error; }
     const QString& originWarning() const { return m_originWarning; }
-    /// Whether `log` is the whole journal, and not what the server found for a search.
-    bool hasWholeJournal() const { return m_wholeJournal; }
+    /// What `log` was searched for. While this is not empty, `log` holds only what the server found.
+    const QString& journalQuery() const { return m_journalQuery; }
+    bool hasWholeJournal() const { return m_journalQuery.isEmpty(); }
     /// Changes when a load ends, to a number that no session has had.
     int revision() const { return m_revision; }
     /// How many journal entries are newer than what the AI has been told.
@@ -76,9 +77,9 @@ private:
     int m_revision = 0;
     bool m_loading = true;
     bool m_offline = false;
-    bool m_wholeJournal = true;
     std::optional<Timestamp> m_offlineFetchedAt;
     QString m_error;
+    QString m_journalQuery;
     QString m_originWarning;
 };
 

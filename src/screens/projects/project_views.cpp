@@ -12,6 +12,11 @@ QList<Option<QString>> choiceOptions(std::span<const ProjectChoice> choices)
     return mapped(choices, [](const ProjectChoice& choice) { return Option<QString>{choice.key, choice.label}; });
 }
 
+FieldView journalTypeChoice(QString& type)
+{
+    return dropdown(u"Typ"_s, type, choiceOptions(journalEntryTypeChoices()));
+}
+
 QString savedTimeText(std::optional<Timestamp> time)
 {
     return time ? time->localMinuteText() : u"okänd tid"_s;

@@ -2,6 +2,7 @@
 
 #include "core/timestamp.h"
 #include "models/projects/project_image.h"
+#include "widgets/kit/fields.h"
 #include "widgets/kit/picture.h"
 
 // Small pieces that the project screens share.
@@ -10,6 +11,7 @@ namespace dizur {
 class ProjectSession;
 
 QList<Option<QString>> choiceOptions(std::span<const ProjectChoice> choices);
+FieldView journalTypeChoice(QString& type);
 
 QString savedTimeText(std::optional<Timestamp> time);
 /// The banner of a saved copy, with "Försök igen".

@@ -21,6 +21,7 @@ struct OfflineJournalEntry {
 
     /// Once sending has begun the server may hold the note, so it must not change.
     bool editable() const { return state == State::Pending && attempts == 0; }
+    bool operator==(const OfflineJournalEntry&) const = default;
 };
 
 /// One account's journal notes, from when they are written without a server until the server has confirmed them.

@@ -165,6 +165,8 @@ private:
         m_state = state;
         m_image = image;
         setAccessibleName(state == State::Shown ? u"Bild"_s : state == State::Failed ? failureText : QString());
+        if (!failureText.isEmpty())
+            setToolTip(state == State::Failed ? failureText : QString());
         if (!image.isNull() && sizing.height < 0
             && std::abs(m_proportions * image.height() / image.width() - 1) > 0.02) {
             m_proportions = double(image.width()) / image.height();

@@ -73,7 +73,7 @@ View blockEditor(JournalBlock& block, const QString& label)
 
 View segmentForm(QString& entryType, JournalBlocks& blocks, bool structured)
 {
-    Views fields{dropdown(u"Typ"_s, entryType, choiceOptions(journalEntryTypeChoices()))};
+    Views fields{journalTypeChoice(entryType)};
     for (qsizetype i = 0; i < blocks.size(); ++i)
         fields.push_back(blockEditor(blocks[i], structured ? u"Textstycke "_s + intText(i + 1) : u"Text"_s));
     return column(fields);
@@ -156,8 +156,7 @@ Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
 Task<> reorderJournal(ProjectWorkspace& workspace, qsizetype from, qsizetype to)
 {
     // The server takes the ids as the whole order, so the entries that a search found must never be sent.
-    if (!workspace.isOnline() || !workspace.hasWholeJournal() || from == to
-        || std::max(from, to) >= workspace.log.size())
+    if (!workspace.isOnline() || !workspace.hasWholeJournal() || from == to || std::min(from, to) < 0)
         co_return;
     const QList<JournalEntry> before = workspace.log;
     const int revision = workspace.revision();

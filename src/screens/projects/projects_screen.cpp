@@ -1,0 +1,231 @@
+#include "screens/projects/projects_screen.h"
+
+#include "core/lists.h"
+#include "screens/projects/project_batches.h"
+#include "screens/projects/project_detail_screen.h"
+#include "screens/projects/project_views.h"
+#include "services/local/workshop_store.h"
+#include "services/offline/offline_project_cache.h"
+#include "widgets/kit/kit.h"
+#include "widgets/stock/stock_pictures.h"
+#include "widgets/stock/stock_thumbnail.h"
+
+#include <QDebug>
+
+namespace dizur {
+namespace {
+
+struct ProjectListing {
+    QList<Project> projects;
+    std::optional<Timestamp> savedAt;
+};
+
+void saveIndex(const AppSettings& settings, const QList<Project>& projects)
+{
+    try {
+        OfflineProjectCache(settings).saveIndex(projects);
+    } catch (const Error& error) {
+        qWarning() << "The project list was not saved for offline use:" << error.message();
+    }
+}
+
+Task<ProjectListing> readListing(AppSettings settings)
+{
+    std::exception_ptr failure;
+    try {
+        const QList<Project> projects = co_await WorkshopStore::of(settings)->listProjects();
+        if (settings.isServer())
+            saveIndex(settings, projects);
+        co_return {projects};
+    } catch (const Error&) {
+        failure = std::current_exception();
+    }
+    if (!settings.isServer() || co_await orNothing(ApiService(settings).healthCheck()) == true)
+        std::rethrow_exception(failure);
+    if (const std::optional<CachedProjectIndex> saved = OfflineProjectCache(settings).readIndex())
+        co_return {saved->projects, saved->fetchedAt};
+    throw Error(u"Servern är offline och ingen projektlista finns lokalt. Anslut igen och öppna projektlistan för att "
+                "förbereda offline."_s);
+}
+
+Task<QByteArray> readCover(AppSettings settings, Id projectId)
+{
+    const ProjectImage first((co_await WorkshopStore::of(settings)->listProjectImages(projectId)).value(0));
+    const PictureSource cover =
+        settings.isServer() ? projectThumbnail(settings, projectId, first.id()) : PictureSource::file(first.path());
+    co_return cover.load ? co_await cover.load() : QByteArray();
+}
+
+Task<bool> showReport(Surface& opener, QString heading, int width, BatchReport report, QString problemsHeading)
+{
+    Views lines;
+    for (const QString& paragraph : report.paragraphs)
+        lines.push_back(text(paragraph));
+    lines.push_back(onlyIf(!report.problems.isEmpty(), text(problemsHeading).bold()));
+    for (const QString& problem : report.problems)
+        lines.push_back(text(problem).selectable());
+    return ask(opener,
+        {.title = heading, .content = column(lines).gap(12), .accept = {}, .cancel = u"Stäng"_s, .width = width});
+}
+
+} // namespace
+
+ProjectsScreen::ProjectsScreen(AppSettings settings, bool archived)
+    : m_settings(std::move(settings)), m_archived(archived)
+{
+    const Condition failed = [this] { return !m_error.isEmpty(); };
+    const View content = stack({
+        loadingState().visibleWhen(&m_loading),
+        errorState(&m_error).visibleWhen(failed),
+        view(projectList()).hiddenWhen(&m_loading).hiddenWhen(failed),
+    });
+    setTitle(archived ? u"Arkiverade projekt"_s : u"Aktiva projekt"_s);
+    setActions(actions());
+    setBody(column({offlineBanner(), view(content).grow()}).gap(0));
+    setFloating(floatingButton(u"Nytt projekt"_s, Icon::Add, [this] { return create(); }).hiddenWhen([this] {
+        return m_archived || isOffline();
+    }));
+}
+
+Views ProjectsScreen::actions()
+{
+    const Condition unavailable = [this] { return m_loading || isOffline() || m_preparing; };
+    const auto prepareLabel = [this] {
+        return m_preparing ? u"Förbereder %1/%2"_s.arg(m_prepareDone).arg(m_prepareTotal) : u"Förbered offline"_s;
+    };
+    return {
+        textButton(u"Synkronisera nu"_s, Icon::Sync, [this] { return syncAllProjects(); })
+            .busyWhile(m_syncing)
+            .disabledWhen(unavailable)
+            .visibleWhen(m_settings.isServer()),
+        textButton(prepareLabel, Icon::DownloadForOffline, [this] { return prepareOffline(); })
+            .busyWhile(m_preparing)
+            .disabledWhen(unavailable)
+            .visibleWhen(m_settings.isServer()),
+        iconButton(Icon::Refresh, u"Uppdatera"_s, [this] { return load(); }).disabledWhen(m_syncing),
+    };
+}
+
+View ProjectsScreen::offlineBanner()
+{
+    const auto message = [this] {
+        return u"OFFLINE – sparad projektlista från "_s + savedTimeText(m_savedAt)
+            + u". Endast projekt som förberetts för offline kan öppnas."_s;
+    };
+    return offlineNotice(message, [this] { return load(); }).visibleWhen([this] { return isOffline(); });
+}
+
+View ProjectsScreen::projectList()
+{
+    return virtualList(&m_projects, [this](const Project& project) { return projectCard(project); })
+        .padding({16, 16, 16, 88})
+        .contentWidth(960)
+        .empty(m_archived ? emptyState(Icon::Archive, u"Inga arkiverade projekt."_s)
+                          : emptyState(Icon::Build, u"Inga aktiva projekt ännu."_s));
+}
+
+View ProjectsScreen::projectCard(const Project& project)
+{
+    return listRow(project["title"].text(u"Projekt"_s))
+        .bold()
+        .subtitle(project.type() + u" · "_s + project.status())
+        .leading(stockThumbnail([this, project] { return coverOf(project); }, Icon::Build, 62))
+        .trailing(Icon::ChevronRight)
+        .asCard()
+        .onTap([this, project] { return openProject(project); });
+}
+
+/// Which picture it is, is asked only when the card comes into sight.
+PictureSource ProjectsScreen::coverOf(const Project& project) const
+{
+    if (isOffline())
+        return {};
+    return {m_coverEdition + intText(project.id()),
+        [settings = m_settings, id = project.id()] { return readCover(settings, id); }};
+}
+
+QList<Project> ProjectsScreen::ofThisKind(const QList<Project>& projects) const
+{
+    return filtered(projects, [this](const Project& project) { return project.isDone() == m_archived; });
+}
+
+Task<> ProjectsScreen::load()
+{
+    if (!isShown())
+        co_return;
+    const int ticket = m_loads.next();
+    m_loading = true;
+    m_error.clear();
+    try {
+        const ProjectListing listing = co_await readListing(m_settings);
+        if (!m_loads.isCurrent(ticket))
+            co_return;
+        m_projects = filtered(ofThisKind(listing.projects), std::not_fn(&Project::is3dPrint));
+        m_savedAt = listing.savedAt;
+        m_coverEdition = newUuid();
+    } catch (const Error& error) {
+        if (!m_loads.isCurrent(ticket))
+            co_return;
+        m_error = error.text();
+    }
+    m_loading = false;
+}
+
+Task<> ProjectsScreen::openProject(Project project)
+{
+    if (isOffline() && !OfflineProjectCache(m_settings).readSnapshot(project.id()))
+        co_return showMessage(
+            u"Projektet är inte förberett för offline. Anslut till servern och välj Förbered offline."_s);
+    co_await open<ProjectDetailScreen>(m_settings, project);
+    co_await load();
+}
+
+Task<> ProjectsScreen::create()
+{
+    QString name;
+    QString type = projectTypes().front().key;
+    QString goal;
+    QString notes;
+    const View form = column().gap(12).of({
+        textField(u"Projektnamn"_s, name).autofocus(),
+        dropdown(u"Typ"_s, type, choiceOptions(projectTypes())),
+        textArea(u"Mål / slutmål"_s, goal, 2, 4),
+        textArea(u"Startanteckning"_s, notes, 2, 5),
+    });
+    const bool accepted =
+        co_await ask(*this, {.title = u"Nytt projekt"_s, .content = form, .accept = u"Skapa"_s, .width = 500});
+    if (!accepted || isBlank(name))
+        co_return;
+    try {
+        co_await WorkshopStore::of(m_settings)->createProject({trim(name), type, trim(notes), trim(goal)});
+        co_await load();
+    } catch (const Error& error) {
+        showMessage(error.text());
+    }
+}
+
+Task<> ProjectsScreen::syncAllProjects()
+{
+    auto syncing = m_syncing.hold();
+    try {
+        const QList<Project> projects = co_await WorkshopStore::of(m_settings)->listProjects();
+        const BatchReport report = co_await syncProjects(ApiService(m_settings), ofThisKind(projects));
+        co_await load();
+        syncing.reset();
+        co_await showReport(*this, u"Synkronisering av projekt"_s, 560, report, u"Behöver uppmärksamhet:"_s);
+    } catch (const Error& error) {
+        showMessage(u"Synkroniseringen kunde inte slutföras: "_s + error.text());
+    }
+}
+
+Task<> ProjectsScreen::prepareOffline()
+{
+    auto preparing = m_preparing.hold();
+    m_prepareDone = 0;
+    m_prepareTotal = m_projects.size();
+    const BatchReport report = co_await prepareProjectsOffline(m_settings, m_projects, [this] { ++m_prepareDone; });
+    preparing.reset();
+    co_await showReport(*this, u"Offlinekopior – läsläge"_s, 520, report, u"Projekt som behöver uppmärksamhet:"_s);
+}
+
+} // namespace dizur
