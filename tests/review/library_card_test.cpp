@@ -133,9 +133,13 @@ TEST_F(LibraryCard, EachPdfStateOffersItsOwnRequest)
     EXPECT_EQ(count("Reparera"), 1);
     EXPECT_EQ(count("Försök igen"), 1);
 
+    auto* page = widget<Scroller>();
     click("Kölägg alla saknade jobb");
+    const int scrolled = page->offset();
     EXPECT_EQ(confirmed("Kölägg datablad?", posts + "queue-datasheets"), R"({"identity": {"token": "as read"},
         "urls": ["https://example.com/c.pdf", "https://example.com/d.pdf"], "confirmed": true})"_json);
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(page->offset(), scrolled);
     click("Försök igen");
     confirmed("Försök hämta igen?", "POST /api/inventory/datasheets/queue/5/retry");
     click("Välj primärt visningsdokument");

@@ -81,6 +81,16 @@ TEST_F(LotPage, QuantityChangesAreBookedOneAtATimeToTheChosenProject)
     EXPECT_EQ(stored(12)["quantity"], 0);
 }
 
+TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
+{
+    openLot(12);
+    see("Lägg till 1")->setFocus();
+    for (const char* quantity : {"4 st", "5 st"}) {
+        press(Qt::Key_Space);
+        see(quantity);
+    }
+}
+
 TEST_F(LotPage, ARefusedEditKeepsWhatWasTypedAndAnUnreadPlaceIsKept)
 {
     const Json before = stored(5);

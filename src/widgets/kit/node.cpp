@@ -18,6 +18,22 @@ bool allHold(const std::vector<Condition>& conditions)
     return std::ranges::all_of(conditions, [](const Condition& condition) { return condition(); });
 }
 
+/// Qt would pass the focus on to some other control, which the next Enter or Space would then press.
+void setEnabledKeepingFocus(QWidget* widget, bool enabled)
+{
+    static QPointer<QWidget> waiting;
+    if (QWidget* focus = QApplication::focusWidget(); !enabled && widget->isAncestorOf(focus)) {
+        waiting = focus;
+        focus->clearFocus();
+    }
+    widget->setEnabled(enabled);
+    if (waiting && waiting->isEnabled()) {
+        if (waiting->isVisible() && !QApplication::focusWidget())
+            waiting->setFocus();
+        waiting.clear();
+    }
+}
+
 QList<QWidget*> childWidgets(const QWidget* widget)
 {
     QList<QWidget*> result;
@@ -168,7 +184,7 @@ private:
             if (!node.m_enabledWhen.empty()) {
                 if (const bool enabled = allHold(node.m_enabledWhen);
                     enabled == widget->testAttribute(Qt::WA_ForceDisabled))
-                    widget->setEnabled(enabled);
+                    setEnabledKeepingFocus(widget, enabled);
             }
             for (size_t i = 0; i < node.m_bindings.size(); ++i)
                 node.m_bindings[i]();

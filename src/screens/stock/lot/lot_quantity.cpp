@@ -37,7 +37,7 @@ View offlineControl(Route& page, const LotModel& model)
     return row({
         tonalIconButton(Icon::Remove, u"Registrera uttag i offlinekö"_s, handingOverTo(model.offline()->onWithdraw))
             .enabledWhen(model.quantity() > 0),
-        chip(intText(model.quantity()) + u" st (preliminärt)"_s)
+        panel(chip(intText(model.quantity()) + u" st (preliminärt)"_s))
             .tooltip(u"Senast synkat: "_s + intText(model.lot().quantity()) + u" st"_s),
         tonalIconButton(Icon::Add, u"Registrera påfyllning i offlinekö"_s, handingOverTo(model.offline()->onDeposit)),
     });
