@@ -4,14 +4,21 @@
 #include "screens/documents/document_library_screen.h"
 #include "screens/offline/offline_inventory_gate.h"
 #include "screens/projects/projects_screen.h"
+#include "screens/stock/global_search_screen.h"
+#include "screens/stock/inventory_screen.h"
 #include "shell/workshop_overview.h"
 
 namespace dizur {
 namespace {
 
 /// What stands behind the gate of "/stock/" and `section`.
-Page* onlineStockPage([[maybe_unused]] const QString& section, const RouteContext& context)
+Page* onlineStockPage(const QString& section, const RouteContext& context)
 {
+    const auto openSection = [open = context.open](const QString& key) { open(u"/stock/"_s + key, std::nullopt); };
+    if (section == u"components")
+        return new InventoryScreen(context.settings, {.initialView = section, .onSectionSelected = openSection});
+    if (section == u"overview" || section == u"locations")
+        return new InventoryScreen(context.settings, {.initialView = section});
     return new WorkshopOverview(context.settings, context.open);
 }
 
@@ -35,6 +42,10 @@ Page* pageFor(
     // Stock
     if (Page* page = gatedStockPage(route, context))
         return page;
+    if (route == u"/identify/component")
+        return new InventoryScreen(settings, {.initialView = u"components"_s, .startIdentify = true});
+    if (route == u"/search")
+        return new GlobalSearchScreen(settings, arguments);
 
     // Intake
 

@@ -70,7 +70,7 @@ QString tabLabel(const QString& key)
 
 } // namespace
 
-AnyView inventoryFilters(const UnifiedInventoryFilters& panel)
+AnyView inventoryFilters(const UnifiedInventoryFilters& panel, const View& trailing)
 {
     const auto header = listRow(u"Sök & filter"_s).subtitle(u"Samma filter online och offline"_s).leading(Icon::Tune);
     const auto hits = [count = panel.hitCount] {
@@ -84,7 +84,7 @@ AnyView inventoryFilters(const UnifiedInventoryFilters& panel)
             .open(panel.open)
             .asCard()
             .visibleWhen(panel.showSelectors),
-        text(hits).size(13).medium().muted(),
+        row({text(hits).size(13).medium().muted().grow(), trailing}),
     }));
 }
 

@@ -19,7 +19,8 @@ struct UnifiedInventoryFilters {
     Condition showSelectors = true;
 };
 
-AnyView inventoryFilters(const UnifiedInventoryFilters& panel);
+/// `trailing` stands at the end of the hit count's line.
+AnyView inventoryFilters(const UnifiedInventoryFilters& panel, const View& trailing = {});
 
 /// A chip for each key: "overview", "locations" or a stock section's. A tap on the selected one is reported too.
 AnyView inventorySectionTabs(Value<QStringList> sections, Text selected, Handler<QString> onSelected);

@@ -1,0 +1,125 @@
+#include "budget.h"
+#include "core/database.h"
+#include "driver/ui_test.h"
+#include "large_stock.h"
+#include "sample/sample_workshop.h"
+#include "screens/stock/global_search_screen.h"
+#include "screens/stock/inventory_screen.h"
+#include "services/local/local_database.h"
+#include "widgets/kit/scrolling.h"
+
+namespace dizur {
+
+namespace {
+
+constexpr int lotCount = 20'000;
+const QString thumbnails = "GET /api/inventory/*/images/*/thumbnail";
+
+class StockScreensBench : public UiTest {
+protected:
+    /// The answers are encoded here, so that the server adds little to the figures.
+    void serve(int lots)
+    {
+        const LargeStock stock(lots);
+        Json rows = Json::array();
+        for (const StockLot& lot : stock.lots)
+            rows.append(lot.json().with("thumbnail_image_id", lot.id()));
+        workshop.on("GET /api/workshops/*/inventory", rows);
+        workshop.on("GET /api/workshops/*/locations", Json::arrayOf(stock.locations));
+        workshop.on("GET /api/workshops/*/library-snapshot",
+            Json::object({{"owner_id", LargeStock::owner}, {"items", Json::arrayOf(stock.references.mid(0, 40'000))}}));
+        workshop.on(thumbnails, ServerAnswer::bytes(samplePicture(1), "image/png"));
+    }
+
+    static void fillLocalFile()
+    {
+        const LargeStock stock(lotCount);
+        Database::Transaction transaction(localDatabase());
+        for (Json place : stock.locations) {
+            place.remove("path");
+            localDatabase().insert("locations", place.with("created_at", "2025"));
+        }
+        for (Json lot : stock.lots) {
+            lot.set("package_name", lot["package"]).set("created_at", "2025").set("quantity", 500);
+            for (const char* key : {"package", "component_id", "location"})
+                lot.remove(key);
+            localDatabase().insert("inventory", lot);
+        }
+        transaction.commit();
+    }
+
+    /// The median over typing a query and deleting it again, so that most keys change the hits.
+    double keyPressTime(const QString& field)
+    {
+        const QString query = "sortiment 1234";
+        click(field);
+        int pressed = 0;
+        const auto pressAndPaint = [&] {
+            const int step = pressed++ % 8;
+            press(step < 4 ? QKeySequence(query.right(4).at(step)) : QKeySequence(Qt::Key_Backspace));
+            drainEvents();
+        };
+        type(field, query.chopped(4));
+        return millisecondsOf(pressAndPaint, 41);
+    }
+
+    void openComponents(const AppSettings& settings)
+    {
+        show<InventoryScreen>(settings, InventoryScreenOptions{.initialView = "components"});
+        see("Lägg till 1 i lagret");
+        drainEvents();
+    }
+
+    SampleWorkshop workshop{SampleWorkshop::Content::Empty};
+    AppSettings online = workshop.signIn();
+};
+
+TEST_F(StockScreensBench, SearchingAndScrollingTheStock)
+{
+    serve(lotCount);
+    openComponents(online);
+    settle();
+    budget("Thumbnails fetched for the first screen", double(workshop.count(thumbnails)), 20, "requests");
+    budget("A scrolled frame of lot cards", scrolledFrameTime(widget<Scroller>()), 16);
+    settle();
+    budget("Memory with 20,000 lots, the server included", residentMiB(), 300, "MiB");
+    budget("Key press to painted hits in the stock", keyPressTime("Sök i lagret"), 16);
+}
+
+TEST_F(StockScreensBench, SearchingEverything)
+{
+    serve(lotCount);
+    show<GlobalSearchScreen>(online);
+    see("Alla områden");
+    budget("Key press to painted hits in the global search", keyPressTime("Sök i hela Dizur"), 16);
+}
+
+TEST_F(StockScreensBench, SearchingAHundredThousandLots)
+{
+    serve(100'000);
+    openComponents(online);
+    budget("Key press to painted hits among 100,000 lots", keyPressTime("Sök i lagret"), 6 * 16);
+    show<GlobalSearchScreen>(online);
+    see("Alla områden");
+    budget("The same in the global search", keyPressTime("Sök i hela Dizur"), 6 * 16);
+}
+
+TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)
+{
+    fillLocalFile();
+    const AppSettings local{StorageMode::Local, {}, {}, {}, {}, "member", {}};
+    budget("Opening 20,000 local lots", millisecondsOf([&] { openComponents(local); }, 5), 250);
+
+    int quantity = 500;
+    const auto plus = [&] {
+        click("Lägg till 1 i lagret");
+        see(intText(++quantity));
+        drainEvents();
+    };
+    budget("Plus to the painted quantity", millisecondsOf(plus, 7), 250);
+    settle();
+}
+
+} // namespace
+
+} // namespace dizur

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/stock/location_tree.h"
+#include "models/stock/stock_search.h"
+
+namespace dizur {
+
+/// What one load of the stock has read. The two optional lists are missing when they were not or could not be read.
+struct StockSources {
+    QList<StockLot> lots;
+    QList<Location> locations;
+    std::optional<QList<AiValue>> aiValues = {};
+    std::optional<QList<LibraryReference>> references = {};
+    std::optional<Id> ownerId = {};
+};
+
+/// Names a lot from one load to the next: its id, or a negative number for a row that has no id of its own.
+using LotKey = qint64;
+using LotKeys = QList<LotKey>;
+
+/// The loaded stock with all that its views derive from it. It never changes; make it on a worker thread.
+class StockCatalog {
+public:
+    StockCatalog() = default;
+    /// Takes over the search rows of the lots that are the same in `previous`.
+    StockCatalog(StockSources sources, const StockCatalog& previous);
+
+    const StockSources& sources() const { return m_sources; }
+    const LocationTree& locations() const { return m_locations; }
+    const FilterOptions& filterOptions() const { return m_filterOptions; }
+
+    /// An empty lot for a key that is gone.
+    StockLot lot(LotKey key) const { return m_sources.lots.value(m_positions.value(key, -1)); }
+    std::optional<AiValue> aiValue(LotKey key) const { return m_aiValues.active(key); }
+
+    qint64 totalPieces() const { return m_totalPieces; }
+    qsizetype componentCount() const { return m_componentCount; }
+    /// The newest lot of each of the ten newest components.
+    const LotKeys& recentComponents() const { return m_recent; }
+    /// The first lot of each component of which nothing is left.
+    const LotKeys& outOfStock() const { return m_outOfStock; }
+    const LotKeys& unplaced() const { return m_unplaced; }
+
+    LotKeys search(const StockFilter& filter) const;
+    /// At the location or anywhere below it.
+    LotKeys lotsUnder(Id location) const;
+    qsizetype countDirectlyAt(Id location) const { return m_directCounts.value(location); }
+
+private:
+    void indexLots();
+    void groupComponents();
+    void prepareSearch(const StockCatalog& previous);
+    void collectFilterOptions();
+    LotKeys firstOfEachComponent(const LotKeys& keys) const;
+
+    StockSources m_sources;
+    LocationTree m_locations;
+    AiValues m_aiValues;
+    FilterOptions m_filterOptions;
+
+    // These three run parallel to the lots.
+    LotKeys m_keys;
+    QList<std::optional<Id>> m_places;
+    QList<SearchRow> m_rows;
+
+    QHash<LotKey, qsizetype> m_positions;
+    QHash<Id, qsizetype> m_directCounts;
+    qint64 m_totalPieces = 0;
+    qsizetype m_componentCount = 0;
+    LotKeys m_recent;
+    LotKeys m_outOfStock;
+    LotKeys m_unplaced;
+};
+
+} // namespace dizur

@@ -1,0 +1,64 @@
+#include "screens/stock/add_stock.h"
+
+#include "screens/stock/lot_entry_dialog.h"
+#include "screens/stock/photo_identification.h"
+
+namespace dizur {
+
+namespace {
+
+Task<> enterLot(StockContext stock, QStringList photos = {}, std::optional<Json> suggestion = {})
+{
+    LotEntry entry = LotEntry::startingFrom(suggestion);
+    entry.draft.locationId = stock.model.lastLocationId();
+    entry.lockLocation = stock.model.lockLocation;
+    // A lot that could not be saved brings its form back as it was.
+    while (std::optional<NewLot> lot = co_await stock.page.open<LotEntryDialog>(entry, stock.model.catalog())) {
+        lot->photos = photos;
+        const std::optional<Error> failure = co_await failureOf(stock.model.addLot(*lot));
+        if (!failure)
+            break;
+        entry.refusal = failure->text();
+    }
+}
+
+} // namespace
+
+Task<> addChoice(StockContext stock)
+{
+    enum class Way { Photo, List, Manual };
+    const QList<Option<Way>> ways{
+        {Way::Photo, u"Foto / AI-identifiera"_s, Icon::PhotoCamera},
+        {Way::List, u"Lista / sortimentslåda"_s, Icon::GridView},
+        {Way::Manual, u"Lägg in manuellt"_s, Icon::Edit},
+    };
+    const std::optional<Way> way = co_await choose<Way>(stock.page, {}, ways, ChoiceStyle::Sheet);
+    if (way == Way::Photo)
+        co_await photoIdentify(stock);
+    else if (way == Way::List)
+        co_await openBulkImport(stock);
+    else if (way == Way::Manual)
+        co_await enterLot(stock);
+}
+
+Task<> openBulkImport(StockContext stock)
+{
+    const bool allSaved = co_await go(stock.page, stock.model.settings(), to::BulkIntake{});
+    if (allSaved || stock.model.settings().isServer())
+        co_await stock.model.load();
+}
+
+Task<> photoIdentify(StockContext stock)
+{
+    const QStringList photos = co_await pickAiPhotos(stock.page);
+    if (photos.isEmpty())
+        co_return;
+    if (!stock.model.settings().isServer()) {
+        stock.page.showMessage(u"Lokal profil sparar första bilden, men AI-identifiering kräver serverläge."_s);
+        co_await enterLot(stock, photos);
+    } else if (const auto suggestion = co_await identifyFromPhotos(stock.page, stock.model.settings(), photos)) {
+        co_await enterLot(stock, photos, suggestion);
+    }
+}
+
+} // namespace dizur

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "models/stock/lot_draft.h"
+#include "screens/stock/stock_model.h"
+#include "widgets/kit/dialog.h"
+
+namespace dizur {
+
+/// All that the form for a new lot holds.
+struct LotEntry {
+    LotDraft draft;
+    QString quantity = u"1"_s;
+    bool lockLocation = false;
+    bool fromAi = false;
+    /// Set when the AI proposed a category that the workshop lacks.
+    QString categoryWarning;
+    /// Why it was not saved. The form shows it, since a snack bar would cover its buttons.
+    QString refusal;
+
+    /// Filled from the AI's answer, if there is one.
+    static LotEntry startingFrom(const std::optional<Json>& suggestion);
+};
+
+/// The form for a new lot, which is also the review of an AI identification. It edits `entry` in place, and answers
+/// only with a lot that has passed its checks.
+class LotEntryDialog : public DialogOf<NewLot> {
+public:
+    LotEntryDialog(LotEntry& entry, const StockCatalog& catalog);
+
+private:
+    View field(LotDraft::Field which);
+    View properties(const QStringList& usedCategories);
+    View placement(const QList<Location>& locations);
+    NewLot checkedLot() const;
+    Task<> submit();
+    Task<bool> confirmUnplaced();
+
+    LotEntry& m_entry;
+};
+
+} // namespace dizur

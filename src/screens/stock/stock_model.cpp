@@ -1,0 +1,185 @@
+#include "screens/stock/stock_model.h"
+
+#include "services/account/settings_service.h"
+#include "services/local/workshop_store.h"
+#include "services/offline/offline_inventory_cache.h"
+#include "widgets/stock/stock_booking.h"
+
+namespace dizur {
+
+InventoryView inventoryViewNamed(const QString& name)
+{
+    using enum InventoryView;
+    static const QHash<QString, InventoryView> views{{u"locations"_s, Locations}, {u"search"_s, Search},
+        {u"components"_s, Components}, {u"outOfStock"_s, OutOfStock}, {u"unplaced"_s, Unplaced},
+        {u"importList"_s, ImportList}, {u"bom"_s, Bom}, {u"settings"_s, Settings}};
+    return views.value(name, Overview);
+}
+
+StockModel::StockModel(TaskOwner& owner, AppSettings settings)
+    : m_owner(owner), m_settings(std::move(settings)), m_store(WorkshopStore::of(m_settings))
+{
+}
+
+template <class T>
+Task<bool> StockModel::succeeds(Task<T> change)
+{
+    const std::optional<Error> failure = co_await failureOf(std::move(change));
+    if (failure)
+        m_owner.showMessage(failure->text());
+    co_return !failure;
+}
+
+Task<> StockModel::load()
+{
+    if (!m_owner.isShown())
+        co_return;
+    m_error.reset();
+    m_loading = catalog().sources().lots.isEmpty() && catalog().sources().locations.isEmpty();
+    const int ticket = m_loads.begin();
+    std::shared_ptr<const StockCatalog> spare;
+    try {
+        spare = co_await readCatalog(ticket);
+        const std::optional<Id> lastUsed = SettingsService::loadLastInventoryLocation();
+        if (m_loads.claim(ticket)) {
+            m_catalog.swap(spare);
+            ++m_revision;
+            m_error.reset();
+            keepExistingLocations(lastUsed);
+        }
+    } catch (const Error& error) {
+        if (m_loads.claim(ticket))
+            m_error = error.text();
+    }
+    m_loading = false;
+    co_await discardInBackground(std::move(spare));
+}
+
+Task<StockSources> StockModel::readSources() const
+{
+    StockSources sources;
+    sources.lots = co_await m_store->listInventory();
+    sources.locations = co_await m_store->listLocations();
+    if (m_settings.isServer()) {
+        const ApiService api(m_settings);
+        sources.ownerId = m_settings.workshopId();
+        sources.aiValues = co_await orNothing(api.review().listInventoryAiValues(*sources.ownerId));
+        sources.references = co_await orNothing(api.library().listLibraryReferences(*sources.ownerId));
+    }
+    co_return std::move(sources);
+}
+
+/// Null when a later load has made it needless.
+Task<std::shared_ptr<const StockCatalog>> StockModel::readCatalog(int ticket) const
+{
+    StockSources sources = co_await readSources();
+    if (m_loads.isOvertaken(ticket))
+        co_return nullptr;
+    const std::shared_ptr<const StockCatalog> previous = m_catalog;
+    co_return co_await inBackground([&] { return std::make_shared<StockCatalog>(std::move(sources), *previous); });
+}
+
+void StockModel::keepExistingLocations(std::optional<Id> lastUsed)
+{
+    m_lastLocationId = catalog().locations().byId(lastUsed) ? lastUsed : std::nullopt;
+    if (!selectedLocation())
+        selectedLocationId.reset();
+}
+
+void StockModel::checkOfflineEnabled()
+{
+    try {
+        m_offlineEnabled = m_settings.isServer() && OfflineInventoryCache(m_settings).isEnabled();
+    } catch (const Error&) {
+        m_offlineEnabled = false;
+    }
+}
+
+const LotKeys& StockModel::searchResults() const
+{
+    return m_searchResults.get({m_revision, filter}, [this] { return catalog().search(filter); });
+}
+
+Task<> StockModel::adjust(StockLot lot, qint64 delta)
+{
+    if (delta == 0 || (delta < 0 && lot.quantity() == 0))
+        co_return;
+    if (!co_await succeeds(bookStockChange(m_settings, lot.id(), delta)))
+        co_return;
+    co_await load();
+    if (m_offlineEnabled)
+        co_await refreshOfflineCopy();
+}
+
+Task<> StockModel::refreshOfflineCopy()
+{
+    try {
+        const OfflineInventoryCache cache(m_settings);
+        co_await cache.prepare(ApiService(m_settings), cache.selectedSections(), {.refreshImages = false});
+    } catch (const Error& error) {
+        m_owner.showMessage(u"Saldo sparat online, men offlinekopian kunde inte uppdateras: "_s + error.text());
+    }
+}
+
+Task<> StockModel::addLot(NewLot lot)
+{
+    const auto firstPhoto = lot.photos.isEmpty() ? std::nullopt : std::optional(lot.photos.first());
+    const StockLot created = co_await m_store->addInventory(lot.fields, lot.quantity, firstPhoto);
+    co_await succeeds(completeLot(created.id(), lot));
+    co_await load();
+}
+
+Task<> StockModel::completeLot(Id id, NewLot lot)
+{
+    if (m_settings.isServer()) {
+        for (const QString& photo : std::as_const(lot.photos))
+            co_await ApiService(m_settings).stock().uploadInventoryImage(id, photo);
+    }
+    if (lot.fields.locationId) {
+        SettingsService::saveLastInventoryLocation(lot.fields.locationId);
+        m_lastLocationId = lot.fields.locationId;
+    }
+    lockLocation = lot.lockLocation;
+}
+
+const QList<LocationTree::Branch>& StockModel::locationOutline() const
+{
+    return m_outline.get({m_revision, m_collapsed}, [this] { return catalog().locations().outline(m_collapsed); });
+}
+
+void StockModel::toggleCollapsed(Id location)
+{
+    if (!m_collapsed.remove(location))
+        m_collapsed.insert(location);
+}
+
+const LotKeys& StockModel::lotsOfSelectedLocation() const
+{
+    return m_selectedLots.get({m_revision, selectedLocationId},
+        [this] { return selectedLocationId ? catalog().lotsUnder(*selectedLocationId) : LotKeys(); });
+}
+
+QString StockModel::lastLocationPath() const
+{
+    return catalog().locations().byId(m_lastLocationId).value_or(Location()).path();
+}
+
+Task<> StockModel::createLocation(QString name, QString kind, std::optional<Id> parentId)
+{
+    if (co_await succeeds(m_store->createLocation(name, kind, parentId)))
+        co_await load();
+}
+
+Task<> StockModel::updateLocation(Id id, LocationChange change)
+{
+    if (co_await succeeds(m_store->updateLocation(id, change)))
+        co_await load();
+}
+
+Task<> StockModel::deleteLocation(Id id)
+{
+    if (co_await succeeds(m_store->deleteLocation(id)))
+        co_await load();
+}
+
+} // namespace dizur

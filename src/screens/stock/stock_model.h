@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/task_owner.h"
+#include "models/stock/lot_fields.h"
+#include "models/stock/stock_catalog.h"
+#include "screens/stock/overlapping_loads.h"
+#include "services/account/app_settings.h"
+#include "widgets/kit/value.h"
+
+namespace dizur {
+
+class WorkshopStore;
+
+enum class InventoryView { Overview, Locations, Search, Components, OutOfStock, Unplaced, ImportList, Bom, Settings };
+
+/// The overview for a name that is not known.
+InventoryView inventoryViewNamed(const QString& name);
+
+/// A lot as its form hands it in.
+struct NewLot {
+    LotFields fields;
+    qint64 quantity = 0;
+    QStringList photos;
+    bool lockLocation = false;
+};
+
+/// The state that the stock screen's views share, and every change that they make to the stock. A change reloads the
+/// stock when it succeeds, and shows its failure otherwise.
+class StockModel {
+public:
+    StockModel(TaskOwner& owner, AppSettings settings);
+
+    const AppSettings& settings() const { return m_settings; }
+    const StockCatalog& catalog() const { return *m_catalog; }
+
+    /// Never fails: see error().
+    Task<> load();
+    /// Only while there is nothing to show meanwhile.
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString>& error() const { return m_error; }
+
+    void checkOfflineEnabled();
+    bool isOfflineEnabled() const { return m_offlineEnabled; }
+
+    const LotKeys& searchResults() const;
+    Task<> adjust(StockLot lot, qint64 delta);
+    /// Fails only when the lot was not created. A later step's failure, such as a photo's upload, is shown.
+    Task<> addLot(NewLot lot);
+
+    const QList<LocationTree::Branch>& locationOutline() const;
+    bool isCollapsed(Id location) const { return m_collapsed.contains(location); }
+    void toggleCollapsed(Id location);
+    std::optional<Location> selectedLocation() const { return catalog().locations().byId(selectedLocationId); }
+    const LotKeys& lotsOfSelectedLocation() const;
+    /// Where a lot was last put, if that place still exists.
+    std::optional<Id> lastLocationId() const { return m_lastLocationId; }
+    QString lastLocationPath() const;
+
+    Task<> createLocation(QString name, QString kind, std::optional<Id> parentId);
+    Task<> updateLocation(Id id, LocationChange change);
+    Task<> deleteLocation(Id id);
+
+    InventoryView view = InventoryView::Overview;
+    StockFilter filter;
+    bool filtersOpen = false;
+    QString globalSearchText;
+    std::optional<Id> selectedLocationId;
+    bool lockLocation = false;
+
+private:
+    Task<StockSources> readSources() const;
+    Task<std::shared_ptr<const StockCatalog>> readCatalog(int ticket) const;
+    void keepExistingLocations(std::optional<Id> lastUsed);
+    Task<> completeLot(Id id, NewLot lot);
+    Task<> refreshOfflineCopy();
+    template <class T>
+    Task<bool> succeeds(Task<T> change);
+
+    TaskOwner& m_owner;
+    AppSettings m_settings;
+    std::shared_ptr<const WorkshopStore> m_store;
+
+    std::shared_ptr<const StockCatalog> m_catalog = std::make_shared<StockCatalog>();
+    int m_revision = 0;
+    OverlappingLoads m_loads;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    bool m_offlineEnabled = false;
+    std::optional<Id> m_lastLocationId;
+    QSet<Id> m_collapsed;
+
+    Memo<std::pair<int, StockFilter>, LotKeys> m_searchResults;
+    Memo<std::pair<int, QSet<Id>>, QList<LocationTree::Branch>> m_outline;
+    Memo<std::pair<int, std::optional<Id>>, LotKeys> m_selectedLots;
+};
+
+} // namespace dizur

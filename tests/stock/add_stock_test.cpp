@@ -1,0 +1,154 @@
+#include "stock_screen_test.h"
+
+#include "services/local/workshop_store.h"
+
+namespace dizur {
+
+namespace {
+
+const QString creation = "POST /api/workshops/*/inventory";
+const QString onePhoto = "POST /api/workshop/identify-component";
+const QString severalPhotos = "POST /api/workshop/identify-component-multi";
+
+class AddStockTest : public StockScreenTest {
+protected:
+    QString pickPhoto(int variant)
+    {
+        const QString path = sandbox.makeFile("foto" + intText(variant) + ".png", samplePicture(variant));
+        sandbox.pickers.willPick(path);
+        click("Bildfil");
+        return path;
+    }
+
+    /// Gives the first photo's path.
+    QString identifyFromTwoPhotos(const AppSettings& settings)
+    {
+        show<InventoryScreen>(settings, InventoryScreenOptions{.initialView = "components", .startIdentify = true});
+        const QString first = pickPhoto(1);
+        click("Lägg till bild");
+        pickPhoto(2);
+        see("2 bilder valda");
+        settle();
+        click("Identifiera");
+        return first;
+    }
+
+    void saveUnplaced()
+    {
+        click("Spara i lager");
+        click("Spara som Oplacerad");
+    }
+};
+
+TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
+{
+    openStock("settings");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", " Zenerdiod ");
+    type("Värde", "5v1");
+    type("Antal *", "0");
+    click("Spara i lager");
+    see("Namn och ett antal större än 0 måste fyllas i.");
+    type("Antal *", "30");
+    click("Spara i lager");
+    see(nth(1, "Ogiltigt tal: Värde."));
+    type("Värde", "5,1");
+    click("Spara i lager");
+    click("Välj plats");
+    select("Placering", "Skåp A / Låda 2");
+    click("Lås denna plats för fortsatt inventering");
+    EXPECT_EQ(workshop.count(creation), 0);
+
+    workshop.once(creation, ServerAnswer::error(503, "Underhåll pågår."));
+    click("Spara i lager");
+    see("Exception: Underhåll pågår.");
+    click("Spara i lager");
+    see("Aktiv plats: Skåp A / Låda 2");
+    see("Skåp A / Låda 2");
+    const Json sent = workshop.last(creation).json;
+    EXPECT_EQ(Json::array({sent["name"], sent["value_number"], sent["quantity"], sent["location_id"]}),
+        R"(["Zenerdiod", 5.1, 30, 3])"_json);
+
+    openStock("overview");
+    click("Inventera");
+    click("Lägg in manuellt");
+    EXPECT_EQ(valueOf("Placering"), "Skåp A / Låda 2");
+    EXPECT_EQ(valueOf("Namn *"), "");
+}
+
+TEST_F(AddStockTest, TwoPhotosFillTheFormAndGoWithTheLot)
+{
+    identifyFromTwoPhotos(online);
+    see("Bekräfta AI-identifiering");
+    EXPECT_EQ(workshop.last(severalPhotos).parts.size(), 2);
+    EXPECT_EQ(valueOf("Övrigt / anteckning"), "Märkningen är tydlig på ovansidan.");
+    saveUnplaced();
+    see("13 träffar");
+    EXPECT_EQ(sample::lot(workshop, 13)["part_number"], "LM358N");
+    EXPECT_EQ(workshop.table("lot_images").where("lot_id", 13).size(), 2);
+}
+
+TEST_F(AddStockTest, AFailedUploadStillShowsTheNewLotAndDoesNotOfferItAgain)
+{
+    workshop.refuse("POST /api/inventory/*/images", 500);
+    identifyFromTwoPhotos(online);
+    saveUnplaced();
+    see(containing("Bilduppladdningen misslyckades (500)"));
+    see("13 träffar");
+}
+
+TEST_F(AddStockTest, ALocalLotKeepsTheFirstPhotoWithoutAi)
+{
+    const QString first = identifyFromTwoPhotos(local);
+    see("Lokal profil sparar första bilden, men AI-identifiering kräver serverläge.");
+    type("Namn *", "Okänd krets");
+    saveUnplaced();
+    see("1 träff");
+    EXPECT_EQ(readFile(await(WorkshopStore::of(local)->listInventory()).first().imagePath()), readFile(first));
+}
+
+TEST_F(AddStockTest, AnIdentificationThatFailsOrIsCancelledOpensNoForm)
+{
+    workshop.once(severalPhotos, ServerAnswer(Json::object(), 500));
+    identifyFromTwoPhotos(online);
+    see("Exception: AI-identifieringen misslyckades (500)");
+
+    workshop.hold(onePhoto);
+    click("Inventera");
+    click("Foto / AI-identifiera");
+    pickPhoto(3);
+    see("1 bild vald");
+    press(Qt::Key_Escape);
+    see("Komponentbild");
+    click("Avbryt");
+    see("Identifierar komponent från 1 bild…");
+    workshop.waitFor(onePhoto);
+    click("Avbryt");
+    workshop.release();
+    settle();
+    EXPECT_TRUE(shows("12 träffar"));
+}
+
+TEST_F(AddStockTest, Tour)
+{
+    workshop.on(severalPhotos,
+        R"({"name": "Optokopplare PC817", "package": "DIP-4", "pin_count": 4, "category_review_required": true,
+            "category_suggestion": "Optocoupler"})"_json);
+    show<InventoryScreen>(online, InventoryScreenOptions{.initialView = "components", .startIdentify = true});
+    for (int photo = 1; photo < 6; ++photo) {
+        pickPhoto(photo);
+        click("Lägg till bild");
+    }
+    pickPhoto(6);
+    see("6 bilder valda");
+    EXPECT_FALSE(shows("Lägg till bild"));
+    snap("stock-photos");
+    click("Identifiera");
+    see(containing("AI föreslog kategori \"Optocoupler\"."));
+    snap("stock-ai-form");
+}
+
+} // namespace
+
+} // namespace dizur

@@ -1,0 +1,72 @@
+#include "core/lists.h"
+#include "models/stock/stock_catalog.h"
+#include "support/testing.h"
+
+namespace dizur {
+
+namespace {
+
+QList<StockLot> lots(const char* json)
+{
+    return records<StockLot>(Json::parse(json).items());
+}
+
+TEST(StockCatalog, GroupsLotsIntoComponents)
+{
+    const StockCatalog catalog({lots(R"([
+        {"id": 3, "component_id": 1, "quantity": 5, "component_total_quantity": 0, "category": "IC"},
+        {"id": 8, "component_id": 1, "quantity": 0, "component_total_quantity": 0, "category": "ic"},
+        {"id": 4, "component_id": 2, "quantity": 0, "component_total_quantity": 3, "location_id": 1},
+        {"id": 1, "quantity": -2, "location_id": 1},
+        {"name": "Utan id", "location_id": 1}])"),
+                                   {}},
+        {});
+    EXPECT_EQ(catalog.totalPieces(), 3);
+    EXPECT_EQ(catalog.componentCount(), 4);
+    EXPECT_EQ(catalog.filterOptions().categories.size(), 2);
+    EXPECT_EQ(catalog.recentComponents().first(3), (LotKeys{8, 4, 1}));
+    EXPECT_EQ(catalog.unplaced(), (LotKeys{3, 8}));
+    ASSERT_EQ(catalog.outOfStock().size(), 2);
+    EXPECT_EQ(catalog.outOfStock().first(), 3);
+    EXPECT_EQ(catalog.lot(catalog.outOfStock().last()).name(), "Utan id");
+}
+
+TEST(StockCatalog, AReloadSearchesWhatHasChangedInALotOrAroundIt)
+{
+    StockSources sources{lots(R"([{"id": 1, "name": "Diod", "location_id": 1}, {"id": 2, "name": "Relä"}])"),
+        {Location(R"({"id": 1, "path": "Skåp"})"_json)}};
+    StockCatalog catalog(sources, {});
+    const auto findsAfterReload = [&](const StockFilter& filter) {
+        catalog = StockCatalog(sources, catalog);
+        return catalog.search(filter);
+    };
+
+    sources.lots = {lots(R"([{"id": 2, "name": "Spole"}])").first(), sources.lots.first()};
+    EXPECT_EQ(findsAfterReload({.text = "spole"}), LotKeys{2});
+    EXPECT_EQ(findsAfterReload({.text = "diod"}), LotKeys{1});
+    sources.locations = {Location(R"({"id": 1, "path": "Hylla"})"_json)};
+    EXPECT_EQ(findsAfterReload({.location = "Hylla"}), LotKeys{1});
+    sources.aiValues = {AiValue(R"({"lot_id": 2, "display_number": 10, "display_unit": "nF"})"_json)};
+    EXPECT_EQ(findsAfterReload({.text = "10 nF"}), LotKeys{2});
+}
+
+TEST(LocationTree, SortsByNameAndSurvivesDamagedLinks)
+{
+    const LocationTree tree(records<Location>(R"([
+        {"id": 1, "name": "Ö-skåp"}, {"id": 2, "name": "bänk"}, {"id": 3, "name": "Ask"},
+        {"id": 4, "name": "Låda", "parent_id": 2}, {"id": 5, "name": "Fack", "parent_id": 4},
+        {"id": 6, "name": "Vilse", "parent_id": 99},
+        {"id": 7, "name": "Ring", "parent_id": 8}, {"id": 8, "name": "Ring", "parent_id": 7}])"_json.items()));
+    const auto outline = [&](const QSet<Id>& collapsed) {
+        const auto line = [](const auto& branch) { return QString(branch.depth, u'>') + branch.location.name(); };
+        return mapped(tree.outline(collapsed), line).join(u' ');
+    };
+    EXPECT_EQ(outline({}), "Ask bänk >Låda >>Fack Ö-skåp");
+    EXPECT_EQ(outline({2}), "Ask bänk Ö-skåp");
+    EXPECT_EQ(tree.descendantIds(2), (QSet<Id>{2, 4, 5}));
+    EXPECT_EQ(tree.descendantIds(7), (QSet<Id>{7, 8}));
+}
+
+} // namespace
+
+} // namespace dizur

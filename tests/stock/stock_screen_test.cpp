@@ -1,0 +1,236 @@
+#include "stock_screen_test.h"
+
+#include "services/offline/offline_inventory_cache.h"
+#include "widgets/kit/scrolling.h"
+
+namespace dizur {
+
+namespace {
+
+const QString adjustment = "POST /api/inventory/*/adjust";
+const QString minus = "Ta bort 1 från lagret";
+const QString plus = "Lägg till 1 i lagret";
+
+Target quantityOf(int quantity)
+{
+    return containing("på denna plats: " + intText(quantity));
+}
+
+TEST_F(StockScreenTest, TheOverviewsFiguresOpenTheirLists)
+{
+    openStock("anything");
+    see("1050");
+    click("Slut i lager");
+    see("NPN-transistor BC547B");
+    EXPECT_EQ(count(plus), 1);
+    EXPECT_FALSE(isEnabled(minus));
+
+    openStock("overview");
+    click("Oplacerade");
+    see("Spänningsregulator 7805");
+    EXPECT_EQ(count(plus), 2);
+}
+
+TEST_F(StockScreenTest, AFailedLoadIsRetriedAndTheSearchWorksWithoutItsExtras)
+{
+    workshop.once(lotList, ServerAnswer::error(500, "Databasen är låst."));
+    workshop.refuse("GET /api/workshops/*/inventory/ai-values", 500);
+    workshop.refuse("GET /api/workshops/*/library-snapshot", 500);
+    openStock("components");
+    see("Exception: Databasen är låst.");
+    click("Uppdatera");
+    type("Sök i lagret", "4700 Ω");
+    see("2 träffar");
+    see("Referensbiblioteket kunde inte hämtas; övrig sökning fungerar.");
+    see("AI-värden kunde inte hämtas online; enbart registrerade värden visas.");
+
+    click("Verktyg");
+    click("Översikt");
+    see("Lageröversikt");
+}
+
+TEST_F(StockScreenTest, MinusIsBookedToTheChosenProject)
+{
+    const Json pump = workshop.table("projects").add(Json::object({{"title", "Pump"}, {"owner_id", *online.userId}}));
+    openStock("components");
+    click("Till projekt");
+    click("Pump");
+    type("Sök i lagret", "NE555");
+    see("1 träff");
+    click(minus);
+    see(quantityOf(8));
+    EXPECT_EQ(workshop.last(adjustment).json,
+        Json::object({{"quantity_delta", -1}, {"project_id", pump["id"]}, {"purpose_text", "Uttag till Pump"}}));
+
+    workshop.refuse(adjustment, 409, "Saldot räcker inte.");
+    click(minus);
+    see("Exception: Saldot räcker inte.");
+    EXPECT_EQ(workshop.count(lotList), 2);
+}
+
+TEST_F(StockScreenTest, ASlowOlderLoadDoesNotBringBackTheQuantityThatANewBalanceIsReckonedFrom)
+{
+    openStock("components");
+    type("Sök i lagret", "NE555");
+    // The detour lets one answer be held while later ones pass.
+    workshop.once(lotList, ServerAnswer::bytes({}, "text/plain", 302).withHeader("Location", "/slow"));
+    workshop.on("GET /slow", ServerAnswer(Json::array({sample::lot(workshop, 8)})));
+    workshop.hold("GET /slow");
+    click("Uppdatera");
+    workshop.waitFor("GET /slow");
+    click(plus);
+    see(quantityOf(10));
+    workshop.release();
+    settle();
+
+    click("Ändra lagersaldo");
+    EXPECT_EQ(valueOf("Nytt antal"), "10");
+    for (const char* refused : {"-1", "2.5"}) {
+        type("Nytt antal", refused);
+        EXPECT_FALSE(isEnabled("Sätt saldo"));
+    }
+    type("Nytt antal", "25");
+    press(Qt::Key_Return);
+    see(quantityOf(25));
+    EXPECT_EQ(workshop.last(adjustment).json["quantity_delta"], 15);
+}
+
+TEST_F(StockScreenTest, FastPressesAreAllCountedAndTheListStaysWhereItIs)
+{
+    for (int lot = 0; lot < 60; ++lot)
+        sample::addLot(workshop, Json::object({{"name", "Säkring " + intText(lot)}, {"quantity", 1000 + lot * 100}}));
+    openStock("unplaced");
+    Scroller* list = widget<Scroller>();
+    list->scrollTo(1500);
+    QWidget* button = see(nth(3, plus));
+    const int top = button->mapTo(list, QPoint()).y();
+    for (int presses = 0; presses < 10; ++presses)
+        clickAt(button, button->rect().center());
+    const Id lot = workshop.waitFor(adjustment, 10).path().section(u'/', 3, 3).toLongLong();
+    settle();
+    const qint64 quantity = sample::lot(workshop, lot)["quantity"].asInt();
+    EXPECT_EQ(quantity % 100, 10);
+    EXPECT_EQ(see(beside(intText(quantity), plus)), button);
+    EXPECT_EQ(button->mapTo(list, QPoint()).y(), top);
+}
+
+TEST_F(StockScreenTest, ACardLeadsToItsPageItsDatasheetsAndOnlyToWebLinks)
+{
+    sample::addLot(workshop, R"({"name": "Fälla", "purchase_url": "file:///bin/sh"})"_json);
+    openStock("components");
+    type("Sök i lagret", "Fälla");
+    see("1 träff");
+    click("Köp fler");
+    type("Sök i lagret", "NE555");
+    click("Datablad PDF");
+    EXPECT_EQ(destinations.opened<to::Datasheets>().lotId, 8);
+    click("Köp fler");
+    EXPECT_EQ(sandbox.opener.links, QStringList{"https://example.com/butik/ne555"});
+    EXPECT_TRUE(sandbox.opener.files.isEmpty());
+
+    sample::book(workshop, 8, 11);
+    click("Timerkrets NE555");
+    EXPECT_EQ(destinations.opened<to::Lot>().lot["id"], 8);
+    see(quantityOf(20));
+}
+
+TEST_F(StockScreenTest, TheOfflineCopyFollowsAnAdjustmentAndASync)
+{
+    const OfflineInventoryCache cache(online);
+    cache.setEnabled(true);
+    openStock("outOfStock");
+    click("Synka lager");
+    see(containing("Lager synkat. 21 poster; 5 bilder hämtade, 0 återanvända."));
+    click(plus);
+    see("Inga komponenter är slut i lager.");
+    settle();
+    EXPECT_EQ(await(cache.read())->rows(StockSection::Components).at(6)["quantity"], 1);
+
+    workshop.stop();
+    click("Synka lager");
+    see(containing("Lagersynk misslyckades. Gammal kopia bevaras: "));
+    EXPECT_FALSE(shows(containing("Lager synkat")));
+}
+
+class ExportingDestinations : public Destinations {
+public:
+    Task<bool> open(Surface&, AppSettings, Destination destination) override
+    {
+        request = std::get<to::ArchiveExport>(destination);
+        if (const auto result = co_await outcome.wait())
+            request.onSaved(*result);
+        co_return false;
+    }
+    View embed(const AppSettings&, const Embedded&) override { return {}; }
+
+    to::ArchiveExport request;
+    Completer<std::optional<InventoryFullArchiveResult>> outcome;
+
+private:
+    Replacement m_inForce{*this};
+};
+
+TEST_F(StockScreenTest, TheArchiveExportReportsEachOutcomeAndTakesItsNoticeAway)
+{
+    ExportingDestinations archive;
+    const Target notice = containing("Skapar komplett lagerarkiv");
+    const auto begin = [&](const char* choice) {
+        archive.outcome = {};
+        click("Exportera");
+        click(choice);
+        see(notice);
+        EXPECT_FALSE(isEnabled("Exportera"));
+    };
+    openStock("overview");
+
+    begin("Utan privata fält");
+    EXPECT_FALSE(archive.request.includePrivate);
+    archive.outcome.complete(std::nullopt);
+    seeGone(notice);
+
+    begin("Med alla fält");
+    EXPECT_TRUE(archive.request.includePrivate);
+    archive.outcome.complete(InventoryFullArchiveResult{"INDEX.json", {"a.zip", "b.zip"}, 12, 9, 4, 1, 2, 4096});
+    see(containing("Endast databladslänk: 2\nZIP-delar: 2\nTotalt 4096 byte i ZIP-delar\n\nIndexfil: INDEX.json"));
+    click("Stäng");
+
+    begin("Med alla fält");
+    archive.outcome.fail(Error("Disken är full."));
+    see("Exception: Disken är full.\n\nIngen ofullständig exportfil behölls. Lagret ändrades inte.");
+    click("OK");
+    seeGone(notice);
+    settle();
+}
+
+TEST_F(StockScreenTest, Tour)
+{
+    workshop.table("ai_values")
+        .add(R"({"lot_id": 12, "status": "proposed", "display_number": 400, "display_unit": "Ω"})"_json);
+    openStock("overview");
+    snap("stock-overview");
+    type("Komponent, verktyg, material, plats eller projekt…", "löd");
+    see("Lödstation");
+    snap("stock-overview-search");
+    click("BOM-kontroll");
+    snap("stock-bom");
+    click("Öppna BOM-kontroll");
+    EXPECT_FALSE(destinations.opened<to::Bom>().projectId);
+
+    openStock("components");
+    snap("stock-components");
+    openStock("locations");
+    click("Låda 2");
+    snap("stock-locations");
+    openStock("settings");
+    snap("stock-settings");
+    click("Inventera");
+    snap("stock-add-choice");
+    click("Lägg in manuellt");
+    snap("stock-add-form");
+    openStock(local, "locations");
+    snap("stock-locations-empty");
+}
+
+} // namespace
+
+} // namespace dizur
