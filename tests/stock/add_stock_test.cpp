@@ -28,7 +28,6 @@ protected:
         click("Lägg till bild");
         pickPhoto(2);
         see("2 bilder valda");
-        settle();
         click("Identifiera");
         return first;
     }

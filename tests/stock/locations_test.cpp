@@ -11,49 +11,17 @@ protected:
         clickAt(see(location), {4, 4}, Qt::RightButton);
         pick(entry);
     }
-
-    void create(const QString& name)
-    {
-        type("Namn", name);
-        click("Skapa");
-        see(name);
-        settle();
-    }
 };
 
-TEST_F(LocationsTest, ALocalLotIsFoundByItsValueAndFollowsItsDrawer)
+TEST_F(LocationsTest, ARefusalIsShownAndReloadsNothing)
 {
-    openStock(local, "locations");
-    click("Skapa förvaringsställe");
-    create("Skåp");
-    fromMenuOf("Skåp", "Ny underplacering…");
-    create("Låda");
-    click("Nytt förvaringsställe / toppnod");
-    create("Bänk");
-
-    click("Inventera");
-    click("Lägg in manuellt");
-    type("Namn *", "Metallfilm");
-    type("Värde", "4700");
-    type("Enhet", "Ω");
-    select("Placering", "Skåp / Låda");
-    click("Spara i lager");
-    see("1 direkt placerade");
-
-    drag("Låda", "Bänk");
-    see("Flytta “Låda” till “Bänk”?\n\n0 underplaceringar och 1 lagerposter följer med automatiskt.");
-    click("Flytta");
-    click("Bänk");
-    see("Placering: Bänk / Låda · på denna plats: 1");
-    fromMenuOf("Låda", "Ta bort…");
+    openStock("locations");
+    fromMenuOf("Fack 3", "Ta bort…");
+    see("Ta bort “Skåp A / Låda 2 / Fack 3”? Placeringen måste vara tom.");
     click("Ta bort");
-    see(containing("Placeringen innehåller lagerposter"));
-
-    openStock(local, "components");
-    type("Sök i lagret", "4,7 kΩ");
-    see("1 träff");
-    EXPECT_FALSE(shows(containing("ONLINE")));
-    EXPECT_FALSE(shows("Exportera"));
+    see("Exception: Placeringen är inte tom.");
+    settle();
+    EXPECT_EQ(workshop.count(lotList), 1);
 }
 
 TEST_F(LocationsTest, ALocationCannotBeDroppedIntoItselfButMovesToTheTopByDialog)

@@ -19,7 +19,8 @@ bool haveSameSurroundings(const StockSources& left, const StockSources& right)
 } // namespace
 
 StockCatalog::StockCatalog(StockSources sources, const StockCatalog& previous)
-    : m_sources(std::move(sources)), m_locations(m_sources.locations),
+    : m_sources(std::move(sources)),
+      m_locations(m_sources.locations),
       m_aiValues(m_sources.aiValues.value_or(QList<AiValue>()))
 {
     indexLots();

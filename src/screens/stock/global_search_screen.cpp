@@ -66,7 +66,8 @@ GlobalSearchScreen::GlobalSearchScreen(AppSettings settings, const QString& init
     };
 
     setTitle([offline] { return offline() ? u"Sök i lagret · offline"_s : u"Sök i hela Dizur"_s; });
-    setActions({iconButton(Icon::Refresh, u"Uppdatera"_s, reload).disabledWhen(is(State::Loading)).hiddenWhen(offline)});
+    setActions(
+        {iconButton(Icon::Refresh, u"Uppdatera"_s, reload).disabledWhen(is(State::Loading)).hiddenWhen(offline)});
     setBody(stack({
         when(offline, offlineBrowser),
         loadingState().visibleWhen(is(State::Loading)),
@@ -137,7 +138,8 @@ View GlobalSearchScreen::resultCard(const SearchEntry& entry)
 }
 
 InlineGlobalSearch::InlineGlobalSearch(AppSettings settings, Text query, Action onShowAll)
-    : m_model(std::move(settings), GlobalSearchModel::Covers::Skip), m_query(std::move(query)),
+    : m_model(std::move(settings), GlobalSearchModel::Covers::Skip),
+      m_query(std::move(query)),
       m_onShowAll(std::move(onShowAll))
 {
     setBody(rebuildOn([this] { return m_model.state(); }, [this] { return content(); }));

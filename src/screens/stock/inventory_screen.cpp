@@ -49,8 +49,8 @@ Views InventoryScreen::actions()
 {
     const AppSettings& settings = m_model.settings();
     const bool server = settings.isServer();
-    const View review = iconButton(Icon::Rule, u"Komponenter att granska"_s,
-        [this] { return visitAndReload(stock(), to::IdentityReview{}); });
+    const View review = iconButton(
+        Icon::Rule, u"Komponenter att granska"_s, [this] { return visitAndReload(stock(), to::IdentityReview{}); });
     const View importing =
         serverAction(u"Importera"_s, Icon::UploadFile, u"Importera – ChatGPT AI-värden och metadata i en JSON-fil"_s,
             [this] { return visitAndReload(stock(), to::CombinedImport{}); });
@@ -74,9 +74,11 @@ Views InventoryScreen::actions()
     };
 }
 
-View InventoryScreen::serverAction(const QString& label, Icon glyph, const QString& tooltip, Action action, Condition busy)
+View InventoryScreen::serverAction(
+    const QString& label, Icon glyph, const QString& tooltip, Action action, Condition busy)
 {
-    return when(&m_wide, [=] { return textButton(label, glyph, action).busyWhile(busy); },
+    return when(
+        &m_wide, [=] { return textButton(label, glyph, action).busyWhile(busy); },
         [=] { return iconButton(glyph, tooltip, action).busyWhile(busy); });
 }
 

@@ -64,7 +64,8 @@ Task<> createLocation(StockContext stock, std::optional<Id> parentId)
     const QString title = parentId ? u"Ny underplacering"_s : u"Nytt förvaringsställe"_s;
     QString name;
     QString kind = parentId ? u"Fack"_s : u"Förvaringsställe"_s;
-    if (co_await askForName(stock.page, title, name, u"Skapa"_s, dropdown(u"Typ"_s, kind, textOptions(locationKinds()))))
+    if (co_await askForName(
+            stock.page, title, name, u"Skapa"_s, dropdown(u"Typ"_s, kind, textOptions(locationKinds()))))
         co_await stock.model.createLocation(trim(name), kind, parentId);
 }
 

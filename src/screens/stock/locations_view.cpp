@@ -62,10 +62,10 @@ View nodeRow(StockContext stock, const Branch& branch, bool wide)
     const Action fold = [&model, id] { model.toggleCollapsed(id); };
 
     // In the wide tree the menu belongs to the right button; the selected row offers it to the keyboard too.
-    const View menu =
-        menuButton(Icon::MoreVert, u"Åtgärder för "_s + location.name(), [=] { return locationMenu(stock, location, wide); })
-            .dense()
-            .visibleWhen([=] { return !wide || selected(); });
+    const View menu = menuButton(
+        Icon::MoreVert, u"Åtgärder för "_s + location.name(), [=] { return locationMenu(stock, location, wide); })
+                          .dense()
+                          .visibleWhen([=] { return !wide || selected(); });
     const View handle = icon(Icon::DragIndicator).size(18).color(Tone::Outline).tooltip(u"Dra för att flytta"_s);
     const View content = row().gap(2).of({
         foldArrow(model, branch),
@@ -95,7 +95,9 @@ View movableNode(StockContext stock, const Branch& branch)
         withContextMenu(nodeRow(stock, branch, true), [=] { return locationMenu(stock, location, true); });
     return dropTarget(
         draggable(node, id, location.name()),
-        [=](const Json& dragged) { return !stock.model.catalog().locations().descendantIds(dragged.asInt()).contains(id); },
+        [=](const Json& dragged) {
+            return !stock.model.catalog().locations().descendantIds(dragged.asInt()).contains(id);
+        },
         [=](const Json& dragged) { return dropOnto(stock, dragged.asInt(), id); });
 }
 

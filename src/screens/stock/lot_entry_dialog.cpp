@@ -38,9 +38,8 @@ LotEntryDialog::LotEntryDialog(LotEntry& entry, const StockCatalog& catalog) : m
         field(&LotDraft::datasheetUrl),
         field(&LotDraft::purchaseUrl),
     });
-    const View refusal = padded({24, 8, 24, 0}, errorLine(&entry.refusal)).hiddenWhen([&entry] {
-        return entry.refusal.isEmpty();
-    });
+    const View refusal =
+        padded({24, 8, 24, 0}, errorLine(&entry.refusal)).hiddenWhen([&entry] { return entry.refusal.isEmpty(); });
     setBody(column({scrollable(form).padding({24, 8}), refusal}).gap(0));
     setActions({cancelButton(), filledButton(u"Spara i lager"_s, Icon::Save, [this] { return submit(); })});
 }

@@ -78,7 +78,8 @@ View status(StockContext stock)
 View shortcuts(StockModel& model)
 {
     return wrap().gap(0).of({
-        textButton(u"Inventera från lista"_s, Icon::DocumentScanner, switchTo(model, InventoryView::ImportList)).dense(),
+        textButton(u"Inventera från lista"_s, Icon::DocumentScanner, switchTo(model, InventoryView::ImportList))
+            .dense(),
         textButton(u"BOM-kontroll"_s, Icon::FactCheck, switchTo(model, InventoryView::Bom)).dense(),
         textButton(u"Lagerinställningar"_s, Icon::Settings, switchTo(model, InventoryView::Settings)).dense(),
     });

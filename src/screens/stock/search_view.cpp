@@ -38,10 +38,12 @@ View notices(StockModel& model)
     const auto notice = [](const QString& message) { return banner(Tone::WarningContainer, Icon::Info, message); };
     const auto noLibrary = [&model] { return !model.catalog().sources().references; };
     const auto noAiValues = [&model] { return !model.catalog().sources().aiValues; };
-    return column().visibleWhen([=] { return noLibrary() || noAiValues(); }).of({
-        notice(u"Referensbiblioteket kunde inte hämtas; övrig sökning fungerar."_s).visibleWhen(noLibrary),
-        notice(u"AI-värden kunde inte hämtas online; enbart registrerade värden visas."_s).visibleWhen(noAiValues),
-    });
+    return column()
+        .visibleWhen([=] { return noLibrary() || noAiValues(); })
+        .of({
+            notice(u"Referensbiblioteket kunde inte hämtas; övrig sökning fungerar."_s).visibleWhen(noLibrary),
+            notice(u"AI-värden kunde inte hämtas online; enbart registrerade värden visas."_s).visibleWhen(noAiValues),
+        });
 }
 
 } // namespace

@@ -99,7 +99,8 @@ Task<> StockTransfers::syncInventory()
     const AppSettings settings = m_stock.model.settings();
     hideMessage(m_syncReport);
     try {
-        const auto result = co_await OfflineInventorySync::sync(settings, ApiService(settings), {.refreshImages = true});
+        const auto result =
+            co_await OfflineInventorySync::sync(settings, ApiService(settings), {.refreshImages = true});
         co_await m_stock.model.load();
         m_syncReport = syncReport(result);
     } catch (const Error& error) {

@@ -111,8 +111,12 @@ protected:
         const bool fromMenu = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         if (event->type() == QEvent::FocusIn && !fromMenu) {
+            const bool byProgram = static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason;
             if (selectsOnFocus && line)
                 QMetaObject::invokeMethod(line, &QLineEdit::selectAll, Qt::QueuedConnection);
+            // A field that was filled beforehand shows the start of its text, but typing goes on at the end.
+            else if (byProgram && line && line->cursorPosition() == 0)
+                line->end(false);
             perform(this, onFocus);
         } else if (event->type() == QEvent::FocusOut && !fromMenu) {
             closeSuggestions();
