@@ -6,9 +6,12 @@
 
 #include <objbase.h>
 
+#include <cstdio>
 #include <cstdlib>
 
-int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+namespace {
+
+int run()
 {
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent())
         dizur::attachDebugConsole();
@@ -31,4 +34,17 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
 
     CoUninitialize();
     return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+{
+    const int exitCode = run();
+
+    // The application has ended in good order by now. An ordinary exit would stop the remaining threads wherever they
+    // are and then clean up MinGW's runtime, which waits for ever if one of them held its thread-storage lock.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    return exitCode;
 }

@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace dizur {
 namespace {
 
@@ -68,7 +72,14 @@ public:
         return value.isEmpty() ? std::nullopt : std::optional(value);
     }
 
-    void exitNow(int exitCode) override { std::_Exit(exitCode); }
+    void exitNow(int exitCode) override
+    {
+#ifdef Q_OS_WIN
+        // Even _Exit() runs the libraries' clean-up there, which can hang; see host/windows/main.cpp.
+        TerminateProcess(GetCurrentProcess(), UINT(exitCode));
+#endif
+        std::_Exit(exitCode);
+    }
 };
 
 } // namespace

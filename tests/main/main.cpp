@@ -1,3 +1,5 @@
+#include "platform/processes.h"
+
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -29,5 +31,10 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules("default.debug=false");
     const QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef Q_OS_WIN
+    std::fflush(nullptr);
+    dizur::Processes::system().exitNow(result); // an ordinary exit can hang there
+#endif
+    return result;
 }
