@@ -80,6 +80,7 @@ TEST(Package, KeepsALocalProfileMadeAtFirstStart)
         const QImage setup = dizur.screenshot(u"1-setup"_s);
         EXPECT_FALSE(showsShell(setup));
 
+        dizur.click({20, 20}); // the bare page, so that Tab starts from the top
         dizur.press(VK_TAB);
         dizur.press(VK_SPACE);
         waitUntil([&] { return showsDialog(dizur.picture(), setup); });

@@ -23,6 +23,7 @@ public:
     /// Waits until the picture has stopped changing, and saves it in the folder DIZUR_SCREENSHOTS.
     QImage screenshot(const QString& name);
 
+    void click(QPoint inClientArea);
     void press(WORD key, WORD modifier = 0);
     void type(const QString& text);
 

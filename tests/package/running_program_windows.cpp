@@ -94,6 +94,18 @@ QImage RunningProgram::screenshot(const QString& name)
     return latest;
 }
 
+void RunningProgram::click(QPoint inClientArea)
+{
+    POINT point{inClientArea.x(), inClientArea.y()};
+    ClientToScreen(window(), &point);
+    SetCursorPos(point.x, point.y);
+    for (const DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        INPUT input{.type = INPUT_MOUSE};
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    }
+}
+
 void RunningProgram::press(WORD key, WORD modifier)
 {
     if (modifier)
