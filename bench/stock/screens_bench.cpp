@@ -5,7 +5,9 @@
 #include "sample/sample_workshop.h"
 #include "screens/stock/global_search_screen.h"
 #include "screens/stock/inventory_screen.h"
+#include "screens/stock/lot/component_detail_screen.h"
 #include "services/local/local_database.h"
+#include "services/local/workshop_store.h"
 #include "widgets/kit/scrolling.h"
 
 namespace dizur {
@@ -117,6 +119,17 @@ TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)
         drainEvents();
     };
     budget("Plus to the painted quantity", millisecondsOf(plus, 7), 250);
+    settle();
+
+    const StockLot lot = await(WorkshopStore::of(local)->listInventory()).last();
+    show<ComponentDetailScreen>(local, lot);
+    qint64 onItsPage = lot.quantity();
+    const auto plusOnItsPage = [&] {
+        click("Lägg till 1");
+        see(intText(++onItsPage) + " st");
+        drainEvents();
+    };
+    budget("The same on the lot's own page", millisecondsOf(plusOnItsPage, 7), 250);
     settle();
 }
 
