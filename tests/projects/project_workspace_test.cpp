@@ -1,4 +1,5 @@
 #include "project_test.h"
+#include "services/offline/offline_project_cache.h"
 
 namespace dizur {
 
@@ -6,7 +7,7 @@ using ProjectWorkspaceTest = ProjectTest;
 
 TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacks)
 {
-    workshop.table("projects").row(1).set("status", "on_loan");
+    workshop.table("projects").update(1, R"({"status": "on_loan"})"_json);
     openProject();
     click("Översikt");
     see("4 nya ändringar för AI");
@@ -16,6 +17,59 @@ TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacks)
     see("Slutsteg");
     EXPECT_EQ(workshop.last("PATCH /api/projects/1").json, R"({"title": "Slutsteg", "status": "on_loan",
         "goal": "Få bort brummet i vänster kanal.", "notes": "Kunden hämtar på fredag."})"_json);
+}
+
+TEST_F(ProjectWorkspaceTest, OnlyAServerThatIsDownLeadsToTheReadCopy)
+{
+    workshop.stop();
+    openProject();
+    see(containing(u"Servern är offline och projektet saknar lokal läskopia."_s));
+    workshop.start();
+    sandbox.clock.advance(30s);
+    see("Båda · Alla typer · 4/4");
+
+    workshop.once("GET /api/projects/1/videos", ServerAnswer::error(500, "Trasig disk"));
+    click("Uppdatera");
+    see(containing(u"Kunde inte läsa projektet: Exception: "_s));
+
+    workshop.stop();
+    click("Uppdatera");
+    see(containing(u"OFFLINE – läskopia från 2025-03-09"_s));
+    EXPECT_FALSE(shows("Redigera projekt"));
+    click("Kretskort & schema");
+    EXPECT_TRUE(std::get<part::PcbWorkspace>(destinations.embedded.back()).offline);
+}
+
+TEST_F(ProjectWorkspaceTest, TheNewestLoadWinsAndASearchLeavesTheReadCopyWhole)
+{
+    ProjectWorkspace& workspace = openProject();
+    workspace.journalSearch = u"C12"_s;
+    await(workspace.load());
+    EXPECT_EQ(workspace.log.size(), 2);
+    EXPECT_EQ(OfflineProjectCache(settings).readSnapshot(1)->journal.size(), 4);
+
+    Task<> older = workspace.load();
+    workspace.journalSearch.clear();
+    Task<> newer = workspace.load();
+    await(std::move(newer));
+    await(std::move(older));
+    EXPECT_EQ(workspace.log.size(), 4);
+    EXPECT_TRUE(workspace.hasWholeJournal());
+}
+
+TEST_F(ProjectWorkspaceTest, UnverifiedOriginsAreSaidSo)
+{
+    workshop.once("GET /api/projects/1/repair-imports/journal-origins", ServerAnswer::error(500));
+    openProject();
+    see(containing(u"Ursprunget kunde inte verifieras mot servern."_s));
+    click("Uppdatera");
+    see("Egen");
+
+    click("Gör projektet tillgängligt offline (inklusive bildbilagor)");
+    see("Projektet är förberett för offline. 2 av 2 bilder/bildbilagor finns lokalt.");
+    workshop.stop();
+    openProject();
+    see("Några offlineposter saknar verifierat ursprung.");
 }
 
 } // namespace dizur

@@ -1,0 +1,182 @@
+#include "core/lists.h"
+#include "project_test.h"
+#include "support/fake_clipboard.h"
+
+namespace dizur {
+
+class JournalTest : public ProjectTest {
+protected:
+    void attach(const QString& name, int variant = 3)
+    {
+        sandbox.pickers.willPick(sandbox.makeFile(name, samplePicture(variant)));
+        click("Bildfil / galleri");
+        settle();
+    }
+
+    void search(const QString& query)
+    {
+        type("Sök i arbetsjournalen...", query);
+        click("Sök");
+        settle();
+    }
+
+    static inline const QString hum = u"Brummet hörs även med volymen nedvriden."_s;
+    static inline const QString ripple = u"Rippel på plusmatningen: 1,8 V topp till topp."_s;
+};
+
+TEST_F(JournalTest, ASegmentIsSavedFoundEditedAndDeleted)
+{
+    openProject(2);
+    see("Inga journalposter matchar filtren.");
+    click("Spara arbetssegment");
+    see("Skriv text eller lägg till minst en bild.");
+
+    select("Typ", u"Mätning"_s);
+    type("Textstycke", u"Före bilden R12 efter r12"_s);
+    for (int i = 0; i < 13; ++i)
+        press(Qt::Key_Left);
+    attach(u"i-texten.png"_s);
+    select("Bildåtgärder", u"Placera vid markör"_s);
+    attach(u"bilaga.png"_s);
+    click("Spara arbetssegment");
+    see(u"Före bilden\n\nR12 efter r12"_s);
+    settle();
+    EXPECT_EQ(valueOf("Textstycke"), "");
+    EXPECT_EQ(workshop.table("project_images").where("log_entry_id", 6).size(), 2);
+    EXPECT_EQ(workshop.table("journal").row(6)["entry_type"], "measurement");
+    EXPECT_EQ(workshop.table("journal").row(6)["content_json"],
+        R"([{"type":"text","text":"Före bilden"},{"type":"image","image_id":3},{"type":"text","text":"R12 efter r12"}])");
+
+    search(u" r12 "_s);
+    see("1 av 2 träffar");
+    click("Föregående träff");
+    see("Träff 2 av 2");
+    see("2 bilder i posten");
+    click("Visa hela posten");
+    see("R12 efter r12");
+    click("Rensa sökning");
+
+    click("Redigera arbetssegment");
+    type("Textstycke 3", u" Bytt "_s);
+    click("Spara ändringar");
+    see(u"Före bilden\n\nBytt"_s);
+    EXPECT_EQ(workshop.table("journal").row(6)["content_json"],
+        R"([{"type":"text","text":"Före bilden"},{"type":"image","image_id":3},{"type":"text","text":"Bytt"}])");
+
+    click("Radera hela arbetssegmentet");
+    see(containing(u"Anteckningen och 2 kopplade bilder tas bort"_s));
+    click("Radera segment");
+    see("Inga journalposter matchar filtren.");
+}
+
+TEST_F(JournalTest, AFailedUploadTakesTheEntryBackAndKeepsTheDraft)
+{
+    openProject(2);
+    attach(u"a.png"_s);
+    workshop.once("POST /api/projects/2/images", ServerAnswer::error(500));
+    click("Spara arbetssegment");
+    see("Exception: Bilduppladdningen misslyckades (500)");
+    EXPECT_TRUE(workshop.table("journal").where("project_id", 2).isEmpty());
+
+    click("Spara arbetssegment");
+    see("Bilddokumentation");
+    EXPECT_EQ(workshop.last("PATCH /api/projects/2/log/*").json, R"({"content_json": "[]"})"_json);
+}
+
+TEST_F(JournalTest, TheDraftOutlivesReloadsAndSectionsUntilItIsSaved)
+{
+    openProject(2);
+    type("Textstycke", u"Halvfärdigt"_s);
+    click("Uppdatera");
+    click("Översikt");
+    click("Arbetsjournal");
+    EXPECT_EQ(valueOf("Textstycke"), "Halvfärdigt");
+
+    workshop.hold("POST /api/projects/2/log");
+    click("Spara arbetssegment");
+    EXPECT_FALSE(isEnabled("Spara arbetssegment"));
+    click("Översikt");
+    workshop.release();
+    see("1 arbetssegment");
+    click("Arbetsjournal");
+    EXPECT_EQ(valueOf("Textstycke"), "");
+}
+
+TEST_F(JournalTest, ClosingTheProjectLetsASaveFinish)
+{
+    openProject(2);
+    attach(u"a.png"_s);
+    workshop.hold("POST /api/projects/2/log");
+    click("Spara arbetssegment");
+    workshop.waitFor("POST /api/projects/2/log");
+    showView({});
+    workshop.forgetRequests();
+    workshop.release();
+    workshop.waitFor("PATCH /api/projects/2/log/*");
+    settle();
+    EXPECT_EQ(workshop.count("GET /api/projects/2"), 0);
+}
+
+TEST_F(JournalTest, AttachmentsArePastedTickedAndRemoved)
+{
+    FakeClipboard clipboard;
+    openProject(2);
+    click("Klistra in bild");
+    see("Det finns ingen bild i Windows urklipp.");
+    clipboard.image = QImage::fromData(samplePng());
+    click("Klistra in bild");
+    see("Bildbilagor (1)");
+    attach(u"b.png"_s);
+    click(nth(1, "Markera bildbilaga"));
+    select(nth(0, "Bildåtgärder"), u"För markerade (1): Ta bort…"_s);
+    click("Ta bort markerade");
+    see("Bildbilagor (1)");
+    click("Minimera");
+    see("Utkast finns");
+}
+
+TEST_F(JournalTest, DraggingStoresTheOrderOrPutsItBack)
+{
+    const ProjectWorkspace& workspace = openProject();
+    const auto order = [&] { return mapped(workspace.log, [](const JournalEntry& entry) { return *entry.id(); }); };
+    click("Minimera");
+    drag(beside(hum, "Dra arbetssegmentet"), ripple);
+    EXPECT_EQ(workshop.waitFor("PUT /api/projects/1/log/order").json["ordered_ids"], "[2, 1, 3, 4]"_json);
+    settle();
+    EXPECT_EQ(order(), QList<Id>({2, 1, 3, 4}));
+    EXPECT_FALSE(shows("Ursprung okänt"));
+
+    workshop.refuse("PUT /api/projects/1/log/order", 500, "Låst");
+    drag(beside(hum, "Dra arbetssegmentet"), ripple);
+    see(containing(u"Låst"_s));
+    EXPECT_EQ(order(), QList<Id>({2, 1, 3, 4}));
+
+    // What a search found is never offered for dragging, even when the field has been emptied by hand.
+    search(u"C12"_s);
+    type("Sök i arbetsjournalen...", {});
+    see("1 av 2 träffar");
+    EXPECT_FALSE(shows("Dra arbetssegmentet"));
+}
+
+TEST_F(JournalTest, FiltersAndTheDisplayAreRemembered)
+{
+    sandbox.preferences.set("dizur_journal_types_1", Json::array({"okänd", "finding", "finding"}));
+    workshop.table("journal").update(2, Json::object({{"text", QString(1500, u'x')}}));
+    openProject();
+    click("Båda · 1 typer · 1/4");
+    EXPECT_FALSE(shows("Dra arbetssegmentet"));
+    click(beside(u"Alla typer"_s, "Mätning"));
+    click(beside(u"Båda"_s, "Egen"));
+    click("Visa detaljerad journal med stora bilder");
+
+    openProject();
+    see("Egen · 2 typer · 2/4");
+    see(QString(700, u'x') + u'…');
+    click("Visa hela arbetssegmentet");
+    see(QString(1500, u'x'));
+    click("Minimera arbetssegmentet");
+    see("Visa hela arbetssegmentet");
+    EXPECT_EQ(sandbox.preferences.getStringList("dizur_journal_types_1"), QStringList({"finding", "measurement"}));
+}
+
+} // namespace dizur

@@ -1,0 +1,97 @@
+#include "project_test.h"
+
+namespace dizur {
+
+class OfflineNotesTest : public ProjectTest {
+protected:
+    void write(const QString& text)
+    {
+        type(noteField, text);
+        click("Lägg till lokalt");
+    }
+
+    static inline const QString noteField = u"Vad har du mätt, gjort eller kommit fram till?"_s;
+    static inline const QString panel = u"Lokalt sparade · väntar på synk"_s;
+    static inline const QString booking = u"POST /api/projects/*/log/offline"_s;
+    const OfflineJournalQueue queue{settings};
+};
+
+TEST_F(OfflineNotesTest, ANoteOnTheReadCopyIsBookedOnceWhenTheServerIsBack)
+{
+    openReadCopy();
+    write(u"Felskrivet"_s);
+    click("Ta bort osynkroniserad anteckning");
+    click("Ta bort");
+    seeGone(panel);
+    write(u"12 V"_s);
+    click("Ändra lokal anteckning");
+    type("Text", u"12,1 V på TP3"_s);
+    click("Spara lokalt");
+    see("12,1 V på TP3");
+
+    workshop.start();
+    workshop.forgetRequests();
+    type(noteField, u"skriver"_s);
+    sandbox.clock.advance(30s);
+    settle();
+    EXPECT_EQ(workshop.count(), 0);
+
+    type(noteField, {});
+    workshop.loseNextAnswer(booking);
+    sandbox.clock.advance(30s);
+    see(containing(u"Synk påbörjad; väntar på bekräftelse"_s));
+    click("Synka");
+    see("1 lokala journalanteckningar synkroniserade.");
+    see("Båda · Alla typer · 5/5");
+    EXPECT_FALSE(shows(panel));
+    EXPECT_EQ(workshop.table("journal").where("text", "12,1 V på TP3").size(), 1);
+}
+
+TEST_F(OfflineNotesTest, SendingStopsAtAConflictOrABadReceipt)
+{
+    const OfflineJournalEntry conflicting = queue.add(1, u"note"_s, u"Första"_s);
+    const OfflineJournalEntry elsewhere = queue.add(2, u"note"_s, u"Andra"_s);
+    workshop.once(booking, ServerAnswer::error(409, "Upptaget"));
+    openProject();
+    see(containing(u"Synk kräver åtgärd"_s));
+    EXPECT_TRUE(queue.forProject(2)[0].editable());
+
+    workshop.once(
+        booking, Json::object({{"client_id", elsewhere.clientId}, {"server_id", "9"}, {"status", "created"}}));
+    click("Synka");
+    see(containing(u"0 anteckningar synkade. Kvarvarande ligger säkert lokalt. "_s));
+    click("Synka");
+    see("1 lokala journalanteckningar synkroniserade.");
+    EXPECT_EQ(workshop.count(booking), 3);
+    EXPECT_EQ(queue.forProject(1)[0].clientId, conflicting.clientId);
+}
+
+TEST_F(OfflineNotesTest, ANoteThatIsEditedWhileAnEarlierOneIsSentKeepsTheEdit)
+{
+    ProjectWorkspace& workspace = openProject();
+    queue.add(1, u"note"_s, u"Första"_s);
+    const OfflineJournalEntry waiting = queue.add(1, u"note"_s, u"Andra"_s);
+    workshop.hold(booking);
+    Task<int> flush = workspace.notes.flush();
+    workshop.waitFor(booking);
+    EXPECT_EQ(await(workspace.notes.flush()), 0);
+    workspace.notes.edit(waiting, u"result"_s, u"Rättad"_s);
+    workshop.release();
+    EXPECT_EQ(await(std::move(flush)), 2);
+    EXPECT_EQ(workshop.last(booking).json["text"], "Rättad");
+}
+
+TEST_F(OfflineNotesTest, TheTextStaysWhenItCannotBeStored)
+{
+    openReadCopy();
+    type("Sök i sparad journal (offline)", u"SVÄLLT"_s);
+    see("C12 har svällt och läckt.");
+    EXPECT_EQ(count("Egen"), 1);
+
+    const FullDisk full;
+    write(u"Viktigt"_s);
+    see(containing(u"Lokal lagring misslyckades. Texten finns kvar i formuläret: "_s));
+    EXPECT_EQ(valueOf(noteField), "Viktigt");
+}
+
+} // namespace dizur

@@ -1,0 +1,57 @@
+#include "project_test.h"
+#include "screens/projects/projects_screen.h"
+
+namespace dizur {
+
+using ProjectTour = ProjectTest;
+
+TEST_F(ProjectTour, ListAndOverview)
+{
+    show<ProjectsScreen>(settings, false);
+    see("Förstärkare med brum");
+    snap(u"projects-list"_s);
+    click("Nytt projekt");
+    snap(u"projects-new"_s);
+    openProject();
+    click("Översikt");
+    snap(u"projects-overview"_s);
+}
+
+TEST_F(ProjectTour, Journal)
+{
+    openProject();
+    snap(u"projects-journal"_s);
+    type("Textstycke", u"Den nya kondensatorn är på plats."_s);
+    for (int variant : {2, 3, 4}) {
+        sandbox.pickers.willPick(sandbox.makeFile(intText(variant) + u".png"_s, samplePicture(variant)));
+        click("Bildfil / galleri");
+        settle();
+    }
+    click("Markera bildbilaga");
+    snap(u"projects-composer-attachments"_s);
+    select("Bildåtgärder", u"Placera vid markör"_s);
+    snap(u"projects-composer"_s);
+    click("Minimera");
+    click("Visa detaljerad journal med stora bilder");
+    click("Båda · Alla typer · 4/4");
+    click(beside(u"Alla typer"_s, "Fynd/fel"));
+    snap(u"projects-journal-filtered"_s);
+    click("Redigera arbetssegment");
+    snap(u"projects-edit-segment"_s);
+    click("Avbryt");
+    click("Rensa filter");
+    type("Sök i arbetsjournalen...", u"c12"_s);
+    click("Sök");
+    see("Träff 1 av 2");
+    snap(u"projects-search"_s);
+}
+
+TEST_F(ProjectTour, ReadCopy)
+{
+    openReadCopy();
+    type("Vad har du mätt, gjort eller kommit fram till?", u"Ripplet är nere på 40 mV."_s);
+    click("Lägg till lokalt");
+    snap(u"projects-read-copy"_s);
+}
+
+} // namespace dizur

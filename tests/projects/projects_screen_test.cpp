@@ -1,0 +1,98 @@
+#include "project_test.h"
+#include "screens/projects/projects_screen.h"
+
+namespace dizur {
+
+class ProjectsScreenTest : public ProjectTest {
+protected:
+    void create(const QString& name)
+    {
+        click("Nytt projekt");
+        type("Projektnamn", name);
+        select("Typ", u"Byggprojekt"_s);
+        click("Skapa");
+    }
+};
+
+TEST_F(ProjectsScreenTest, AProjectIsCreatedOpenedAndArchived)
+{
+    show<ProjectsScreen>(settings, false);
+    create(u" "_s);
+    create(u" Signalgenerator "_s);
+    click("Signalgenerator");
+    EXPECT_EQ(workshop.count("POST /api/projects"), 1);
+    EXPECT_EQ(workshop.last("POST /api/projects").json["project_type"], "build");
+
+    click("Redigera projekt");
+    select("Status", u"Klar"_s);
+    click("Spara");
+    settle();
+    click("Tillbaka");
+    see("Förstärkare med brum");
+    EXPECT_FALSE(shows("Signalgenerator"));
+    show<ProjectsScreen>(settings, true);
+    see("Signalgenerator");
+    EXPECT_FALSE(shows("Nytt projekt"));
+}
+
+TEST_F(ProjectsScreenTest, LocalProjectsHaveNoJournal)
+{
+    show<ProjectsScreen>(AppSettings{.mode = StorageMode::Local}, false);
+    see("Inga aktiva projekt ännu.");
+    EXPECT_FALSE(shows("Synkronisera nu"));
+    create(u"Bordsradio"_s);
+    click("Bordsradio");
+    see("Arbetsjournal 2.0 kräver serverläge.");
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(ProjectsScreenTest, OnlyPreparedProjectsOpenWithoutTheServer)
+{
+    workshop.stop();
+    show<ProjectsScreen>(settings, false);
+    see(containing(u"ingen projektlista finns lokalt"_s));
+    workshop.start();
+    workshop.refuse("GET /api/projects/2/log", 500, "Låst");
+    workshop.refuse("GET /api/projects/1/images/2/file", 404);
+    click("Uppdatera");
+    click("Förbered offline");
+    see("1 av 2 projekt förberedda för offline läsning.");
+    see("Projektbilder och journalens bildbilagor: 1 av 2 tillgängliga offline.");
+    see(containing(u"Förstärkare med brum: "_s));
+    see(containing(u"Labbaggregat 0–30 V: Exception: "_s));
+    click("Stäng");
+
+    workshop.stop();
+    click("Uppdatera");
+    see(containing(u"OFFLINE – sparad projektlista från "_s));
+    EXPECT_FALSE(isEnabled("Förbered offline"));
+    click("Labbaggregat 0–30 V");
+    see(containing(u"Projektet är inte förberett för offline."_s));
+    click("Förstärkare med brum");
+    see(containing(u"OFFLINE – läskopia från "_s));
+}
+
+TEST_F(ProjectsScreenTest, SyncGoesOnPastAFailureAndTakesUnlistedPrintProjects)
+{
+    workshop.table("projects").add(R"({"id": 40, "title": "Ratt", "project_type": "3d_print"})"_json);
+    workshop.refuse("GET /api/projects/1/pcb/boards", 500, "Låst");
+    show<ProjectsScreen>(settings, false);
+    see("Förstärkare med brum");
+    EXPECT_FALSE(shows("Ratt"));
+    click("Synkronisera nu");
+    see(containing(u"Kontrollerade 3 projekt. Kretskort: 0 upp, 0 ner."_s));
+    see(containing(u"Förstärkare med brum (kretskort): Exception: "_s));
+    EXPECT_GT(workshop.count("GET /api/projects/40/pcb/boards"), 0);
+}
+
+TEST_F(ProjectsScreenTest, OnlyCoversInSightAreFetched)
+{
+    for (int i = 0; i < 500; ++i)
+        workshop.table("projects").add(Json::object({{"title", u"Projekt "_s + intText(i)}}));
+    show<ProjectsScreen>(settings, false);
+    workshop.waitFor("GET /api/projects/1/images/1/thumbnail");
+    settle();
+    EXPECT_LT(workshop.count("GET /api/projects/*/images"), 20);
+}
+
+} // namespace dizur
