@@ -40,6 +40,9 @@ public:
         QImage image = m_reader.read();
         if (image.isNull())
             throw Error::format(u"Bilden kunde inte läsas."_s);
+        // Qt would scale a two-colour picture, such as a scanned drawing, into black and white dither.
+        if (image.depth() == 1)
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         return image;
     }
 

@@ -88,6 +88,14 @@ TEST(Images, APhotoIsTurnedUprightAndOnlyScaledDown)
     EXPECT_THROW(imageSize({}), Error);
 }
 
+TEST(Images, ATwoColourPictureKeepsItsColoursWhenScaled)
+{
+    QImage drawing(300, 200, QImage::Format_Mono);
+    drawing.setColorTable({qRgb(255, 0, 0), qRgb(255, 255, 255)});
+    drawing.fill(0);
+    EXPECT_EQ(decodeImage(encodePng(drawing), {90, 90}).pixel(10, 10), qRgb(255, 0, 0));
+}
+
 #ifndef Q_OS_WIN
 TEST(Processes, ReportTheirOutputTheirFailureToStartAndTheirTimeOut)
 {
