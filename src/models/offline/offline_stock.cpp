@@ -2,36 +2,11 @@
 
 #include "core/lists.h"
 #include "core/text.h"
+#include "models/stock/location_paths.h"
 #include "models/registers/register_item.h"
 
 namespace dizur {
 namespace {
-
-constexpr qsizetype maxPathDepth = 24;
-
-/// A cycle ends at the first id that comes again.
-QHash<Id, QString> locationPaths(const QList<Location>& locations)
-{
-    QHash<Id, Location> byId;
-    for (const Location& location : locations) {
-        if (location.optId())
-            byId.insert(location.id(), location);
-    }
-    QHash<Id, QString> paths;
-    for (const Id start : byId.keys()) {
-        QStringList names;
-        QList<Id> visited;
-        std::optional<Id> id = start;
-        while (id && byId.contains(*id) && !visited.contains(*id) && names.size() < maxPathDepth) {
-            const Location location = byId.value(*id);
-            visited.append(*id);
-            names.prepend(location.name());
-            id = location.parentId();
-        }
-        paths.insert(start, names.join(u" → "_s));
-    }
-    return paths;
-}
 
 QString registeredValue(const StockLot& item)
 {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "screens/projects/project_workspace.h"
+
+namespace dizur {
+
+/// The questions and answers so far, as bubbles.
+View aiHistory(ProjectWorkspace& workspace, int contentWidth);
+
+} // namespace dizur

@@ -1,0 +1,144 @@
+#include "screens/projects/assistant/project_ai_inventory_picker.h"
+
+#include "core/lists.h"
+#include "services/offline/offline_inventory_cache.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+using Item = ProjectAiInventoryItem;
+using SectionFilter = std::optional<StockSection>;
+
+auto isSameAs(const Item& item)
+{
+    return [&item](const Item& other) { return other.section == item.section && other.id == item.id; };
+}
+
+QList<Option<SectionFilter>> sectionOptions(const QList<Item>& items)
+{
+    QList<Option<SectionFilter>> options{{std::nullopt, u"Alla lagerdelar"_s}};
+    for (const StockSection section : stockSections) {
+        if (std::ranges::find(items, section, &Item::section) != items.end())
+            options.append({section, sectionLabel(section)});
+    }
+    return options;
+}
+
+class ProjectAiInventoryPicker : public DialogOf<ProjectAiInventorySelection> {
+public:
+    ProjectAiInventoryPicker(QList<Item> all, std::optional<Timestamp> syncedAt, const QList<Item>& initial)
+        : m_all(std::move(all)), m_syncedAt(syncedAt)
+    {
+        for (const Item& item : initial) {
+            if (const auto current = firstWhere(m_all, isSameAs(item)))
+                m_selected.append(*current);
+        }
+        chooseSection(std::nullopt);
+
+        const View list = virtualList([this] { return listed(); }, [this](const Item& item) { return itemRow(item); })
+                              .gap(0)
+                              .padding({16, 0})
+                              .empty(emptyState(Icon::SearchOff, u"Inga lagerartiklar hittades."_s));
+        setSize(720, 720);
+        setTitle(u"Välj lagerunderlag för AI"_s);
+        setBody(column({padded({24, 0}, filters()), list}));
+        setActions({
+            cancelButton(),
+            textButton(u"Rensa urval"_s, [this] { finish({{}, m_syncedAt}); }),
+            filledButton(u"Använd valda artiklar"_s, [this] { finish({m_selected, m_syncedAt}); }),
+        });
+    }
+
+private:
+    View filters()
+    {
+        const auto section = bound([this] { return m_section; }, [this](SectionFilter value) { chooseSection(value); });
+        const auto counts = [this] {
+            return intText(m_selected.size()) + u" av maximalt 8 artiklar valda · "_s + intText(listed().size())
+                + u" artiklar i aktuellt filter"_s;
+        };
+        return column({
+            text(u"Endast de artiklar du markerar kan bifogas din nästa AI-fråga. Lagerkopian är skrivskyddad och "
+                 "saldon kan vara gamla."_s),
+            caption(m_syncedAt ? u"Senast hämtad "_s + stockCopyTimeText(*m_syncedAt) : u"Synkroniseringstid okänd"_s),
+            row({dropdown(u"Lagerdel"_s, section, sectionOptions(m_all)),
+                dropdown(u"Kategori"_s, m_category, &m_categories)}),
+            searchField(u"Sök bland valda lagerdelar"_s, m_search).autofocus(),
+            column({text(counts).medium(), caption(u"Markerade artiklar behålls när du byter filter."_s)}).gap(2),
+        });
+    }
+
+    View itemRow(const Item& item)
+    {
+        const auto isChosen = [this, item] { return std::ranges::any_of(m_selected, isSameAs(item)); };
+        const auto setChosen = [this, item](bool chosen) {
+            m_selected.removeIf(isSameAs(item));
+            if (chosen)
+                m_selected.append(item);
+        };
+        return checkbox(item.name, bound(isChosen, setChosen))
+            .dense()
+            .subtitle(u"%1 · %2 · antal %3 · %4"_s.arg(
+                sectionLabel(item.section), item.category, item.quantity, item.location))
+            .enabledWhen(
+                [this, isChosen] { return isChosen() || m_selected.size() < ProjectAiInventorySelection::maxItems; });
+    }
+
+    bool isInSection(const Item& item) const { return !m_section || item.section == m_section; }
+
+    void chooseSection(SectionFilter section)
+    {
+        m_section = section;
+        m_category.clear();
+        QStringList categories;
+        for (const Item& item : std::as_const(m_all)) {
+            if (isInSection(item))
+                categories.append(item.category);
+        }
+        categories.removeDuplicates();
+        sortBy(categories, [](const QString& category) { return category.toLower(); });
+        m_categories = textOptions(categories);
+        m_categories.prepend({QString(), u"Alla kategorier"_s});
+    }
+
+    const QList<Item>& listed() const
+    {
+        const QString query = trim(m_search).toLower();
+        const auto passes = [&](const Item& item) {
+            return isInSection(item) && (m_category.isEmpty() || item.category == m_category)
+                && item.searchText.contains(query);
+        };
+        return m_listed.get({m_section, m_category, query}, [&] { return filtered(m_all, passes); });
+    }
+
+    const QList<Item> m_all;
+    const std::optional<Timestamp> m_syncedAt;
+    QList<Item> m_selected;
+    SectionFilter m_section;
+    /// Empty for all.
+    QString m_category;
+    QList<Option<QString>> m_categories;
+    QString m_search;
+    Memo<std::tuple<SectionFilter, QString, QString>, QList<Item>> m_listed;
+};
+
+} // namespace
+
+Task<std::optional<ProjectAiInventorySelection>> pickAiInventory(
+    Surface& opener, AppSettings settings, ProjectAiInventoryItems initial)
+{
+    const OfflineInventoryCache cache(settings);
+    if (!cache.isEnabled()) {
+        throw Error(u"Aktivera Lager och inventering offline under Inställningar och hämta de lagerdelar du vill "
+                    "använda först."_s);
+    }
+    const std::optional<OfflineInventorySnapshot> snapshot = co_await cache.read();
+    if (!snapshot)
+        throw Error(u"Ingen lokal lagerkopia hittades. Hämta lagerdata under Inställningar → Offlinelagring."_s);
+    const StockSections sections = cache.selectedSections();
+    const QList<Item> all = co_await inBackground([&] { return Item::allOf(*snapshot, sections); });
+    co_return co_await opener.open<ProjectAiInventoryPicker>(all, snapshot->syncedAt(), initial);
+}
+
+} // namespace dizur

@@ -1,0 +1,45 @@
+#include "screens/projects/consumption/consumption_return.h"
+
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+Task<std::optional<qint64>> askQuantity(Surface& page, ConsumptionRow row)
+{
+    QString typed = intText(row.quantity());
+    const auto isValid = [&] {
+        const qint64 quantity = parseInteger(typed).value_or(0);
+        return quantity >= 1 && quantity <= row.quantity();
+    };
+    const bool accepted = co_await ask(page,
+        {.title = u"Återför till lagret"_s,
+            .message = u"Hur många av "_s + row.name(u"komponenten"_s) + u" ska återföras?"_s,
+            .content = textField(u"Antal (1–"_s + typed + u')', typed).selectsOnFocus().autofocus(),
+            .accept = u"Återför"_s,
+            .canAccept = isValid,
+            .acceptsOnEnter = true});
+    co_return accepted ? parseInteger(typed) : std::nullopt;
+}
+
+} // namespace
+
+Task<> returnConsumption(ProjectWorkspace& workspace, ConsumptionRow row)
+{
+    if (!workspace.isServer() || !row.isTaken() || !row.lotId())
+        co_return;
+    const std::optional<qint64> quantity = co_await askQuantity(workspace.page, row);
+    if (!quantity)
+        co_return;
+    const auto busy = workspace.busy.hold();
+    const QString purpose = u"Återfört från projekt: "_s + workspace.project["title"].text(u"Projekt"_s);
+    try {
+        co_await workspace.api().stock().adjustInventory(*row.lotId(), *quantity, workspace.projectId(), purpose);
+        co_await workspace.load();
+        workspace.page.showMessage(intText(*quantity) + u" st återförda till lagret."_s);
+    } catch (const Error& error) {
+        workspace.page.showMessage(u"Kunde inte återföra: "_s + error.text());
+    }
+}
+
+} // namespace dizur
