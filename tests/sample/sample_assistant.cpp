@@ -1,4 +1,4 @@
-// The project assistant, which always gives the same answer, and the identification of components.
+// The project assistant, which always gives the same answer. Its messages go into "ai_messages".
 
 #include "sample/sample_workshop.h"
 
@@ -7,10 +7,6 @@ namespace {
 
 const char* const answerText = "Brum som inte följer volymen kommer oftast från nätdelen. Mät ripplet över C12 igen, "
                                "och kontrollera likriktarbryggan om det fortfarande är över 200 mV.";
-
-const char* const proposal = R"({"name": "NPN-transistor", "part_number": "BC547B", "category": "Transistorer",
-    "description": "Småsignaltransistor, märkt BC547B.", "package": "TO-92", "mounting_type": "THT",
-    "confidence": 0.86, "model": "provmodell-vave", "ai_cost_sek": 0.12})";
 
 ServerAnswer chat(SampleWorkshop& workshop, const ServerRequest& request)
 {
@@ -29,8 +25,8 @@ ServerAnswer chat(SampleWorkshop& workshop, const ServerRequest& request)
     const Json origin = Json::object({{"assistant_mode", tier}, {"model", u"provmodell-"_s + tier.text()}});
     SampleTable& messages = workshop.table("ai_messages");
     messages.add(Json::object({{"project_id", project}, {"role", "user"}, {"content", request.json["message"]}}));
-    const Json answer =
-        messages.add(Json::object({{"project_id", project}, {"role", "assistant"}, {"content", answerText}}).merge(origin));
+    const Json answer = messages.add(
+        Json::object({{"project_id", project}, {"role", "assistant"}, {"content", answerText}}).merge(origin));
     return response.merge(origin).set("answer", answerText).set("assistant_message_id", answer["id"]);
 }
 
@@ -41,12 +37,9 @@ void addRoutes(SampleWorkshop& workshop)
     workshop.on("GET /api/workshop/projects/*/chat/*/document-citations", [](const ServerRequest& request) {
         return Json::object({{"message_id", request.id(1)}, {"document_citations", Json::array()}});
     });
-    workshop.on("POST /api/workshop/identify-component", Json::parse(proposal));
-    workshop.on("POST /api/workshop/identify-component-multi", Json::parse(proposal));
 }
 
-// Basic, so that a feature with more to say on these routes has the last word.
-const SampleFeature feature(addRoutes, nullptr, SampleFeature::Stage::Basic);
+const SampleFeature feature(addRoutes);
 
 } // namespace
 } // namespace dizur::sample

@@ -2,8 +2,8 @@
 
 #include "core/lists.h"
 #include "core/text.h"
-#include "models/stock/location_paths.h"
 #include "models/registers/register_item.h"
+#include "models/stock/location_paths.h"
 
 namespace dizur {
 namespace {

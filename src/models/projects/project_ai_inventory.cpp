@@ -19,7 +19,8 @@ QString clean(const Json& value)
 QString promptLine(const ProjectAiInventoryItem& item)
 {
     return u"- %1: %2 (artikel-ID %3); kategori: %4; antal: %5; enhet: %6; lagerplats: %7"_s.arg(
-        sectionLabel(item.section), item.name, intText(item.id), item.category, item.quantity, item.unit, item.location);
+        sectionLabel(item.section), item.name, intText(item.id), item.category, item.quantity, item.unit,
+        item.location);
 }
 
 } // namespace

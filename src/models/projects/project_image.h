@@ -14,6 +14,7 @@ public:
     QString caption(const QString& fallback = {}) const;
     QString kind(const QString& whenMissing = u"general"_s) const { return m_json["image_kind"].text(whenMissing); }
     QString annotationsJson() const { return m_json["annotations_json"].text(); }
+    bool wasSentToAi() const { return !m_json["ai_last_used_at"].isNull(); }
     /// The journal entry that it was uploaded for.
     std::optional<Id> logEntryId() const { return m_json["log_entry_id"].optTruncated(); }
     /// The journal entries that a repair import linked it to.

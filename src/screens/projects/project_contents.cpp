@@ -1,6 +1,11 @@
 #include "screens/projects/project_contents.h"
 
+#include "screens/projects/assistant/ai_chat.h"
+#include "screens/projects/assistant/ai_chat_view.h"
+#include "screens/projects/consumption/consumption_view.h"
+#include "screens/projects/identify/identify_view.h"
 #include "screens/projects/journal/journal_section.h"
+#include "screens/projects/links/project_links.h"
 #include "screens/projects/project_overview.h"
 #include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
@@ -35,14 +40,14 @@ std::span<const ProjectSectionEntry> projectSections()
 
         {Videos, u"Video"_s, Icon::Videocam, nullptr, offlineVideos},
 
-        {Consumption, u"Förbrukat"_s, Icon::Inventory2},
+        {Consumption, u"Förbrukat"_s, Icon::Inventory2, consumptionView, offlineConsumptionView},
 
-        {AiChat, u"AI-chat"_s, Icon::Psychology},
+        {AiChat, u"AI-chat"_s, Icon::Psychology, aiChatView, offlineAiChatView},
 
         {Pcb, u"Kretskort & schema"_s, Icon::DeveloperBoard, embedded<part::PcbWorkspace>},
         {Diagnostics, u"Mätplaner"_s, Icon::Checklist, embedded<part::DiagnosticWorkspace>},
 
-        {Identify, u"Identifiera komponent"_s, Icon::CenterFocusStrong},
+        {Identify, u"Identifiera komponent"_s, Icon::CenterFocusStrong, identifyView},
     };
     return sections;
 }
@@ -53,14 +58,18 @@ Views projectActions(ProjectWorkspace& workspace)
     return {
         // Import
 
-        // Linked 3D parts
+        iconButton(Icon::ViewInAr, u"Visa kopplade 3D-delar och reservdelar"_s,
+            [&] { return showRelatedThreeDProjects(workspace); })
+            .visibleWhen(online),
 
         prepareOfflineButton(workspace).visibleWhen(online),
         spinner(18).visibleWhen(workspace.busy),
 
         // Report
 
-        // Component list
+        iconButton(Icon::ListAlt, u"Projekt-BOM"_s, [&] { return openProjectBom(workspace); })
+            .visibleWhen(online)
+            .disabledWhen(workspace.busy),
 
         iconButton(Icon::Edit, u"Redigera projekt"_s, [&] { return editProject(workspace); })
             .visibleWhen(online)
@@ -72,6 +81,7 @@ Views projectActions(ProjectWorkspace& workspace)
 void startProjectWorkspace(ProjectWorkspace& workspace)
 {
     workspace.page.run(workspace.load());
+    workspace.page.run(workspace.area<AiChat>().loadModelSettings());
 }
 
 } // namespace dizur

@@ -1,9 +1,9 @@
 #include "screens/projects/project_overview.h"
 
+#include "screens/projects/links/project_links.h"
 #include "screens/projects/project_views.h"
 #include "services/offline/offline_project_cache.h"
 #include "widgets/kit/kit.h"
-#include "widgets/navigation/destinations.h"
 
 namespace dizur {
 namespace {
@@ -55,7 +55,7 @@ View bomCard(ProjectWorkspace& workspace)
         .leading(Icon::ListAlt)
         .trailing(Icon::ChevronRight)
         .asCard()
-        .onTap([&] { return go(workspace.page, workspace.settings(), to::Bom{workspace.projectId()}); });
+        .onTap([&] { return openProjectBom(workspace); });
 }
 
 View onlineCards(ProjectWorkspace& workspace)

@@ -136,7 +136,8 @@ Task<> AiChat::exchange(ProjectChatRequest request)
     m_phase = Phase::History;
     co_await m_workspace.load();
     if (request.syncOnly)
-        m_workspace.page.showMessage(u"AI-minnet är synkat · "_s + fixedText(receipt.aiCostSek.value_or(0), 3) + u" kr"_s);
+        m_workspace.page.showMessage(
+            u"AI-minnet är synkat · "_s + fixedText(receipt.aiCostSek.value_or(0), 3) + u" kr"_s);
 }
 
 void AiChat::clearQuestion()

@@ -39,9 +39,10 @@ View turnLine(const AiChat& chat)
 {
     const Condition running = [&] { return chat.isRunning(); };
     return column({
-        row({spinner(16), text([&] { return chat.phaseText(); })}).visibleWhen(running),
-        caption([&] { return chat.receipt() ? chat.receipt()->line() : QString(); }).hiddenWhen(running),
-    }).visibleWhen([&] { return chat.isRunning() || chat.receipt(); });
+                      row({spinner(16), text([&] { return chat.phaseText(); })}).visibleWhen(running),
+                      caption([&] { return chat.receipt() ? chat.receipt()->line() : QString(); }).hiddenWhen(running),
+                  })
+        .visibleWhen([&] { return chat.isRunning() || chat.receipt(); });
 }
 
 View attachments(AiChat& chat)
@@ -51,13 +52,15 @@ View attachments(AiChat& chat)
     };
     const Condition hasStock = [&] { return !chat.inventory.items.isEmpty(); };
     const Condition hasImages = [&] { return !chat.imageIds.isEmpty(); };
-    return wrap().visibleWhen([=] { return hasStock() || hasImages(); }).of({
-        chip(stock, Icon::Inventory2)
-            .onRemove(u"Ta bort lagerunderlaget"_s, [&] { chat.inventory = {}; })
-            .visibleWhen(hasStock),
-        chip([&] { return intText(chat.imageIds.size()) + u" projektbilder bifogas"_s; }, Icon::PhotoLibrary)
-            .visibleWhen(hasImages),
-    });
+    return wrap()
+        .visibleWhen([=] { return hasStock() || hasImages(); })
+        .of({
+            chip(stock, Icon::Inventory2)
+                .onRemove(u"Ta bort lagerunderlaget"_s, [&] { chat.inventory = {}; })
+                .visibleWhen(hasStock),
+            chip([&] { return intText(chat.imageIds.size()) + u" projektbilder bifogas"_s; }, Icon::PhotoLibrary)
+                .visibleWhen(hasImages),
+        });
 }
 
 View tierChoice(const ProjectWorkspace& workspace, AiChat& chat)

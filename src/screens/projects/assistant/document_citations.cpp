@@ -17,7 +17,8 @@ public:
     CitationsDialog(const Citations& citations, bool offline)
     {
         const View none = text(u"Inga strukturerade dokumentkällor sparade för detta svar."_s);
-        const View rows = forEach(citations, [this](const DocumentCitation& citation) { return citationRow(citation); });
+        const View rows =
+            forEach(citations, [this](const DocumentCitation& citation) { return citationRow(citation); });
         setSize(560);
         setTitle(offline ? u"Tidigare sparade dokumentkällor (offline)"_s : u"Verifierade dokumentkällor"_s);
         setContent(citations.isEmpty() ? none : rows);

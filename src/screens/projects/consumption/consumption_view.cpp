@@ -47,7 +47,8 @@ View consumptionView(ProjectWorkspace& workspace)
         return emptyState(Icon::CloudOff, u"Projektförbrukning kräver serverläge."_s);
     const View hint = text(u"Inga lageruttag är kopplade till projektet ännu. Aktivera “Till projekt” i "
                            "komponent-/lagervyn och välj detta projekt innan du gör uttag."_s);
-    return virtualList(&workspace.consumption, [&](const Json& row) { return movementCard(workspace, ConsumptionRow(row)); })
+    return virtualList(
+        &workspace.consumption, [&](const Json& row) { return movementCard(workspace, ConsumptionRow(row)); })
         .contentWidth(960)
         .header(rebuildOn([&] { return workspace.revision(); }, [&] { return summaryCard(workspace.consumption); }))
         .empty(column({card(hint)}));

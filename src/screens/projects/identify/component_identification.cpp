@@ -37,8 +37,8 @@ Task<> ComponentIdentification::analyze()
     clearProposal();
     try {
         const StockApi server = m_workspace.api().stock();
-        review = ComponentReview::of(co_await (
-            m_photos.size() == 1 ? server.identifyComponent(m_photos.first()) : server.identifyComponentMulti(m_photos)));
+        review = ComponentReview::of(co_await (m_photos.size() == 1 ? server.identifyComponent(m_photos.first())
+                                                                    : server.identifyComponentMulti(m_photos)));
     } catch (const Error& error) {
         m_error = u"AI-identifieringen misslyckades: "_s + error.text();
     }

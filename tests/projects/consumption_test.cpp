@@ -1,0 +1,56 @@
+#include "models/projects/consumption_row.h"
+#include "project_test.h"
+
+namespace dizur {
+
+using ConsumptionTest = ProjectTest;
+
+TEST_F(ConsumptionTest, TourOfAWithdrawalAndAReturn)
+{
+    workshop.table("transactions").rows.clear();
+    workshop.table("lots").update(7, R"({"quantity": 10, "unit_cost": 2.5})"_json);
+    openProject();
+    click("Förbrukat");
+    see(containing("Inga lageruttag är kopplade"));
+    snap("project-consumption-empty");
+    await(ApiService(settings).stock().adjustInventory(7, -3, 1));
+    click("Uppdatera");
+    see("Förbrukat 3 st · NPN-transistor BC547B");
+
+    click("Återför till lagret");
+    for (const char* refused : {"0", "-1", "2.5", "4", ""}) {
+        type("Antal (1–3)", refused);
+        EXPECT_FALSE(isEnabled("Återför")) << refused;
+    }
+    type("Antal (1–3)", u" 1 "_s);
+    click("Återför");
+    see("1 st återförda till lagret.");
+    see("Känd materialkostnad: 5,00 kr");
+    EXPECT_TRUE(shows("7,50 kr") && shows("-2,50 kr"));
+    EXPECT_EQ(workshop.last("POST /api/inventory/7/adjust").json, R"({"quantity_delta": 1, "project_id": 1,
+        "purpose_text": "Återfört från projekt: Förstärkare med brum"})"_json);
+    EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 8);
+    snap("project-consumption");
+
+    workshop.refuse("POST /api/inventory/7/adjust", 409, "Posten är låst.");
+    click("Återför till lagret");
+    click("Återför");
+    see("Kunde inte återföra: Exception: Posten är låst.");
+
+    openReadCopy();
+    click("Förbrukat");
+    see(containing("Antal: -3 · "));
+    EXPECT_FALSE(shows("Återför till lagret"));
+}
+
+TEST(ConsumptionSummary, CountsUnknownCostsApartAndNeverShowsMinusZero)
+{
+    const auto summary = ConsumptionSummary::of(records<ConsumptionRow>(R"([{"quantity_delta": -4},
+        {"quantity_delta": 2}, {"effective_unit_cost": 9}, {"quantity_delta": -1, "effective_unit_cost": 0.3},
+        {"quantity_delta": 3, "effective_unit_cost": 0.1}])"_json.objects()));
+    EXPECT_EQ(summary.unitsWithoutCost, 4);
+    EXPECT_EQ(formatSek(summary.knownCost), "0,00 kr");
+    EXPECT_EQ(formatSek(-2.5), "-2,50 kr");
+}
+
+} // namespace dizur
