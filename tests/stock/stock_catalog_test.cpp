@@ -50,6 +50,16 @@ TEST(StockCatalog, AReloadSearchesWhatHasChangedInALotOrAroundIt)
     EXPECT_EQ(findsAfterReload({.text = "10 nF"}), LotKeys{2});
 }
 
+TEST(StockCatalog, ALargeStockKeepsEachRowWithItsLot)
+{
+    StockSources sources;
+    for (int id = 1; id <= 4001; ++id)
+        sources.lots.append(StockLot(Json::object({{"id", id}, {"name", id % 1000 == 1 ? "Diod" : "Relä"}})));
+    const StockCatalog first(sources, {});
+    sources.lots[2500] = StockLot(sources.lots[2500].json().with("name", "Diod"));
+    EXPECT_EQ(StockCatalog(sources, first).search({.text = "diod"}), (LotKeys{1, 1001, 2001, 2501, 3001, 4001}));
+}
+
 TEST(LocationTree, SortsByNameAndSurvivesDamagedLinks)
 {
     const LocationTree tree(records<Location>(R"([

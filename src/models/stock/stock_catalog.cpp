@@ -3,11 +3,15 @@
 #include "core/lists.h"
 #include "models/stock/lot_choices.h"
 
+#include <future>
+
 namespace dizur {
 
 namespace {
 
 constexpr qsizetype recentCount = 10;
+constexpr qsizetype mostThreads = 4;
+constexpr qsizetype leastLotsPerThread = 2000;
 
 /// Whether an unchanged lot would get the same search row from both.
 bool haveSameSurroundings(const StockSources& left, const StockSources& right)
@@ -91,23 +95,41 @@ void StockCatalog::groupComponents()
 
 void StockCatalog::prepareSearch(const StockCatalog& previous)
 {
-    const bool canReuse = haveSameSurroundings(m_sources, previous.m_sources);
+    const StockCatalog* reusable = haveSameSurroundings(m_sources, previous.m_sources) ? &previous : nullptr;
+    const LibrarySearch library(m_sources.references.value_or(QList<LibraryReference>()));
+
+    // The rows are most of the time that a large stock takes to open, so several threads share them.
+    const qsizetype count = m_keys.size();
+    const qsizetype share = std::max(leastLotsPerThread, count / mostThreads + 1);
+    std::vector<std::future<QList<SearchRow>>> parts;
+    for (qsizetype from = 0; from < count; from += share) {
+        parts.push_back(std::async(from == 0 ? std::launch::deferred : std::launch::async,
+            [=, this, &library] { return searchRows(from, std::min(count, from + share), library, reusable); }));
+    }
+    m_rows.reserve(count);
+    for (auto& part : parts)
+        m_rows.append(part.get());
+}
+
+QList<SearchRow> StockCatalog::searchRows(
+    qsizetype from, qsizetype to, const LibrarySearch& library, const StockCatalog* reusable) const
+{
     const QList<StockLot>& lots = m_sources.lots;
+    QList<SearchRow> rows(to - from);
     QList<qsizetype> changed;
-    m_rows.resize(lots.size());
-    for (qsizetype position = 0; position < lots.size(); ++position) {
-        const qsizetype before = canReuse ? previous.m_positions.value(m_keys.at(position), -1) : -1;
-        if (before >= 0 && previous.m_sources.lots[before] == lots[position])
-            m_rows[position] = previous.m_rows[before];
+    for (qsizetype position = from; position < to; ++position) {
+        const qsizetype before = reusable ? reusable->m_positions.value(m_keys[position], -1) : -1;
+        if (before >= 0 && reusable->m_sources.lots[before] == lots[position])
+            rows[position - from] = reusable->m_rows[before];
         else
             changed.append(position);
     }
 
-    const LibrarySearch library(m_sources.references.value_or(QList<LibraryReference>()));
     QList<SearchRow> fresh = lotSearchRows(mapped(changed, [&](qsizetype position) { return lots[position]; }),
         m_sources.locations, m_aiValues, library, m_sources.ownerId);
     for (qsizetype index = 0; index < fresh.size(); ++index)
-        m_rows[changed.at(index)] = std::move(fresh[index]);
+        rows[changed.at(index) - from] = std::move(fresh[index]);
+    return rows;
 }
 
 void StockCatalog::collectFilterOptions()

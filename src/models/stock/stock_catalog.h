@@ -50,6 +50,8 @@ private:
     void indexLots();
     void groupComponents();
     void prepareSearch(const StockCatalog& previous);
+    QList<SearchRow> searchRows(
+        qsizetype from, qsizetype to, const LibrarySearch& library, const StockCatalog* reusable) const;
     void collectFilterOptions();
     LotKeys firstOfEachComponent(const LotKeys& keys) const;
 

@@ -28,7 +28,7 @@ Task<> GlobalSearchModel::load()
             m_index.swap(spare);
         ++m_revision;
     }
-    co_await discardInBackground(std::move(spare));
+    discardInBackground(std::move(spare));
 }
 
 const QList<SearchEntry>& GlobalSearchModel::hits(const StockFilter& filter, std::optional<SearchKind> kind) const

@@ -15,6 +15,7 @@ public:
     enum class Covers { Skip, Read };
 
     GlobalSearchModel(AppSettings settings, Covers covers) : m_settings(std::move(settings)), m_covers(covers) {}
+    ~GlobalSearchModel() { discardInBackground(std::move(m_index)); }
 
     /// Never fails: see state().
     Task<> load();

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "core/task.h"
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
 
 namespace dizur {
 
@@ -24,9 +27,9 @@ private:
 };
 
 /// Lets go of a load's data on a worker thread: freeing a large stock takes several frames.
-inline Task<> discardInBackground(std::shared_ptr<const void> data)
+inline void discardInBackground(std::shared_ptr<const void> data)
 {
-    co_await inBackground([&data] { data.reset(); });
+    QThreadPool::globalInstance()->start([data = std::move(data)] {});
 }
 
 } // namespace dizur

@@ -52,7 +52,7 @@ Task<> StockModel::load()
             m_error = error.text();
     }
     m_loading = false;
-    co_await discardInBackground(std::move(spare));
+    discardInBackground(std::move(spare));
 }
 
 Task<StockSources> StockModel::readSources() const

@@ -29,6 +29,7 @@ struct NewLot {
 class StockModel {
 public:
     StockModel(TaskOwner& owner, AppSettings settings);
+    ~StockModel() { discardInBackground(std::move(m_catalog)); }
 
     const AppSettings& settings() const { return m_settings; }
     const StockCatalog& catalog() const { return *m_catalog; }

@@ -93,6 +93,17 @@ const Table<StockLot> lots{u"inventory"_s, byName, u"Lagerposten finns inte"_s, 
 const Table<RegisterItem> tools{u"tools"_s, byName, u"Verktyget finns inte"_s, addLocation};
 const Table<RegisterItem> consumables{u"consumables"_s, byName, u"Förbrukningsvaran finns inte"_s, addAlerts};
 
+StockLot adjustLot(Id id, qint64 delta)
+{
+    Database::Transaction transaction(localDatabase());
+    qint64 quantity = StockLot(lots.stored(id)).quantity();
+    if (qAddOverflow(quantity, delta, &quantity) || quantity < 0 || quantity > std::numeric_limits<qint32>::max())
+        throw Error(u"Lagersaldot ligger utanför tillåtet intervall"_s);
+    const StockLot lot = lots.update(id, Json::object({{"quantity", quantity}}));
+    transaction.commit();
+    return lot;
+}
+
 Json createdNow(const Json& values)
 {
     return values.with("created_at", nowLocal().iso());
@@ -185,13 +196,8 @@ Task<StockLot> LocalStore::updateInventory(Id id, LotFields fields, Json, std::o
 
 Task<StockLot> LocalStore::adjustInventory(Id id, qint64 delta, std::optional<Id>, std::optional<QString>) const
 {
-    Database::Transaction transaction(localDatabase());
-    qint64 quantity = StockLot(lots.stored(id)).quantity();
-    if (qAddOverflow(quantity, delta, &quantity) || quantity < 0 || quantity > std::numeric_limits<qint32>::max())
-        throw Error(u"Lagersaldot ligger utanför tillåtet intervall"_s);
-    const StockLot lot = lots.update(id, Json::object({{"quantity", quantity}}));
-    transaction.commit();
-    co_return lot;
+    // Off the UI thread, where a second press would wait for the database behind the first one's reload.
+    return inBackground([=] { return adjustLot(id, delta); });
 }
 
 Task<> LocalStore::deleteInventory(Id id) const
