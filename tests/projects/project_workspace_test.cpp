@@ -64,6 +64,7 @@ TEST_F(ProjectWorkspaceTest, UnverifiedOriginsAreSaidSo)
     see(containing(u"Ursprunget kunde inte verifieras mot servern."_s));
     click("Uppdatera");
     see("Egen");
+    settle();
 
     click("Gör projektet tillgängligt offline (inklusive bildbilagor)");
     see("Projektet är förberett för offline. 2 av 2 bilder/bildbilagor finns lokalt.");

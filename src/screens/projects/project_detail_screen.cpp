@@ -31,7 +31,8 @@ View bottomEntry(ProjectWorkspace& workspace, const ProjectSectionEntry& entry)
     return panel()
         .background(ground)
         .radius(10)
-        .padding({2, 6})
+        .padding({0, 6})
+        .grow()
         .onTap([&] { return selectSection(workspace, &entry); })
         .of(column({icon(entry.icon).size(20).align(Qt::AlignHCenter), text(entry.label).size(11).centered()}).gap(2));
 }
@@ -42,6 +43,12 @@ Views entries(ProjectWorkspace& workspace, View (*entryView)(ProjectWorkspace&, 
     for (const ProjectSectionEntry& entry : projectSections())
         views.push_back(entryView(workspace, entry));
     return views;
+}
+
+PanelView bottomBar(ProjectWorkspace& workspace)
+{
+    const View choices = row(entries(workspace, bottomEntry)).gap(0).padding(4).stretchItems();
+    return panel(column({divider(), choices}).gap(0)).background(Tone::TitleBar);
 }
 
 } // namespace
@@ -55,19 +62,19 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
 
     const View rail = panel(scrollable(column(entries(m_workspace, railEntry)).gap(2)).padding(8))
                           .background(Tone::SurfaceLow)
-                          .width(212)
+                          .width(216)
                           .visibleWhen(wide);
     const View sections = row({rail, view(sectionBody()).grow()}).gap(0).stretchItems().grow();
 
     setTitle(
         [this, opened = project["title"].text(u"Projekt"_s)] { return m_workspace.project["title"].text(opened); });
     setActions(projectActions(m_workspace));
-    setBody(stack({
+    const AnyView body = stack({
         loadingState().visibleWhen(loading),
         errorState([this] { return m_workspace.error(); }).visibleWhen(failed).hiddenWhen(loading),
         column({offlineBanner(), sections}).gap(0).hiddenWhen(loading).hiddenWhen(failed),
-    }));
-    setBottomBar(grid(72, entries(m_workspace, bottomEntry)).gap(2).padding(4).stretchItems().hiddenWhen(wide));
+    });
+    setBody(column({body.grow(), bottomBar(m_workspace).hiddenWhen(wide)}).gap(0));
 }
 
 Task<> ProjectDetailScreen::start()

@@ -85,6 +85,7 @@ Task<> ProjectSession::readFromServer(int ticket)
         co_return;
     if (co_await orNothing(api().healthCheck()) == true)
         throw *failure;
+    const auto turn = co_await m_readCopyUse.enter();
     if (isCurrent(ticket))
         useReadCopy();
 }
@@ -107,7 +108,7 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
     m_offline = false;
     m_offlineFetchedAt.reset();
     if (hasWholeJournal())
-        saveReadCopy();
+        m_owner.run(saveReadCopy());
 }
 
 void ProjectSession::useReadCopy()
@@ -128,12 +129,15 @@ void ProjectSession::useReadCopy()
     m_offlineFetchedAt = copy->fetchedAt;
 }
 
-void ProjectSession::saveReadCopy()
+/// Beside the load and off the UI thread, since a large journal takes long to write.
+Task<> ProjectSession::saveReadCopy()
 {
+    const ProjectContent content{
+        project, mapped(images, &Record::json), videos, mapped(log, &Record::json), aiMessages, consumption};
+    const OfflineProjectCache cache(m_settings);
+    const auto turn = co_await m_readCopyUse.enter();
     try {
-        OfflineProjectCache(m_settings)
-            .saveSnapshot(m_projectId,
-                {project, mapped(images, &Record::json), videos, mapped(log, &Record::json), aiMessages, consumption});
+        co_await inBackground([&] { cache.saveSnapshot(m_projectId, content); });
     } catch (const Error& error) {
         m_owner.showMessage(u"Kunde inte uppdatera lokal läskopia: "_s + error.text());
     }

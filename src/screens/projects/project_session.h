@@ -67,13 +67,14 @@ private:
     Task<> readFromServer(int ticket);
     Task<> readOnline(int ticket, QString query);
     void useReadCopy();
-    void saveReadCopy();
+    Task<> saveReadCopy();
     void take(const ProjectContent& content);
 
     TaskOwner& m_owner;
     AppSettings m_settings;
     Id m_projectId;
     Generation m_loads;
+    TaskQueue m_readCopyUse;
     int m_revision = 0;
     bool m_loading = true;
     bool m_offline = false;

@@ -51,7 +51,12 @@ public:
         present(absent ? State::Absent : State::Loading, tile && !absent ? m_image : QImage());
     }
 
-    QSize sizeHint() const override { return {320, 200}; }
+    /// With a limit on its height, it is as wide as the picture is at that height.
+    QSize sizeHint() const override
+    {
+        return {sizing.maxHeight < QWIDGETSIZE_MAX ? qRound(sizing.maxHeight * m_proportions) : 320, 200};
+    }
+
     int heightForWidth(int width) const override { return qRound(width / m_proportions); }
 
 protected:

@@ -61,7 +61,7 @@ View journalInlineImage(ProjectWorkspace& workspace, const ProjectImage& image, 
     const View tag = padded(8, chip(u"Markerad"_s, Icon::Edit).color(Tone::SecondaryContainer))
                          .align(Qt::AlignRight | Qt::AlignBottom);
     return opensGallery(workspace, image, gallery)
-        .width(560)
+        .maxWidth(560)
         .align(Qt::AlignLeft)
         .of(stack({whole, onlyIf(!isBlank(image.annotationsJson()), tag)}));
 }

@@ -90,7 +90,7 @@ View searchRow(ProjectWorkspace& workspace)
             .onEnter(search)
             .autofocus(&browser.searchWantsFocus)
             .onFocus([&] { browser.searchWantsFocus = false; }),
-        tonalIconButton(Icon::Search, u"Sök"_s, search),
+        iconButton(Icon::Search, u"Sök"_s, search),
         iconButton(otherDisplayIcon, otherDisplay, [&] { browser.setCompact(!browser.isCompact()); }),
         outlinedButton(u"Till projektstart"_s, Icon::VerticalAlignBottom, [&] { browser.scroll.toEnd(); })
             .hiddenWhen([&] { return browser.isSearching(); })
