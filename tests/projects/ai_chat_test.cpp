@@ -147,6 +147,20 @@ TEST_F(AiChatTest, RadovNeedsApprovalEachTimeAndAFailedQuestionIsKept)
     EXPECT_TRUE(isSelected("Tillåt webbsökning"));
 }
 
+TEST_F(AiChatTest, APictureThatWasDeletedIsNoLongerSent)
+{
+    openChat();
+    click("Välj projektbilder");
+    click("Svälld kondensator");
+    click("Använd 1 bild");
+    see("1 projektbilder bifogas");
+    workshop.table("project_images").remove(2);
+    click("Uppdatera");
+    type(questionField, u"Varför?"_s);
+    click("Skicka");
+    EXPECT_EQ(workshop.waitFor(chatRoute).json["image_ids"], Json::array());
+}
+
 TEST_F(AiChatTest, SyncingIsCheapAndLeavesTheQuestionAlone)
 {
     workshop.refuse("GET /api/workshop/ai/models", 500);

@@ -9,6 +9,14 @@
 namespace dizur {
 namespace {
 
+struct TierNames {
+    QStringView key;
+    QStringView name;
+};
+
+/// In the order of AiTier.
+constexpr TierNames tierNames[] = {{u"vurod", u"Vurod"}, {u"vave", u"Vave"}, {u"radov", u"Radov"}};
+
 /// Seconds or milliseconds since the epoch, told apart by which of them falls in this century.
 std::optional<Timestamp> timeFromNumber(double number)
 {
@@ -35,17 +43,12 @@ std::optional<Timestamp> timeFromText(const QString& text)
 
 QString tierKey(AiTier tier)
 {
-    return tierName(tier).toLower();
+    return tierNames[size_t(tier)].key.toString();
 }
 
 QString tierName(AiTier tier)
 {
-    switch (tier) {
-    case AiTier::Vurod: return u"Vurod"_s;
-    case AiTier::Vave: return u"Vave"_s;
-    case AiTier::Radov: return u"Radov"_s;
-    }
-    return {};
+    return tierNames[size_t(tier)].name.toString();
 }
 
 std::optional<AiTier> tierFromKey(const QString& key)

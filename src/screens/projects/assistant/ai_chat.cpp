@@ -1,5 +1,6 @@
 #include "screens/projects/assistant/ai_chat.h"
 
+#include "core/lists.h"
 #include "screens/projects/assistant/ai_dialogs.h"
 #include "screens/projects/assistant/ai_session.h"
 #include "screens/projects/assistant/project_ai_inventory_picker.h"
@@ -34,12 +35,18 @@ void AiChat::setUses(Source source, bool on)
         m_source = on ? source : Source::None;
 }
 
+QList<Id> AiChat::imageIds() const
+{
+    const ProjectImages& images = m_workspace.images;
+    return filtered(m_imageIds, [&](Id id) { return std::ranges::count(images, std::optional(id), &ProjectImage::id); });
+}
+
 Task<> AiChat::selectImages()
 {
     if (m_workspace.images.isEmpty())
         co_return;
-    if (const auto chosen = co_await selectAiImages(m_workspace, imageIds))
-        imageIds = *chosen;
+    if (const auto chosen = co_await selectAiImages(m_workspace, imageIds()))
+        m_imageIds = *chosen;
 }
 
 Task<> AiChat::chooseInventory()
@@ -88,7 +95,7 @@ Task<std::optional<ProjectChatRequest>> AiChat::approvedRequest()
 {
     const auto confirming = m_confirming.hold();
     ProjectChatRequest request{.message = joinNonEmpty({trim(question), inventory.toPrompt()}, u"\n\n"),
-        .imageIds = imageIds,
+        .imageIds = imageIds(),
         .allowWeb = uses(Source::Web),
         .analysisMode = tierKey(m_tier),
         .confirmRadov = m_tier == AiTier::Radov};
@@ -143,7 +150,7 @@ Task<> AiChat::exchange(ProjectChatRequest request)
 void AiChat::clearQuestion()
 {
     question.clear();
-    imageIds.clear();
+    m_imageIds.clear();
     inventory = {};
     setUses(Source::Documents, false);
 }

@@ -23,6 +23,8 @@ public:
     bool uses(Source source) const { return m_source == source; }
     void setUses(Source source, bool on);
 
+    /// In the order chosen, without those that have been deleted since.
+    QList<Id> imageIds() const;
     Task<> selectImages();
     Task<> chooseInventory();
 
@@ -38,8 +40,6 @@ public:
     const std::optional<ProjectAiTurnReceipt>& receipt() const { return m_receipt; }
 
     QString question;
-    /// In the order chosen.
-    QList<Id> imageIds;
     ProjectAiInventorySelection inventory;
 
 private:
@@ -56,6 +56,7 @@ private:
     ProjectWorkspace& m_workspace;
     AiTier m_tier = AiTier::Vurod;
     Source m_source = Source::None;
+    QList<Id> m_imageIds;
     bool m_radovEnabled = false;
     QString m_radovModel;
     BusyFlag m_confirming;

@@ -51,14 +51,14 @@ View attachments(AiChat& chat)
         return intText(chat.inventory.items.size()) + u" lagerartiklar valda · "_s + chat.inventory.freshnessLabel();
     };
     const Condition hasStock = [&] { return !chat.inventory.items.isEmpty(); };
-    const Condition hasImages = [&] { return !chat.imageIds.isEmpty(); };
+    const Condition hasImages = [&] { return !chat.imageIds().isEmpty(); };
     return wrap()
         .visibleWhen([=] { return hasStock() || hasImages(); })
         .of({
             chip(stock, Icon::Inventory2)
                 .onRemove(u"Ta bort lagerunderlaget"_s, [&] { chat.inventory = {}; })
                 .visibleWhen(hasStock),
-            chip([&] { return intText(chat.imageIds.size()) + u" projektbilder bifogas"_s; }, Icon::PhotoLibrary)
+            chip([&] { return intText(chat.imageIds().size()) + u" projektbilder bifogas"_s; }, Icon::PhotoLibrary)
                 .visibleWhen(hasImages),
         });
 }

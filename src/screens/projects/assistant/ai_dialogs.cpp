@@ -12,10 +12,6 @@ public:
     AiImageDialog(const ProjectSession& session, QList<Id> chosen) : m_session(session), m_chosen(std::move(chosen))
     {
         const ProjectImages images = filtered(session.images, &ProjectImage::id);
-        // A picture that has been deleted since it was chosen has no card to take it off with.
-        m_chosen.removeIf(
-            [ids = mapped(images, &ProjectImage::id)](Id id) { return !ids.contains(std::optional(id)); });
-
         const auto useLabel = [this] {
             return u"Använd "_s + intText(m_chosen.size()) + (m_chosen.size() == 1 ? u" bild"_s : u" bilder"_s);
         };
