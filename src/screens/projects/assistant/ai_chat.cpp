@@ -38,7 +38,8 @@ void AiChat::setUses(Source source, bool on)
 QList<Id> AiChat::imageIds() const
 {
     const ProjectImages& images = m_workspace.images;
-    return filtered(m_imageIds, [&](Id id) { return std::ranges::count(images, std::optional(id), &ProjectImage::id); });
+    return filtered(
+        m_imageIds, [&](Id id) { return std::ranges::count(images, std::optional(id), &ProjectImage::id); });
 }
 
 Task<> AiChat::selectImages()

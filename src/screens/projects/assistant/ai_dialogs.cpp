@@ -66,7 +66,7 @@ Task<bool> confirmAiInventoryMessage(Surface& opener, QString message)
         {.title = u"Granska underlaget till AI"_s,
             .message = u"Bara de valda lagerartiklarna skickas med frågan. AI-anropet går via serverns befintliga "
                        "budgetkontroller. Saldon kan vara inaktuella."_s,
-            .content = panel(text(message).selectable()).background(Tone::SurfaceLowest).radius(8).padding(12),
+            .content = card(text(message).selectable()).background(Tone::SurfaceLowest).padding(12),
             .accept = u"Skicka fråga och underlag"_s,
             .width = 720});
 }

@@ -21,7 +21,7 @@ View amount(ProjectWorkspace& workspace, const ConsumptionRow& movement)
 {
     const std::optional<double> cost = movement.cost();
     if (!movement.isTaken())
-        return text(cost ? u'-' + formatSek(*cost) : u"återfört"_s).muted();
+        return padded({0, 0, 48, 0}, text(cost ? u'-' + formatSek(*cost) : u"återfört"_s).muted());
     const auto putBack = [&workspace, movement] { return returnConsumption(workspace, movement); };
     return row({
         cost ? text(formatSek(*cost)).bold() : text(u"kostnad ?"_s).muted(),
