@@ -135,6 +135,24 @@ TEST_F(JournalTest, AttachmentsArePastedTickedAndRemoved)
     see("Utkast finns");
 }
 
+TEST_F(JournalTest, BlocksAreDraggedAndAnUnreadablePictureSaysSo)
+{
+    openProject(2);
+    type("Textstycke", u"Sist"_s);
+    sandbox.pickers.willPick(sandbox.makeFile(u"trasig.png"_s, "ingen bild"));
+    click("Bildfil / galleri");
+    select("Bildåtgärder", u"Visa bild"_s);
+    see("Bilden kan inte öppnas.");
+    click("Stäng bild");
+
+    select("Bildåtgärder", u"Placera vid markör"_s);
+    see("Bild i textflödet");
+    drag(nth(1, "Dra blocket"), nth(0, "Dra blocket"));
+    click("Spara arbetssegment");
+    EXPECT_EQ(workshop.waitFor("PATCH /api/projects/2/log/*").json["content_json"],
+        R"([{"type":"image","image_id":3},{"type":"text","text":"Sist"}])");
+}
+
 TEST_F(JournalTest, DraggingStoresTheOrderOrPutsItBack)
 {
     const ProjectWorkspace& workspace = openProject();
