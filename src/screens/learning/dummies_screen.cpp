@@ -1,0 +1,99 @@
+#include "screens/learning/dummies_screen.h"
+
+#include "core/lists.h"
+#include "screens/learning/article_screen.h"
+#include "services/api/api_service.h"
+#include "widgets/kit/kit.h"
+#include "widgets/media/swipe_image_gallery.h"
+
+namespace dizur {
+
+DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settings))
+{
+    setTitle(u"Dizur för dummies"_s);
+    setBody(virtualList([this] { return groups(); }, [this](const ContributionGroup& group) { return contributionCard(group); })
+            .contentWidth(900)
+            .header(header())
+            .footer(progressBar().visibleWhen(m_loading)));
+}
+
+View DummiesScreen::header()
+{
+    const View contributionsIntro = column().padding({0, 16, 0, 4}).visibleWhen([this] { return !groups().isEmpty(); }).of({
+        heading(u"Användarupplevelser"_s),
+        text(u"Bilder och anteckningar som publicerats från dina verkliga projekt. Kategorierna används nu så att "
+             "samlingen går att sortera bättre när den växer."_s).muted(),
+    });
+    return column({
+        heading(u"Sökbar tryvoshandbok"_s),
+        text(u"Bilderna är illustrationer i avsnitten. Själva kunskapen ligger som sökbar text i appen och kan växa över tid."_s).muted(),
+        padded({0, 4}, searchField(u"Sök t.ex. svullen kondensator, kallödning, Q17, polaritet..."_s, m_search)),
+        card(text(u"Ingen träff."_s)).visibleWhen([this] { return articles().isEmpty() && groups().isEmpty(); }),
+        forEach([this] { return articles(); }, [this](const Article& article) { return articleCard(article); }),
+        contributionsIntro,
+    });
+}
+
+View DummiesScreen::articleCard(const Article& article)
+{
+    return listRow(article.title)
+        .leading(Icon::MenuBook)
+        .subtitle(article.category + u" · "_s + article.summary)
+        .trailing(Icon::ChevronRight)
+        .asCard()
+        .onTap([this, article] { return open<ArticleScreen>(article); });
+}
+
+View DummiesScreen::contributionCard(const ContributionGroup& group)
+{
+    const Contribution& first = group.first();
+    const QString count = intText(group.size()) + (group.size() == 1 ? u" bild"_s : u" bilder"_s);
+    const QString details = first.category() + u" · "_s + joinNonEmpty({count, trim(first.comment())}, u" · ");
+    return listRow(first.title())
+        .leading(Icon::PhotoCamera)
+        .below(caption(details).size(13).lines(3))
+        .trailing(Icon::OpenInFull)
+        .asCard()
+        .onTap([this, group] { return openContributionGroup(group); })
+        .disabledWhen(m_loading);
+}
+
+QString DummiesScreen::query() const
+{
+    return trim(m_search).toLower();
+}
+
+QList<Article> DummiesScreen::articles() const
+{
+    return filtered(handbook(), [query = query()](const Article& article) { return article.matches(query); });
+}
+
+QList<ContributionGroup> DummiesScreen::groups() const
+{
+    const auto matches = [query = query()](const Contribution& contribution) { return contribution.matches(query); };
+    return filtered(m_groups, [&](const ContributionGroup& group) { return std::ranges::any_of(group, matches); });
+}
+
+Task<> DummiesScreen::loadContributions()
+{
+    if (!m_settings.isServer())
+        co_return;
+    const auto loading = m_loading.hold();
+    if (const auto rows = co_await orNothing(ApiService(m_settings).workshop().listDummiesContributions()))
+        m_groups = groupContributions(records<Contribution>(*rows));
+}
+
+Task<> DummiesScreen::openContributionGroup(ContributionGroup group)
+{
+    const auto loading = m_loading.hold();
+    QList<SwipeGalleryItem> items;
+    for (const Contribution& entry : group) {
+        const auto bytes = co_await orNothing(ApiService(m_settings).projects().projectImageBytes(entry.projectId(), entry.imageId()));
+        if (!bytes)
+            co_return;
+        items.append({.image = PictureSource::bytes(*bytes), .title = entry.title(), .caption = entry.comment()});
+    }
+    run(openSwipeImageGallery(*this, items));
+}
+
+} // namespace dizur

@@ -1,0 +1,90 @@
+#include "screens/settings/budget_card.h"
+
+#include "services/api/api_service.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+class Budget : public Record {
+public:
+    using Record::Record;
+
+    QString monthly() const { return m_json["monthly_budget_sek"].text(); }
+    QString daily() const { return m_json["daily_budget_sek"].text(); }
+    QString session() const { return m_json["session_budget_sek"].text(); }
+
+    QString summary() const
+    {
+        const auto spent = m_json["estimated_spent_sek"].optNumber();
+        return u"Månad %1 / %2 kr\nDagtak %3 kr · sessionstak %4 kr"_s.arg(spent ? fixedText(*spent, 2) : u"–"_s, monthly(), daily(), session());
+    }
+};
+
+double amountOf(const QString& typed)
+{
+    if (const auto amount = parseDecimal(typed))
+        return *amount;
+    throw Error::format(u"Ogiltigt belopp: "_s + typed);
+}
+
+class BudgetCard : public Section {
+public:
+    explicit BudgetCard(const AppSettings& settings) : m_api(settings)
+    {
+        const RowView entry = listRow(u"AI-kostnadsskydd"_s).leading(Icon::Payments).subtitle([this] { return summary(); }).asCard();
+        setBody(settings.isAdmin() ? entry.trailing(Icon::Edit).onTap([this] { return edit(); }) : entry);
+    }
+
+protected:
+    Task<> start() override { return load(); }
+
+private:
+    QString summary() const { return m_loading ? u"Läser…"_s : m_budget ? m_budget->summary() : u"Kunde inte läsa budgeten"_s; }
+
+    Task<> load()
+    {
+        const auto loading = m_loading.hold();
+        if (const auto answer = co_await orNothing(m_api.workshop().workshopBudget()))
+            m_budget = Budget(*answer);
+    }
+
+    Task<> edit()
+    {
+        if (!m_budget)
+            co_return;
+        QString monthly = m_budget->monthly();
+        QString daily = m_budget->daily();
+        QString session = m_budget->session();
+        const View fields = column({
+            textField(u"Max per månad (kr)"_s, monthly).autofocus(),
+            textField(u"Max per dag (kr)"_s, daily),
+            textField(u"Max per felsökningssession (kr)"_s, session),
+        });
+        if (!co_await ask(*this, {.title = u"AI-kostnadstak"_s, .content = fields, .accept = u"Spara"_s, .width = 460}))
+            co_return;
+        try {
+            BudgetLimits limits;
+            limits.monthly = amountOf(monthly);
+            limits.daily = amountOf(daily);
+            limits.session = amountOf(session);
+            co_await m_api.workshop().updateWorkshopBudget(limits);
+            co_await load();
+        } catch (const Error& error) {
+            showMessage(error.text());
+        }
+    }
+
+    ApiService m_api;
+    std::optional<Budget> m_budget;
+    BusyFlag m_loading;
+};
+
+} // namespace
+
+View budgetCard(const AppSettings& settings)
+{
+    return make<BudgetCard>(settings);
+}
+
+} // namespace dizur
