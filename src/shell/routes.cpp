@@ -6,6 +6,9 @@
 #include "screens/projects/projects_screen.h"
 #include "screens/stock/global_search_screen.h"
 #include "screens/stock/inventory_screen.h"
+#include "screens/learning/dummies_screen.h"
+#include "screens/learning/resistor_calculator.h"
+#include "screens/settings/app_settings_screen.h"
 #include "shell/workshop_overview.h"
 
 namespace dizur {
@@ -62,6 +65,12 @@ Page* pageFor(
     // 3D printing
 
     // Learning and settings
+    if (route == u"/dummies")
+        return new DummiesScreen(settings);
+    if (route == u"/dummies/resistor")
+        return new DummiesResistorCalculatorScreen;
+    if (route == u"/settings")
+        return new AppSettingsScreen(settings, context.reload);
 
     return new WorkshopOverview(settings, context.open);
 }

@@ -61,18 +61,14 @@ private:
             textField(u"Max per dag (kr)"_s, daily),
             textField(u"Max per felsökningssession (kr)"_s, session),
         });
-        if (!co_await ask(*this, {.title = u"AI-kostnadstak"_s, .content = fields, .accept = u"Spara"_s, .width = 460}))
+        BudgetLimits limits;
+        const auto read = [&] { limits = {.daily = amountOf(daily), .monthly = amountOf(monthly), .session = amountOf(session)}; };
+        if (!co_await ask(*this, {.title = u"AI-kostnadstak"_s, .content = fields, .accept = u"Spara"_s, .onAccept = read, .width = 460}))
             co_return;
-        try {
-            BudgetLimits limits;
-            limits.monthly = amountOf(monthly);
-            limits.daily = amountOf(daily);
-            limits.session = amountOf(session);
-            co_await m_api.workshop().updateWorkshopBudget(limits);
+        if (const auto failure = co_await failureOf(m_api.workshop().updateWorkshopBudget(limits)))
+            showMessage(failure->text());
+        else
             co_await load();
-        } catch (const Error& error) {
-            showMessage(error.text());
-        }
     }
 
     ApiService m_api;

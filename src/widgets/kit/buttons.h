@@ -29,6 +29,7 @@ struct MenuItem {
     bool enabled = true;
     bool checked = false;
     bool startsGroup = false; ///< has a line above it
+    quint32 swatch = 0;
 };
 
 /// Read when the menu opens.

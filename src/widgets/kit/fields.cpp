@@ -224,6 +224,12 @@ FieldView FieldView::prefixIcon(Icon glyph) const
     return *this;
 }
 
+FieldView FieldView::swatch(Value<Color> color) const
+{
+    as<FieldFrame>()->leading->add(panel().background(std::move(color)).border(Tone::Outline).radius(5).sized(22, 22).widget());
+    return *this;
+}
+
 FieldView FieldView::suffix(const View& content) const
 {
     const bool isButton = content && content.widget()->inherits("QAbstractButton");

@@ -15,6 +15,8 @@ public:
     /// A line under the field which, when not empty, marks it as invalid.
     FieldView error(Text text) const;
     FieldView prefixIcon(Icon icon) const;
+    /// A patch of colour in front.
+    FieldView swatch(Value<Color> color) const;
     /// At the end of the field: a unit as text(), or a dense iconButton().
     FieldView suffix(const View& content) const;
 };
@@ -94,7 +96,7 @@ FieldView dropdown(Text label, Model&& model, std::type_identity_t<Options<T>> o
     const auto offer = [=] {
         QList<Option<qsizetype>> entries;
         for (const Option<T>& option : * offered = options())
-            entries.append({entries.size(), option.label, option.icon, {}, option.enabled});
+            entries.append({entries.size(), option.label, option.icon, {}, option.enabled, option.swatch});
         return entries;
     };
     return detail::dropdown(

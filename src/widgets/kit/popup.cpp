@@ -14,6 +14,7 @@ namespace {
 
 constexpr int rowHeight = 38;
 constexpr int inset = 6;
+constexpr int swatchRole = Qt::DecorationRole;
 constexpr int iconRole = Qt::UserRole;
 constexpr int checkedRole = Qt::UserRole + 1;
 constexpr int groupRole = Qt::UserRole + 2;
@@ -38,7 +39,11 @@ public:
 
         const QColor ink = Color(checked ? Tone::OnPrimaryContainer : Tone::OnSurface).withOpacity(opacity).resolve();
         QRect area = option.rect.adjusted(12, 0, -12, 0);
-        if (const auto icon = Icon(index.data(iconRole).toUInt()); icon != Icon::None) {
+        if (const QRgb swatch = index.data(swatchRole).toUInt()) {
+            const QRect patch(area.x(), area.y() + (rowHeight - 22) / 2, 22, 22);
+            paintRounded(*painter, patch, 5, QColor::fromRgba(swatch), WorkshopTheme::color(Tone::Outline));
+            area.setLeft(area.left() + 32);
+        } else if (const auto icon = Icon(index.data(iconRole).toUInt()); icon != Icon::None) {
             paintIcon(*painter, QRect(area.topLeft(), QSize(20, rowHeight)), icon, 20, ink);
             area.setLeft(area.left() + 32);
         }
@@ -114,6 +119,7 @@ void Popup::fillList()
         if (!item.label.toLower().contains(query))
             continue;
         auto* row = new QListWidgetItem(item.label);
+        row->setData(swatchRole, item.swatch);
         row->setData(iconRole, uint(item.icon));
         row->setData(checkedRole, item.checked);
         row->setData(groupRole, item.startsGroup);

@@ -176,6 +176,7 @@ struct Option {
     Icon icon = Icon::None;
     QString detail;
     bool enabled = true;
+    quint32 swatch = 0; ///< an ARGB colour that a drop-down shows in place of the icon
 
     bool operator==(const Option&) const = default;
 };

@@ -1,0 +1,120 @@
+#include "driver/ui_test.h"
+#include "platform/network.h"
+#include "sample/sample_workshop.h"
+#include "screens/settings/app_settings_screen.h"
+#include "screens/settings/server_status_screen.h"
+
+namespace dizur {
+namespace {
+
+class FakeNetwork : public Network {
+public:
+    QStringList connectionKinds() const override { return kinds; }
+    Task<QStringList> lookUp(QString host) const override
+    {
+        if (!resolves)
+            throw Error(u"Okänd värd\n"_s + host.repeated(20), Error::Kind::Transport);
+        co_return {host, host};
+    }
+
+    QStringList kinds = {"ethernet"};
+    bool resolves = true;
+
+private:
+    Replacement m_inForce{*this};
+};
+
+class Settings : public UiTest {
+protected:
+    void showSettings(const AppSettings& settings) { show<AppSettingsScreen>(settings, [] {}); }
+
+    const QString feed = "GET /api/dizur/windows/latest";
+    SampleWorkshop workshop;
+    FakeNetwork network;
+};
+
+} // namespace
+
+TEST_F(Settings, LocalModeOffersNothingOfTheServer)
+{
+    showSettings({.mode = StorageMode::Local, .serverUrl = workshop.url()});
+    see("Profil: Lokal dizur");
+    click("Offlinelagring");
+    destinations.opened<to::OfflineStorage>();
+    EXPECT_FALSE(shows("Dizur-server") || shows("AI-kostnadsskydd") || shows("Kontrollera dubbletter"));
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(Settings, OnlyAnAdministratorEditsTheBudget)
+{
+    AppSettings settings = workshop.signIn();
+    showSettings(settings);
+    click("Månad 12.40 / 200.0 kr\nDagtak 25.0 kr · sessionstak 10.0 kr");
+    type("Max per dag (kr)", "tolv");
+    click("Spara");
+    see("Ogiltigt belopp: tolv");
+    type("Max per dag (kr)", "12,5");
+    click("Spara");
+    see(containing("Dagtak 12.5 kr"));
+    EXPECT_EQ(workshop.count("PATCH /api/workshop/ai/budget"), 1);
+
+    settings.role = "member";
+    showSettings(settings);
+    click(containing("Dagtak 12.5 kr"));
+    EXPECT_FALSE(shows("AI-kostnadstak"));
+}
+
+TEST_F(Settings, UpdateTour)
+{
+    showSettings(workshop.signIn());
+    see("Du använder senaste versionen");
+    settle();
+    snap("settings");
+    click("Du använder senaste versionen");
+    see("Dizur är uppdaterad");
+    click("OK");
+
+    workshop.once(feed, Json::object());
+    click("Du använder senaste versionen");
+    see("Exception: Servern saknar komplett versionsinformation.");
+
+    workshop.on(feed, R"({"version": "0.19.0+400", "download_url": "/dizur.zip", "size_text": "31 MB"})"_json);
+    workshop.refuse("GET /dizur.zip", 404);
+    click("Kunde inte kontrollera versionen");
+    see("Uppdatera till 0.19.0+400?");
+    snap("settings-update");
+    click("Uppdatera nu");
+    see("Uppdateringen kunde inte slutföras");
+    click("OK");
+    see("Ny version 0.19.0+400 finns");
+}
+
+TEST_F(Settings, ServerStatusTour)
+{
+    const auto checkAgain = [this](const char* advice) {
+        click("Kontrollera igen");
+        see(containing(advice));
+    };
+    workshop.refuse("GET /", 404);
+    workshop.on("GET /health", R"({"version": "2.4"})"_json);
+    AppSettings settings = workshop.signIn();
+    show<ServerStatusScreen>(settings);
+    see("Allt ser normalt ut. DNS, HTTPS och API svarar.");
+    see(containing(" ms · v2.4"));
+
+    workshop.refuse("GET /health", 503);
+    checkAgain("HTTPS svarar, men");
+    snap("settings-server-status");
+    workshop.stop();
+    checkAgain("DNS fungerar, men HTTPS svarar inte.");
+    network.resolves = false;
+    checkAgain("domänen kan inte slås upp");
+    EXPECT_EQ(see(containing("Okänd värd 127"))->accessibleName().size(), 128);
+    network.kinds.clear();
+    checkAgain("verkar sakna nätverk");
+
+    show<ServerStatusScreen>(settings);
+    see("Senaste lyckade kontakt: 2025-03-09 13:00:00");
+}
+
+} // namespace dizur
