@@ -31,6 +31,8 @@ public:
     /// JPEG skips most of its work at a smaller size; the other formats would only scale afterwards, and worse.
     void aimAt(QSize upright)
     {
+        if (m_reader.format() == "png") // its own scaling leaves a pattern in flat colours
+            return;
         if (m_reader.format() == "jpeg")
             m_reader.setScaledSize(turned(upright));
     }

@@ -22,7 +22,8 @@ QString kindOf(const QNetworkInterface& adapter)
 bool isConnected(const QNetworkInterface& adapter)
 {
     const auto flags = adapter.flags();
-    return flags & QNetworkInterface::IsRunning && !(flags & QNetworkInterface::IsLoopBack) && !adapter.addressEntries().isEmpty();
+    return flags & QNetworkInterface::IsRunning && !(flags & QNetworkInterface::IsLoopBack)
+        && !adapter.addressEntries().isEmpty();
 }
 
 class SystemNetwork : public Network {

@@ -2,13 +2,13 @@
 
 #include "models/stock/stock_section.h"
 #include "screens/documents/document_library_screen.h"
-#include "screens/offline/offline_inventory_gate.h"
-#include "screens/projects/projects_screen.h"
-#include "screens/stock/global_search_screen.h"
-#include "screens/stock/inventory_screen.h"
 #include "screens/learning/dummies_screen.h"
 #include "screens/learning/resistor_calculator.h"
+#include "screens/offline/offline_inventory_gate.h"
+#include "screens/projects/projects_screen.h"
 #include "screens/settings/app_settings_screen.h"
+#include "screens/stock/global_search_screen.h"
+#include "screens/stock/inventory_screen.h"
 #include "shell/workshop_overview.h"
 
 namespace dizur {

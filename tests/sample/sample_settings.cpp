@@ -9,8 +9,10 @@ void addRoutes(SampleWorkshop& workshop)
     const auto budget = std::make_shared<Json>(
         R"({"estimated_spent_sek": 12.4, "monthly_budget_sek": 200.0, "daily_budget_sek": 25.0, "session_budget_sek": 10.0})"_json);
     workshop.on("GET /api/workshop/ai/budget", [budget](const ServerRequest&) { return *budget; });
-    workshop.on("PATCH /api/workshop/ai/budget", [budget](const ServerRequest& request) { return budget->merge(request.json); });
-    workshop.on("GET /api/dizur/windows/latest", Json::object({{"version", build::version}, {"download_url", "/dizur.zip"}}));
+    workshop.on("PATCH /api/workshop/ai/budget",
+        [budget](const ServerRequest& request) { return budget->merge(request.json); });
+    workshop.on(
+        "GET /api/dizur/windows/latest", Json::object({{"version", build::version}, {"download_url", "/dizur.zip"}}));
     workshop.on("GET /api/projects/dummies/contributions", Json::array());
 }
 

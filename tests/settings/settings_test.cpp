@@ -26,7 +26,12 @@ private:
 
 class Settings : public UiTest {
 protected:
-    void showSettings(const AppSettings& settings) { show<AppSettingsScreen>(settings, [] {}); }
+    Settings() { sandbox.processes.executable = "/opt/dizur/dizur"; }
+
+    void showSettings(const AppSettings& settings)
+    {
+        show<AppSettingsScreen>(settings, [] {});
+    }
 
     const QString feed = "GET /api/dizur/windows/latest";
     SampleWorkshop workshop;
@@ -79,7 +84,6 @@ TEST_F(Settings, UpdateTour)
     see("Exception: Servern saknar komplett versionsinformation.");
 
     workshop.on(feed, R"({"version": "0.19.0+400", "download_url": "/dizur.zip", "size_text": "31 MB"})"_json);
-    workshop.refuse("GET /dizur.zip", 404);
     click("Kunde inte kontrollera versionen");
     see("Uppdatera till 0.19.0+400?");
     snap("settings-update");

@@ -11,7 +11,8 @@ namespace dizur {
 DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settings))
 {
     setTitle(u"Dizur för dummies"_s);
-    setBody(virtualList([this] { return groups(); }, [this](const ContributionGroup& group) { return contributionCard(group); })
+    setBody(virtualList(
+        [this] { return groups(); }, [this](const ContributionGroup& group) { return contributionCard(group); })
             .contentWidth(900)
             .header(header())
             .footer(progressBar().visibleWhen(m_loading)));
@@ -19,14 +20,22 @@ DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settin
 
 View DummiesScreen::header()
 {
-    const View contributionsIntro = column().padding({0, 16, 0, 4}).visibleWhen([this] { return !groups().isEmpty(); }).of({
-        heading(u"Användarupplevelser"_s),
-        text(u"Bilder och anteckningar som publicerats från dina verkliga projekt. Kategorierna används nu så att "
-             "samlingen går att sortera bättre när den växer."_s).muted(),
-    });
+    const View contributionsIntro =
+        column()
+            .padding({0, 16, 0, 4})
+            .visibleWhen([this] { return !groups().isEmpty(); })
+            .of({
+                heading(u"Användarupplevelser"_s),
+                text(
+                    u"Bilder och anteckningar som publicerats från dina verkliga projekt. Kategorierna används nu så att "
+                    "samlingen går att sortera bättre när den växer."_s)
+                    .muted(),
+            });
     return column({
         heading(u"Sökbar tryvoshandbok"_s),
-        text(u"Bilderna är illustrationer i avsnitten. Själva kunskapen ligger som sökbar text i appen och kan växa över tid."_s).muted(),
+        text(
+            u"Bilderna är illustrationer i avsnitten. Själva kunskapen ligger som sökbar text i appen och kan växa över tid."_s)
+            .muted(),
         padded({0, 4}, searchField(u"Sök t.ex. svullen kondensator, kallödning, Q17, polaritet..."_s, m_search)),
         card(text(u"Ingen träff."_s)).visibleWhen([this] { return articles().isEmpty() && groups().isEmpty(); }),
         forEach([this] { return articles(); }, [this](const Article& article) { return articleCard(article); }),
@@ -88,7 +97,8 @@ Task<> DummiesScreen::openContributionGroup(ContributionGroup group)
     const auto loading = m_loading.hold();
     QList<SwipeGalleryItem> items;
     for (const Contribution& entry : group) {
-        const auto bytes = co_await orNothing(ApiService(m_settings).projects().projectImageBytes(entry.projectId(), entry.imageId()));
+        const auto bytes =
+            co_await orNothing(ApiService(m_settings).projects().projectImageBytes(entry.projectId(), entry.imageId()));
         if (!bytes)
             co_return;
         items.append({.image = PictureSource::bytes(*bytes), .title = entry.title(), .caption = entry.comment()});

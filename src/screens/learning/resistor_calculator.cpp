@@ -52,10 +52,14 @@ class ResistorColorCalculator : public Section {
 public:
     ResistorColorCalculator()
     {
-        const View result = panel().background(Tone::PrimaryContainer).radius(10).padding(16).of(column().gap(4).of({
-            heading([this] { return m_bands.valueText(); }).size(26).selectable(),
-            text([this] { return u"Toleransområde: "_s + m_bands.rangeText(); }).selectable(),
-        }));
+        const View result = panel()
+                                .background(Tone::PrimaryContainer)
+                                .radius(10)
+                                .padding(16)
+                                .of(column().gap(4).of({
+                                    heading([this] { return m_bands.valueText(); }).size(26).selectable(),
+                                    text([this] { return u"Toleransområde: "_s + m_bands.rangeText(); }).selectable(),
+                                }));
         setBody(card(column().gap(12).of({
             title(u"Interaktiv färgringskalkylator"_s),
             segmented(m_bands.bandCount, {{4, u"4 band"_s}, {5, u"5 band"_s}}),
@@ -73,7 +77,9 @@ private:
         return wrap({
             bandDropdown(u"Band 1 · siffra"_s, m_bands.band1, [](Band color) { return color.digit > 0; }),
             bandDropdown(u"Band 2 · siffra"_s, m_bands.band2, isDigit),
-            bandDropdown(u"Band 3 · siffra"_s, m_bands.band3, isDigit).visibleWhen([this] { return m_bands.bandCount == 5; }),
+            bandDropdown(u"Band 3 · siffra"_s, m_bands.band3, isDigit).visibleWhen([this] {
+                return m_bands.bandCount == 5;
+            }),
             bandDropdown(u"Multiplikator"_s, m_bands.multiplier, [](Band) { return true; }),
             bandDropdown(u"Tolerans"_s, m_bands.tolerance, [](Band color) { return color.tolerance.has_value(); }),
         });
@@ -86,7 +92,9 @@ private:
             if (isOffered(color))
                 options.append({.value = color.key, .label = color.name, .swatch = color.color});
         }
-        return dropdown(label, key, options).swatch([&key] { return QColor::fromRgba(resistorColor(key).color); }).width(180);
+        return dropdown(label, key, options)
+            .swatch([&key] { return QColor::fromRgba(resistorColor(key).color); })
+            .width(180);
     }
 
     ResistorBands m_bands;

@@ -17,7 +17,8 @@ public:
     QString summary() const
     {
         const auto spent = m_json["estimated_spent_sek"].optNumber();
-        return u"Månad %1 / %2 kr\nDagtak %3 kr · sessionstak %4 kr"_s.arg(spent ? fixedText(*spent, 2) : u"–"_s, monthly(), daily(), session());
+        return u"Månad %1 / %2 kr\nDagtak %3 kr · sessionstak %4 kr"_s.arg(
+            spent ? fixedText(*spent, 2) : u"–"_s, monthly(), daily(), session());
     }
 };
 
@@ -32,7 +33,8 @@ class BudgetCard : public Section {
 public:
     explicit BudgetCard(const AppSettings& settings) : m_api(settings)
     {
-        const RowView entry = listRow(u"AI-kostnadsskydd"_s).leading(Icon::Payments).subtitle([this] { return summary(); }).asCard();
+        const RowView entry =
+            listRow(u"AI-kostnadsskydd"_s).leading(Icon::Payments).subtitle([this] { return summary(); }).asCard();
         setBody(settings.isAdmin() ? entry.trailing(Icon::Edit).onTap([this] { return edit(); }) : entry);
     }
 
@@ -40,7 +42,10 @@ protected:
     Task<> start() override { return load(); }
 
 private:
-    QString summary() const { return m_loading ? u"Läser…"_s : m_budget ? m_budget->summary() : u"Kunde inte läsa budgeten"_s; }
+    QString summary() const
+    {
+        return m_loading ? u"Läser…"_s : m_budget ? m_budget->summary() : u"Kunde inte läsa budgeten"_s;
+    }
 
     Task<> load()
     {
@@ -62,8 +67,15 @@ private:
             textField(u"Max per felsökningssession (kr)"_s, session),
         });
         BudgetLimits limits;
-        const auto read = [&] { limits = {.daily = amountOf(daily), .monthly = amountOf(monthly), .session = amountOf(session)}; };
-        if (!co_await ask(*this, {.title = u"AI-kostnadstak"_s, .content = fields, .accept = u"Spara"_s, .onAccept = read, .width = 460}))
+        const auto read = [&] {
+            limits = {.daily = amountOf(daily), .monthly = amountOf(monthly), .session = amountOf(session)};
+        };
+        if (!co_await ask(*this,
+                {.title = u"AI-kostnadstak"_s,
+                    .content = fields,
+                    .accept = u"Spara"_s,
+                    .onAccept = read,
+                    .width = 460}))
             co_return;
         if (const auto failure = co_await failureOf(m_api.workshop().updateWorkshopBudget(limits)))
             showMessage(failure->text());

@@ -9,8 +9,12 @@ namespace {
 
 View resultRow(Icon symbol, const QString& name, const CheckResult* result)
 {
-    const auto color = [result] { return !result->passed ? Tone::Outline : *result->passed ? Tone::Success : Tone::Error; };
-    const auto mark = [result] { return !result->passed ? Icon::Help : *result->passed ? Icon::CheckCircle : Icon::Cancel; };
+    const auto color = [result] {
+        return !result->passed ? Tone::Outline : *result->passed ? Tone::Success : Tone::Error;
+    };
+    const auto mark = [result] {
+        return !result->passed ? Icon::Help : *result->passed ? Icon::CheckCircle : Icon::Cancel;
+    };
     return listRow(name)
         .leading(icon(symbol).color(color))
         .below(caption(&result->text).size(13).selectable())
@@ -33,7 +37,8 @@ View ServerStatusScreen::summaryCard()
     const auto online = [this] { return m_diagnosis.api.passed == true; };
     const auto lastContact = [this] {
         const std::optional<Timestamp>& time = m_diagnosis.lastContact;
-        return u"Senaste lyckade kontakt: "_s + (time ? time->toLocal().format(u"yyyy-MM-dd HH:mm:ss") : u"Ingen lyckad kontakt sparad"_s);
+        return u"Senaste lyckade kontakt: "_s
+            + (time ? time->toLocal().format(u"yyyy-MM-dd HH:mm:ss") : u"Ingen lyckad kontakt sparad"_s);
     };
     return card(row().gap(16).of({
         panel().background([online] { return online() ? Tone::Success : Tone::Error; }).radius(7).sized(14, 14),

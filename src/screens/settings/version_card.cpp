@@ -21,7 +21,8 @@ struct WindowsUpdateUiState {
 /// Runs the update, and cannot be closed meanwhile. It answers only with a failure: success ends the program.
 class UpdateProgressDialog : public DialogOf<Error> {
 public:
-    UpdateProgressDialog(UpdateService service, DizurUpdateInfo info) : m_service(std::move(service)), m_info(std::move(info))
+    UpdateProgressDialog(UpdateService service, DizurUpdateInfo info)
+        : m_service(std::move(service)), m_info(std::move(info))
     {
         setSize(390);
         setDismissible(false, false);
@@ -54,7 +55,9 @@ class VersionCard : public Section {
 public:
     explicit VersionCard(const QString& serverUrl) : m_service(serverUrl)
     {
-        const View mark = icon([this] { return hasNewer() ? Icon::SystemUpdateAlt : Icon::ChevronRight; }).size(22).hiddenWhen(m_checking);
+        const View mark = icon([this] { return hasNewer() ? Icon::SystemUpdateAlt : Icon::ChevronRight; })
+                              .size(22)
+                              .hiddenWhen(m_checking);
         const RowView entry = listRow([this] { return u"Version "_s + m_installed.value_or(u"kontrollerar…"_s); })
                                   .leading(Icon::Info)
                                   .subtitle(&m_status)
@@ -80,7 +83,8 @@ private:
             const QString installed = co_await WindowsUpdateService::installedExeVersion();
             m_latest = co_await m_service.check();
             m_installed = installed;
-            m_status = hasNewer() ? u"Ny version "_s + m_latest->version + u" finns"_s : u"Du använder senaste versionen"_s;
+            m_status =
+                hasNewer() ? u"Ny version "_s + m_latest->version + u" finns"_s : u"Du använder senaste versionen"_s;
             if (!silent)
                 co_await (hasNewer() ? offerUpdate(*m_latest) : tellUpToDate());
         } catch (const Error& error) {
@@ -109,9 +113,11 @@ private:
         if (!co_await ask(*this, offer))
             co_return;
         if (const auto failure = co_await open<UpdateProgressDialog>(m_service, info)) {
-            const QString advice = u"Den installerade versionen har lämnats orörd. Försök igen när nätverket är stabilt. "
-                                   "Om felet återkommer, kontrollera Dizur_update.log på skrivbordet."_s;
-            co_await inform(*this, u"Uppdateringen kunde inte slutföras"_s, failure->text() + u"\n\n"_s + advice, u"OK"_s);
+            const QString advice =
+                u"Den installerade versionen har lämnats orörd. Försök igen när nätverket är stabilt. "
+                "Om felet återkommer, kontrollera Dizur_update.log på skrivbordet."_s;
+            co_await inform(
+                *this, u"Uppdateringen kunde inte slutföras"_s, failure->text() + u"\n\n"_s + advice, u"OK"_s);
         }
     }
 

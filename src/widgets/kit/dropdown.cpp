@@ -53,7 +53,8 @@ FieldView detail::dropdown(Text label, Text shown, Callback<QList<Option<qsizety
         QList<MenuItem> items;
         for (const Option<qsizetype>& option : offered) {
             const auto choose = [pick, index = option.value] { return pick(index); };
-            items.append({option.label, choose, option.icon, option.enabled, option.value == chosen, false, option.swatch});
+            items.append(
+                {option.label, choose, option.icon, option.enabled, option.value == chosen, false, option.swatch});
         }
         showMenu(frame, items);
     };

@@ -226,7 +226,8 @@ FieldView FieldView::prefixIcon(Icon glyph) const
 
 FieldView FieldView::swatch(Value<Color> color) const
 {
-    as<FieldFrame>()->leading->add(panel().background(std::move(color)).border(Tone::Outline).radius(5).sized(22, 22).widget());
+    as<FieldFrame>()->leading->add(
+        panel().background(std::move(color)).border(Tone::Outline).radius(5).sized(22, 22).widget());
     return *this;
 }
 
