@@ -5,6 +5,10 @@
 #include "screens/offline/offline_storage_screen.h"
 #include "screens/pcb/pcb_workspace_screen.h"
 #include "screens/projects/project_detail_screen.h"
+#include "screens/review/duplicate_maintenance_screen.h"
+#include "screens/review/inventory_identity_correction_screen.h"
+#include "screens/review/inventory_identity_history_screen.h"
+#include "screens/review/inventory_identity_review_screen.h"
 #include "screens/stock/lot/component_detail_screen.h"
 #include "widgets/review/inventory_datasheet_dialog.h"
 
@@ -32,6 +36,28 @@ struct Opener {
     Task<bool> operator()(const to::Lot& page) const
     {
         return answered(from.open<ComponentDetailScreen>(settings, StockLot(page.lot), page.offline));
+    }
+
+    Task<bool> operator()(const to::IdentityReview&) const
+    {
+        return unanswered(from.open<InventoryIdentityReviewScreen>(settings));
+    }
+
+    Task<bool> operator()(const to::IdentityCorrection& of) const
+    {
+        return answered(from.open<InventoryIdentityCorrectionScreen>(
+            CorrectionOperations::ofLot(settings, of.lotId, of.componentId)));
+    }
+
+    Task<bool> operator()(const to::IdentityHistory& of) const
+    {
+        return answered(
+            from.open<InventoryIdentityHistoryScreen>(HistoryOperations::ofLot(settings, of.lotId, of.componentId)));
+    }
+
+    Task<bool> operator()(const to::Duplicates&) const
+    {
+        return unanswered(from.open<DuplicateMaintenanceScreen>(settings));
     }
 
     Task<bool> operator()(const to::Datasheets& of) const

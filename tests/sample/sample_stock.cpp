@@ -32,14 +32,6 @@ JsonList completed(Workshop& workshop, const JsonList& lots)
     });
 }
 
-Json metadataOf(const Json& fields)
-{
-    Json metadata;
-    for (const QString& key : metadataKeys())
-        metadata.set(key, fields[key]);
-    return metadata;
-}
-
 ServerAnswer updateLot(Workshop& workshop, const ServerRequest& request)
 {
     requireUnchanged(workshop, request.id(0), request.json["expected_inventory"]);
@@ -166,6 +158,14 @@ void addData(Workshop& workshop)
 const SampleFeature feature(addRoutes, addData, SampleFeature::Stage::Basic);
 
 } // namespace
+
+Json metadataOf(const Json& fields)
+{
+    Json metadata;
+    for (const QString& key : metadataKeys())
+        metadata.set(key, fields[key]);
+    return metadata;
+}
 
 Json locationPath(SampleWorkshop& workshop, const Json& locationId)
 {

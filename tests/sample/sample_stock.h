@@ -6,6 +6,9 @@
 /// A refusal is thrown as a ServerAnswer.
 namespace dizur::sample {
 
+/// The 21 values that the lots of one component share; null for those that `fields` leaves out.
+Json metadataOf(const Json& fields);
+
 /// "Skåp A / Låda 1", or null.
 Json locationPath(SampleWorkshop& workshop, const Json& locationId);
 

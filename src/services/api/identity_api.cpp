@@ -17,14 +17,17 @@ void requireMode(const Json& preview, QStringView mode)
 /// The trimmed reason.
 QString requireConsent(const Json& preview, const IdentityConsent& consent)
 {
-    const QString reason = trim(consent.reason);
-    if (!preview["eligible"].isTrue() || !consent.changeConfirmed || !consent.queuesChecked || reason.isEmpty()
-        || reason.size() > 500)
+    if (!preview["eligible"].isTrue() || !consent.isComplete())
         throw Error::state(u"Granskning och motivering krävs."_s);
-    return reason;
+    return trim(consent.reason);
 }
 
 } // namespace
+
+bool IdentityConsent::isComplete() const
+{
+    return changeConfirmed && queuesChecked && !isBlank(reason) && trim(reason).size() <= maxReasonLength;
+}
 
 Task<Json> IdentityApi::previewInventoryIdentitySplit(Id lot, Id component) const
 {

@@ -7,7 +7,11 @@ namespace dizur {
 
 /// What the user must give before a lot's identity is changed.
 struct IdentityConsent {
-    /// From 1 to 500 characters once trimmed.
+    static constexpr int maxReasonLength = 500;
+
+    /// Both are confirmed, and the trimmed reason is neither empty nor too long.
+    bool isComplete() const;
+
     QString reason;
     /// That the lot is this very component, or that the previous values are to be restored.
     bool changeConfirmed = false;

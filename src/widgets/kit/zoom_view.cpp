@@ -14,13 +14,14 @@ namespace {
 
 class ZoomablePicture : public Section {
 public:
-    ZoomablePicture(PictureSource source, double minimumScale, double maximumScale) : m_source(std::move(source))
+    ZoomablePicture(PictureSource source, double minimumScale, double maximumScale, const QString& failure)
+        : m_source(std::move(source))
     {
         m_view->setScaleLimits(minimumScale, maximumScale);
         setBody(stack({
             m_view,
             loadingState().visibleWhen(m_loading),
-            emptyState(Icon::BrokenImage, u"Kunde inte öppna bilden"_s).visibleWhen(&m_failed),
+            emptyState(Icon::BrokenImage, failure).visibleWhen(&m_failed),
         }));
     }
 
@@ -210,10 +211,11 @@ void ZoomView::keyPressEvent(QKeyEvent* event)
         event->ignore();
 }
 
-AnyView ui::zoomablePicture(Value<PictureSource> source, double minimumScale, double maximumScale)
+AnyView ui::zoomablePicture(
+    Value<PictureSource> source, double minimumScale, double maximumScale, const QString& failure)
 {
-    return rebuildOn(
-        source, [=](const PictureSource& now) { return make<ZoomablePicture>(now, minimumScale, maximumScale); });
+    return rebuildOn(source,
+        [=](const PictureSource& now) { return make<ZoomablePicture>(now, minimumScale, maximumScale, failure); });
 }
 
 } // namespace dizur

@@ -85,8 +85,9 @@ private:
 
 inline namespace ui {
 
-/// A picture in a zoom view, with a spinner while it loads and "Kunde inte öppna bilden" when it cannot.
-AnyView zoomablePicture(Value<PictureSource> source, double minimumScale = 1, double maximumScale = 8);
+/// A picture in a zoom view, with a spinner while it loads and a text when it cannot.
+AnyView zoomablePicture(Value<PictureSource> source, double minimumScale = 1, double maximumScale = 8,
+    const QString& failure = QStringLiteral("Kunde inte öppna bilden"));
 
 } // namespace ui
 } // namespace dizur

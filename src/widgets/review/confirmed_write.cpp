@@ -3,18 +3,6 @@
 #include "widgets/kit/kit.h"
 
 namespace dizur {
-namespace {
-
-View outcome(Tone ground, Icon glyph, const QString* message)
-{
-    return panel(row({icon(glyph), text(message).selectable().grow()}).gap(12))
-        .background(ground)
-        .radius(10)
-        .padding(14)
-        .hiddenWhen([message] { return message->isEmpty(); });
-}
-
-} // namespace
 
 Task<> ConfirmedWrite::run(Surface& screen, Request request)
 {
@@ -38,8 +26,8 @@ View ConfirmedWrite::status() const
         .revealedWhen([this] { return !isBusy(); })
         .of({
             progressBar().visibleWhen(m_busy),
-            outcome(Tone::SecondaryContainer, Icon::CheckCircleOutline, &m_receipt),
-            outcome(Tone::ErrorContainer, Icon::ErrorOutline, &m_failure),
+            banner(Tone::SecondaryContainer, Icon::CheckCircleOutline, &m_receipt),
+            banner(Tone::ErrorContainer, Icon::ErrorOutline, &m_failure),
         });
 }
 

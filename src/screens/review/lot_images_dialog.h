@@ -1,0 +1,26 @@
+#pragma once
+
+#include "screens/review/identity_operations.h"
+#include "widgets/kit/dialog.h"
+
+namespace dizur {
+
+/// Lists a lot's images, provided that they are still those of the preview.
+class LotImagesDialog : public Dialog {
+public:
+    LotImagesDialog(LotImages images, CorrectionPreview preview);
+
+protected:
+    Task<> start() override;
+
+private:
+    View imageRow(Id id, qsizetype index);
+
+    LotImages m_images;
+    CorrectionPreview m_preview;
+    BusyFlag m_loading;
+    QList<Id> m_ids;
+    QString m_error;
+};
+
+} // namespace dizur

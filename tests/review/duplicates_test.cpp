@@ -1,0 +1,95 @@
+#include "driver/ui_test.h"
+#include "sample/sample_stock.h"
+#include "screens/review/duplicate_maintenance_screen.h"
+
+namespace dizur {
+namespace {
+
+const QString merge = "POST /api/workshops/7/inventory/merge-components";
+
+class Duplicates : public UiTest {
+protected:
+    /// The copies become lots 13, 14 and so on, of the components 113, 114.
+    void showWithCopiesOf(const QList<Id>& lots)
+    {
+        for (const Id id : lots)
+            sample::addLot(workshop, sample::metadataOf(sample::lot(workshop, id)).with("quantity", 5));
+        show<DuplicateMaintenanceScreen>(settings);
+    }
+
+    SampleWorkshop workshop;
+    const AppSettings settings = workshop.signIn();
+};
+
+} // namespace
+
+TEST_F(Duplicates, TourMergesTwoPairsAndKeepsOneApart)
+{
+    showWithCopiesOf({5, 8, 11});
+    click("Markera alla säkra");
+    see("Elektrolytkondensator 470 µF · MPN EL25-471 · 470.0 µF · 25.0 V · Radial");
+    see("Oplacerad: 5 st");
+    snap("duplicates");
+    click("Slå ihop markerade (2)");
+    see(containing("4 komponentposter blir 2."));
+    click("Slå ihop markerade");
+    see("2 dubblettpar slogs ihop.");
+    see("0 exakta");
+    EXPECT_EQ(sample::lot(workshop, 13)["component_id"], 105);
+    EXPECT_EQ(sample::lot(workshop, 14)["component_id"], 108);
+
+    settle();
+    EXPECT_FALSE(isEnabled("Slå ihop som samma komponent"));
+    click("Behåll separata");
+    see("Inga dubbletter hittades. Lagret ser rent ut.");
+    see("1 tidigare avfärdade");
+}
+
+TEST_F(Duplicates, TourTheChosenSideStays)
+{
+    showWithCopiesOf({5});
+    workshop.once(merge, ServerAnswer::error(409, "Upptagen."));
+    click("Slå ihop som samma komponent");
+    snap("duplicate_merge");
+    click("Behåll A som huvudpost");
+    see("Upptagen.");
+    click("Slå ihop som samma komponent");
+    click("Behåll B som huvudpost");
+    see("Dubbletterna slogs ihop. Backup skapad.");
+    EXPECT_EQ(sample::lot(workshop, 5)["component_id"], 113);
+}
+
+TEST_F(Duplicates, OverlappingPairsAreRefused)
+{
+    showWithCopiesOf({5, 5});
+    click("Markera alla säkra");
+    click("Slå ihop markerade (3)");
+    see(containing("Någon komponent förekommer i flera markerade par."));
+    click("Avmarkera alla");
+    EXPECT_FALSE(isEnabled("Slå ihop markerade (0)"));
+    EXPECT_EQ(workshop.count(merge), 0);
+}
+
+TEST_F(Duplicates, TheFirstFailureStopsTheRest)
+{
+    showWithCopiesOf({3, 4, 5});
+    click("Markera alla säkra");
+    sample::book(workshop, 4, 1);
+    click("Slå ihop markerade (3)");
+    click("Slå ihop markerade");
+    see("1 klara innan fel: Komponenten har ändrats.");
+    see("2 exakta");
+    see("Slå ihop markerade (0)");
+    EXPECT_EQ(workshop.count(merge), 2);
+}
+
+TEST_F(Duplicates, AFailedScanCanBeRepeated)
+{
+    workshop.once("GET /api/workshops/7/inventory/duplicates", ServerAnswer::error(500));
+    showWithCopiesOf({});
+    see("Kunde inte kontrollera dubbletter (500)");
+    click("Kör kontroll igen");
+    see("0 möjliga");
+}
+
+} // namespace dizur

@@ -1,0 +1,278 @@
+#include "driver/ui_test.h"
+#include "sample/sample_review.h"
+#include "sample/sample_stock.h"
+#include "screens/review/inventory_identity_correction_screen.h"
+#include "screens/review/inventory_identity_history_screen.h"
+#include "screens/review/inventory_identity_review_screen.h"
+#include "services/account/settings_service.h"
+
+namespace dizur {
+namespace {
+
+const QString split = "POST /api/inventory/1/identity-split";
+const QString undo = "POST /api/inventory/1/identity-undo";
+const QString firstRow = "Lagerpost 1 · Motstånd 4,7 kΩ";
+
+class IdentityScreens : public UiTest {
+protected:
+    void openAudit(const QByteArray& file)
+    {
+        sandbox.pickers.willPick(sandbox.makeFile("granskning.json", file));
+        click("Öppna granskningsunderlag (JSON)");
+        settle();
+    }
+
+    void showAudit()
+    {
+        show<InventoryIdentityReviewScreen>(settings);
+        openAudit(audit.toUtf8());
+    }
+
+    auto openCorrection(Id lot, Id component)
+    {
+        return host().open<InventoryIdentityCorrectionScreen>(CorrectionOperations::ofLot(settings, lot, component));
+    }
+
+    auto openHistory(Id lot = 1, Id component = 9001)
+    {
+        return host().open<InventoryIdentityHistoryScreen>(HistoryOperations::ofLot(settings, lot, component));
+    }
+
+    void tickBoth()
+    {
+        click(containing("Jag har granskat"));
+        click(containing("Jag har kontrollerat"));
+    }
+
+    void fillCorrection()
+    {
+        type("Namn", "Motstånd 47 kΩ");
+        type("Tekniskt värde", "47,5");
+        type("Enhet", "kΩ");
+        type("Motivering och underlag", " Färgkoden läst igen ");
+        tickBoth();
+    }
+
+    void splitFirstLot()
+    {
+        fillCorrection();
+        click("Granska och separera");
+        click("Bekräfta separation");
+    }
+
+    void correctFirstLot()
+    {
+        const auto visit = openCorrection(1, 101);
+        splitFirstLot();
+        click("Stäng");
+    }
+
+    void fillUndo()
+    {
+        click("Förhandsgranska ångring av senaste korrigering");
+        tickBoth();
+        type("Motivering", "  ");
+        EXPECT_FALSE(isEnabled("Ångra tekniska värden"));
+        type("Motivering", "Fel påse");
+    }
+
+    void switchAccount() { SettingsService::saveLocal("Maja", "lokal"); }
+
+    SampleWorkshop workshop;
+    const AppSettings settings = workshop.signIn();
+    const Json audit = sample::auditFile(workshop, {1, 5, 9, 12});
+};
+
+} // namespace
+
+TEST_F(IdentityScreens, TourCorrectsAnAuditedLotAndUndoesIt)
+{
+    sample::book(workshop, 9, -1);
+    workshop.table("lots").remove(12);
+    showAudit();
+    see("0/4 korrigerade enligt aktuell revision · 2 att granska · 0 ångrade");
+    see("Ny granskning krävs");
+    see("Lagerpost 12 · Komponent");
+    snap("identity_review");
+
+    click(firstRow);
+    see("Obekräftat avläsningsunderlag: 47 kΩ\nAvläst från foto.");
+    EXPECT_EQ(valueOf("Tolerans (%)"), "");
+    click("Använd registrerat värde för Tolerans (%)");
+    settle();
+    snap("identity_correction");
+    click("Visa befintliga bilder");
+    click("Bild 1 (ID 1)");
+    settle();
+    snap("identity_photo");
+    click("Stäng bild");
+    click("Stäng bilder");
+    fillCorrection();
+    snap("identity_correction_consent");
+    click("Granska och separera");
+    click("Bekräfta separation");
+    see(containing("Nytt komponent-ID: 9001 · Revision: 1"));
+    snap("identity_correction_receipt");
+    const Json sent = workshop.last(split).json;
+    EXPECT_EQ(sent["reason"], "Färgkoden läst igen");
+    EXPECT_EQ(sent["metadata"]["value_number"], 47.5);
+    EXPECT_EQ(sent["metadata"]["tolerance_percent"], 1);
+    EXPECT_TRUE(sent["metadata"]["part_number"].isNull());
+    click("Stäng");
+    see(containing("Nuvarande: 47.5 kΩ / 1.0 % · revision 1"));
+    select("Status", "Alla som inte är verifierat korrigerade");
+    seeGone("Korrigerad enligt revision");
+    select("Lagerplats", "Utan plats (0/2)");
+    seeGone(containing("Lagerpost 5"));
+
+    auto changed = openHistory();
+    click("Individuell separation · revision 1");
+    see("Komponent-ID 101 → 9001");
+    settle();
+    snap("identity_history");
+    fillUndo();
+    snap("identity_undo");
+    click("Ångra tekniska värden");
+    click("Bekräfta ångring");
+    see("Ångringen kvitterades i revision 2. Läs om lagerposten.");
+    click("Tillbaka");
+    EXPECT_EQ(await(std::move(changed)), true);
+    EXPECT_EQ(sample::lot(workshop, 1)["value_number"], 4.7);
+
+    showAudit();
+    see("Ångrad – granska igen");
+    click(firstRow);
+    see("Lagerpost 1 · komponent-ID 9001");
+    fillCorrection();
+    click("Granska och korrigera");
+    click("Bekräfta korrigering");
+    see(containing("Bevarat komponent-ID: 9001 · Revision: 3"));
+}
+
+TEST_F(IdentityScreens, ABadFileLeavesTheRowsUnverified)
+{
+    show<InventoryIdentityReviewScreen>(settings);
+    openAudit(audit.toUtf8().leftJustified(2'097'152));
+    see(firstRow);
+    const std::pair<QByteArray, const char*> cases[] = {
+        {audit.toUtf8().leftJustified(2'097'153), "För stor granskningsfil."},
+        {audit.with("source", R"({"owner_id": 8})"_json).toUtf8(), "Fel granskningsformat eller användare."},
+    };
+    for (const auto& [file, message] : cases) {
+        openAudit(file);
+        see(message);
+        see("Serverstatus ej verifierad");
+        see("Lagerpost 1 · Komponent");
+    }
+    click("Läs om serverstatus");
+    see(firstRow);
+}
+
+TEST_F(IdentityScreens, AnAuditedLotThatMovesIsNeitherOpenedNorCorrected)
+{
+    showAudit();
+    sample::book(workshop, 5, -1);
+    click(containing("Lagerpost 5"));
+    see("Posten har ändrats. Ny granskning krävs.");
+
+    click(firstRow);
+    see("Namn");
+    sample::book(workshop, 1, -1);
+    splitFirstLot();
+    see(containing("den gamla begäran.\nPosten har ändrats. Ny granskning krävs."));
+    EXPECT_EQ(workshop.count(split), 0);
+    click("Stäng");
+    settle();
+    switchAccount();
+    click("Läs om serverstatus");
+    see("Server eller konto har ändrats. Stäng och öppna lagret igen.");
+}
+
+TEST_F(IdentityScreens, RefusedInputAndADeclinedQuestionSendNothing)
+{
+    auto changed = openCorrection(1, 101);
+    EXPECT_FALSE(isEnabled("Granska och separera"));
+    tickBoth();
+    click("Granska och separera");
+    see("Namn krävs");
+    see("Motivering krävs");
+    type("Namn", "Motstånd");
+    type("Motivering och underlag", "Läst");
+    type("Antal ben", "8.0");
+    click("Granska och separera");
+    see("Ogiltigt tal: Antal ben.");
+    type("Antal ben", "8");
+    click("Granska och separera");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Antal ben"), "8");
+    click("Stäng");
+    EXPECT_EQ(await(std::move(changed)), std::nullopt);
+    EXPECT_EQ(workshop.count(split), 0);
+}
+
+TEST_F(IdentityScreens, ALostAnswerIsFinalAndCountsAsAChange)
+{
+    auto changed = openCorrection(1, 101);
+    workshop.hold(split);
+    workshop.loseNextAnswer(split);
+    splitFirstLot();
+    workshop.waitFor(split);
+    click("Tillbaka");
+    workshop.release();
+    see(containing("Korrigeringen är inte bekräftad."));
+    EXPECT_FALSE(shows("Granska och separera"));
+    click("Stäng");
+    EXPECT_EQ(await(std::move(changed)), true);
+    EXPECT_EQ(workshop.count(split), 1);
+}
+
+TEST_F(IdentityScreens, AnotherAccountStopsTheUndo)
+{
+    correctFirstLot();
+    auto changed = openHistory();
+    fillUndo();
+    click("Ångra tekniska värden");
+    switchAccount();
+    click("Bekräfta ångring");
+    see(containing("den gamla begäran.\nServer eller konto har ändrats. Läs om lagret."));
+    EXPECT_FALSE(isEnabled("Ångra tekniska värden"));
+    EXPECT_EQ(workshop.count(undo), 0);
+    click("Tillbaka");
+    EXPECT_EQ(await(std::move(changed)), true);
+}
+
+TEST_F(IdentityScreens, AFailedPreviewCanBeRepeatedAndABlockedOneOffersNothing)
+{
+    correctFirstLot();
+    workshop.table("lots").update(1, R"({"notes": "Ändrad efteråt"})"_json);
+    const auto visit = openHistory();
+    workshop.once("GET /api/inventory/1/identity-undo/preview", ServerAnswer::error(409));
+    click("Förhandsgranska ångring av senaste korrigering");
+    see(containing("Identitetskorrigering: HTTP 409. Ny förhandsgranskning krävs."));
+    click("Förhandsgranska ångring av senaste korrigering");
+    see("Ångring är spärrad: metadata_changed");
+    EXPECT_FALSE(shows("Motivering"));
+    settle();
+    EXPECT_EQ(workshop.count("GET /api/inventory/1/images/*/thumbnail"), 2) << "once for each screen";
+    click("Tillbaka");
+}
+
+TEST_F(IdentityScreens, PicturesFailInPlace)
+{
+    workshop.refuse("GET /api/inventory/8/images/*/thumbnail", 500);
+    workshop.on("GET /api/inventory/8/images/*/file", ServerAnswer::bytes("ingen bild"));
+    const auto visit = openCorrection(8, 108);
+    see("Miniatyrbilden kunde inte läsas.");
+    click("Visa befintliga bilder");
+    click("Bild 2 (ID 4)");
+    see("Bildfilen är oläsbar.");
+    click("Stäng bild");
+    click("Stäng bilder");
+    sample::addLotImage(workshop, 8, samplePng());
+    click("Visa befintliga bilder");
+    see(containing("Bildlistan har ändrats eller är ogiltig."));
+    click("Stäng bilder");
+    click("Stäng");
+}
+
+} // namespace dizur
