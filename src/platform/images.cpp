@@ -31,8 +31,6 @@ public:
     /// JPEG skips most of its work at a smaller size; the other formats would only scale afterwards, and worse.
     void aimAt(QSize upright)
     {
-        if (m_reader.format() == "png") // its own scaling leaves a pattern in flat colours
-            return;
         if (m_reader.format() == "jpeg")
             m_reader.setScaledSize(turned(upright));
     }
@@ -42,8 +40,8 @@ public:
         QImage image = m_reader.read();
         if (image.isNull())
             throw Error::format(u"Bilden kunde inte läsas."_s);
-        // Qt would scale a two-colour picture, such as a scanned drawing, into black and white dither.
-        if (image.depth() == 1)
+        // Qt would scale a picture with a palette, such as a scanned drawing, into dither.
+        if (image.colorCount() > 0)
             image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         return image;
     }

@@ -21,9 +21,9 @@ TEST_F(Shell, BackWalksDownTheFirstPagesAndARouteReplacesThemAll)
 
     click("Inställningar");
     EXPECT_EQ(openPages(), 1);
-    EXPECT_TRUE(isSelected(nth(0, "Inställningar")));
+    EXPECT_TRUE(isSelected(beside("Identifiera", "Inställningar")));
     mouseBack();
-    EXPECT_FALSE(isSelected(nth(0, "Inställningar")));
+    EXPECT_FALSE(isSelected(beside("Identifiera", "Inställningar")));
     EXPECT_TRUE(isSelected(beside("Lagerhantering", "Översikt")));
 }
 

@@ -55,7 +55,16 @@ void Page::setBody(const View& body)
 
 void Page::setBottomBar(const View& bar)
 {
-    m_bottomBar->add(column({divider(), panel(bar).background(Tone::TitleBar).padding({16, 12})}).gap(0).widget());
+    const View strip = column({divider(), panel(bar).background(Tone::TitleBar).padding({16, 12})}).gap(0);
+    m_bottomBar->add(strip.widget());
+    // The strip comes and goes with the bar, whose own condition is not read while the strip is hidden.
+    m_bottomBar->bind([bar, strip] {
+        refresh(bar.widget());
+        if (const bool wanted = !bar.widget()->isHidden(); strip.widget()->isHidden() == wanted) {
+            strip.widget()->setVisible(wanted);
+            relayout(strip.widget());
+        }
+    });
 }
 
 void Page::setFloating(const View& button)
