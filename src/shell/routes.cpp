@@ -5,6 +5,8 @@
 #include "screens/learning/dummies_screen.h"
 #include "screens/learning/resistor_calculator.h"
 #include "screens/offline/offline_inventory_gate.h"
+#include "screens/printing/three_d_model_library_screen.h"
+#include "screens/printing/three_d_projects_screen.h"
 #include "screens/projects/projects_screen.h"
 #include "screens/settings/app_settings_screen.h"
 #include "screens/stock/global_search_screen.h"
@@ -63,6 +65,10 @@ Page* pageFor(
         return new ProjectsScreen(settings, route == u"/projects/archive");
 
     // 3D printing
+    if (route == u"/3d" || route == u"/3d/projects")
+        return new ThreeDProjectsScreen(settings);
+    if (route == u"/3d/models")
+        return new ThreeDModelLibraryScreen(settings);
 
     // Learning and settings
     if (route == u"/dummies")

@@ -4,6 +4,7 @@
 #include "screens/offline/offline_inventory_browser.h"
 #include "screens/offline/offline_storage_screen.h"
 #include "screens/pcb/pcb_workspace_screen.h"
+#include "screens/printing/three_d_project_detail_screen.h"
 #include "screens/projects/project_detail_screen.h"
 #include "screens/review/duplicate_maintenance_screen.h"
 #include "screens/review/inventory_identity_correction_screen.h"
@@ -69,6 +70,11 @@ struct Opener {
     Task<bool> operator()(const to::Project& target) const
     {
         return unanswered(from.open<ProjectDetailScreen>(settings, Project(target.project)));
+    }
+
+    Task<bool> operator()(const to::ThreeDProject& target) const
+    {
+        return unanswered(from.open<ThreeDProjectDetailScreen>(settings, target.projectId));
     }
 
     Task<bool> operator()(const to::OfflineStorage&) const

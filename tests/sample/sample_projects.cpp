@@ -39,7 +39,7 @@ void addProjectRoutes(Workshop& workshop)
     // What a project's page also asks for. The features behind them bring routes of their own.
     for (const char* route :
         {"GET /api/projects/*/repair-imports", "GET /api/projects/*/repair-imports/journal-origins",
-            "GET /api/projects/*/repair-imports/image-links", "GET /api/print3d/related/*"})
+            "GET /api/projects/*/repair-imports/image-links"})
         workshop.on(route, JsonList());
 }
 

@@ -1,0 +1,108 @@
+#include "screens/printing/filament_dialog.h"
+
+#include "models/printing/filament_booking.h"
+
+namespace dizur {
+namespace {
+
+/// Locked once the print has a filament of its own.
+View filamentChoice(const ThreeDContext& context, FilamentBooking& booking)
+{
+    const std::optional<Id> own = booking.consumableId;
+    auto options = context.filamentOptions();
+    if (own && std::ranges::none_of(options, [own](const auto& option) { return option.value == own; }))
+        options.append({own, u"Filament #%1 (hittas inte i nuvarande filter)"_s.arg(intText(*own))});
+    if (!booking.isCorrection)
+        options.prepend({std::nullopt, u"Välj filament…"_s});
+    return dropdown(u"Filamentpost i Förbrukning"_s, booking.consumableId, options)
+        .enabledWhen(!own && !booking.isCorrection);
+}
+
+View onlineNote()
+{
+    return caption(u"Onlineåtgärd. Återställning av kod ändrar inte bokförd lagerhistorik."_s);
+}
+
+Question withdrawalForm(const ThreeDContext& context, FilamentBooking& booking)
+{
+    const View fields = column().gap(12).of({
+        filamentChoice(context, booking),
+        textField(u"Faktiskt förbrukat (g)"_s, booking.grams)
+            .helper(u"Ange uppmätt/faktiskt uppskattad åtgång, inklusive support och spill"_s)
+            .autofocus(),
+        onlineNote(),
+    });
+    return {
+        .title = u"Bekräfta filamentuttag"_s,
+        .message = u"Bara ett bekräftat uttag påverkar lagret. Slicerprognosen dras aldrig automatiskt."_s,
+        .content = fields,
+        .accept = u"Bekräfta lageruttag"_s,
+    };
+}
+
+Question correctionForm(const ThreeDContext& context, FilamentBooking& booking)
+{
+    const View effect = column().gap(4).of({
+        text(u"Tidigare bokfört: %1 g"_s.arg(Json(booking.bookedGrams).text(u"–"_s))).bold(),
+        text([&booking] { return booking.preview(); }),
+        caption(u"Exempel: 10 g bokfört, ny total 7 g = 3 g tillbaka."_s),
+    });
+    const View fields = column().gap(12).of({
+        panel(effect).background(Tone::SurfaceHigh).radius(10).padding(12),
+        filamentChoice(context, booking),
+        textField(u"Ny TOTAL förbrukning (g)"_s, booking.grams)
+            .helper(u"0 g = återför hela tidigare uttaget. Använd komma eller punkt."_s)
+            .autofocus(),
+        textField(u"Orsak till korrigering (obligatorisk)"_s, booking.reason),
+        onlineNote(),
+    });
+    return {
+        .title = u"Korrigera bokförd filamentåtgång"_s,
+        .message = u"Ange hur många gram utskriften ska ha förbrukat TOTALT efter rättningen. Ange inte antalet gram "
+                   "du vill lägga tillbaka."_s,
+        .content = fields,
+        .accept = u"Bekräfta korrigering"_s,
+    };
+}
+
+Task<QString> withdraw(ThreeDContext context, FilamentBooking booking)
+{
+    co_await context.model.printing().threeDWithdrawFilament(
+        booking.printId, *booking.consumableId, booking.checkedGrams(), booking.requestId);
+    co_await context.model.load();
+    co_return u"Filamentuttag bokfört. Android visar nytt saldo efter uppdatering."_s;
+}
+
+Task<QString> correct(ThreeDContext context, FilamentBooking booking)
+{
+    const PrintingApi api = context.model.printing();
+    const double total = booking.checkedGrams();
+    const Json before = co_await api.threeDFilamentHistory(booking.printId);
+    const Json receipt =
+        co_await api.threeDCorrectFilament(booking.printId, total, trim(booking.reason), booking.requestId);
+    co_await context.model.load();
+    const Json after = co_await api.threeDFilamentHistory(booking.printId);
+    co_return correctionVerdict(total, before, receipt, after);
+}
+
+} // namespace
+
+Task<> recordFilament(ThreeDContext context, ThreeDPrint print)
+{
+    FilamentBooking booking(print);
+    Question form = booking.isCorrection ? correctionForm(context, booking) : withdrawalForm(context, booking);
+    form.width = 558;
+    form.onAccept = [&booking] { booking.checkedGrams(); };
+    // Sent after the form has closed, so that a failure leaves no button that invites a second booking.
+    if (!co_await ask(context.page, form))
+        co_return;
+    try {
+        context.page.showMessage(co_await (booking.isCorrection ? correct : withdraw)(context, booking));
+    } catch (const Error& error) {
+        context.page.showMessage(
+            u"Bokföringen kunde inte verifieras: %1. Uppdatera journal och saldo före nytt försök."_s.arg(
+                error.message()));
+    }
+}
+
+} // namespace dizur

@@ -1,0 +1,136 @@
+#include "screens/printing/three_d_projects_screen.h"
+
+#include "screens/printing/three_d_common.h"
+#include "screens/printing/three_d_image_preview.h"
+#include "screens/printing/three_d_import_dialog.h"
+#include "screens/printing/three_d_project_detail_screen.h"
+
+namespace dizur {
+namespace {
+
+struct ProjectForm {
+    QString title;
+    QString goal;
+    QString notes;
+    Id id = 0;
+
+    Task<> send(PrintingApi api)
+    {
+        id = ThreeDProject(co_await api.threeDCreateProject(trim(title), trim(goal), trim(notes))).id();
+    }
+};
+
+} // namespace
+
+ThreeDProjectsScreen::ThreeDProjectsScreen(AppSettings settings) : m_settings(std::move(settings))
+{
+    setTitle(u"3D-projekt"_s);
+    if (!m_settings.isServer()) {
+        setBody(emptyState(Icon::CloudOff, u"3D-projekt kräver serveranslutning."_s));
+        return;
+    }
+    setActions({
+        textButton(u"Importera ZIP"_s, Icon::UploadFile, [this] { return importZip(); }).disabledWhen(m_loading),
+        iconButton(Icon::Refresh, u"Uppdatera"_s, [this] { return load(); }).disabledWhen(m_loading),
+    });
+    setBody(underLoadStatus(projectList(), m_loading, &m_error));
+    setFloating(floatingButton(u"Nytt 3D-projekt"_s, Icon::Add, [this] { return create(); }).disabledWhen(m_loading));
+}
+
+Task<> ThreeDProjectsScreen::start()
+{
+    return m_settings.isServer() ? load() : ready();
+}
+
+View ThreeDProjectsScreen::projectList()
+{
+    const View filters = column().gap(12).padding({0, 0, 0, 4}).of({
+        searchField(u"Sök 3D-projekt"_s, m_search),
+        choiceChips(m_archived, {{false, u"Aktiva projekt"_s}, {true, u"Arkiverade projekt"_s}}),
+    });
+    const auto whyEmpty = [this] {
+        return m_archived ? u"Inga arkiverade 3D-projekt ännu."_s
+                          : u"Inga aktiva 3D-projekt. Skapa ett nytt eller återaktivera ett arkiverat projekt."_s;
+    };
+    const auto entry = [this](const ThreeDProject& project) { return projectCard(project); };
+    return virtualList([this] { return visibleProjects(); }, entry)
+        .header(filters)
+        .empty(emptyState(Icon::ViewInAr, whyEmpty).hiddenWhen(m_loading))
+        .padding({16, 16, 16, 88})
+        .contentWidth(threeDPageWidth);
+}
+
+View ThreeDProjectsScreen::projectCard(const ThreeDProject& project)
+{
+    const QString facts = u"%1 delar · %2 · Skapat %3"_s.arg(
+        intText(project.partsCount()), project.isArchived() ? u"Arkiverat"_s : u"Pågående"_s, project.createdText());
+    return listRow(project.title(u"Utan titel"_s))
+        .bold()
+        .below(text(project.goal()).lines(2))
+        .subtitle(facts)
+        .leading(threeDCover(ApiService(m_settings), project.cover(), {118, 78}))
+        .trailing(Icon::ChevronRight)
+        .onTap([this, project] { return openProject(project.id()); })
+        .asCard();
+}
+
+QList<ThreeDProject> ThreeDProjectsScreen::visibleProjects() const
+{
+    return m_visible.get({m_projects, m_search, m_archived}, [this] {
+        return filtered(m_projects, [this, query = trim(m_search).toLower()](const ThreeDProject& project) {
+            return project.isArchived() == m_archived && project.matches(query);
+        });
+    });
+}
+
+Task<> ThreeDProjectsScreen::load()
+{
+    if (!isShown())
+        co_return;
+    const auto loading = m_loading.hold();
+    m_error.clear();
+    try {
+        const JsonList rows = co_await ApiService(m_settings).printing().threeDProjects();
+        m_projects = newestCreatedFirst(records<ThreeDProject>(rows));
+    } catch (const Error& error) {
+        m_error = u"Kunde inte läsa projekten: "_s + error.message();
+    }
+}
+
+Task<> ThreeDProjectsScreen::create()
+{
+    ProjectForm project;
+    const View fields = column().gap(12).of({
+        textField(u"Namn, t.ex. Klädhängare"_s, project.title).autofocus(),
+        textArea(u"Vad ska tillverkas?"_s, project.goal, 2, 2),
+        textArea(u"Bakgrund, mått och anteckningar"_s, project.notes, 3, 3),
+    });
+    const Question form = {
+        .title = u"Nytt 3D-projekt"_s,
+        .content = fields,
+        .accept = u"Skapa 3D-projekt"_s,
+        .canAccept = [&] { return !isBlank(project.title); },
+        .onAccept = [&] { return project.send(ApiService(m_settings).printing()); },
+        .width = 578,
+    };
+    if (!co_await ask(*this, form))
+        co_return;
+    co_await load();
+    co_await openProject(project.id);
+}
+
+Task<> ThreeDProjectsScreen::importZip()
+{
+    if (const std::optional<Id> imported = co_await open<ThreeDImportDialog>(m_settings)) {
+        co_await load();
+        co_await openProject(*imported);
+    }
+}
+
+Task<> ThreeDProjectsScreen::openProject(Id id)
+{
+    co_await open<ThreeDProjectDetailScreen>(m_settings, id);
+    co_await load();
+}
+
+} // namespace dizur

@@ -1,0 +1,36 @@
+#include "services/printing/verified_files.h"
+
+#include "core/sha256.h"
+#include "platform/pickers.h"
+
+namespace dizur {
+namespace {
+
+Task<> requireDigest(QByteArray bytes, QString expected, QString mismatch)
+{
+    if (co_await inBackground([&] { return sha256(bytes); }) != expected)
+        throw Error::format(mismatch);
+}
+
+} // namespace
+
+Task<QByteArray> fetchVerifiedImage(PrintingApi api, ThreeDImage image)
+{
+    const QByteArray bytes = co_await api.threeDDownloadFile(image.fileId);
+    if (bytes.size() > maxThreeDPreviewBytes)
+        throw Error::format(u"Bildfil för stor för miniatyrvisning"_s);
+    if (!image.sha256.isEmpty())
+        co_await requireDigest(bytes, image.sha256, u"Bildens SHA-256 avviker"_s);
+    co_return bytes;
+}
+
+Task<bool> saveVerifiedFile(TaskOwner& owner, PrintingApi api, ThreeDFile file, VerifiedSaveTexts texts)
+{
+    const QByteArray bytes = co_await api.threeDDownloadFile(file.id());
+    co_await requireDigest(bytes, file.sha256(), texts.mismatch);
+    if (!owner.isShown())
+        co_return false;
+    co_return (co_await Pickers::get().saveFile(texts.dialogTitle, file.saveName(), bytes)).has_value();
+}
+
+} // namespace dizur

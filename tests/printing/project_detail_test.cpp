@@ -1,0 +1,229 @@
+#include "core/sha256.h"
+#include "printing_test.h"
+#include "screens/printing/three_d_image_preview.h"
+#include "services/printing/verified_files.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+
+using ThreeDDetail = PrintingTest;
+
+TEST_F(ThreeDDetail, FilamentIsBookedAndThenCorrectedWithAVerifiedReceipt)
+{
+    const auto balance = [&] { return workshop.table("consumables").row(3)["quantity"]; };
+    openProject("Delar & CAD");
+    select("Aktiv modellrevision", "Snäppklips · v0.1");
+    click("Nytt utskriftsförsök");
+    type("Faktisk åtgång (gram)", "9,5");
+    finishWith("Spara utskrift");
+    EXPECT_EQ(workshop.last("POST /api/print3d/revisions/3/prints").body,
+        R"({"printer":"Bambu Lab A1","material":"PLA","filament_color":"","consumable_id":null,"nozzle_mm":0.4,)"
+        R"("layer_mm":0.2,"support_type":"","support_angle":null,"slicer_grams":null,"slicer_minutes":null,)"
+        R"("actual_grams":9.5,"actual_minutes":null,"result":"planerad","notes":""})");
+    EXPECT_EQ(balance(), 820);
+
+    click("Utskrifter");
+    select("Filtrera del", "Snäppklips");
+    click("Bekräfta uttag (g)");
+    EXPECT_EQ(valueOf("Faktiskt förbrukat (g)"), "9.5");
+    type("Faktiskt förbrukat (g)", "10");
+    click("Bekräfta lageruttag");
+    see(containing("Välj filament, ange giltiga gram"));
+    select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+    click("Bekräfta lageruttag");
+    see("Bokfört: 10.0 g · Filament #3");
+    EXPECT_EQ(balance(), 810);
+
+    click("Korrigera uttag");
+    EXPECT_FALSE(isEnabled("Filamentpost i Förbrukning"));
+    type("Ny TOTAL förbrukning (g)", "7");
+    see("Återför 3 g till Förbrukning (+3 g).");
+    type("Orsak till korrigering (obligatorisk)", "Vägde om");
+    click("Bekräfta korrigering");
+    see("Verifierat: 3 g återförda till Förbrukning. Nytt saldo: 813.0 g.");
+    click("Filamentjournal (2 händelser)");
+    see(containing("Vägde om"));
+
+    const auto bookings = workshop.requests("POST /api/print3d/prints/3/filament/*");
+    ASSERT_EQ(bookings.size(), 2);
+    EXPECT_EQ(bookings[0].json["idempotency_key"].text().size(), 32);
+    EXPECT_NE(bookings[0].json["idempotency_key"], bookings[1].json["idempotency_key"]);
+}
+
+TEST_F(ThreeDDetail, ABookingWhoseAnswerIsLostIsNotRepeatedAndAFailedReloadIsShown)
+{
+    const QString withdrawal = "POST /api/print3d/prints/2/filament/withdrawal";
+    openProject("Utskrifter");
+    workshop.loseNextAnswer(withdrawal);
+    click("Bekräfta uttag (g)");
+    select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+    click("Bekräfta lageruttag");
+    see(containing("Bokföringen kunde inte verifieras: "));
+    EXPECT_EQ(workshop.count(withdrawal), 1);
+
+    workshop.once("GET /api/print3d/projects/1/final-results", ServerAnswer::error(500, "Databasen är låst."));
+    click("Uppdatera");
+    see("Databasen är låst.");
+    see("Ej bokfört i Förbrukning");
+
+    workshop.refuse("GET /api/projects", 500);
+    click("Uppdatera");
+    see("Bokfört: 12.5 g · Filament #3");
+    EXPECT_FALSE(shows("Databasen är låst."));
+}
+
+TEST_F(ThreeDDetail, AFinalResultTakesAPrintAndAPhotoThatThenLeadsTheGallery)
+{
+    openProject("Bildgalleri");
+    EXPECT_TRUE(standsBefore("IMG_20250207_101500.png", "forsta-provet.png"));
+    click("Utskrifter");
+    click("Bokfört");
+    click("Använd i slutresultatet");
+    click("Ja, delen används");
+    see("Använd i slutresultat");
+    EXPECT_FALSE(shows("Använd i slutresultatet"));
+    EXPECT_EQ(workshop.last("POST /api/print3d/projects/1/final-results").json,
+        R"({"title": "Batterilucka till radio", "mechanical_status": "ej_bedomd", "safety_status": "ej_verifierad"})"_json);
+
+    click("Slutresultat");
+    see("Lucka · v1 · utskriftsstatus: misslyckad");
+    click("Välj slutbild");
+    type("Sök bland befintliga poster", "LUCKA V1");
+    seeGone("IMG_20250207_101500.png");
+    finishWith("forsta-provet.png");
+    click("Bildgalleri");
+    see("Slutbild");
+    EXPECT_TRUE(standsBefore("forsta-provet.png", "IMG_20250207_101500.png"));
+
+    click("Slutresultat");
+    click(beside("forsta-provet.png", "Ta bort enbart kopplingen"));
+    finishWith("Ta bort koppling");
+    EXPECT_FALSE(shows("forsta-provet.png"));
+    click("Utskrift #1");
+    EXPECT_EQ(valueOf("Aktiv modellrevision"), "Lucka · v1");
+}
+
+TEST_F(ThreeDDetail, VerifiedSafetyNeedsEvidenceAndTheFormKeepsWhatWasTyped)
+{
+    workshop.table("3d_results").add(R"({"project_id": 1, "title": "Första"})"_json);
+    openProject("Slutresultat");
+    click("Ny slutvariant");
+    type("Namn (valfritt – projektets namn används annars)", " ");
+    select("Säkerhet – separat från passform", "Verifierad med dokumenterat underlag");
+    type("Säkerhetsunderlag / kvarstående risker", " Fjorton tecken ");
+    click("Spara");
+    see("Ange tillräckligt säkerhetsunderlag för den valda statusen.");
+    type("Säkerhetsunderlag / kvarstående risker", "Femton tecken!!");
+    click("Spara");
+    see("Batterilucka till radio – variant 2");
+    see("Säkerhet: underlag registrerat");
+
+    click("Utskrifter");
+    click("Ej bokfört");
+    click("Använd i slutresultatet");
+    finishWith("Första");
+    click("Använd i slutresultatet");
+    click("Första");
+    see("Utskriften är redan kopplad – ingen dubblett skapad.");
+}
+
+TEST_F(ThreeDDetail, AJournalEntryIsWrittenFoundAndNotSavedOverAnothersChange)
+{
+    openProject("Översikt & journal");
+    click("Ny anteckning");
+    type("Vad gjorde vi och vad blev resultatet?", "PETG tål värmen bättre.");
+    click("Spara");
+    see("Ange både rubrik och journaltext.");
+    type("Rubrik", "Materialval");
+    select("Koppla till revision (valfritt)", "Lucka · v2");
+    finishWith("Spara");
+    EXPECT_EQ(workshop.last("POST /api/print3d/projects/1/manual-journal").json,
+        R"({"title": "Materialval", "text": "PETG tål värmen bättre.", "kind": "anteckning", "occurred_on": null,
+            "revision_id": 2})"_json);
+
+    type("Sök i journalen", " petg ");
+    see("Utskriftsförsök · utskriven");
+    click("Anteckningar");
+    seeGone("Utskriftsförsök · utskriven");
+    EXPECT_FALSE(shows("Mätte öppningen"));
+
+    workshop.table("3d_notes").update(2, R"({"updated_at": "senare"})"_json);
+    click("Materialval");
+    type("Rubrik", "Val av material");
+    click("Spara");
+    see("Kunde inte spara journalanteckningen: Posten har ändrats av någon annan.");
+    EXPECT_EQ(valueOf("Rubrik"), "Val av material");
+}
+
+TEST_F(ThreeDDetail, OpenCardsAndTheScrollPositionSurviveAChange)
+{
+    openProject("Delar & CAD");
+    click("Lucka");
+    click("Revision v2");
+    click("Konstruktionskod");
+    sandbox.pickers.willPick(sandbox.path("kod.scad"));
+    finishWith("Hämta original med SHA-256-kontroll");
+    EXPECT_EQ(readFile(sandbox.path("kod.scad")), "cube([62, 38, 2]);");
+
+    const int offset = widget<Scroller>()->offset();
+    ASSERT_GT(offset, 0);
+    workshop.table("3d_tests").add(R"({"revision_id": 2, "outcome": "delvis", "description": "Glappar."})"_json);
+    finishWith("Uppdatera");
+    see("delvis · Glappar.");
+    see("lucka.scad");
+    EXPECT_EQ(widget<Scroller>()->offset(), offset);
+}
+
+TEST_F(ThreeDDetail, TheMenuSetsTheCoverAndArchives)
+{
+    openProject("Delar & CAD");
+    select("Projektinställningar", "Välj omslagsbild");
+    finishWith("IMG_20250207_101500.png");
+    EXPECT_EQ(workshop.table("3d_projects").row(1)["cover_file_id"], 7);
+
+    select("Projektinställningar", "Arkivera projekt");
+    click("Arkivera");
+    see("Arkiverat 3D-projekt");
+    workshop.refuse("PUT /api/print3d/projects/1/status", 403, "Nekad.");
+    select("Projektinställningar", "Återaktivera projekt");
+    click("Återaktivera");
+    see("Kunde inte ändra projektstatus: Nekad.");
+}
+
+TEST_F(ThreeDDetail, TheGalleryComesInPagesThatASearchStartsOver)
+{
+    for (int number = 0; number < 38; ++number)
+        workshop.table("3d_files").add(R"({"revision_id": 3, "original_name": "prov.png"})"_json);
+    openProject("Bildgalleri");
+    click("Visa fler (4 kvar)");
+    seeGone(containing("Visa fler"));
+    type("Sök filnamn, del eller revision", "snäpp");
+    see("Visa fler (2 kvar)");
+}
+
+TEST_F(ThreeDDetail, APreviewShowsOnlyVerifiedPicturesOfAModestSize)
+{
+    const QString digest = sha256(samplePicture(1));
+    const auto preview = [&](const ThreeDImage& image) {
+        workshop.forgetRequests();
+        showView(column({threeDImagePreview(ApiService(settings), image, {150, 110}, "Provet")})).grab();
+        settle();
+    };
+    preview({2, maxThreeDPreviewBytes + 1, digest});
+    EXPECT_EQ(workshop.count(), 0);
+
+    preview({2, 0, digest.toUpper()});
+    see("Bilden kunde inte förhandsvisas; originalet kan hämtas");
+    EXPECT_FALSE(shows("Klicka för att förstora bilden"));
+
+    preview({2, maxThreeDPreviewBytes, digest});
+    finishWith("Klicka för att förstora bilden");
+    see("Provet");
+    EXPECT_EQ(workshop.count(), 1);
+
+    workshop.on("GET /api/print3d/files/2", ServerAnswer::bytes(QByteArray(maxThreeDPreviewBytes + 1, 'x')));
+    EXPECT_EQ(errorOf(fetchVerifiedImage(ApiService(settings).printing(), {2})).message(),
+        "Bildfil för stor för miniatyrvisning");
+}
+
+} // namespace dizur

@@ -1,0 +1,133 @@
+#include "printing_test.h"
+
+namespace dizur {
+
+using ThreeDList = PrintingTest;
+
+TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
+{
+    show<ThreeDProjectsScreen>(settings);
+    EXPECT_TRUE(standsBefore("Batterilucka till radio", "Klädhängare"));
+    EXPECT_FALSE(shows("Spolhållare"));
+    type("Sök 3D-projekt", " HÄNG ");
+    seeGone("Batterilucka till radio");
+    click("Arkiverade projekt");
+    see("Inga arkiverade 3D-projekt ännu.");
+    EXPECT_EQ(workshop.count("GET /api/print3d/projects"), 1);
+
+    workshop.refuse("GET /api/print3d/projects", 500, "Databasen är låst.");
+    click("Uppdatera");
+    see("Kunde inte läsa projekten: Databasen är låst.");
+    click("Aktiva projekt");
+    see("Klädhängare");
+}
+
+TEST_F(ThreeDList, LocalModeAsksNothingOfAServer)
+{
+    const AppSettings local = {.mode = StorageMode::Local, .serverUrl = workshop.url()};
+    show<ThreeDProjectsScreen>(local);
+    see("3D-projekt kräver serveranslutning.");
+    show<ThreeDModelLibraryScreen>(local);
+    see("Modellbiblioteket kräver serveranslutning.");
+    settle();
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(ThreeDList, AnUploadedModelComesBackFromTheLibraryUnlessItsDigestDiffers)
+{
+    const QByteArray model("solid \0\xff krok", 13);
+    show<ThreeDProjectsScreen>(settings);
+    click("Nytt 3D-projekt");
+    EXPECT_FALSE(isEnabled("Skapa 3D-projekt"));
+    type("Namn, t.ex. Klädhängare", " Väggkrok ");
+    click("Skapa 3D-projekt");
+    click("Delar & CAD");
+    EXPECT_EQ(workshop.last("POST /api/print3d/projects").json, R"({"title": "Väggkrok", "goal": "", "notes": ""})"_json);
+    click("Ny del");
+    type("Delens namn", "Krok");
+    finishWith("Spara del");
+    click("Krok");
+    click("Ny revision");
+    type("Version, t.ex. v0.1", "v0.1");
+    finishWith("Spara revision");
+    see("Revision v0.1");
+    sandbox.pickers.willPick(sandbox.makeFile("krok.stl", model));
+    click("Bifoga STL / 3MF / CAD-fil");
+    see("Originalfilen är sparad med SHA-256.");
+
+    show<ThreeDModelLibraryScreen>(settings);
+    click("Väggkrok");
+    click("Krok");
+    sandbox.pickers.willPick(sandbox.path("sparad.stl"));
+    click("Hämta STL");
+    see("Utskriftsfilen sparad (SHA-256 kontrollerad).");
+    EXPECT_EQ(readFile(sandbox.path("sparad.stl")), model);
+    EXPECT_EQ(sandbox.pickers.requests.last().suggestedName, "krok.stl");
+
+    workshop.on("GET /api/print3d/files/*", ServerAnswer::bytes("solid annan"));
+    click("Hämta STL");
+    see("Nedladdningen misslyckades: Filens SHA-256 avviker. Ingenting sparades.");
+    EXPECT_EQ(sandbox.pickers.requests.size(), 2);
+}
+
+TEST_F(ThreeDList, TheLibraryChoosesPrimaryFilesAndPicturesAndLeadsToTheRevision)
+{
+    show<ThreeDModelLibraryScreen>(settings);
+    click("Batterilucka till radio");
+    type("Sök projekt och modeller", "täcker");
+    seeGone("Snäppklips");
+    click("Lucka");
+    see("STL: välj fil · 3MF: lucka-v2.3mf");
+    click("Välj STL");
+    click(beside("lucka-v2-spegel.stl", "Välj som primär"));
+    see("STL: lucka-v2-spegel.stl · 3MF: lucka-v2.3mf");
+
+    click("Välj delbild");
+    click("Automatiskt bildval");
+    see("Delbild sparad. Originalbilderna är oförändrade.");
+    EXPECT_EQ(workshop.last("PUT /api/print3d/parts/1/thumbnail").json, R"({"file_id": null})"_json);
+
+    click("Visa denna revisions process och tester");
+    QWidget* notes = see("0,3 mm mer spel i gångjärnet.");
+    waitUntil([&] { return !notes->visibleRegion().isEmpty(); });
+    EXPECT_EQ(valueOf("Aktiv modellrevision"), "Lucka · v2");
+}
+
+TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
+{
+    show<ThreeDProjectsScreen>(settings);
+    click("Importera ZIP");
+    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
+    click("Välj ZIP-fil");
+    click("Kam");
+    click("Väggfäste");
+    EXPECT_FALSE(isEnabled("Bekräfta import"));
+    click("Kam");
+    click("Mått till projektjournalen");
+
+    workshop.once("POST /api/print3d/imports/commit", ServerAnswer::error(507, "Disken är full."));
+    click("Bekräfta import");
+    see("Importen misslyckades; inga halvfärdiga projekt ska sparas: Disken är full.");
+    click("Bekräfta import");
+    see("1 delgrupper");
+    see("Kabelhållare");
+    EXPECT_EQ(workshop.last("POST /api/print3d/imports/commit").body,
+        R"({"token":"paket-1","selected_parts":["kam"],"include_files":true,"include_prints":true,)"
+        R"("include_tests":true,"include_lessons":true,"include_measurements":false})");
+}
+
+TEST_F(ThreeDList, AnImportFromAProjectKeepsItAsTargetWhenTheListCannotBeRead)
+{
+    openProject("Översikt & journal", 2);
+    workshop.refuse("GET /api/print3d/projects", 500, "Fel.");
+    click("Importera ZIP");
+    see("Projektlistan kunde inte läsas: Fel.");
+    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
+    click("Välj ZIP-fil");
+    EXPECT_EQ(valueOf("Importera till projekt"), "Aktuellt 3D-projekt");
+    click("Bekräfta import");
+    see("3D-arkivet importerades eller är redan registrerat.");
+    see("2 delgrupper");
+}
+
+} // namespace dizur
