@@ -27,9 +27,11 @@ Json largeProject()
             JsonList files;
             JsonList prints;
             for (int file = 0; file < 10; ++file)
-                files.append(record(++id, Json::object({{"original_name", "fil" + intText(file) + (file % 2 ? ".stl" : ".png")}})));
+                files.append(record(
+                    ++id, Json::object({{"original_name", "fil" + intText(file) + (file % 2 ? ".stl" : ".png")}})));
             for (int print = 0; print < 2 + version % 2; ++print)
-                prints.append(record(++id, R"({"printer": "Skrivare", "material": "PLA", "result": "utskriven"})"_json));
+                prints.append(
+                    record(++id, R"({"printer": "Skrivare", "material": "PLA", "result": "utskriven"})"_json));
             revisions.append(record(++id, revision.set("files", files).set("prints", prints)));
         }
         parts.append(record(++id, Json::object({{"name", "Detalj " + intText(part)}, {"revisions", revisions}})));

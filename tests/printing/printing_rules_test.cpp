@@ -21,7 +21,8 @@ TEST(ThreeDRecords, AreOrderedByInstantThenByIdWithTheUndatedLast)
 {
     const Json rows = R"([{"id": 9, "created_at": "igår"}, {"id": 1, "created_at": "2025-03-01T10:00:00Z"}, {"id": 10},
         {"id": 2.9, "created_at": "2025-03-01T12:00:00+02:00"}, {"id": 3, "created_at": "2025-03-01T10:30:00+01:00"}])"_json;
-    EXPECT_EQ(mapped(newestCreatedFirst(records<ThreeDRecord>(rows.items())), &ThreeDRecord::id), QList<Id>({2, 1, 3, 10, 9}));
+    EXPECT_EQ(mapped(newestCreatedFirst(records<ThreeDRecord>(rows.items())), &ThreeDRecord::id),
+        QList<Id>({2, 1, 3, 10, 9}));
     EXPECT_EQ(threeDLocalTime(" 2025-03-01 10:05:59 "), "2025-03-01 10:05");
     EXPECT_EQ(threeDLocalTime("igår"), "Tidpunkt saknas");
 }
@@ -35,8 +36,8 @@ TEST(ThreeDFiles, AreGroupedByTheirLastExtensionAndSavedUnderTheirLastName)
     for (const auto& [name, group] : groups)
         EXPECT_EQ(fileGroup(name), group) << name;
 
-    const QList<std::pair<QString, QString>> names = {{"../../.bashrc", ".bashrc"}, {R"(C:\Start\a.bat)", "a.bat"},
-        {"a/..", "modell.stl"}, {"", "modell.stl"}};
+    const QList<std::pair<QString, QString>> names = {
+        {"../../.bashrc", ".bashrc"}, {R"(C:\Start\a.bat)", "a.bat"}, {"a/..", "modell.stl"}, {"", "modell.stl"}};
     for (const auto& [given, proposed] : names)
         EXPECT_EQ(file(1, given).saveName(), proposed);
 }
@@ -74,7 +75,8 @@ TEST(ThreeDGallery, LosesNoPhotoWhenTheRulesContradictEachOther)
 {
     QList<ThreeDPhoto> photos;
     for (Id id = 0; id < 300; ++id)
-        photos.append(photo(id, id % 3 ? "202401" + paddedText(28 - id % 28) + ".png" : "x.png", 'v' + intText(id % 28)));
+        photos.append(
+            photo(id, id % 3 ? "202401" + paddedText(28 - id % 28) + ".png" : "x.png", 'v' + intText(id % 28)));
     EXPECT_TRUE(std::ranges::is_permutation(inGalleryOrder(photos, {}, false), photos));
 }
 
@@ -87,7 +89,8 @@ TEST(ThreeDIndex, MergesTheJournalAndRefusesAMalformedTree)
         {"id": 2, "text": "Ny", "created_at": "2024-12-01"}])"_json;
     const ThreeDIndex index(project, {}, records<ThreeDNote>(notes.items()));
     EXPECT_EQ(mapped(index.events, &ThreeDEvent::detail),
-        QStringList({"Ny", "Okänd skrivare · Material saknas · Slicer – g · Lagerbokfört", "1 bifogade filer", "Gammal"}));
+        QStringList(
+            {"Ny", "Okänd skrivare · Material saknas · Slicer – g · Lagerbokfört", "1 bifogade filer", "Gammal"}));
     EXPECT_EQ(index.bookedPrints, 1);
 
     for (const Json& broken : {R"({"parts": 3})"_json, R"({"parts": [1]})"_json, R"({"parts": [{"id": "1"}]})"_json})
@@ -123,7 +126,8 @@ TEST(FilamentBooking, ACorrectionIsVerifiedOnlyWhenJournalStockAndReceiptAgree)
             Json::object({{"remaining_grams", remaining}}),
             Json::object({{"consumed_grams", consumed}, {"stock_balance_grams", balance}}));
     };
-    EXPECT_EQ(verdict(12.5, 12.5, 247.5, 247.5), "Verifierat: ytterligare 2.5 g dragna från Förbrukning. Nytt saldo: 247.5 g.");
+    EXPECT_EQ(verdict(12.5, 12.5, 247.5, 247.5),
+        "Verifierat: ytterligare 2.5 g dragna från Förbrukning. Nytt saldo: 247.5 g.");
     EXPECT_TRUE(verdict(10, 10, 250, 250).startsWith("Ingen saldoändring"));
     for (const QString& text : {verdict(7, 10, 253, 253), verdict(7, 7, 250, 250), verdict(7, 7, 253, 253.01),
              verdict(7, 7, {}, 253), verdict(7, 7, 253, {})})

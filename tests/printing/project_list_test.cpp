@@ -42,7 +42,8 @@ TEST_F(ThreeDList, AnUploadedModelComesBackFromTheLibraryUnlessItsDigestDiffers)
     type("Namn, t.ex. Klädhängare", " Väggkrok ");
     click("Skapa 3D-projekt");
     click("Delar & CAD");
-    EXPECT_EQ(workshop.last("POST /api/print3d/projects").json, R"({"title": "Väggkrok", "goal": "", "notes": ""})"_json);
+    EXPECT_EQ(
+        workshop.last("POST /api/print3d/projects").json, R"({"title": "Väggkrok", "goal": "", "notes": ""})"_json);
     click("Ny del");
     type("Delens namn", "Krok");
     finishWith("Spara del");

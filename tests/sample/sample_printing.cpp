@@ -12,8 +12,8 @@ using Workshop = SampleWorkshop;
 
 Json addFile(Workshop& workshop, Id revision, const QString& name, const QByteArray& content)
 {
-    const Json row = Json::object(
-        {{"revision_id", revision}, {"original_name", name}, {"size_bytes", content.size()}, {"sha256", sha256(content)}});
+    const Json row = Json::object({{"revision_id", revision}, {"original_name", name}, {"size_bytes", content.size()},
+        {"sha256", sha256(content)}});
     return workshop.table("3d_files").addFile(row, content);
 }
 
@@ -31,7 +31,8 @@ JsonList imagesOf(const JsonList& revisions)
 {
     JsonList images;
     for (const Json& revision : revisions)
-        images += filtered(revision["files"].items(), [](auto& file) { return file["original_name"].text().endsWith(".png"); });
+        images += filtered(
+            revision["files"].items(), [](auto& file) { return file["original_name"].text().endsWith(".png"); });
     return images;
 }
 
@@ -53,7 +54,8 @@ Json projectTree(Workshop& workshop, const Json& project, bool newestFirst = fal
         if (newestFirst)
             std::ranges::reverse(revisions);
         const JsonList images = imagesOf(revisions);
-        parts.append(withPicture(part, "thumbnail_file", images).with("revisions", revisions).with("preview_images", images));
+        parts.append(
+            withPicture(part, "thumbnail_file", images).with("revisions", revisions).with("preview_images", images));
         allImages += images;
     }
     const auto titled = [&](const Json& link) {
@@ -76,20 +78,24 @@ ServerAnswer filamentHistory(Workshop& workshop, const ServerRequest& request)
 {
     const Json print = workshop.table("3d_prints").row(request.id(0));
     const Json filament = workshop.table("consumables").where("id", print["consumable_id"]).value(0);
-    return Json::object({{"consumed_grams", print["filament_total_grams"]}, {"stock_balance_grams", filament["quantity"]}});
+    return Json::object(
+        {{"consumed_grams", print["filament_total_grams"]}, {"stock_balance_grams", filament["quantity"]}});
 }
 
 Json bookTotal(Workshop& workshop, Id printId, Id filament, double total, const Json& reason)
 {
     const std::optional<double> before = workshop.table("3d_prints").row(printId)["filament_total_grams"].optNumber();
-    const double balance = workshop.table("consumables").row(filament)["quantity"].asNumber() + before.value_or(0) - total;
+    const double balance =
+        workshop.table("consumables").row(filament)["quantity"].asNumber() + before.value_or(0) - total;
     if (balance < 0)
         throw ServerAnswer::error(409, "Saldot räcker inte.");
     if (before != total) {
         workshop.table("consumables").update(filament, Json::object({{"quantity", balance}}));
-        workshop.table("3d_prints").update(printId, Json::object({{"filament_total_grams", total}, {"consumable_id", filament}}));
-        workshop.table("3d_ledger").add(Json::object({{"print_id", printId}, {"kind", before ? "korrigering" : "uttag"},
-            {"grams_after", total}, {"stock_balance_after", balance}, {"reason", reason}}));
+        workshop.table("3d_prints")
+            .update(printId, Json::object({{"filament_total_grams", total}, {"consumable_id", filament}}));
+        workshop.table("3d_ledger")
+            .add(Json::object({{"print_id", printId}, {"kind", before ? "korrigering" : "uttag"},
+                {"grams_after", total}, {"stock_balance_after", balance}, {"reason", reason}}));
     }
     return Json::object({{"unchanged", before == total}, {"remaining_grams", balance}});
 }
@@ -98,7 +104,8 @@ ServerAnswer withdraw(Workshop& workshop, const ServerRequest& request)
 {
     if (!workshop.table("3d_prints").row(request.id(0))["filament_total_grams"].isNull())
         return ServerAnswer::error(409, "Utskriften är redan bokförd.");
-    return bookTotal(workshop, request.id(0), request.json["consumable_id"].asInt(), request.json["grams"].asNumber(), {});
+    return bookTotal(
+        workshop, request.id(0), request.json["consumable_id"].asInt(), request.json["grams"].asNumber(), {});
 }
 
 ServerAnswer correct(Workshop& workshop, const ServerRequest& request)
@@ -118,7 +125,9 @@ Json describedReference(Workshop& workshop, const Json& reference)
         {"part_name", workshop.table("3d_parts").row(revision["part_id"].asInt())["name"]},
         {"revision_label", revision["label"]},
         {"print_result", source["result"]},
-        {"test_outcomes", mapped(workshop.table("3d_tests").where("revision_id", revision["id"]), [](auto& test) { return test["outcome"]; })},
+        {"test_outcomes",
+            mapped(workshop.table("3d_tests").where("revision_id", revision["id"]),
+                [](auto& test) { return test["outcome"]; })},
     }));
 }
 
@@ -126,7 +135,8 @@ ServerAnswer finalResults(Workshop& workshop, const ServerRequest& request)
 {
     const auto describe = [&](const Json& reference) { return describedReference(workshop, reference); };
     return mapped(workshop.table("3d_results").where("project_id", request.id(0)), [&](const Json& result) {
-        return result.with("references", mapped(workshop.table("3d_references").where("result_id", result["id"]), describe));
+        return result.with(
+            "references", mapped(workshop.table("3d_references").where("result_id", result["id"]), describe));
     });
 }
 
@@ -164,7 +174,8 @@ ServerAnswer commitImport(Workshop& workshop, const ServerRequest& request)
     for (const Json& part : preview["parts"].items()) {
         if (!request.json["selected_parts"].items().contains(part["key"]))
             continue;
-        const Json added = workshop.table("3d_parts").add(Json::object({{"project_id", project}, {"name", part["name"]}}));
+        const Json added =
+            workshop.table("3d_parts").add(Json::object({{"project_id", project}, {"name", part["name"]}}));
         for (const Json& label : part["revisions"].items())
             workshop.table("3d_revisions").add(Json::object({{"part_id", added["id"]}, {"label", label}}));
     }
@@ -187,10 +198,13 @@ void addTreeRoutes(Workshop& workshop)
     serveAdd("revisions/*/prints", "3d_prints", "revision_id");
     serveAdd("revisions/*/tests", "3d_tests", "revision_id");
 
-    const auto all = [&](auto&) { return mapped(projects.rows, [&](auto& row) { return projectTree(workshop, row, true); }); };
+    const auto all = [&](auto&) {
+        return mapped(projects.rows, [&](auto& row) { return projectTree(workshop, row, true); });
+    };
     workshop.on("GET /api/print3d/projects", all);
     workshop.on("GET /api/print3d/library", all);
-    workshop.on("GET /api/print3d/projects/*", [&](auto& request) { return projectTree(workshop, projects.row(request.id(0))); });
+    workshop.on("GET /api/print3d/projects/*",
+        [&](auto& request) { return projectTree(workshop, projects.row(request.id(0))); });
     workshop.on("POST /api/print3d/projects", [&](auto& request) { return projects.add(request.json); });
     workshop.serveUpdate("PUT /api/print3d/projects/*/status", "3d_projects");
     workshop.route("GET /api/print3d/related/*", related);
@@ -203,14 +217,17 @@ void addFileRoutes(Workshop& workshop)
         return addFile(workshop, request.id(0), request.part("file").fileName.value(), request.part("file").content);
     });
     workshop.on("PUT /api/print3d/projects/*/cover", [&](const ServerRequest& request) {
-        return workshop.table("3d_projects").update(request.id(0), Json::object({{"cover_file_id", request.json["file_id"]}}));
+        return workshop.table("3d_projects")
+            .update(request.id(0), Json::object({{"cover_file_id", request.json["file_id"]}}));
     });
     workshop.on("PUT /api/print3d/parts/*/thumbnail", [&](const ServerRequest& request) {
-        return workshop.table("3d_parts").update(request.id(0), Json::object({{"thumbnail_file_id", request.json["file_id"]}}));
+        return workshop.table("3d_parts")
+            .update(request.id(0), Json::object({{"thumbnail_file_id", request.json["file_id"]}}));
     });
     workshop.on("PUT /api/print3d/revisions/*/primary-files/*", [&](const ServerRequest& request) {
         SampleTable& revisions = workshop.table("3d_revisions");
-        const Json chosen = revisions.row(request.id(0))["primary_files"].with(request.arguments[1], request.json["file_id"]);
+        const Json chosen =
+            revisions.row(request.id(0))["primary_files"].with(request.arguments[1], request.json["file_id"]);
         return revisions.update(request.id(0), Json::object({{"primary_files", chosen}}));
     });
 }

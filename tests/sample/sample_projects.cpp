@@ -37,9 +37,8 @@ void addProjectRoutes(Workshop& workshop)
     workshop.serveList("GET /api/projects/*/ai/messages", "ai_messages", "project_id");
 
     // What a project's page also asks for. The features behind them bring routes of their own.
-    for (const char* route :
-        {"GET /api/projects/*/repair-imports", "GET /api/projects/*/repair-imports/journal-origins",
-            "GET /api/projects/*/repair-imports/image-links"})
+    for (const char* route : {"GET /api/projects/*/repair-imports",
+             "GET /api/projects/*/repair-imports/journal-origins", "GET /api/projects/*/repair-imports/image-links"})
         workshop.on(route, JsonList());
 }
 

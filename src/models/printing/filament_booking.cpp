@@ -43,12 +43,12 @@ std::optional<double> difference(std::optional<double> a, std::optional<double> 
 } // namespace
 
 FilamentBooking::FilamentBooking(const ThreeDPrint& print)
-    : printId(print.id())
-    , isCorrection(print.isBooked())
-    , bookedGrams(print.bookedGrams().optNumber())
-    , requestId(newRequestId())
-    , consumableId(print.consumableId())
-    , grams((isCorrection ? print.bookedGrams() : print.actualGrams()).text())
+    : printId(print.id()),
+      isCorrection(print.isBooked()),
+      bookedGrams(print.bookedGrams().optNumber()),
+      requestId(newRequestId()),
+      consumableId(print.consumableId()),
+      grams((isCorrection ? print.bookedGrams() : print.actualGrams()).text())
 {
 }
 

@@ -39,12 +39,12 @@ QList<qint64> revisionNumbers(const QString& label)
 }
 
 ThreeDPhoto::ThreeDPhoto(ThreeDFile image, ThreeDOrigin from)
-    : file(std::move(image))
-    , origin(std::move(from))
-    , id(file.id())
-    , day(filenamePhotoDay(file.name()))
-    , version(revisionNumbers(origin.revisionLabel))
-    , searchText(origin.searchText(file.name()))
+    : file(std::move(image)),
+      origin(std::move(from)),
+      id(file.id()),
+      day(filenamePhotoDay(file.name())),
+      version(revisionNumbers(origin.revisionLabel)),
+      searchText(origin.searchText(file.name()))
 {
 }
 

@@ -64,7 +64,8 @@ ThreeDEvent ThreeDEvent::of(const ThreeDTest& test, const ThreeDOrigin& origin)
 
 ThreeDEvent ThreeDEvent::of(const ThreeDNote& note)
 {
-    ThreeDEvent event = eventFor(Type::Note, note, note.title(), u"Manuell journal · "_s + note.kind(), note.text(), note);
+    ThreeDEvent event =
+        eventFor(Type::Note, note, note.title(), u"Manuell journal · "_s + note.kind(), note.text(), note);
     if (!note.occurredOn().isEmpty())
         event.date = Timestamp::parse(note.occurredOn());
     return event;
@@ -74,7 +75,8 @@ QList<ThreeDEvent> inJournalOrder(const QList<ThreeDEvent>& events)
 {
     // Not transitive when a date cannot be read, so it is for sortStably() alone.
     const auto isLater = [](const ThreeDEvent* a, const ThreeDEvent* b) {
-        return a->date && b->date && a->date != b->date ? a->date > b->date : threeDCreatedOrder(a->created, b->created);
+        return a->date && b->date && a->date != b->date ? a->date > b->date
+                                                        : threeDCreatedOrder(a->created, b->created);
     };
     auto order = mapped(events, [](const ThreeDEvent& event) { return &event; });
     sortStably(order, isLater);

@@ -30,9 +30,8 @@ private:
     QList<ThreeDCandidate> hits() const
     {
         return m_hits.get(m_search, [this] {
-            const auto matches = [query = m_search.toLower()](const ThreeDCandidate& candidate) {
-                return candidate.searchText.contains(query);
-            };
+            const auto matches = [query = m_search.toLower()](
+                                     const ThreeDCandidate& candidate) { return candidate.searchText.contains(query); };
             return filtered(m_candidates, matches).mid(0, maxHits);
         });
     }
@@ -178,8 +177,8 @@ Task<> chooseFinalReference(ThreeDContext context, ThreeDFinalResult result, Thr
         co_return;
     const bool added =
         co_await failingWith(u"Kunde inte länka källposten: "_s, addReference(context, result.id(), kind, *source));
-    co_await context.model.reloadAndSay(
-        added ? u"Kopplingen sparad. Källfilen är oförändrad."_s : u"Kopplingen fanns redan – ingen dubblett skapad."_s);
+    co_await context.model.reloadAndSay(added ? u"Kopplingen sparad. Källfilen är oförändrad."_s
+                                              : u"Kopplingen fanns redan – ingen dubblett skapad."_s);
 }
 
 Task<> removeFinalReference(ThreeDContext context, ThreeDFinalResult result, ThreeDReference reference)

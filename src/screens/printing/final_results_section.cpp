@@ -67,8 +67,9 @@ View references(const ThreeDContext& context, const ThreeDFinalResult& result)
 View resultCard(ThreeDContext context, const ThreeDFinalResult& result)
 {
     const auto link = [=](const QString& label, ThreeDReferenceKind kind) {
-        return outlinedButton(label, referenceIcon(kind), [=] { return chooseFinalReference(context, result, kind); })
-            .disabledWhen(context.loading());
+        return outlinedButton(label, referenceIcon(kind), [=] {
+            return chooseFinalReference(context, result, kind);
+        }).disabledWhen(context.loading());
     };
     const Views content = {
         wrap({mechanicalBadge(result.mechanicalStatus()), safetyBadge(result.safetyStatus())}),
@@ -99,8 +100,9 @@ View finalResultsSection(ThreeDContext context)
             filledButton(createLabel, Icon::Add, [context] { return editFinalResult(context); })
                 .disabledWhen(context.loading()),
         }),
-        caption(u"Markera uttryckligen vilka CAD/STL-filer, foton och faktiska utskrifter som hör till den färdiga "
-                "produkten. Utskriftsresultat, provresultat och säkerhetsstatus är oberoende. Inga lageruttag utförs."_s),
+        caption(
+            u"Markera uttryckligen vilka CAD/STL-filer, foton och faktiska utskrifter som hör till den färdiga "
+            "produkten. Utskriftsresultat, provresultat och säkerhetsstatus är oberoende. Inga lageruttag utförs."_s),
         card(none).visibleWhen([&results] { return results.isEmpty(); }),
         forEach(&results, [context](const ThreeDFinalResult& result) { return resultCard(context, result); }).gap(12),
     });

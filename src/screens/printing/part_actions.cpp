@@ -131,7 +131,8 @@ Task<> uploadFile(ThreeDContext context, Id revision)
 
 Task<> downloadFile(ThreeDContext context, ThreeDFile file)
 {
-    const VerifiedSaveTexts texts = {u"Spara CAD-original som…"_s, u"Filens SHA-256 stämmer inte. Den sparades inte."_s};
+    const VerifiedSaveTexts texts = {
+        u"Spara CAD-original som…"_s, u"Filens SHA-256 stämmer inte. Den sparades inte."_s};
     if (co_await saveVerifiedFile(context.page, context.model.printing(), file, texts))
         context.page.showMessage(u"Filen sparad och SHA-256 verifierad."_s);
 }

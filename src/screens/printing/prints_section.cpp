@@ -84,10 +84,12 @@ View allPrintsSection(ThreeDContext context)
 View sectionRow(ThreeDContext context, const ThreeDPlacedPrint& entry)
 {
     const auto showRevision = [context, origin = entry.origin] { context.model.openRevision(origin); };
-    return card().padding({16, 8, 16, 14}).of(column().gap(4).of({
-        row({text(entry.origin.text()).muted().grow(), textButton(u"Visa revision"_s, showRevision).dense()}),
-        printJournalTile(context, entry.print),
-    }));
+    return card()
+        .padding({16, 8, 16, 14})
+        .of(column().gap(4).of({
+            row({text(entry.origin.text()).muted().grow(), textButton(u"Visa revision"_s, showRevision).dense()}),
+            printJournalTile(context, entry.print),
+        }));
 }
 
 } // namespace dizur

@@ -115,8 +115,9 @@ View revisionContent(ThreeDContext context, const ThreeDRevision& revision)
 View revisionCard(ThreeDContext context, const ThreeDRevision& revision)
 {
     const QString contents =
-        u"CAD: %1 · Filer: %2 · Utskrifter: %3 · Prov: %4 · Säkerhet: Ej säkerhetsverifierad"_s.arg(revision.cadStatus(),
-            intText(revision.files().size()), intText(revision.prints().size()), intText(revision.tests().size()));
+        u"CAD: %1 · Filer: %2 · Utskrifter: %3 · Prov: %4 · Säkerhet: Ej säkerhetsverifierad"_s.arg(
+            revision.cadStatus(), intText(revision.files().size()), intText(revision.prints().size()),
+            intText(revision.tests().size()));
     const RowView header = listRow(u"Revision "_s + revision.label())
                                .subtitle(u"Revision skapad: "_s + revision.createdText() + u'\n' + contents);
     const View result = expander(header, [=] { return revisionContent(context, revision); })

@@ -7,7 +7,8 @@
 namespace dizur {
 
 ThreeDImportDialog::ThreeDImportDialog(const AppSettings& settings, std::optional<Id> targetProjectId)
-    : m_api(ApiService(settings).printing()), m_choice{.targetId = targetProjectId.value_or(ThreeDImportChoice::newProject)}
+    : m_api(ApiService(settings).printing()),
+      m_choice{.targetId = targetProjectId.value_or(ThreeDImportChoice::newProject)}
 {
     const View top = column().gap(12).padding({24, 8}).of({
         text(u"Välj ett Dizur 3D-överlämningspaket. Först kontrolleras filernas SHA-256, sedan väljer du vad som ska "

@@ -64,7 +64,8 @@ Task<> ThreeDModelLibrary::load()
 Task<> ThreeDModelLibrary::download(ThreeDFile file)
 {
     const VerifiedSaveTexts texts = {u"Spara utskriftsfil"_s, u"Filens SHA-256 avviker. Ingenting sparades."_s};
-    if (co_await failingWith(u"Nedladdningen misslyckades: "_s, saveVerifiedFile(m_page, api().printing(), file, texts)))
+    if (co_await failingWith(
+            u"Nedladdningen misslyckades: "_s, saveVerifiedFile(m_page, api().printing(), file, texts)))
         m_page.showMessage(u"Utskriftsfilen sparad (SHA-256 kontrollerad)."_s);
 }
 

@@ -12,8 +12,9 @@ constexpr QSize pictureSize(100, 72);
 
 ButtonView projectLink(Library& library, const QString& label, Id project, ThreeDFocus focus = {})
 {
-    return textButton(label, Icon::OpenInNew, [=, &library] { return library.openProject(project, focus); })
-        .disabledWhen(library.loading());
+    return textButton(label, Icon::OpenInNew, [=, &library] {
+        return library.openProject(project, focus);
+    }).disabledWhen(library.loading());
 }
 
 View formatButton(Library& library, const ThreeDRevision& revision, PrintFormat format)
@@ -25,11 +26,14 @@ View formatButton(Library& library, const ThreeDRevision& revision, PrintFormat 
     const std::optional<ThreeDFile> primary = revision.primary(format);
     const auto choose = [=, &library] { return library.chooseFile(revision, format); };
     const auto download = [=, &library] { return library.download(*primary); };
-    return row().gap(2).disabledWhen(library.loading()).of({
-        primary ? filledButton(u"Hämta "_s + name, Icon::Download, download)
-                : tonalButton(u"Välj "_s + name, Icon::List, choose),
-        onlyIf(count > 1, iconButton(Icon::MoreHoriz, u"Visa filer och ändra primär "_s + name, choose)),
-    });
+    return row()
+        .gap(2)
+        .disabledWhen(library.loading())
+        .of({
+            primary ? filledButton(u"Hämta "_s + name, Icon::Download, download)
+                    : tonalButton(u"Välj "_s + name, Icon::List, choose),
+            onlyIf(count > 1, iconButton(Icon::MoreHoriz, u"Visa filer och ändra primär "_s + name, choose)),
+        });
 }
 
 View printFiles(Library& library, Id project, Id part, const ThreeDRevision& revision)
@@ -51,13 +55,17 @@ View printFiles(Library& library, Id project, Id part, const ThreeDRevision& rev
 
 View revisionRow(Library& library, Id project, const ThreeDPart& part, const ThreeDRevision& revision)
 {
-    const View facts = wrap().gap(12).alignItems(Qt::AlignVCenter).of({
-        text(u"Revision "_s + revision.label()).bold(),
-        onlyIf(revision == part.revisions().first(), badge(u"Senaste revision"_s, Tone::PrimaryContainer)),
-        caption(u"Registrerad i Dizur: "_s + revision.createdText()),
-        caption(u"CAD: "_s + revision.cadStatus(u"okänd"_s)),
-        caption(u"Säkerhet: "_s + revision.safetyStatus()),
-    });
+    const View facts =
+        wrap()
+            .gap(12)
+            .alignItems(Qt::AlignVCenter)
+            .of({
+                text(u"Revision "_s + revision.label()).bold(),
+                onlyIf(revision == part.revisions().first(), badge(u"Senaste revision"_s, Tone::PrimaryContainer)),
+                caption(u"Registrerad i Dizur: "_s + revision.createdText()),
+                caption(u"CAD: "_s + revision.cadStatus(u"okänd"_s)),
+                caption(u"Säkerhet: "_s + revision.safetyStatus()),
+            });
     return panel(column({facts, printFiles(library, project, part.id(), revision)}))
         .background(Tone::SurfaceLow)
         .radius(10)
@@ -69,9 +77,8 @@ View revisionList(Library& library, Id project, const ThreeDPart& part)
     const QList<ThreeDRevision> revisions = part.revisions();
     if (revisions.isEmpty())
         return text(u"Inga revisioner ännu. Öppna 3D-projektet för att lägga till en."_s).muted();
-    const auto entry = [=, &library](const ThreeDRevision& revision) {
-        return revisionRow(library, project, part, revision);
-    };
+    const auto entry = [=, &library](
+                           const ThreeDRevision& revision) { return revisionRow(library, project, part, revision); };
     const RowView header = listRow(counted(u"Visa alla revisioner"_s, revisions.size())).dense().leading(Icon::History);
     return expander(header, [=] { return forEach(revisions, entry); })
         .contentPadding({0, 4})
@@ -121,7 +128,8 @@ View projectContent(Library& library, const ThreeDLibraryHit& hit)
     const Id project = hit.project.id();
     return column({
         forEach(hit.parts, [&library, project](const ThreeDPart& part) { return partCard(library, project, part); }),
-        onlyIf(hit.parts.isEmpty(), text(u"Inga delar ännu. Öppna 3D-projektet för att lägga till modeller."_s).muted()),
+        onlyIf(
+            hit.parts.isEmpty(), text(u"Inga delar ännu. Öppna 3D-projektet för att lägga till modeller."_s).muted()),
         projectLink(library, u"Öppna ursprungsprojektets process"_s, project).align(Qt::AlignRight),
     });
 }
@@ -148,11 +156,15 @@ View projectCard(Library& library, const ThreeDLibraryHit& hit)
 
 View projectList(Library& library)
 {
-    const View top = column().padding({0, 0, 0, 4}).of({
-        searchField(u"Sök projekt och modeller"_s, library.search),
-        caption(u"Ett projekt visas en gång. Öppna delarna för att hämta STL/3MF direkt. Bilder kan väljas per del. "
-                "CAD-original och hela processen finns i 3D-projekt."_s),
-    });
+    const View top =
+        column()
+            .padding({0, 0, 0, 4})
+            .of({
+                searchField(u"Sök projekt och modeller"_s, library.search),
+                caption(
+                    u"Ett projekt visas en gång. Öppna delarna för att hämta STL/3MF direkt. Bilder kan väljas per del. "
+                    "CAD-original och hela processen finns i 3D-projekt."_s),
+            });
     const auto entry = [&library](const ThreeDLibraryHit& hit) { return projectCard(library, hit); };
     return virtualList([&library] { return library.hits(); }, entry)
         .header(top)
@@ -171,7 +183,8 @@ ThreeDModelLibraryScreen::ThreeDModelLibraryScreen(const AppSettings& settings) 
     }
     setTitle(u"Modellbibliotek – för utskrift"_s);
     setActions({
-        iconButton(Icon::Refresh, u"Uppdatera"_s, [this] { return m_library.load(); }).disabledWhen(m_library.loading()),
+        iconButton(Icon::Refresh, u"Uppdatera"_s, [this] { return m_library.load(); })
+            .disabledWhen(m_library.loading()),
     });
     setBody(underLoadStatus(projectList(m_library), m_library.loading(), &m_library.error()));
 }

@@ -47,7 +47,8 @@ ThreeDProjectDetailScreen::ThreeDProjectDetailScreen(AppSettings settings, Id pr
     setTitle([this] { return orElse(project().title(), u"3D-projekt"_s); });
     setActions({
         menuButton(Icon::MoreVert, u"Projektinställningar"_s, menu),
-        textButton(u"Importera ZIP"_s, Icon::UploadFile, [this] { return importZip(); }).disabledWhen(m_model.loading()),
+        textButton(u"Importera ZIP"_s, Icon::UploadFile, [this] { return importZip(); })
+            .disabledWhen(m_model.loading()),
         iconButton(Icon::Refresh, u"Uppdatera"_s, [this] { return m_model.load(); }).disabledWhen(m_model.loading()),
     });
 
@@ -68,11 +69,14 @@ View ThreeDProjectDetailScreen::projectList()
     const auto entry = [context](const ThreeDRow& row) {
         return std::visit([&](const auto& item) { return sectionRow(context, item); }, row);
     };
-    const View top = column().gap(16).padding({0, 0, 0, 4}).of({
-        headerCard(),
-        navigation(m_model.section),
-        rebuildOn([this] { return m_model.section; }, [this] { return currentSection(); }),
-    });
+    const View top = column()
+                         .gap(16)
+                         .padding({0, 0, 0, 4})
+                         .of({
+                             headerCard(),
+                             navigation(m_model.section),
+                             rebuildOn([this] { return m_model.section; }, [this] { return currentSection(); }),
+                         });
     return virtualList([this] { return m_model.rows(); }, entry)
         .header(top)
         .footer(galleryFooter(context))

@@ -44,10 +44,14 @@ Task<> ThreeDProjectsScreen::start()
 
 View ThreeDProjectsScreen::projectList()
 {
-    const View filters = column().gap(12).padding({0, 0, 0, 4}).of({
-        searchField(u"Sök 3D-projekt"_s, m_search),
-        choiceChips(m_archived, {{false, u"Aktiva projekt"_s}, {true, u"Arkiverade projekt"_s}}),
-    });
+    const View filters =
+        column()
+            .gap(12)
+            .padding({0, 0, 0, 4})
+            .of({
+                searchField(u"Sök 3D-projekt"_s, m_search),
+                choiceChips(m_archived, {{false, u"Aktiva projekt"_s}, {true, u"Arkiverade projekt"_s}}),
+            });
     const auto whyEmpty = [this] {
         return m_archived ? u"Inga arkiverade 3D-projekt ännu."_s
                           : u"Inga aktiva 3D-projekt. Skapa ett nytt eller återaktivera ett arkiverat projekt."_s;

@@ -22,7 +22,14 @@ public:
     Box* const empty = new Box;
     Box* const footer = new Box;
     int gap = 8;
-    int cellWidth = 0;
+
+    /// Cells of another width have other heights, so those are estimated anew.
+    void setCellWidth(int width)
+    {
+        m_cellWidth = width;
+        m_estimated = false;
+        relayout(this);
+    }
 
 protected:
     int measureWidth() const override { return 480; }
@@ -45,7 +52,7 @@ protected:
     void arrangeContent() override
     {
         const int inner = innerWidth(width());
-        m_columns = cellWidth > 0 ? std::max(1, (inner + gap) / (cellWidth + gap)) : 1;
+        m_columns = m_cellWidth > 0 ? std::max(1, (inner + gap) / (m_cellWidth + gap)) : 1;
         m_heights.resize((m_source->count() + m_columns - 1) / m_columns, m_estimate);
 
         const int top = topOfRows(inner);
@@ -193,6 +200,7 @@ private:
     std::shared_ptr<ItemSource> m_source;
     std::map<qsizetype, ItemSource::Row> m_rows;
     std::vector<int> m_heights; ///< of each line, with the gap below it
+    int m_cellWidth = 0;
     int m_columns = 1;
     int m_estimate = 64;
     bool m_estimated = false;
@@ -233,10 +241,7 @@ ListView ListView::gap(int pixels) const
 
 ListView ListView::columns(Value<int> minimumCellWidth) const
 {
-    node().bind(std::move(minimumCellWidth), [list = as<VirtualList>()](int width) {
-        list->cellWidth = width;
-        relayout(list);
-    });
+    node().bind(std::move(minimumCellWidth), [list = as<VirtualList>()](int width) { list->setCellWidth(width); });
     return *this;
 }
 
