@@ -111,6 +111,7 @@ TEST_F(ImportReviews, TourAppliesCorrectionsThatTheSearchHides)
     click("Importera 2 korrigeringar");
     click("Spara korrigeringar");
     see(containing("Serverkvittens: 2 korrigerade lagerposter, 3 ändrade fält."));
+    snap("correction_review_receipt");
     EXPECT_EQ(workshop.count(applyCorrections), 1);
     EXPECT_EQ(workshop.last(applyCorrections).json["tokens"], R"(["a", "b"])"_json);
 }

@@ -62,9 +62,9 @@ View InventoryIdentityCorrectionScreen::header()
             .visibleWhen([this] { return m_preview->imageCount() > 0 && !m_write.wasSent(); })
             .enabledWhen([this] { return m_write.isOpen(); }),
     });
-    const View photo = m_thumbnail.fitted(180).width(280).visibleWhen(
+    const View photo = m_thumbnail.fitted(180).width(240).visibleWhen(
         [this] { return m_thumbnail.wasRequested() && !m_write.wasSent(); });
-    return card(row({facts, photo}).gap(16).alignItems(Qt::AlignTop).stackBelow(620));
+    return card(row({facts, photo}).gap(16).alignItems(Qt::AlignTop).stackBelow(540));
 }
 
 View InventoryIdentityCorrectionScreen::blockers() const
@@ -87,7 +87,7 @@ View InventoryIdentityCorrectionScreen::fieldsCard()
                 text(
                     u"Ange endast bekräftade uppgifter. Gamla värden visas som referens, men förs inte över automatiskt. "
                     "Tomma frivilliga fält blir okända."_s),
-                grid(280, fields).gap(16),
+                grid(260, fields).gap(16),
                 caption(
                     u"Datablad, köplänk och uppskattat nypris måste granskas separat. De nollställs vid korrigeringen."_s),
             }));
@@ -101,7 +101,7 @@ View InventoryIdentityCorrectionScreen::field(const IdentityField& field)
     const TextFieldView input =
         textField(field.label, typed).hint(isName ? u"Ange bekräftat namn"_s : u"Tomt = okänt"_s);
     if (isName) {
-        input.error([this] { return m_lacksName ? u"Namn krävs"_s : QString(); })
+        input.error([this, &typed] { return m_lacksName && isBlank(typed) ? u"Namn krävs"_s : QString(); })
             .onChange([this] { m_lacksName = false; })
             .revealedWhen(&m_lacksName);
     }

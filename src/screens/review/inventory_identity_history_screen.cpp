@@ -74,7 +74,7 @@ View InventoryIdentityHistoryScreen::images()
     const View photo = panel(m_thumbnail.fitted(200))
                            .named(u"Aktuell komponentbild"_s)
                            .onTap([this, id = ids.first()] { return showImage(id); })
-                           .width(300);
+                           .width(266);
     return row({photo, forEach(wrap(), ids, button).grow()})
         .gap(16)
         .alignItems(Qt::AlignTop)

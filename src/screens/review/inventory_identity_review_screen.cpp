@@ -113,7 +113,7 @@ View InventoryIdentityReviewScreen::rowCard(const AuditRow& row, const AuditStat
                                .asCard()
                                .leading(photo)
                                .subtitle(joinNonEmpty(lines, u"\n"))
-                               .below(badge(status.label(), statusGround(status)))
+                               .below(column({badge(status.label(), statusGround(status))}).padding({0, 4, 0, 0}))
                                .trailing(statusIcon(status));
     return status.canOpen() ? result.onTap([=, this] { return openRow(row); }).disabledWhen(m_busy) : result;
 }

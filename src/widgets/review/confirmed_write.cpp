@@ -26,7 +26,7 @@ View ConfirmedWrite::status() const
         .revealedWhen([this] { return !isBusy(); })
         .of({
             progressBar().visibleWhen(m_busy),
-            banner(Tone::SecondaryContainer, Icon::CheckCircleOutline, &m_receipt),
+            banner(Tone::PrimaryContainer, Icon::CheckCircleOutline, &m_receipt),
             banner(Tone::ErrorContainer, Icon::ErrorOutline, &m_failure),
         });
 }

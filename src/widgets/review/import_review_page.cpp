@@ -15,7 +15,7 @@ Task<> ImportReviewPage::start()
     try {
         m_searchTexts = readProposals();
         setBody(content());
-        setBottomBar(buttons());
+        setBottomBar(column({m_write.status(), buttons()}).gap(12));
     } catch (const Error& error) {
         setBody(errorState(u"Granskningsunderlaget kunde inte läsas. "_s + error.message()));
     }
@@ -24,18 +24,14 @@ Task<> ImportReviewPage::start()
 
 View ImportReviewPage::content()
 {
-    const View header = column()
-                            .gap(12)
-                            .padding({0, 0, 0, 4})
-                            .of({
-                                banner(Tone::SurfaceHigh, Icon::InfoOutline, m_texts.notice),
-                                searchField(m_texts.searchLabel, m_query),
-                                m_write.status(),
-                                text([this] { return countLine(); }).medium().muted(),
-                            });
+    const Views header{
+        banner(Tone::SurfaceHigh, Icon::InfoOutline, m_texts.notice),
+        searchField(m_texts.searchLabel, m_query),
+        text([this] { return countLine(); }).medium().muted(),
+    };
     return virtualList([this] { return visibleRows(); }, [this](qsizetype index) { return proposalCard(index); })
         .contentWidth(960)
-        .header(header)
+        .header(column(header).gap(12).padding({0, 0, 0, 4}))
         .empty(emptyState(Icon::SearchOff, u"Inga förslag att visa."_s));
 }
 
