@@ -9,9 +9,6 @@
 #include "services/offline/stock_outbox.h"
 #include "widgets/kit/kit.h"
 
-#include <QApplication>
-#include <QTest>
-
 namespace dizur {
 namespace {
 
@@ -63,24 +60,10 @@ protected:
         settle();
     }
 
-    /// The slowest key of a typed query, from the press to the painted result.
     double slowestKey()
     {
-        std::vector<double> rounds;
-        for (int round = 0; round < 5; ++round) {
-            type("Sök i lagret", "");
-            double slowest = 0;
-            for (const char key : std::string_view("4,7 k 0805")) {
-                slowest = std::max(slowest, millisecondsOf([&] {
-                    QTest::keyClick(QApplication::focusWidget(), key);
-                    flushUpdates();
-                    rootWidget().repaint();
-                }));
-            }
-            rounds.push_back(slowest);
-        }
-        std::ranges::sort(rounds);
-        return rounds[rounds.size() / 2];
+        type("Sök i lagret", "");
+        return slowestKeyOf("4,7 k 0805");
     }
 
     SampleWorkshop workshop{SampleWorkshop::Content::Empty};

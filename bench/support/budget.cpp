@@ -2,7 +2,9 @@
 
 #include "widgets/kit/scrolling.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -63,6 +65,25 @@ double scrolledFrameTime(Scroller* list)
         drainEvents();
     };
     return millisecondsOf(frame, 101);
+}
+
+double slowestKeyOf(std::string_view query)
+{
+    QWidget* field = QApplication::focusWidget();
+    const auto press = [field](auto... key) {
+        QTest::keyClick(field, key...);
+        flushUpdates();
+        field->window()->repaint();
+    };
+    std::array<double, 5> rounds{};
+    for (double& slowest : rounds) {
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Backspace);
+        for (const char key : query)
+            slowest = std::max(slowest, millisecondsOf([&] { press(key); }));
+    }
+    std::ranges::sort(rounds);
+    return rounds[rounds.size() / 2];
 }
 
 double residentMiB()

@@ -25,4 +25,8 @@ double residentMiBOf(qint64 processId);
 /// The median time to scroll one turn of the wheel and paint it, in milliseconds.
 double scrolledFrameTime(Scroller* list);
 
+/// The slowest key of a query typed into the field that has the focus, from the press to the painted result: the
+/// median of five rounds, in milliseconds.
+double slowestKeyOf(std::string_view query);
+
 } // namespace dizur
