@@ -4,10 +4,12 @@
 #include "screens/projects/assistant/ai_chat_view.h"
 #include "screens/projects/consumption/consumption_view.h"
 #include "screens/projects/identify/identify_view.h"
+#include "screens/projects/imports/repair_imports.h"
 #include "screens/projects/journal/journal_section.h"
 #include "screens/projects/links/project_links.h"
 #include "screens/projects/project_overview.h"
 #include "screens/projects/project_views.h"
+#include "screens/projects/report/project_pdf_export.h"
 #include "widgets/kit/kit.h"
 #include "widgets/navigation/destinations.h"
 
@@ -56,7 +58,7 @@ Views projectActions(ProjectWorkspace& workspace)
 {
     const Condition online = [&] { return workspace.isOnline(); };
     return {
-        // Import
+        workspace.area<RepairImports>().menu(),
 
         iconButton(Icon::ViewInAr, u"Visa kopplade 3D-delar och reservdelar"_s,
             [&] { return showRelatedThreeDProjects(workspace); })
@@ -65,7 +67,7 @@ Views projectActions(ProjectWorkspace& workspace)
         prepareOfflineButton(workspace).visibleWhen(online),
         spinner(18).visibleWhen(workspace.busy),
 
-        // Report
+        exportPdfButton(workspace),
 
         iconButton(Icon::ListAlt, u"Projekt-BOM"_s, [&] { return openProjectBom(workspace); })
             .visibleWhen(online)

@@ -1,6 +1,7 @@
 #include "screens/projects/journal/journal_cards.h"
 
 #include "core/lists.h"
+#include "screens/projects/imports/imported_repair_dialogue.h"
 #include "screens/projects/journal/journal_browser.h"
 #include "screens/projects/journal/journal_images.h"
 #include "screens/projects/journal/journal_writes.h"
@@ -38,9 +39,12 @@ View entryHead(const JournalEntry& entry)
     return row({badge(entry.originLabel(), ground), caption(entry.contentTypeLabel())});
 }
 
-View entryText(const JournalEntry& entry)
+View entryText(ProjectWorkspace& workspace, const JournalEntry& entry)
 {
-    return longText(entry.plainText());
+    if (!entry.isImported())
+        return longText(entry.plainText());
+    auto& states = workspace.area<ImportedRepairDialogue::States>();
+    return make<ImportedRepairDialogue>(entry.plainText(), states[entry.id()]);
 }
 
 /// The blocks in order, and then the pictures that are only attached.
@@ -78,10 +82,11 @@ View segmentContent(ProjectWorkspace& workspace, const JournalEntry& entry, Disp
     const ProjectImages images = imagesForLog(entry, workspace.images);
     if (entry.isImported()) {
         const View count = caption(u"Bilder kopplade till denna journalpost ("_s + intText(images.size()) + u')');
-        return column({entryText(entry), onlyIf(!images.isEmpty(), count), journalImageStrip(workspace, images)});
+        return column(
+            {entryText(workspace, entry), onlyIf(!images.isEmpty(), count), journalImageStrip(workspace, images)});
     }
     if (display == Display::Compact)
-        return column({entryText(entry), journalImageStrip(workspace, images)});
+        return column({entryText(workspace, entry), journalImageStrip(workspace, images)});
     if (display == Display::Folded)
         return foldedContent(workspace.area<JournalBrowser>(), entry, images.size());
     if (const std::optional<JournalBlocks> blocks = entry.blocks()) {
@@ -195,7 +200,7 @@ View offlineJournalCard(ProjectWorkspace& workspace, const JournalEntry& entry)
         [&workspace, entry] {
             return journalImageStrip(workspace, offlineImagesForJournalEntry(entry, workspace.images));
         });
-    return card(column({entryHead(entry), entryText(entry), strip}));
+    return card(column({entryHead(entry), entryText(workspace, entry), strip}));
 }
 
 View journalSearchResult(ProjectWorkspace& workspace)
