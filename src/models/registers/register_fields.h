@@ -7,12 +7,12 @@ namespace dizur {
 /// What is stored when a tool is added or edited.
 struct ToolFields {
     QString name;
-    QString category;
-    QString manufacturer;
-    QString model;
+    std::optional<QString> category;
+    std::optional<QString> manufacturer;
+    std::optional<QString> model;
     qint64 quantity = 1;
     std::optional<Id> locationId;
-    QString notes;
+    std::optional<QString> notes;
 
     Json toJson() const;
 };
@@ -20,14 +20,14 @@ struct ToolFields {
 /// The same for a consumable or a material.
 struct SupplyFields {
     QString name;
-    QString category;
+    std::optional<QString> category;
     double quantity = 0;
     QString unit;
     double reorderLevel = 0;
     bool stockAlertEnabled = false;
     std::optional<Id> locationId;
-    QString notes;
-    QString purchaseUrl;
+    std::optional<QString> notes;
+    std::optional<QString> purchaseUrl;
 
     Json toJson() const;
 };

@@ -33,10 +33,16 @@ PictureSource lotPicture(const AppSettings& settings, Id lot, Id image, bool asT
 
 PictureSource registerItemThumbnail(const AppSettings& settings, RegisterKind kind, const RegisterItem& item)
 {
-    const auto download = [kind](const ApiService& api, Id id, Id image) {
-        return api.registers().workshopItemImageBytes(kind, id, image, true);
+    const auto image = item.thumbnailImageId();
+    return image ? registerItemPicture(settings, kind, item.id(), *image, true) : PictureSource();
+}
+
+PictureSource registerItemPicture(const AppSettings& settings, RegisterKind kind, Id item, Id image, bool asThumbnail)
+{
+    const auto download = [=](const ApiService& api, Id, Id) {
+        return api.registers().workshopItemImageBytes(kind, item, image, asThumbnail);
     };
-    return serverPicture(settings, registerKindKey(kind), item.id(), item.thumbnailImageId(), download);
+    return serverPicture(settings, registerKindKey(kind) + (asThumbnail ? u"-thumbnail"_s : QString()), item, image, download);
 }
 
 PictureSource projectThumbnail(const AppSettings& settings, Id project, std::optional<Id> image)

@@ -14,5 +14,6 @@ PictureSource projectThumbnail(const AppSettings& settings, Id project, std::opt
 
 /// Any one of a lot's pictures, as its thumbnail or whole.
 PictureSource lotPicture(const AppSettings& settings, Id lot, Id image, bool asThumbnail);
+PictureSource registerItemPicture(const AppSettings& settings, RegisterKind kind, Id item, Id image, bool asThumbnail);
 
 } // namespace dizur

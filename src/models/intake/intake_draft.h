@@ -1,0 +1,79 @@
+#pragma once
+
+#include "models/intake/import_draft_row.h"
+
+#include <QHash>
+
+namespace dizur {
+
+using DraftRow = std::shared_ptr<ImportDraftRow>;
+using DraftRows = QList<DraftRow>;
+
+/// The rows of a list intake, and the stock in which their duplicates are looked for. Whatever changes what a row is,
+/// or where it goes, searches again and takes its duplicate choice back.
+class IntakeDraft {
+public:
+    static constexpr qsizetype maxRows = 120;
+    static constexpr qsizetype maxSourceImages = 4;
+
+    explicit IntakeDraft(bool serverMode);
+
+    const DraftRows& rows() const { return m_rows; }
+    /// Those that a save takes.
+    DraftRows selectedRows() const;
+    qsizetype count(bool (ImportDraftRow::*test)() const) const;
+    /// No rows and no list photos.
+    bool isEmpty() const { return m_rows.isEmpty() && sourceImages.isEmpty(); }
+    /// All that a save of the selected rows depends on.
+    Json snapshot() const;
+
+    /// Replaces every row.
+    void setRows(const JsonList& parsed);
+    void remove(const DraftRows& rows);
+    void clear();
+    void includeAll(bool included);
+
+    /// Leaves the rows as they are; see refreshDuplicates().
+    void setStock(const QList<StockLot>& lots);
+    void refreshDuplicate(ImportDraftRow& row) const;
+    void refreshDuplicates();
+    bool allows(const ImportDraftRow& row, DuplicateAction action) const;
+    /// Whether the row's duplicate is still the one lot in `lots` that it would join, and its choice is allowed.
+    bool hasSameTarget(const ImportDraftRow& row, const QList<StockLot>& lots) const;
+    void markDuplicates(bool marked);
+    /// For the marked rows that allow it. False when there is none.
+    bool applyDuplicateAction(DuplicateAction action);
+
+    std::optional<Id> defaultLocation() const { return m_defaultLocation; }
+    /// For rows to come.
+    void setDefaultLocation(std::optional<Id> location) { m_defaultLocation = location; }
+    /// For rows to come, and for those that have no location.
+    void chooseDefaultLocation(std::optional<Id> location);
+
+    const QStringList& categories() const { return m_categories; }
+    /// The name as the choices write it, or else trimmed.
+    QString canonicalCategory(const QString& name) const;
+    /// Offers it from now on, and gives its canonical form.
+    QString addCategory(const QString& name);
+    void setCategory(ImportDraftRow& row, const QString& name);
+    /// Whether the first row's category is that of all.
+    bool sharesCategory() const { return m_sharesCategory; }
+    void setSharesCategory(bool shares);
+
+    /// The photos of the list.
+    QStringList sourceImages;
+
+private:
+    void spreadCategory();
+
+    bool m_serverMode;
+    DraftRows m_rows;
+    /// A duplicate has the row's very name, so each key press searches only its namesakes.
+    QHash<QString, QList<StockLot>> m_lotsByName;
+    std::optional<Id> m_defaultLocation;
+    QStringList m_createdCategories;
+    QStringList m_categories;
+    bool m_sharesCategory = false;
+};
+
+} // namespace dizur

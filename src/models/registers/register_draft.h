@@ -1,0 +1,41 @@
+#pragma once
+
+#include "models/registers/register_fields.h"
+#include "models/registers/register_item.h"
+
+namespace dizur {
+
+/// A quantity as the cards and the form show it: at most two decimals.
+QString amountText(double amount);
+
+/// A register item as it stands in the form, as typed.
+struct RegisterDraft {
+    /// How a text that was left empty is stored.
+    enum class Empty { AsNull, AsText };
+
+    static RegisterDraft of(RegisterKind kind, const RegisterItem& item);
+
+    /// Throws what the form tells the user about values that cannot be saved.
+    void validate() const;
+    /// For a valid draft.
+    ToolFields toolFields(Empty empty) const;
+    SupplyFields supplyFields(Empty empty) const;
+
+    RegisterKind kind = RegisterKind::Tool;
+    /// The item that is edited; nothing for a new one.
+    std::optional<RegisterItem> stored;
+
+    QString name;
+    QString category;
+    QString manufacturer;
+    QString model;
+    QString quantity = u"1"_s;
+    QString unit = u"st"_s;
+    bool alertEnabled = false;
+    QString alertLevel = u"1"_s;
+    std::optional<Id> locationId;
+    QString purchaseUrl;
+    QString notes;
+};
+
+} // namespace dizur

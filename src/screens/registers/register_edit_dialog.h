@@ -1,0 +1,48 @@
+#pragma once
+
+#include "screens/registers/register_model.h"
+#include "screens/registers/workshop_item_photo_assistant.h"
+#include "widgets/kit/dialog.h"
+
+namespace dizur {
+
+enum class RegisterEdit {
+    Saved,
+    /// The user dropped the edit to add a picture in its place.
+    ImageWanted,
+};
+
+/// Adds or edits one item of any register. It stays open, with all that was typed, until the item is stored.
+class RegisterEditDialog : public DialogOf<RegisterEdit> {
+public:
+    RegisterEditDialog(const RegisterModel& model, const std::optional<RegisterItem>& item);
+
+protected:
+    Task<bool> mayClose() override { return ready(!m_saving); }
+
+private:
+    View toolFields();
+    View supplyFields();
+    View freeCategoryField();
+    View categoryMenu();
+
+    void chooseCategory(const QString& category);
+    Task<> createCategory();
+    void fillFrom(const Json& answer);
+
+    Task<> save();
+    /// What to store, which for a new tool may be one more of a similar one. Nothing when the user backs out.
+    Task<std::optional<RegisterDraft>> draftToSave();
+    Task<> uploadPhoto(std::optional<Id> item);
+
+    const RegisterModel& m_model;
+    RegisterDraft m_draft;
+    WorkshopItemPhotoController m_photo;
+    /// What the category field returns to when "Annan…" leads to no name.
+    QString m_lastCategory;
+    bool m_userChoseCategory = false;
+    BusyFlag m_saving;
+    QString m_error;
+};
+
+} // namespace dizur

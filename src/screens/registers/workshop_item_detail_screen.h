@@ -1,0 +1,35 @@
+#pragma once
+
+#include "screens/registers/register_model.h"
+#include "widgets/kit/page.h"
+
+namespace dizur {
+
+/// One tool, consumable or material: its photos, its data and its reference library. Closes with `true` when the
+/// item has been deleted.
+class WorkshopItemDetailScreen : public PageOf<bool> {
+public:
+    WorkshopItemDetailScreen(RegisterModel& model, RegisterItem item);
+
+protected:
+    Task<> start() override { return loadImages(); }
+
+private:
+    View imageSection();
+    View imageTile(Id image, bool large);
+    View dataFields();
+    View libraryCard();
+
+    Task<> loadImages();
+    Task<> edit();
+    Task<> remove();
+    Task<> addImage();
+
+    RegisterModel& m_model;
+    RegisterItem m_item;
+    QList<Id> m_images;
+    BusyFlag m_loadingImages;
+    BusyFlag m_busy;
+};
+
+} // namespace dizur

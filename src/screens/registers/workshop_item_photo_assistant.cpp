@@ -1,0 +1,78 @@
+#include "screens/registers/workshop_item_photo_assistant.h"
+
+#include "platform/pickers.h"
+#include "screens/registers/register_texts.h"
+#include "services/api/api_service.h"
+#include "widgets/kit/kit.h"
+#include "widgets/media/workshop_camera_dialog.h"
+
+namespace dizur {
+namespace {
+
+QString identificationMessage(const Json& answer)
+{
+    QStringList parts{answer["category_review_required"].isTrue()
+            ? u"AI-kategori \""_s + answer["category_suggestion"].text()
+                + u"\" behöver granskas. Välj kategori före sparning."_s
+            : u"AI-förslaget har lagts in i formuläret"_s};
+    if (const auto confidence = answer["confidence"].optNumber())
+        parts.append(intText(truncateToInteger(std::round(*confidence * 100))) + u" % säkerhet"_s);
+    if (const auto cost = answer["ai_cost_sek"].optNumber())
+        parts.append(fixedText(*cost, 3) + u" kr"_s);
+    return parts.join(u" · "_s);
+}
+
+} // namespace
+
+WorkshopItemPhotoAssistant::WorkshopItemPhotoAssistant(
+    AppSettings settings, RegisterKind kind, WorkshopItemPhotoController* controller, Handler<Json> onIdentified)
+    : m_settings(std::move(settings)), m_kind(kind), m_controller(controller), m_onIdentified(std::move(onIdentified))
+{
+    const Condition hasPhoto = [controller] { return controller->path.has_value(); };
+    const auto photo = [controller] { return controller->path ? PictureSource::file(*controller->path) : PictureSource(); };
+    const QString cameraTitle = u"Fotografera "_s + RegisterTexts::of(kind).label.toLower();
+    const auto fromCamera = [=, this] { return setPhoto(WorkshopCameraDialog::captureOne(*this, cameraTitle)); };
+    const auto fromFile = [this] { return setPhoto(Pickers::get().pickImage()); };
+
+    const View header = row().minHeight(32).of({
+        icon(Icon::PhotoCamera).size(20),
+        text(u"Bild (valfritt)"_s).bold().grow(),
+        iconButton(Icon::Close, u"Ta bort vald bild"_s, [controller] { controller->path.reset(); })
+            .dense()
+            .visibleWhen(hasPhoto),
+    });
+    const View buttons = wrap({
+        tonalButton(u"Ta bild"_s, Icon::PhotoCamera, fromCamera),
+        outlinedButton(u"Välj bild"_s, Icon::PhotoLibrary, fromFile),
+        filledButton(u"Identifiera med AI"_s, Icon::AutoAwesome, [this] { return identify(); })
+            .busyWhile(m_identifying)
+            .enabledWhen(m_settings.isServer())
+            .enabledWhen(hasPhoto),
+    });
+    setBody(card().background(Tone::SurfaceLow).padding(12).of(column({
+        view(header).disabledWhen(m_identifying),
+        picture(photo).cover().radius(8).failure(Icon::BrokenImage, u"Kunde inte visa bilden"_s).height(170).visibleWhen(hasPhoto),
+        view(buttons).disabledWhen(m_identifying),
+        caption(m_settings.isServer() ? u"AI fyller i förslag – du granskar alltid fälten innan objektet sparas."_s
+                                      : u"Bild och AI-assistans kräver serverläge."_s),
+    })));
+}
+
+Task<> WorkshopItemPhotoAssistant::setPhoto(Task<std::optional<QString>> source)
+{
+    if (const auto path = co_await source; path && !isBlank(*path) && isShown())
+        m_controller->path = path;
+}
+
+Task<> WorkshopItemPhotoAssistant::identify()
+{
+    const auto identifying = m_identifying.hold();
+    const Json answer = co_await ApiService(m_settings).registers().identifyWorkshopItem(
+        m_kind, m_controller->path.value_or(QString()), u"inventory-"_s + registerKindKey(m_kind));
+    if (!isShown())
+        co_return;
+    co_await m_onIdentified(answer);
+    showMessage(identificationMessage(answer));
+}
+
+} // namespace dizur
