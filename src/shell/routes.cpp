@@ -2,12 +2,15 @@
 
 #include "models/stock/stock_section.h"
 #include "screens/documents/document_library_screen.h"
+#include "screens/intake/bulk_inventory_screen.h"
+#include "screens/intake/second_hand_inbox_screen.h"
 #include "screens/learning/dummies_screen.h"
 #include "screens/learning/resistor_calculator.h"
 #include "screens/offline/offline_inventory_gate.h"
 #include "screens/printing/three_d_model_library_screen.h"
 #include "screens/printing/three_d_projects_screen.h"
 #include "screens/projects/projects_screen.h"
+#include "screens/registers/register_screen.h"
 #include "screens/settings/app_settings_screen.h"
 #include "screens/stock/global_search_screen.h"
 #include "screens/stock/inventory_screen.h"
@@ -22,9 +25,9 @@ Page* onlineStockPage(const QString& section, const RouteContext& context)
     const auto openSection = [open = context.open](const QString& key) { open(u"/stock/"_s + key, std::nullopt); };
     if (section == u"components")
         return new InventoryScreen(context.settings, {.initialView = section, .onSectionSelected = openSection});
-    if (section == u"overview" || section == u"locations")
-        return new InventoryScreen(context.settings, {.initialView = section});
-    return new WorkshopOverview(context.settings, context.open);
+    if (const auto known = sectionFromKey(section))
+        return new RegisterScreen(context.settings, registerKindOf(*known).value());
+    return new InventoryScreen(context.settings, {.initialView = section});
 }
 
 /// Null for any other route.
@@ -53,6 +56,10 @@ Page* pageFor(
         return new GlobalSearchScreen(settings, arguments);
 
     // Intake
+    if (route == u"/identify/bulk")
+        return new BulkInventoryScreen(settings, /*stayOpen=*/true);
+    if (route == u"/inbox")
+        return new SecondHandInboxScreen(settings);
 
     // Documents
     if (route == u"/documents")

@@ -1,11 +1,13 @@
 #include "shell/shell_destinations.h"
 
+#include "screens/intake/bulk_inventory_screen.h"
 #include "screens/media/video_storage_screen.h"
 #include "screens/offline/offline_inventory_browser.h"
 #include "screens/offline/offline_storage_screen.h"
 #include "screens/pcb/pcb_workspace_screen.h"
 #include "screens/printing/three_d_project_detail_screen.h"
 #include "screens/projects/project_detail_screen.h"
+#include "screens/registers/register_screen.h"
 #include "screens/review/duplicate_maintenance_screen.h"
 #include "screens/review/inventory_identity_correction_screen.h"
 #include "screens/review/inventory_identity_history_screen.h"
@@ -60,6 +62,13 @@ struct Opener {
     {
         return unanswered(from.open<DuplicateMaintenanceScreen>(settings));
     }
+    Task<bool> operator()(const to::Register& list) const
+    {
+        const RegisterKind kind = registerKindOf(sectionFromKey(list.section).value()).value();
+        return unanswered(from.open<RegisterScreen>(settings, kind, list.query));
+    }
+
+    Task<bool> operator()(const to::BulkIntake&) const { return answered(from.open<BulkInventoryScreen>(settings)); }
 
     Task<bool> operator()(const to::Datasheets& of) const
     {

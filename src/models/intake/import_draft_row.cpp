@@ -64,7 +64,8 @@ ImportDraftRow ImportDraftRow::fromMap(const Json& parsed, std::optional<Id> def
         row.typed.valueUnit = found->unit;
     }
     const Json& quantity = parsed["quantity"];
-    row.typeQuantity(intText((quantity.isNumber() ? quantity.optTruncated() : parseInteger(quantity.text())).value_or(1)));
+    row.typeQuantity(
+        intText((quantity.isNumber() ? quantity.optTruncated() : parseInteger(quantity.text())).value_or(1)));
     row.confidence = decimalOf(parsed["confidence"]);
     row.rawText = text("raw_text");
     return row;
@@ -105,7 +106,8 @@ QString ImportDraftRow::summary() const
 
 bool ImportDraftRow::isValid() const
 {
-    const auto numbers = {typed.valueNumber, typed.tolerancePercent, typed.voltageRating, typed.powerRating, typed.pitchMm};
+    const auto numbers = {
+        typed.valueNumber, typed.tolerancePercent, typed.voltageRating, typed.powerRating, typed.pitchMm};
     return !isBlank(typed.name) && quantity >= 1 && std::ranges::none_of(numbers, isUnbounded);
 }
 

@@ -24,9 +24,10 @@ qsizetype IntakeDraft::count(bool (ImportDraftRow::*test)() const) const
 Json IntakeDraft::snapshot() const
 {
     return mapped(selectedRows(), [](const DraftRow& row) {
-        return Json::object({{"draft_id", row->draftId}, {"fields", row->toMap()}, {"action", int(row->duplicateAction)},
-            {"target", row->duplicate ? inventoryReuseSnapshot(*row->duplicate) : Json()},
-            {"images", Json::arrayOf(row->images)}});
+        return Json::object(
+            {{"draft_id", row->draftId}, {"fields", row->toMap()}, {"action", int(row->duplicateAction)},
+                {"target", row->duplicate ? inventoryReuseSnapshot(*row->duplicate) : Json()},
+                {"images", Json::arrayOf(row->images)}});
     });
 }
 
@@ -132,8 +133,9 @@ void IntakeDraft::chooseDefaultLocation(std::optional<Id> location)
 QString IntakeDraft::canonicalCategory(const QString& name) const
 {
     const QString wanted = trim(name).toLower();
-    return firstWhere(m_categories, [&](const QString& choice) { return choice.toLower() == wanted; })
-        .value_or(trim(name));
+    return firstWhere(m_categories, [&](const QString& choice) {
+        return choice.toLower() == wanted;
+    }).value_or(trim(name));
 }
 
 QString IntakeDraft::addCategory(const QString& name)

@@ -37,7 +37,8 @@ QList<Id> SecondHandFind::imageIds() const
 
 QString SecondHandFind::actionLabel() const
 {
-    const auto action = firstWhere(findActions(), [&](const FindAction& it) { return it.key == m_json["action"].text(); });
+    const auto action =
+        firstWhere(findActions(), [&](const FindAction& it) { return it.key == m_json["action"].text(); });
     return action ? action->label : u"Inte behandlat"_s;
 }
 

@@ -45,7 +45,8 @@ RegisterDraft RegisterDraft::of(RegisterKind kind, const RegisterItem& item)
         .category = item.category(),
         .manufacturer = item.manufacturer(),
         .model = item.model(),
-        .quantity = kind == RegisterKind::Tool ? intText(truncateToInteger(item.quantity())) : amountText(item.quantity()),
+        .quantity =
+            kind == RegisterKind::Tool ? intText(truncateToInteger(item.quantity())) : amountText(item.quantity()),
         .unit = orElse(item.unit(), u"st"_s),
         .alertEnabled = item.alertEnabled(),
         .alertLevel = amountText(item.reorderLevel()),

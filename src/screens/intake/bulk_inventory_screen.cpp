@@ -19,8 +19,9 @@ BulkInventoryScreen::BulkInventoryScreen(AppSettings settings, bool stayOpen)
       m_saver(*this, m_settings, m_draft, m_status)
 {
     setTitle(u"Inventera från lista / låda"_s);
-    const View journal =
-        iconButton(Icon::ReceiptLong, u"Granska sparjournal"_s, [this] { return reviewSaveJournal(); }).disabledWhen(m_busy);
+    const View journal = iconButton(Icon::ReceiptLong, u"Granska sparjournal"_s, [this] {
+        return reviewSaveJournal();
+    }).disabledWhen(m_busy);
     setActions({onlyIf(m_settings.isServer(), journal), saveButton(u"Spara markerade"_s)});
 
     const Condition failed = [this] { return m_loadError.has_value(); };
@@ -92,22 +93,26 @@ View BulkInventoryScreen::reviewHeader()
         return chip([=, this] { return intText(m_draft.count(test)) + what; }, glyph);
     };
     const auto any = [this](auto test) { return [=, this] { return m_draft.count(test) > 0; }; };
-    return column().padding({0, 8, 0, 0}).visibleWhen([this] { return hasRows(); }).disabledWhen(m_busy).of({
-        row({
-            heading([=] { return u"2. Granska "_s + rowCount(); }).grow(),
-            textButton(u"Markera alla"_s, [this] { m_draft.includeAll(true); }),
-            textButton(u"Avmarkera alla"_s, [this] { m_draft.includeAll(false); }),
-        }),
-        wrap({
-            chip(rowCount, Icon::FormatListNumbered),
-            counted(&ImportDraftRow::isSelected, u" markerade"_s, Icon::Check),
-            counted(&ImportDraftRow::hasOpenDuplicate, u" dubblettförslag"_s, Icon::ContentCopy)
-                .visibleWhen(any(&ImportDraftRow::hasOpenDuplicate)),
-            counted(&ImportDraftRow::isUncertain, u" bör granskas extra"_s, Icon::WarningAmber)
-                .visibleWhen(any(&ImportDraftRow::isUncertain)),
-        }),
-        view(duplicateActions()).visibleWhen(any(&ImportDraftRow::hasOpenDuplicate)),
-    });
+    return column()
+        .padding({0, 8, 0, 0})
+        .visibleWhen([this] { return hasRows(); })
+        .disabledWhen(m_busy)
+        .of({
+            row({
+                heading([=] { return u"2. Granska "_s + rowCount(); }).grow(),
+                textButton(u"Markera alla"_s, [this] { m_draft.includeAll(true); }),
+                textButton(u"Avmarkera alla"_s, [this] { m_draft.includeAll(false); }),
+            }),
+            wrap({
+                chip(rowCount, Icon::FormatListNumbered),
+                counted(&ImportDraftRow::isSelected, u" markerade"_s, Icon::Check),
+                counted(&ImportDraftRow::hasOpenDuplicate, u" dubblettförslag"_s, Icon::ContentCopy)
+                    .visibleWhen(any(&ImportDraftRow::hasOpenDuplicate)),
+                counted(&ImportDraftRow::isUncertain, u" bör granskas extra"_s, Icon::WarningAmber)
+                    .visibleWhen(any(&ImportDraftRow::isUncertain)),
+            }),
+            view(duplicateActions()).visibleWhen(any(&ImportDraftRow::hasOpenDuplicate)),
+        });
 }
 
 View BulkInventoryScreen::duplicateActions()
@@ -131,9 +136,11 @@ View BulkInventoryScreen::duplicateActions()
 
 View BulkInventoryScreen::saveButton(const QString& label)
 {
-    return filledButton(label, Icon::Save, [this] { return saveAll(); })
-        .visibleWhen([this] { return hasRows(); })
-        .disabledWhen([this] { return m_busy || m_saver.isBlocked(); });
+    return filledButton(label, Icon::Save, [this] {
+        return saveAll();
+    }).visibleWhen([this] {
+          return hasRows();
+      }).disabledWhen([this] { return m_busy || m_saver.isBlocked(); });
 }
 
 Task<> BulkInventoryScreen::load()
@@ -203,7 +210,9 @@ Task<> BulkInventoryScreen::saveAll()
     const auto busy = m_busy.hold();
     const auto confirm = [this](const QString& summary) {
         return ask(*this,
-            {.title = u"Spara inventeringen?"_s, .message = summary, .accept = u"Spara"_s,
+            {.title = u"Spara inventeringen?"_s,
+                .message = summary,
+                .accept = u"Spara"_s,
                 .cancel = u"Tillbaka och kontrollera"_s});
     };
     if (!co_await m_saver.saveAll(confirm))
@@ -226,7 +235,8 @@ Task<> BulkInventoryScreen::reviewSaveJournal()
         OnlineInventoryJournalReview::requireOwnAccount(m_settings);
         co_await open<OnlineInventoryJournalReview>(m_settings, journal, mayRecover ? &m_draft : nullptr);
     } catch (const Error&) {
-        throw Error(u"Sparjournalen kunde inte öppnas eller läsas om. Kontrollera journalen innan nya registreringar."_s);
+        throw Error(
+            u"Sparjournalen kunde inte öppnas eller läsas om. Kontrollera journalen innan nya registreringar."_s);
     }
     if (mayRecover && isShown())
         co_await load();

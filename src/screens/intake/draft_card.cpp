@@ -57,7 +57,9 @@ View headLine(const Card& card)
     const auto toggleName = [item] { return item->expanded ? u"Visa mindre"_s : u"Visa fler uppgifter"_s; };
     return row({
         checkMark(u"Spara raden"_s, item->included),
-        column({text(name).size(15).bold().lines(2), caption([item] { return item->summary(); }).lines(1)}).gap(2).grow(),
+        column({text(name).size(15).bold().lines(2), caption([item] { return item->summary(); }).lines(1)})
+            .gap(2)
+            .grow(),
         icon(Icon::ContentCopy).size(20).color(Tone::Warning).tooltip(u"Möjlig dubblett hittad"_s).visibleWhen([item] {
             return item->duplicate.has_value();
         }),
@@ -70,7 +72,8 @@ View headLine(const Card& card)
 
 View quantityField(const DraftRow& item)
 {
-    const auto typed = bound([item] { return item->quantityText; }, [item](const QString& now) { item->typeQuantity(now); });
+    const auto typed =
+        bound([item] { return item->quantityText; }, [item](const QString& now) { item->typeQuantity(now); });
     // What is left standing in the field is what will be saved.
     return textField(u"Antal"_s, typed).onLeave([item] { item->typeQuantity(intText(item->quantity)); }).width(110);
 }
@@ -97,7 +100,8 @@ View categoryPicker(const Card& card)
 
 View sharedCategoryBox(IntakeDraft& draft)
 {
-    const auto shares = bound([&draft] { return draft.sharesCategory(); }, [&draft](bool on) { draft.setSharesCategory(on); });
+    const auto shares =
+        bound([&draft] { return draft.sharesCategory(); }, [&draft](bool on) { draft.setSharesCategory(on); });
     return checkbox(u"Gör samma för samtliga i listan"_s, shares).dense().visibleWhen([&draft] {
         return draft.rows().size() > 1;
     });
@@ -109,23 +113,28 @@ View placePicker(const Card& card)
         card.item->typed.locationId = location;
         card.draft.refreshDuplicate(*card.item);
     };
-    return locationPicker(u"Placering"_s, bound([card] { return card.item->typed.locationId; }, choose), &card.locations);
+    return locationPicker(
+        u"Placering"_s, bound([card] { return card.item->typed.locationId; }, choose), &card.locations);
 }
 
 View mainFields(const Card& card)
 {
     return column({
-        row().alignItems(Qt::AlignTop).of({
-            card.field(&LotDraft::name, u"Namn"_s),
-            quantityField(card.item),
-            column({categoryPicker(card), card.index == 0 ? sharedCategoryBox(card.draft) : View()}).gap(0).grow(),
-        }),
-        row().alignItems(Qt::AlignTop).of({
-            card.field(&LotDraft::subtype).grow(3),
-            card.field(&LotDraft::valueNumber).grow(2),
-            card.field(&LotDraft::valueUnit).grow(2),
-            view(placePicker(card)).grow(5),
-        }),
+        row()
+            .alignItems(Qt::AlignTop)
+            .of({
+                card.field(&LotDraft::name, u"Namn"_s),
+                quantityField(card.item),
+                column({categoryPicker(card), card.index == 0 ? sharedCategoryBox(card.draft) : View()}).gap(0).grow(),
+            }),
+        row()
+            .alignItems(Qt::AlignTop)
+            .of({
+                card.field(&LotDraft::subtype).grow(3),
+                card.field(&LotDraft::valueNumber).grow(2),
+                card.field(&LotDraft::valueUnit).grow(2),
+                view(placePicker(card)).grow(5),
+            }),
     });
 }
 
@@ -134,20 +143,22 @@ View furtherFields(const Card& card)
     const View source = column({caption(u"Källrad"_s), text(card.item->rawText).size(12).selectable()}).gap(2);
     return column({
         divider(),
-        grid(170).alignItems(Qt::AlignTop).of({
-            card.field(&LotDraft::package),
-            card.field(&LotDraft::mountingType),
-            card.field(&LotDraft::manufacturer),
-            card.field(&LotDraft::partNumber),
-            card.field(&LotDraft::tolerancePercent),
-            card.field(&LotDraft::voltageRating),
-            card.field(&LotDraft::powerRating),
-            card.field(&LotDraft::dielectric),
-            card.field(&LotDraft::polarity, u"Polaritet"_s),
-            card.field(&LotDraft::pinCount, u"Antal ben"_s),
-            card.field(&LotDraft::pitchMm, u"Delning mm"_s),
-            card.field(&LotDraft::gender, u"Kontaktvariant"_s),
-        }),
+        grid(185)
+            .alignItems(Qt::AlignTop)
+            .of({
+                card.field(&LotDraft::package),
+                card.field(&LotDraft::mountingType),
+                card.field(&LotDraft::manufacturer),
+                card.field(&LotDraft::partNumber),
+                card.field(&LotDraft::tolerancePercent),
+                card.field(&LotDraft::voltageRating),
+                card.field(&LotDraft::powerRating),
+                card.field(&LotDraft::dielectric),
+                card.field(&LotDraft::polarity, u"Polaritet"_s),
+                card.field(&LotDraft::pinCount, u"Antal ben"_s),
+                card.field(&LotDraft::pitchMm, u"Delning mm"_s),
+                card.field(&LotDraft::gender, u"Kontaktvariant"_s),
+            }),
         textArea(LotDraft::label(&LotDraft::notes), card.item->typed.notes, 1, 4).onChange(card.identityChanged()),
         onlyIf(!card.item->rawText.isEmpty(), source),
     });
@@ -189,7 +200,9 @@ View duplicateBox(const Card& card, const StockLot& lot)
     const View found = row({
         checkMark(u"Markera dubbletten"_s, card.item->duplicateMarked),
         icon(Icon::ContentCopy).size(20).color(Tone::Warning),
-        column({text(u"Möjlig identisk komponent – separat som standard"_s).bold(), caption(description)}).gap(2).grow(),
+        column({text(u"Möjlig identisk komponent – separat som standard"_s).bold(), caption(description)})
+            .gap(2)
+            .grow(),
     });
     const View choice =
         dropdown(u"Åtgärd för denna dubblett"_s, bound([card] { return card.item->duplicateAction; }, choose), allowed);
@@ -198,14 +211,18 @@ View duplicateBox(const Card& card, const StockLot& lot)
 
 View openCard(const Card& shown)
 {
-    const auto duplicate = [shown](const std::optional<StockLot>& lot) { return lot ? duplicateBox(shown, *lot) : View(); };
-    return card().padding(12).disabledWhen(shown.busy).of(column({
-        headLine(shown),
-        mainFields(shown),
-        when(&shown.item->expanded, [shown] { return furtherFields(shown); }),
-        referencePhotos(shown),
-        rebuildOn([shown] { return shown.item->duplicate; }, duplicate),
-    }));
+    const auto duplicate = [shown](
+                               const std::optional<StockLot>& lot) { return lot ? duplicateBox(shown, *lot) : View(); };
+    return card()
+        .padding(12)
+        .disabledWhen(shown.busy)
+        .of(column({
+            headLine(shown),
+            mainFields(shown),
+            when(&shown.item->expanded, [shown] { return furtherFields(shown); }),
+            referencePhotos(shown),
+            rebuildOn([shown] { return shown.item->duplicate; }, duplicate),
+        }));
 }
 
 View savedCard(const ImportDraftRow& item)

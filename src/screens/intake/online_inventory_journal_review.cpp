@@ -95,7 +95,9 @@ View OnlineInventoryJournalReview::header()
           "avslut är spärrade."_s;
     const QString notice = u"Öppna sparjournalen från en tom listinventering för återupptagning eller avslut. "
                            "Befintliga utkast och bilder lämnas orörda."_s;
-    const auto progress = [this] { return m_acting ? u"En journalåtgärd pågår. Vänta tills den är klar."_s : QString(); };
+    const auto progress = [this] {
+        return m_acting ? u"En journalåtgärd pågår. Vänta tills den är klar."_s : QString();
+    };
     return column({
         card(column().gap(4).of({
             text(u"Server: "_s + m_journal.serverUrl()).selectable(),
@@ -125,12 +127,13 @@ View OnlineInventoryJournalReview::batchCard()
     if (m_emptyDraft && m_batch.canRecover()) {
         const QString label =
             m_batch.allAcknowledged() ? u"Förhandsgranska avslut"_s : u"Förhandsgranska återupptagning"_s;
-        lines.push_back(text(share(m_batch.imageReceiptCount(), m_batch.imageCount(), u" bilder har lokalt kvitto."_s)));
-        lines.push_back(filledButton(label, [this] { run(recover(m_batch)); }).disabledWhen([this] {
-            return isWorking();
-        }));
+        lines.push_back(
+            text(share(m_batch.imageReceiptCount(), m_batch.imageCount(), u" bilder har lokalt kvitto."_s)));
+        lines.push_back(
+            filledButton(label, [this] { run(recover(m_batch)); }).disabledWhen([this] { return isWorking(); }));
     } else if (m_emptyDraft) {
-        lines.push_back(text(u"Ofullständig journal eller okänd generation – endast granskning."_s).color(Tone::Warning));
+        lines.push_back(
+            text(u"Ofullständig journal eller okänd generation – endast granskning."_s).color(Tone::Warning));
     }
     return card(column(lines));
 }
@@ -153,20 +156,23 @@ View OnlineInventoryJournalReview::entryDetails(const SaveJournalRow& request)
 {
     const Json body = request.payload();
     const Json amount = body["quantity"].orElse(body["quantity_delta"]).orElse(body["delta"]);
-    return column({
-        text(u"Spar-ID: "_s + request.requestId()).selectable(),
-        text(u"Mål-ID: "_s + intText(request.targetId())).selectable(),
-        text(u"Antal/ändring: "_s + amount.text(u"Ej angivet"_s)),
-        text(u"Bildreferenser: "_s + intText(request.imagePaths().value_or(QStringList()).size())
-            + u". Lokalt lagrade bildkopior: "_s + intText(request.securedImageCount())
-            + u" (inte verifierade vid visning)."_s),
-        text(u"Lokala historiska bildkvitton: "_s + intText(request.acknowledgedImageCount())
-            + u" (inte bevis för aktuell bildtillgänglighet)."_s),
-        outlinedButton(u"Kontrollera kvitto på servern (endast läsning)"_s, [this, request] { run(checkReceipt(request)); })
-            .disabledWhen([this] { return isWorking(); }),
-        jsonBlock(u"Ursprunglig begäran:"_s, body),
-        onlyIf(request.hasReceipt(), jsonBlock(u"Historiskt kvitto, inte aktuellt saldo:"_s, request.receipt())),
-    });
+    return column()
+        .padding({0, 8, 0, 0})
+        .of({
+            text(u"Spar-ID: "_s + request.requestId()).selectable(),
+            text(u"Mål-ID: "_s + intText(request.targetId())).selectable(),
+            text(u"Antal/ändring: "_s + amount.text(u"Ej angivet"_s)),
+            text(u"Bildreferenser: "_s + intText(request.imagePaths().value_or(QStringList()).size())
+                + u". Lokalt lagrade bildkopior: "_s + intText(request.securedImageCount())
+                + u" (inte verifierade vid visning)."_s),
+            text(u"Lokala historiska bildkvitton: "_s + intText(request.acknowledgedImageCount())
+                + u" (inte bevis för aktuell bildtillgänglighet)."_s),
+            outlinedButton(
+                u"Kontrollera kvitto på servern (endast läsning)"_s, [this, request] { run(checkReceipt(request)); })
+                .disabledWhen([this] { return isWorking(); }),
+            jsonBlock(u"Ursprunglig begäran:"_s, body),
+            onlyIf(request.hasReceipt(), jsonBlock(u"Historiskt kvitto, inte aktuellt saldo:"_s, request.receipt())),
+        });
 }
 
 SaveJournalBatch OnlineInventoryJournalReview::readBatch() const
@@ -184,8 +190,9 @@ void OnlineInventoryJournalReview::load()
 {
     try {
         m_batch = readBatch();
-        m_readFailure =
-            m_batch.isReadable() ? QString() : u"Journalen innehåller oläsbara uppgifter. Inget skickas eller raderas."_s;
+        m_readFailure = m_batch.isReadable()
+            ? QString()
+            : u"Journalen innehåller oläsbara uppgifter. Inget skickas eller raderas."_s;
     } catch (const Error&) {
         m_readFailure = u"Journalen kunde inte läsas. Inget skickas eller raderas."_s;
     }
@@ -246,8 +253,10 @@ Task<QString> OnlineInventoryJournalReview::receiptVerdict(SaveJournalRow reques
     const auto checking = m_checking.hold();
     try {
         requireOwnAccount(m_settings);
-        const JournaledRequest sent{request.operation(), m_journal.ownerId(), request.targetId(), request.payloadText()};
-        co_return verdictOf(co_await ApiService(m_settings).receipts().compareInventoryReceipt(sent, request.requestId()));
+        const JournaledRequest sent{
+            request.operation(), m_journal.ownerId(), request.targetId(), request.payloadText()};
+        co_return verdictOf(
+            co_await ApiService(m_settings).receipts().compareInventoryReceipt(sent, request.requestId()));
     } catch (const Error&) {
         co_return u"Kvittot kunde inte kontrolleras. Utfallet är fortfarande okänt. Ingen lagerbegäran skickas eller "
                   "ändras."_s;

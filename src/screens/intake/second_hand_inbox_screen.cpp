@@ -76,7 +76,8 @@ SecondHandInboxScreen::SecondHandInboxScreen(AppSettings settings) : m_settings(
 View SecondHandInboxScreen::inbox()
 {
     const Condition failed = [this] { return !m_error.isEmpty(); };
-    const QString nothing = u"Inga mottagna fynd ännu.\n\nSkicka ett analyserat fynd från Kvarnlo så dyker det upp här."_s;
+    const QString nothing =
+        u"Inga mottagna fynd ännu.\n\nSkicka ett analyserat fynd från Kvarnlo så dyker det upp här."_s;
     return column({
         loadingState().visibleWhen(m_loading),
         errorState(&m_error).hiddenWhen(m_loading).visibleWhen(failed),
@@ -91,20 +92,29 @@ View SecondHandInboxScreen::inbox()
 View SecondHandInboxScreen::findCard(const SecondHandFind& find)
 {
     const QList<Id> images = find.imageIds();
-    const View tags = wrap().padding({0, 4, 0, 0}).of({
-        find.isDecided() ? badge(find.actionLabel(), Tone::SecondaryContainer) : badge(u"Ny"_s, Tone::PrimaryContainer),
-        onlyIf(find.proposalCount() > 0, badge(intText(find.proposalCount()) + u" komponentförslag"_s)),
-    });
-    const View content = row().gap(12).alignItems(Qt::AlignTop).of({
-        findPicture(m_settings, find, images.isEmpty() ? std::nullopt : std::optional(images.first())).sized(82, 82),
-        column().gap(2).grow().of({
-            text(find.title()).size(16).bold(),
-            caption(find.placeName()),
-            text(find.quickSummary()).lines(2),
-            tags,
-        }),
-        actionMenu(find.id()),
-    });
+    const View tags =
+        wrap()
+            .padding({0, 4, 0, 0})
+            .of({
+                find.isDecided() ? badge(find.actionLabel(), Tone::SecondaryContainer)
+                                 : badge(u"Ny"_s, Tone::PrimaryContainer),
+                onlyIf(find.proposalCount() > 0, badge(intText(find.proposalCount()) + u" komponentförslag"_s)),
+            });
+    const View content =
+        row()
+            .gap(12)
+            .alignItems(Qt::AlignTop)
+            .of({
+                findPicture(m_settings, find, images.isEmpty() ? std::nullopt : std::optional(images.first()))
+                    .sized(82, 82),
+                column().gap(2).grow().of({
+                    text(find.title()).size(16).bold(),
+                    caption(find.placeName()),
+                    text(find.quickSummary()).lines(2),
+                    tags,
+                }),
+                actionMenu(find.id()),
+            });
     return card(content).padding(12).onTap([this, find] { return showFind(*this, m_settings, find); });
 }
 
@@ -124,7 +134,8 @@ Task<> SecondHandInboxScreen::load()
         co_return;
     const auto loading = m_loading.hold();
     try {
-        m_finds = records<SecondHandFind>(co_await ApiService(m_settings).workshop().listSecondHandInbox(*m_settings.userId));
+        m_finds =
+            records<SecondHandFind>(co_await ApiService(m_settings).workshop().listSecondHandInbox(*m_settings.userId));
         m_error.clear();
     } catch (const Error& error) {
         m_error = error.message();
@@ -137,8 +148,9 @@ Task<> SecondHandInboxScreen::decide(Id find, FindAction action)
         co_return;
     m_deciding = find;
     try {
-        const SecondHandFind decided(
-            co_await ApiService(m_settings).workshop().decideSecondHandInbox(m_settings.workshopId(), find, action.key));
+        const SecondHandFind decided(co_await ApiService(m_settings)
+                .workshop()
+                .decideSecondHandInbox(m_settings.workshopId(), find, action.key));
         m_finds = mapped(m_finds, [&](const SecondHandFind& old) { return old.id() == find ? decided : old; });
         showMessage(outcomeOf(action, decided));
     } catch (const Error& error) {

@@ -17,7 +17,8 @@ Task<> editItem(Surface& opener, RegisterModel& model, std::optional<RegisterIte
 Task<bool> deleteItem(Surface& opener, RegisterModel& model, RegisterItem item)
 {
     const RegisterTexts& texts = model.texts();
-    if (!co_await confirmDestructive(opener, texts.deleteTitle, u"Ta bort "_s + item.name() + texts.deleteEnding, u"Ta bort"_s))
+    if (!co_await confirmDestructive(
+            opener, texts.deleteTitle, u"Ta bort "_s + item.name() + texts.deleteEnding, u"Ta bort"_s))
         co_return false;
     co_await model.store().remove(item.id());
     co_await model.load();

@@ -32,12 +32,14 @@ View information(RegisterKind kind, const RegisterItem& item)
     };
     const FlowView lines = column().gap(2);
     if (kind == RegisterKind::Tool)
-        return lines.of({cardHeading(item.name()), details(joinNonEmpty({item.manufacturer(), item.model()}, u" ")).lines(3)});
+        return lines.of(
+            {cardHeading(item.name()), details(joinNonEmpty({item.manufacturer(), item.model()}, u" ")).lines(3)});
 
     const View name = cardHeading(item.name(), statusBadge(item));
     const QString level = amount(item.reorderLevel());
     if (kind == RegisterKind::Material)
-        return lines.of({name, details(amount(item.quantity()), item.alertEnabled() ? u"larm ≤ "_s + level : u"larm av"_s).lines(3)});
+        return lines.of({name,
+            details(amount(item.quantity()), item.alertEnabled() ? u"larm ≤ "_s + level : u"larm av"_s).lines(3)});
     return lines.of({
         name,
         details(amount(item.quantity())).lines(1),

@@ -30,10 +30,11 @@ RegisterEditDialog::RegisterEditDialog(const RegisterModel& model, const std::op
     setSize(620);
     setDismissible(false, true);
     setTitle((item ? u"Redigera "_s : u"Lägg till "_s) + model.texts().noun);
-    const View changeImage = outlinedButton(
-        u"Lägg till / byt huvudbild"_s, Icon::AddAPhoto, [this] { finish(RegisterEdit::ImageWanted); });
+    const View changeImage =
+        outlinedButton(u"Lägg till / byt huvudbild"_s, Icon::AddAPhoto, [this] { finish(RegisterEdit::ImageWanted); });
     const View form = column().gap(12).disabledWhen(m_saving).of({
-        make<WorkshopItemPhotoAssistant>(model.settings(), model.kind(), &m_photo, [this](const Json& answer) { fillFrom(answer); }),
+        make<WorkshopItemPhotoAssistant>(
+            model.settings(), model.kind(), &m_photo, [this](const Json& answer) { fillFrom(answer); }),
         textField(u"Namn"_s, m_draft.name).autofocus(),
         model.holdsTools() ? toolFields() : supplyFields(),
         locationPicker(u"Placering"_s, m_draft.locationId, &model.locations(), item ? item->location() : QString()),
@@ -67,7 +68,8 @@ View RegisterEditDialog::supplyFields()
     };
     return column().gap(12).of({
         m_model.kind() == RegisterKind::Consumable ? freeCategoryField() : categoryMenu(),
-        row({textField(texts.quantityLabel, m_draft.quantity), textField(u"Enhet"_s, m_draft.unit).hint(texts.unitHint)}),
+        row({textField(texts.quantityLabel, m_draft.quantity),
+            textField(u"Enhet"_s, m_draft.unit).hint(texts.unitHint)}),
         switchRow(u"Larm för lågt saldo"_s, m_draft.alertEnabled).subtitle(alertLine),
         textField(u"Larmnivå"_s, m_draft.alertLevel)
             .helper(u"Larm när saldot är lika med eller lägre än denna nivå."_s)
@@ -77,10 +79,10 @@ View RegisterEditDialog::supplyFields()
 
 View RegisterEditDialog::freeCategoryField()
 {
-    QList<MenuItem> items = mapped(m_model.list().categories(), [this](const QString& category) {
-        return MenuItem{category, [this, category] { chooseCategory(category); }};
-    });
-    items.append({.label = u"Annan… / Skapa kategori"_s, .action = [this] { return createCategory(); }, .startsGroup = true});
+    QList<MenuItem> items = mapped(m_model.list().categories(),
+        [this](const QString& category) { return MenuItem{category, [this, category] { chooseCategory(category); }}; });
+    items.append(
+        {.label = u"Annan… / Skapa kategori"_s, .action = [this] { return createCategory(); }, .startsGroup = true});
     return textField(u"Kategori (fritt val)"_s, m_draft.category)
         .onChange([this] { chooseCategory(m_draft.category); })
         .helper(u"AI föreslår bara. Skriv egen kategori eller välj med pilen."_s)

@@ -30,7 +30,8 @@ View RegisterScreen::list()
 {
     const RegisterTexts& texts = m_model.texts();
     const auto itemCard = [this](const RegisterItem& item) {
-        return registerCard(m_model.settings(), m_model.kind(), item, [this, item] { return openDetail(item); },
+        return registerCard(
+            m_model.settings(), m_model.kind(), item, [this, item] { return openDetail(item); },
             [this, id = item.id()](double delta) { return adjust(id, delta); });
     };
     const View header = column().gap(12).of({
@@ -69,7 +70,7 @@ View RegisterScreen::filters()
     const auto fields = [this] {
         return column({
             textField(m_model.texts().searchLabel, m_filter.text).prefixIcon(Icon::Search),
-            grid(180).of({
+            row({
                 textSelector(u"Alla kategorier"_s, m_filter.category, &m_model.list().categories()),
                 textSelector(u"Alla platser"_s, m_filter.location, &m_model.list().locations()),
                 imageSelector(m_filter.image),

@@ -34,11 +34,14 @@ View emptyImageCard()
 
 View fieldRow(Icon glyph, const QString& label, const View& value)
 {
-    return row().gap(12).alignItems(Qt::AlignTop).of({
-        icon(glyph).size(18).color(Tone::OnSurfaceVariant),
-        text(label).bold().width(130),
-        value,
-    });
+    return row()
+        .gap(12)
+        .alignItems(Qt::AlignTop)
+        .of({
+            icon(glyph).size(18).color(Tone::OnSurfaceVariant),
+            text(label).bold().width(130),
+            value,
+        });
 }
 
 View field(Icon glyph, const QString& label, const QString& value)
@@ -52,7 +55,8 @@ View purchaseField(const QString& address)
     const QString label = u"Inköpslänk"_s;
     if (address.isEmpty())
         return field(Icon::ShoppingCart, label, {});
-    const View link = textButton(u"Öppna länk"_s, Icon::OpenInNew, [address] { Opener::get().openLink(address); }).dense();
+    const View link =
+        textButton(u"Öppna länk"_s, Icon::OpenInNew, [address] { Opener::get().openLink(address); }).dense();
     return FlowView(fieldRow(Icon::ShoppingCart, label, link)).alignItems(Qt::AlignVCenter);
 }
 
@@ -92,7 +96,8 @@ WorkshopItemDetailScreen::WorkshopItemDetailScreen(RegisterModel& model, Registe
     setTitle([this, label] { return orElse(m_item.name(), label); });
     setActions({
         iconButton(Icon::Edit, u"Redigera"_s, [this] { return edit(); }).disabledWhen(m_busy),
-        iconButton(Icon::DeleteOutline, u"Radera "_s + label.toLower(), [this] { return remove(); }).disabledWhen(m_busy),
+        iconButton(Icon::DeleteOutline, u"Radera "_s + label.toLower(), [this] { return remove(); })
+            .disabledWhen(m_busy),
     });
     const View addImageButton =
         outlinedButton(u"Lägg till bild"_s, Icon::AddAPhoto, [this] { return addImage(); }).disabledWhen(m_busy);
@@ -148,7 +153,8 @@ View WorkshopItemDetailScreen::libraryCard()
     const AppSettings& settings = m_model.settings();
     if (!settings.isServer() || settings.userId.value_or(0) < 1)
         return {};
-    return make<InventoryLibraryCard>(ApiService(settings), settings.workshopId(), sectionOf(m_model.kind()), m_item.id());
+    return make<InventoryLibraryCard>(
+        ApiService(settings), settings.workshopId(), sectionOf(m_model.kind()), m_item.id());
 }
 
 Task<> WorkshopItemDetailScreen::loadImages()

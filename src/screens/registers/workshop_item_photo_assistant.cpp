@@ -11,10 +11,9 @@ namespace {
 
 QString identificationMessage(const Json& answer)
 {
-    QStringList parts{answer["category_review_required"].isTrue()
-            ? u"AI-kategori \""_s + answer["category_suggestion"].text()
-                + u"\" behöver granskas. Välj kategori före sparning."_s
-            : u"AI-förslaget har lagts in i formuläret"_s};
+    QStringList parts{answer["category_review_required"].isTrue() ? u"AI-kategori \""_s
+                + answer["category_suggestion"].text() + u"\" behöver granskas. Välj kategori före sparning."_s
+                                                                  : u"AI-förslaget har lagts in i formuläret"_s};
     if (const auto confidence = answer["confidence"].optNumber())
         parts.append(intText(truncateToInteger(std::round(*confidence * 100))) + u" % säkerhet"_s);
     if (const auto cost = answer["ai_cost_sek"].optNumber())
@@ -29,7 +28,9 @@ WorkshopItemPhotoAssistant::WorkshopItemPhotoAssistant(
     : m_settings(std::move(settings)), m_kind(kind), m_controller(controller), m_onIdentified(std::move(onIdentified))
 {
     const Condition hasPhoto = [controller] { return controller->path.has_value(); };
-    const auto photo = [controller] { return controller->path ? PictureSource::file(*controller->path) : PictureSource(); };
+    const auto photo = [controller] {
+        return controller->path ? PictureSource::file(*controller->path) : PictureSource();
+    };
     const QString cameraTitle = u"Fotografera "_s + RegisterTexts::of(kind).label.toLower();
     const auto fromCamera = [=, this] { return setPhoto(WorkshopCameraDialog::captureOne(*this, cameraTitle)); };
     const auto fromFile = [this] { return setPhoto(Pickers::get().pickImage()); };
@@ -49,13 +50,22 @@ WorkshopItemPhotoAssistant::WorkshopItemPhotoAssistant(
             .enabledWhen(m_settings.isServer())
             .enabledWhen(hasPhoto),
     });
-    setBody(card().background(Tone::SurfaceLow).padding(12).of(column({
-        view(header).disabledWhen(m_identifying),
-        picture(photo).cover().radius(8).failure(Icon::BrokenImage, u"Kunde inte visa bilden"_s).height(170).visibleWhen(hasPhoto),
-        view(buttons).disabledWhen(m_identifying),
-        caption(m_settings.isServer() ? u"AI fyller i förslag – du granskar alltid fälten innan objektet sparas."_s
-                                      : u"Bild och AI-assistans kräver serverläge."_s),
-    })));
+    setBody(card()
+            .background(Tone::SurfaceLow)
+            .padding(12)
+            .of(column({
+                view(header).disabledWhen(m_identifying),
+                picture(photo)
+                    .cover()
+                    .radius(8)
+                    .failure(Icon::BrokenImage, u"Kunde inte visa bilden"_s)
+                    .height(170)
+                    .visibleWhen(hasPhoto),
+                view(buttons).disabledWhen(m_identifying),
+                caption(m_settings.isServer()
+                        ? u"AI fyller i förslag – du granskar alltid fälten innan objektet sparas."_s
+                        : u"Bild och AI-assistans kräver serverläge."_s),
+            })));
 }
 
 Task<> WorkshopItemPhotoAssistant::setPhoto(Task<std::optional<QString>> source)
@@ -67,8 +77,10 @@ Task<> WorkshopItemPhotoAssistant::setPhoto(Task<std::optional<QString>> source)
 Task<> WorkshopItemPhotoAssistant::identify()
 {
     const auto identifying = m_identifying.hold();
-    const Json answer = co_await ApiService(m_settings).registers().identifyWorkshopItem(
-        m_kind, m_controller->path.value_or(QString()), u"inventory-"_s + registerKindKey(m_kind));
+    const Json answer = co_await ApiService(m_settings)
+                            .registers()
+                            .identifyWorkshopItem(m_kind, m_controller->path.value_or(QString()),
+                                u"inventory-"_s + registerKindKey(m_kind));
     if (!isShown())
         co_return;
     co_await m_onIdentified(answer);

@@ -72,7 +72,8 @@ bool IntakeSaver::mayStart()
     const DraftRows rows = m_draft.selectedRows();
     const qsizetype invalid = rows.size() - std::ranges::count_if(rows, &ImportDraftRow::isValid);
     if (invalid > 0)
-        m_owner.showMessage(intText(invalid) + u" rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde."_s);
+        m_owner.showMessage(
+            intText(invalid) + u" rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde."_s);
     return !rows.isEmpty() && invalid == 0;
 }
 
@@ -106,7 +107,8 @@ QString IntakeSaver::summary() const
             ? u"Hela sparomgången inklusive referensbilder säkras lokalt före första registreringen. Spara innebär "
               "även att avsluta omgången när samtliga kvitton verifierats. Vid avbrott fortsätter du från Sparjournal."_s
             : u"En komponent kan ligga på flera lagerplatser."_s,
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 bool IntakeSaver::isSameAccount() const
@@ -178,7 +180,8 @@ Task<> IntakeSaver::saveServerBatch()
 
     const SaveCheck check = [this] { return preflight(), ready(); };
     try {
-        co_await journal.submitConfirmedBatch(intents, ApiService(m_settings), [this](const QString&) { handOver(); }, check);
+        co_await journal.submitConfirmedBatch(
+            intents, ApiService(m_settings), [this](const QString&) { handOver(); }, check);
     } catch (const Error&) {
         noteBrokenBatch(journal);
         throw;

@@ -42,7 +42,8 @@ PictureSource registerItemPicture(const AppSettings& settings, RegisterKind kind
     const auto download = [=](const ApiService& api, Id, Id) {
         return api.registers().workshopItemImageBytes(kind, item, image, asThumbnail);
     };
-    return serverPicture(settings, registerKindKey(kind) + (asThumbnail ? u"-thumbnail"_s : QString()), item, image, download);
+    return serverPicture(
+        settings, registerKindKey(kind) + (asThumbnail ? u"-thumbnail"_s : QString()), item, image, download);
 }
 
 PictureSource projectThumbnail(const AppSettings& settings, Id project, std::optional<Id> image)

@@ -1,0 +1,275 @@
+#include "core/lists.h"
+#include "driver/ui_test.h"
+#include "models/stock/lot_identity.h"
+#include "sample/sample_stock.h"
+#include "screens/intake/bulk_inventory_screen.h"
+#include "services/account/settings_service.h"
+#include "services/local/workshop_store.h"
+#include "services/offline/stock_outbox.h"
+
+namespace dizur {
+namespace {
+
+const QString creates = "POST /api/workshops/*/inventory/receipt-v2/create";
+const QString adjusts = "POST /api/workshops/*/inventory/receipt-v2/adjust/*";
+const QString duplicateChoice = "Åtgärd för denna dubblett";
+
+class BulkIntake : public UiTest {
+protected:
+    void paste(const QString& list)
+    {
+        click("Klistra in lista");
+        type(containing("Exempel:"), list);
+        click("Tolka");
+    }
+
+    void save()
+    {
+        click("Spara markerade");
+        click("Spara");
+    }
+
+    void addPhoto(const Target& button)
+    {
+        sandbox.pickers.willPick(sandbox.makeFile("lock.png", samplePng()));
+        click(button);
+        click("Bildfil");
+    }
+};
+
+class LocalIntake : public BulkIntake {
+protected:
+    LocalIntake()
+    {
+        SettingsService::saveLocal("Hemma", "p1");
+        settings = SettingsService::load();
+        store = WorkshopStore::of(settings);
+    }
+
+    QList<StockLot> stock() const { return await(store->listInventory()); }
+
+    AppSettings settings;
+    std::shared_ptr<const WorkshopStore> store;
+};
+
+class ServerIntake : public BulkIntake {
+protected:
+    /// Two rows, the first of which adds to lot 3.
+    void readListPhoto()
+    {
+        show<BulkInventoryScreen>(settings, true);
+        select("Standardplacering för nya rader", "Skåp A / Låda 1");
+        addPhoto("Lägg till listbild (0/4)");
+        click("Tolka bilder med AI");
+        select(duplicateChoice, "Lägg till saldo på befintlig plats");
+    }
+
+    void interruptSave()
+    {
+        readListPhoto();
+        workshop.once(creates, ServerAnswer::drop());
+        save();
+        see(containing("Sparomgången är säkrad i Sparjournal."));
+        settle();
+    }
+
+    void queueDeposit()
+    {
+        const OfflineChange change{offlineInventoryIdentity(sample::lot(workshop, 1)), "Motstånd", 1, "Köp", 1, 120};
+        OfflineInventoryDepositOutbox(settings).record(change, "purchase");
+    }
+
+    SampleWorkshop workshop;
+    AppSettings settings = workshop.signIn();
+};
+
+TEST_F(LocalIntake, PastedLinesBecomeLots)
+{
+    const Id drawer = await(store->createLocation("Låda 9", "Låda", {})).id();
+    auto result = host().open<BulkInventoryScreen>(settings);
+    paste("20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
+    see("3 rader tolkade lokalt. Kontrollera fälten före sparning.");
+    EXPECT_FALSE(isEnabled("Tolka bilder med AI"));
+    type(nth(0, "Antal"), "0");
+    click("Spara markerade");
+    see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");
+    type(nth(0, "Antal"), "25");
+    select(nth(0, "Placering"), "Låda 9");
+    save();
+
+    EXPECT_EQ(await(std::move(result)), true);
+    const QList<StockLot> lots = stock();
+    ASSERT_EQ(lots.size(), 3);
+    const StockLot resistor = *std::ranges::find(lots, "Motstånd", &StockLot::category);
+    EXPECT_EQ(resistor.quantity(), 25);
+    EXPECT_TRUE(mapped(lots, &StockLot::valueLabel).contains("100 nF"));
+    EXPECT_EQ(resistor.locationId(), drawer);
+    EXPECT_EQ(SettingsService::loadLastInventoryLocation(), drawer);
+}
+
+TEST_F(LocalIntake, ASaveThatBreaksOffGoesOnWithTheRemainingRows)
+{
+    const LotFields timer{.name = "NE555", .partNumber = "NE555", .category = "IC", .manufacturer = "Elkon"};
+    const Id lot = await(store->addInventory(timer, 4)).id();
+    show<BulkInventoryScreen>(settings, true);
+    paste("2 x knapp\n3 x NE555");
+    type(nth(1, "Namn"), "NE555");
+    select(nth(1, "Kategori"), "IC");
+    click(nth(1, "Visa fler uppgifter"));
+    type("Artikelnummer / MPN", "NE555");
+    type("Tillverkare", "Elkon");
+    select(duplicateChoice, "Lägg till saldo på befintlig plats");
+
+    click("Spara markerade");
+    see(containing("1 saldon ökas på befintlig lagerplats"));
+    const Id twin = await(store->addInventory(timer, 1)).id();
+    click("Spara");
+    see("Sparandet avbröts efter 1 bekräftade lagerposter: Dubblettvalet har ändrats. Granska raden på nytt.");
+    see(containing("Lagersparning bekräftad för post"));
+
+    await(store->deleteInventory(twin));
+    save();
+    seeGone("Spara markerade");
+    const QList<StockLot> lots = stock();
+    ASSERT_EQ(lots.size(), 2);
+    EXPECT_EQ(std::ranges::find(lots, lot, &StockLot::id)->quantity(), 7);
+}
+
+TEST_F(LocalIntake, OneCategoryCanGoToEveryRow)
+{
+    show<BulkInventoryScreen>(settings, true);
+    paste("2 x PC817\n3 x 4N25");
+    click("Gör samma för samtliga i listan");
+    select(nth(0, "Kategori"), "Annan…");
+    type("Kategorinamn", " Optokopplare ");
+    press(Qt::Key_Return);
+    see("Optokopplare · 3 st");
+    EXPECT_FALSE(isEnabled(nth(1, "Kategori")));
+
+    select(nth(0, "Kategori"), "Annan…");
+    type("Kategorinamn", "sensor");
+    click("Skapa kategori");
+    see("Sensor · 3 st");
+}
+
+TEST_F(ServerIntake, AListPhotoGivesOneCreateAndOneAdjust)
+{
+    readListPhoto();
+    type(nth(0, "Antal"), "21");
+    EXPECT_EQ(valueOf(duplicateChoice), "Lägg till saldo på befintlig plats");
+    addPhoto(nth(1, "Referensbild (0/6)"));
+    see("Referensbild (1/6)");
+    save();
+    see("2 rader och alla referensbilder verifierade.");
+    settle();
+
+    EXPECT_EQ(workshop.count(adjusts), 1);
+    ASSERT_EQ(workshop.count(creates), 1);
+    EXPECT_EQ(workshop.last(creates).json["name"], "Zenerdiod 5,1 V");
+    EXPECT_EQ(sample::lot(workshop, 3)["quantity"], 501);
+    EXPECT_FALSE(sample::lot(workshop, 13)["thumbnail_image_id"].isNull());
+    EXPECT_TRUE(shows("Lägg till listbild (0/4)"));
+}
+
+TEST_F(ServerIntake, AChangedRowOrLotTakesTheChoiceBack)
+{
+    readListPhoto();
+    type(nth(0, "Värde"), "220,0");
+    EXPECT_EQ(valueOf(duplicateChoice), "Skapa separat komponent");
+
+    click("Markera alla dubbletter");
+    click("Lägg till saldo");
+    click("Spara markerade");
+    see("Spara inventeringen?");
+    workshop.table("lots").update(3, Json::object({{"purchase_url", "https://example.com/ny"}}));
+    click("Spara");
+    see(containing("Lagret har ändrats. Granska dubblettvalen på nytt."));
+    EXPECT_EQ(valueOf(duplicateChoice), "Skapa separat komponent");
+    EXPECT_EQ(workshop.count(adjusts) + workshop.count(creates), 0);
+}
+
+TEST_F(ServerIntake, AWaitingOfflineChangeOrAnotherAccountStopsTheSave)
+{
+    readListPhoto();
+    queueDeposit();
+    save();
+    see(containing("Väntande offlineuttag eller påfyllningar måste granskas först."));
+    SettingsService::saveLocal("Hemma", "p1");
+    click("Spara markerade");
+    see("Kontot har ändrats. Öppna listinventeringen på nytt.");
+    EXPECT_EQ(workshop.count(adjusts) + workshop.count(creates), 0);
+}
+
+TEST_F(ServerIntake, AnInterruptedSaveIsResumedAfterARestart)
+{
+    interruptSave();
+    const QByteArray firstTry = workshop.last(creates).body;
+    restart();
+    show<BulkInventoryScreen>(settings, true);
+    click("Granska sparjournal");
+    see("1 av 2 rader har lokalt kvitto.");
+    click("2. Ny komponent");
+    click("Kontrollera kvitto på servern (endast läsning)");
+    see(containing("Servern saknar kvittot"));
+    click("Stäng");
+
+    click("Förhandsgranska återupptagning");
+    click("Bekräfta återupptagning");
+    click("Förhandsgranska avslut");
+    click("Bekräfta avslut");
+    see("Ingen aktiv sparomgång för detta konto och server.");
+    EXPECT_EQ(workshop.count(creates), 2);
+    EXPECT_EQ(workshop.last(creates).body, firstTry);
+    EXPECT_EQ(workshop.count(adjusts), 1);
+}
+
+TEST_F(ServerIntake, AnOpenBatchIsRecoveredOnlyFromAnEmptyViewWithEmptyQueues)
+{
+    interruptSave();
+    paste("1 x knapp");
+    save();
+    see(containing("En tidigare sparomgång måste granskas"));
+    click("Granska sparjournal");
+    see(containing("Skrivskyddad granskning."));
+    EXPECT_FALSE(shows("Förhandsgranska återupptagning"));
+    click("Tillbaka");
+
+    click("Ta bort raden");
+    queueDeposit();
+    click("Granska sparjournal");
+    click("Förhandsgranska återupptagning");
+    click("Bekräfta återupptagning");
+    see(containing("Kontrollen stoppade åtgärden."));
+    EXPECT_EQ(workshop.count(creates), 1);
+}
+
+TEST_F(ServerIntake, AFailedReadingKeepsTheRows)
+{
+    readListPhoto();
+    workshop.on("POST /api/workshop/parse-inventory-list", R"({"rows": [1]})"_json);
+    click("Tolka bilder med AI");
+    see("AI:n hittade inga tydliga komponentrader i bilden.");
+    see("2. Granska 2 rader");
+}
+
+TEST_F(ServerIntake, Tour)
+{
+    show<BulkInventoryScreen>(settings, true);
+    click("Klistra in lista");
+    snap("intake-paste");
+    readListPhoto();
+    click(nth(1, "Visa fler uppgifter"));
+    click("Källrad");
+    snap("intake-rows");
+    workshop.once(creates, ServerAnswer::drop());
+    click("Spara markerade");
+    see("Spara inventeringen?");
+    snap("intake-confirm");
+    click("Spara");
+    click("Granska sparjournal");
+    click("1. Saldoändring");
+    snap("save-journal");
+}
+
+} // namespace
+} // namespace dizur

@@ -1,0 +1,63 @@
+#include "driver/ui_test.h"
+#include "sample/sample_workshop.h"
+#include "screens/intake/second_hand_inbox_screen.h"
+
+namespace dizur {
+namespace {
+
+const QString menu = "Välj vad som ska hända med fyndet";
+const QString decisions = "POST /api/workshops/*/inbox/*/decide";
+
+class Inbox : public UiTest {
+protected:
+    SampleWorkshop workshop;
+    AppSettings settings = workshop.signIn();
+};
+
+TEST_F(Inbox, FindsAreDecidedOneAtATime)
+{
+    show<SecondHandInboxScreen>(settings);
+    EXPECT_EQ(workshop.waitFor("GET /api/finds/**").path(), "/api/finds/fynd%2F7a/images/1/thumbnail");
+    workshop.hold(decisions);
+    select(nth(0, menu), "Donorobjekt");
+    EXPECT_EQ(workshop.waitFor(decisions).json, R"({"action": "donor"})"_json);
+    EXPECT_FALSE(isEnabled(nth(1, menu)));
+    workshop.release();
+    see("Fyndet markerades som donorobjekt.");
+    seeGone("Ny");
+
+    workshop.once(decisions, ServerAnswer::error(409, "Redan använt."));
+    select(nth(0, menu), "Reparera");
+    see("Kunde inte behandla fyndet: Redan använt.");
+    workshop.once(decisions, R"({"id": 1, "action": "project", "linked_project_id": 7})"_json);
+    select(nth(0, menu), "Skapa projekt");
+    see("Projekt skapades som projekt #7.");
+}
+
+TEST_F(Inbox, AnOddFindStillShows)
+{
+    workshop.once("GET /api/workshops/*/inbox", ServerAnswer::error(500, "Fel i inkorgen."));
+    workshop.table("inbox").rows = R"([{"id": 1, "action": "x", "components": [{}, 2, {"part_number": "EL84"}],
+        "source_public_id": "..", "image_ids": [1]}])"_json.items();
+    show<SecondHandInboxScreen>(settings);
+    see("Fel i inkorgen.");
+    click("Uppdatera");
+    see("3 komponentförslag");
+    click("Mottaget fynd");
+    see("Intressanta komponenter (2)");
+    see("Komponent · EL84");
+    see("Nuvarande val: Inte behandlat");
+}
+
+TEST_F(Inbox, Tour)
+{
+    show<SecondHandInboxScreen>(settings);
+    see("Bläckstråleskrivare");
+    snap("inbox");
+    click("Rörradio från 50-talet");
+    see("Snabbkoll");
+    snap("inbox-find");
+}
+
+} // namespace
+} // namespace dizur

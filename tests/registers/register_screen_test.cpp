@@ -1,0 +1,187 @@
+#include "driver/ui_test.h"
+#include "sample/sample_workshop.h"
+#include "screens/registers/register_screen.h"
+#include "services/account/settings_service.h"
+
+namespace dizur {
+namespace {
+
+class Registers : public UiTest {
+protected:
+    void choosePhoto()
+    {
+        sandbox.pickers.willPick(sandbox.makeFile("foto.png", samplePicture(1)));
+        click("Välj bild");
+        see("Ta bort vald bild");
+    }
+
+    SampleWorkshop workshop;
+    AppSettings settings = workshop.signIn();
+};
+
+class EitherMode : public Registers, public testing::WithParamInterface<StorageMode> {};
+INSTANTIATE_TEST_SUITE_P(Registers, EitherMode, testing::Values(StorageMode::Local, StorageMode::Server));
+
+TEST_P(EitherMode, AConsumableRunsOutAndIsDeleted)
+{
+    workshop.table("consumables").rows.clear();
+    settings.mode = GetParam();
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    type("Namn", "Lödfläta");
+    type("Nuvarande mängd", "2");
+    click("Larm för lågt saldo");
+    type("Larmnivå", "");
+    click("Spara");
+    see("Kontrollera namn, mängd, enhet och larmnivå.");
+    type("Larmnivå", "1");
+    click("Spara");
+
+    see("Larm vid ≤ 1 st");
+    EXPECT_FALSE(shows("FYLL PÅ"));
+    click("Minska med 1");
+    see("FYLL PÅ");
+    click("Minska med 1");
+    see("SLUT");
+    see("1 slut");
+    EXPECT_FALSE(isEnabled("Minska med 1"));
+
+    click("Lödfläta");
+    see("På · larma vid 1 st eller lägre");
+    click("Radera förbrukningsvara");
+    click("Avbryt");
+    click("Radera förbrukningsvara");
+    click("Ta bort");
+    see("Inga förbrukningsvaror matchar filtret.");
+}
+
+TEST_F(Registers, MaterialsNeedAServer)
+{
+    SettingsService::saveLocal("Hemma", "p1");
+    show<RegisterScreen>(SettingsService::load(), RegisterKind::Material);
+    see("Material-registret kräver serverläge i den här versionen.");
+    EXPECT_FALSE(isEnabled("Lägg till material"));
+}
+
+TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)
+{
+    workshop.table("materials").update(1, Json::object({{"quantity", 2.125}, {"notes", "Svart"}}));
+    show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
+    click("Krympslang 3 mm");
+    click("Redigera");
+    EXPECT_EQ(valueOf("Mängd"), "2.13");
+    type("Namn", "Krympslang");
+    type("Anteckningar", " ");
+    click("Visa förslag");
+    pick("Annan…");
+    see("Ny kategori");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Kategori"), "Isolering");
+    workshop.once("PATCH /api/materials/1", ServerAnswer::error(409, "Låst."));
+    click("Spara");
+    see("Låst.");
+    click("Spara");
+
+    see("2.125 m");
+    see("Krympslang");
+    const Json sent = workshop.last("PATCH /api/materials/1").json;
+    EXPECT_EQ(sent["quantity"], 2.125);
+    EXPECT_EQ(sent["notes"], "");
+
+    workshop.refuse("DELETE /api/materials/1", 409, "Används i ett projekt.");
+    click("Radera material");
+    click("Ta bort");
+    see("Används i ett projekt.");
+}
+
+TEST_F(Registers, ASimilarToolCanBeCountedUp)
+{
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    see("7 verktyg totalt");
+    click("Lägg till verktyg");
+    type("Namn", "multimeter ");
+    type("Modell", "dm-117");
+    type("Antal", "3");
+    choosePhoto();
+    click("Spara");
+    see(containing("Multimeter finns redan med 2 st på Arbetsbänk."));
+    click("Öka befintligt antal");
+    see("10 verktyg totalt");
+    see("3 poster");
+    EXPECT_EQ(workshop.table("tools").row(2)["manufacturer"], "Voltek");
+    EXPECT_EQ(workshop.table("tool_images").where("item_id", 2).size(), 1);
+}
+
+TEST_F(Registers, TheAiFillsTheFormButKeepsATypedCategory)
+{
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    EXPECT_FALSE(isEnabled("Identifiera med AI"));
+    choosePhoto();
+    click("Identifiera med AI");
+    see("AI-förslaget har lagts in i formuläret · 88 % säkerhet · 0.012 kr");
+    EXPECT_EQ(valueOf("Kategori (fritt val)"), "Lödning");
+    EXPECT_EQ(workshop.last("POST /api/workshop/*").query("session_id"), "inventory-consumable");
+    type("Kategori (fritt val)", "Kemi");
+    click("Identifiera med AI");
+    workshop.waitFor("POST /api/workshop/*", 2);
+    settle();
+
+    workshop.refuse("POST /api/workshop-items/**", 500);
+    click("Spara");
+    see("Bilduppladdningen misslyckades (500)");
+    see("4 varor");
+    EXPECT_EQ(workshop.last("POST /api/workshops/*/consumables").json,
+        R"({"name": "Flussmedel", "category": "Kemi", "quantity": 1.0, "unit": "ml", "reorder_level": 1.0,
+            "stock_alert_enabled": false, "location_id": null, "notes": "I spruta.", "purchase_url": null})"_json);
+}
+
+TEST_F(Registers, ThePageAddsPicturesAndOpensOnlyWebLinks)
+{
+    workshop.table("consumables").update(1, Json::object({{"purchase_url", "file:///bin/sh"}}));
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lödtenn 0,5 mm");
+    click("Öppna länk");
+    click("Tillbaka");
+    click("Isopropanol");
+    click("Öppna länk");
+    EXPECT_EQ(sandbox.opener.links, QStringList{"https://example.com/butik/ipa"});
+    EXPECT_TRUE(sandbox.opener.files.isEmpty());
+
+    see("Ingen bild sparad.");
+    sandbox.pickers.willPick(sandbox.makeFile("foto.png", samplePng()));
+    click("Lägg till bild");
+    click("Bildfil");
+    click("Visa bilden");
+    workshop.waitFor("GET /api/workshop-items/consumable/2/images/*/file");
+    click("Stäng");
+}
+
+TEST_F(Registers, Tour)
+{
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    see("Isopropanol");
+    snap("consumables");
+    click("Isopropanol");
+    see("Ingen bild sparad.");
+    snap("consumable");
+    click("Redigera");
+    snap("consumable-edit");
+
+    for (const int variant : {4, 5})
+        workshop.table("tool_images").addFile(Json::object({{"item_id", 1}}), samplePicture(variant));
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Lödstation");
+    see("Visa bilden");
+    snap("tool");
+    click("Redigera");
+    choosePhoto();
+    snap("tool-edit");
+
+    show<RegisterScreen>(settings, RegisterKind::Material);
+    see("Krympslang 3 mm");
+    snap("materials");
+}
+
+} // namespace
+} // namespace dizur
