@@ -106,6 +106,7 @@ void addMediaRoutes(Workshop& workshop)
     workshop.serveFile("GET /api/projects/*/images/*/file", "project_images");
     workshop.serveFile("GET /api/projects/*/images/*/thumbnail", "project_images");
     workshop.serveUpdate("PATCH /api/projects/*/images/*/annotations", "project_images");
+    workshop.on("POST /api/projects/*/images/*/publish-dummies", ServerAnswer::ok());
     workshop.serveDelete("DELETE /api/projects/*/images/*", "project_images");
 
     workshop.serveList("GET /api/projects/*/videos", "project_videos", "project_id");

@@ -4,12 +4,15 @@
 #include "screens/projects/assistant/ai_chat_view.h"
 #include "screens/projects/consumption/consumption_view.h"
 #include "screens/projects/identify/identify_view.h"
+#include "screens/projects/images/images_view.h"
 #include "screens/projects/imports/repair_imports.h"
 #include "screens/projects/journal/journal_section.h"
 #include "screens/projects/links/project_links.h"
 #include "screens/projects/project_overview.h"
 #include "screens/projects/project_views.h"
 #include "screens/projects/report/project_pdf_export.h"
+#include "screens/projects/videos/project_videos.h"
+#include "screens/projects/videos/videos_view.h"
 #include "widgets/kit/kit.h"
 #include "widgets/navigation/destinations.h"
 
@@ -28,6 +31,11 @@ View offlineVideos(ProjectWorkspace& workspace)
         [](const Json& video) { return video["caption"].text(u"Projektvideo"_s); });
 }
 
+Task<> syncVideos(ProjectWorkspace& workspace)
+{
+    return workspace.area<ProjectVideos>().syncMissingVideoCopies();
+}
+
 } // namespace
 
 std::span<const ProjectSectionEntry> projectSections()
@@ -38,9 +46,9 @@ std::span<const ProjectSectionEntry> projectSections()
 
         {Journal, u"Arbetsjournal"_s, Icon::ViewAgenda, journalSection, offlineJournalSection},
 
-        {Images, u"Bilder"_s, Icon::PhotoLibrary},
+        {Images, u"Bilder"_s, Icon::PhotoLibrary, imagesView},
 
-        {Videos, u"Video"_s, Icon::Videocam, nullptr, offlineVideos},
+        {Videos, u"Video"_s, Icon::Videocam, videosView, offlineVideos, syncVideos},
 
         {Consumption, u"Förbrukat"_s, Icon::Inventory2, consumptionView, offlineConsumptionView},
 

@@ -1,9 +1,10 @@
 #include "screens/projects/journal/journal_images.h"
 
 #include "core/lists.h"
+#include "screens/projects/images/images_view.h"
+#include "screens/projects/images/project_gallery.h"
 #include "screens/projects/project_views.h"
 #include "services/media/annotation_renderer.h"
-#include "widgets/kit/hover.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -11,9 +12,13 @@ namespace {
 
 constexpr QSize tileSize(126, 94);
 
-PanelView opensGallery(ProjectWorkspace&, const ProjectImage& image, const ProjectImages&)
+PanelView opensGallery(ProjectWorkspace& workspace, const ProjectImage& image, const ProjectImages& gallery)
 {
-    return panel().radius(8).named(image.caption(u"Arbetsjournalbild"_s));
+    const auto open = [&workspace, id = image.id(), gallery] {
+        const qsizetype position = mapped(gallery, &ProjectImage::id).indexOf(id);
+        return workspace.area<ProjectGallery>().openJournalGallery(gallery, std::max<qsizetype>(position, 0));
+    };
+    return panel().radius(8).named(image.caption(u"Arbetsjournalbild"_s)).onTap(open);
 }
 
 View journalImageThumb(ProjectWorkspace& workspace, const ProjectImage& image, const ProjectImages& gallery)
@@ -22,7 +27,7 @@ View journalImageThumb(ProjectWorkspace& workspace, const ProjectImage& image, c
                                .cover()
                                .failure(Icon::BrokenImage, u"Bilden är inte tillgänglig offline"_s)
                                .sized(tileSize.width(), tileSize.height());
-    return opensGallery(workspace, image, gallery).of(thumbnail);
+    return withDeleteCross(workspace, image, opensGallery(workspace, image, gallery).of(thumbnail));
 }
 
 Task<QByteArray> loadMarked(PictureSource plain, WorkshopAnnotations markings)

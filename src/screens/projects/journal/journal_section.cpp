@@ -7,9 +7,9 @@
 #include "screens/projects/journal/journal_segment_composer.h"
 #include "screens/projects/journal/journal_writes.h"
 #include "screens/projects/journal/offline_note_views.h"
+#include "screens/projects/project_camera.h"
 #include "services/media/clipboard_image_service.h"
 #include "widgets/kit/kit.h"
-#include "widgets/media/workshop_camera_dialog.h"
 
 namespace dizur {
 namespace {
@@ -128,7 +128,8 @@ Task<std::optional<QString>> pasteJournalImage(Surface& page)
 
 Task<QStringList> captureJournalImages(ProjectWorkspace& workspace)
 {
-    return WorkshopCameraDialog::captureMany(workspace.page, u"Projektkamera · bilder till arbetsjournal"_s, 20);
+    return WorkshopCameraDialog::captureMany(
+        workspace.page, u"Projektkamera · bilder till arbetsjournal"_s, 20, projectCameraOptions(workspace));
 }
 
 View composer(ProjectWorkspace& workspace)

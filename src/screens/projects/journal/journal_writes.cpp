@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "screens/projects/project_views.h"
+#include "screens/projects/publishing/dummies_publishing.h"
 #include "services/media/annotation_sidecar.h"
 #include "widgets/kit/kit.h"
 
@@ -35,6 +36,7 @@ Task<Id> uploadSegmentImage(ProjectWorkspace& workspace, Id entryId, QString pat
         .annotationsJson = annotationsForPath(path).value_or(QString()),
         .logEntryId = entryId};
     const Id imageId = idOf(co_await workspace.api().projects().uploadProjectImage(workspace.projectId(), upload));
+    co_await workspace.area<DummiesPublishing>().publishPendingDummiesForPath(path, imageId);
     co_return imageId;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "screens/projects/project_workspace.h"
+
+namespace dizur {
+
+/// Adds, opens and deletes a project's pictures. Each action tells the user of its own failure.
+class ProjectGallery {
+public:
+    explicit ProjectGallery(ProjectWorkspace& workspace) : m_workspace(workspace) {}
+
+    /// Asks for a photo and its description, and stores it.
+    Task<> addImage();
+    /// Stores the photos with their markings, up to the first that fails, and reloads if any was stored.
+    Task<> storeImages(QList<ProjectImageUpload> uploads);
+
+    Task<> openProjectImage(ProjectImage image);
+    Task<> openJournalGallery(ProjectImages images, qsizetype start);
+    Task<> deleteProjectImage(ProjectImage image);
+
+private:
+    Task<std::optional<QByteArray>> readForViewer(ProjectImage image);
+    Task<> saveMarkings(Id imageId, QString annotationsJson);
+
+    ProjectWorkspace& m_workspace;
+    BusyFlag m_openingImage;
+    BusyFlag m_openingGallery;
+};
+
+} // namespace dizur

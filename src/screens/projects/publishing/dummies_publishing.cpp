@@ -1,0 +1,67 @@
+#include "screens/projects/publishing/dummies_publishing.h"
+
+#include "core/lists.h"
+#include "core/text.h"
+#include "screens/projects/project_views.h"
+#include "widgets/media/dummies_publish_dialog.h"
+
+namespace dizur {
+namespace {
+
+QList<DummiesPublishCandidate> candidatesOf(const ProjectSession& session)
+{
+    return mapped(filtered(session.images, &ProjectImage::id), [&](const ProjectImage& image) {
+        const QString id = intText(*image.id());
+        return DummiesPublishCandidate{
+            id, image.caption(u"Projektbild "_s + id), projectThumbnail(session, image, 320)()};
+    });
+}
+
+} // namespace
+
+Task<> DummiesPublishing::publishDummies(ProjectImage image)
+{
+    if (!m_workspace.isServer() || !image.id())
+        co_return;
+    const auto choice = co_await showDummiesPublishDialog(m_workspace.page, candidatesOf(m_workspace),
+        image.caption(u"Verkligt exempel från projekt"_s), intText(*image.id()));
+    if (!choice)
+        co_return;
+
+    const auto busy = m_workspace.busy.hold();
+    const QString groupId = newUuid();
+    for (const QString& id : choice->imageIds)
+        co_await publish(parseInteger(id).value(), *choice, groupId);
+    co_await m_workspace.load();
+    const qsizetype count = choice->imageIds.size();
+    m_workspace.page.showMessage(
+        intText(count) + (count == 1 ? u" bild"_s : u" bilder"_s) + u" publicerade till Användarupplevelser."_s);
+}
+
+void DummiesPublishing::queueCameraDummies(const DummiesPublishDraft& choice)
+{
+    if (m_workspace.isServer() && !choice.imageIds.isEmpty())
+        m_pendingDummies.append({newUuid(), choice});
+}
+
+Task<> DummiesPublishing::publishPendingDummiesForPath(QString path, Id imageId)
+{
+    const auto due =
+        filtered(m_pendingDummies, [&](const auto& pending) { return pending.choice.imageIds.contains(path); });
+    for (const PendingDummiesPublication& publication : due) {
+        co_await publish(imageId, publication.choice, publication.groupId);
+        for (PendingDummiesPublication& pending : m_pendingDummies) {
+            if (pending.groupId == publication.groupId)
+                pending.choice.imageIds.removeAll(path);
+        }
+        m_pendingDummies.removeIf([](const auto& pending) { return pending.choice.imageIds.isEmpty(); });
+    }
+}
+
+Task<> DummiesPublishing::publish(Id imageId, DummiesPublishDraft choice, QString groupId)
+{
+    co_await m_workspace.api().workshop().publishProjectImageToDummies(
+        m_workspace.projectId(), imageId, {choice.title, choice.category, choice.comment, groupId});
+}
+
+} // namespace dizur

@@ -1,0 +1,211 @@
+#include "screens/projects/videos/project_videos.h"
+
+#include "core/lists.h"
+#include "screens/projects/images/project_gallery.h"
+#include "screens/projects/project_camera.h"
+#include "services/media/video_library_service.h"
+#include "widgets/kit/dialog.h"
+#include "widgets/media/project_video_player_screen.h"
+
+#include <QScopeGuard>
+
+namespace dizur {
+namespace {
+
+QString markersJson(const WorkshopVideoMarkers& markers)
+{
+    return QString::fromUtf8(Json::arrayOf(markers).toUtf8());
+}
+
+/// The file arrived, but not the request that follows it.
+bool lacksDetails(const ProjectVideo& video, const LocalWorkshopVideo& copy)
+{
+    return copy.durationMs && !video.durationMs() && video.markers().isEmpty();
+}
+
+} // namespace
+
+std::optional<LocalWorkshopVideo> ProjectVideos::localForServer(const ProjectVideo& video) const
+{
+    const std::optional<Id> id = video.id();
+    return firstWhere(m_workspace.localVideos, [&](const auto& local) { return id && local.serverId == id; });
+}
+
+QList<LocalWorkshopVideo> ProjectVideos::localOnly() const
+{
+    return filtered(m_workspace.localVideos, [](const auto& local) { return !local.serverId; });
+}
+
+Task<> ProjectVideos::openVideoCamera()
+{
+    const QStringList photos = co_await WorkshopCameraDialog::captureMany(
+        m_workspace.page, u"Arbetsvideo · foto, ljud och markörer"_s, 20, projectCameraOptions(m_workspace));
+    co_await m_workspace.area<ProjectGallery>().storeImages(
+        mapped(photos, [](const QString& path) { return ProjectImageUpload{.path = path}; }));
+}
+
+Task<> ProjectVideos::uploadCapturedVideo(WorkshopVideoCapture capture)
+{
+    LocalWorkshopVideo video;
+    try {
+        video = remember(co_await VideoLibraryService::saveCapture(m_workspace.projectId(), capture));
+    } catch (const Error& error) {
+        m_workspace.page.showMessage(u"Kunde inte spara lokal råvideo: "_s + error.text());
+        throw;
+    }
+    if (m_workspace.isServer()) {
+        if (const std::optional<Error> failure = co_await failureOf(upload(video)))
+            m_workspace.page.showMessage(
+                u"Råvideon är säker lokalt men serverkopian misslyckades: "_s + failure->text());
+    }
+    co_await readLists();
+}
+
+Task<> ProjectVideos::uploadPendingLocalVideo(LocalWorkshopVideo video)
+{
+    if (!m_workspace.isServer() || latest(video).serverId)
+        co_return;
+    const auto busy = m_workspace.busy.hold();
+    try {
+        co_await upload(video);
+        co_await readLists();
+    } catch (const Error& error) {
+        m_workspace.page.showMessage(u"Kunde inte synka videon: "_s + error.text());
+    }
+}
+
+Task<> ProjectVideos::syncMissingVideoCopies(bool manual)
+{
+    if (!m_workspace.isServer() || m_workspace.busy || !(manual || VideoLibraryService::autoLocalCopyEnabled()))
+        co_return;
+    const auto busy = m_workspace.busy.hold();
+    try {
+        qsizetype fetched = 0;
+        for (const ProjectVideo& video : filtered(records<ProjectVideo>(m_workspace.videos), &ProjectVideo::id)) {
+            if (const std::optional<LocalWorkshopVideo> copy = localForServer(video); !copy) {
+                co_await fetchCopy(video);
+                ++fetched;
+            } else if (lacksDetails(video, *copy)) {
+                co_await sendDetails(*copy);
+                co_await readLists();
+            }
+        }
+        co_await readLocalList();
+        if (manual && fetched > 0)
+            m_workspace.page.showMessage(u"Hämtade "_s + intText(fetched) + u" videor till den lokala videomappen."_s);
+        else if (manual)
+            m_workspace.page.showMessage(u"Alla servervideor finns redan lokalt."_s);
+    } catch (const Error& error) {
+        m_workspace.page.showMessage(u"Videosynkningen avbröts: "_s + error.text());
+    }
+}
+
+Task<> ProjectVideos::playLocalVideo(LocalWorkshopVideo video, QString title)
+{
+    return m_workspace.page.open<ProjectVideoPlayerScreen>(
+        video, title, [this, video](const WorkshopVideoMarkers& markers) { return saveMarkers(video, markers); });
+}
+
+Task<> ProjectVideos::openProjectVideo(ProjectVideo video)
+{
+    // A second click during the download must not open a second player.
+    if (!m_workspace.isServer() || !video.id() || m_opening.contains(*video.id()))
+        co_return;
+    m_opening.insert(*video.id());
+    const auto opened = qScopeGuard([&] { m_opening.remove(*video.id()); });
+    const auto busy = m_workspace.busy.hold();
+    try {
+        const LocalWorkshopVideo copy = co_await fetchCopy(video);
+        co_await playLocalVideo(copy, video.caption(u"Arbetsvideo"_s));
+    } catch (const Error& error) {
+        m_workspace.page.showMessage(u"Kunde inte öppna videon: "_s + error.text());
+    }
+}
+
+Task<> ProjectVideos::deleteProjectVideo(ProjectVideo video)
+{
+    if (!m_workspace.isServer() || !video.id())
+        co_return;
+    if (!co_await confirmDestructive(m_workspace.page, u"Ta bort serverkopian?"_s,
+            u"Videon tas bort från serverbiblioteket. En redan synkad lokal råfil på PC/mobil lämnas orörd."_s,
+            u"Ta bort serverkopia"_s))
+        co_return;
+    try {
+        co_await m_workspace.api().projects().deleteProjectVideo(m_workspace.projectId(), *video.id());
+        if (const std::optional<LocalWorkshopVideo> copy = localForServer(video))
+            remember(VideoLibraryService::markServerRemoved(*copy));
+        co_await readLists();
+    } catch (const Error& error) {
+        m_workspace.page.showMessage(error.text());
+    }
+}
+
+Task<> ProjectVideos::upload(LocalWorkshopVideo video)
+{
+    const ProjectVideo stored(
+        co_await m_workspace.api().projects().uploadProjectVideo(m_workspace.projectId(), video.localPath));
+    if (!stored.id())
+        throw Error(u"Servervideon saknar id."_s);
+    // Before anything else can fail: a video that does not know its server copy would be uploaded again.
+    video = remember(VideoLibraryService::markUploaded(latest(video), *stored.id()));
+    if (!m_workspace.videos.contains(stored))
+        m_workspace.videos.append(stored);
+    co_await sendDetails(video);
+}
+
+Task<> ProjectVideos::sendDetails(LocalWorkshopVideo video)
+{
+    co_await m_workspace.api().projects().updateProjectVideo(
+        m_workspace.projectId(), *video.serverId, markersJson(video.markers), video.durationMs);
+}
+
+Task<LocalWorkshopVideo> ProjectVideos::fetchCopy(ProjectVideo video)
+{
+    co_return remember(
+        co_await VideoLibraryService::ensureServerVideoLocal(m_workspace.api(), m_workspace.projectId(), video));
+}
+
+Task<> ProjectVideos::saveMarkers(LocalWorkshopVideo video, WorkshopVideoMarkers markers)
+{
+    video = remember(VideoLibraryService::updateMarkers(latest(video), markers));
+    if (video.serverId && m_workspace.isServer())
+        co_await m_workspace.api().projects().updateProjectVideo(
+            m_workspace.projectId(), *video.serverId, markersJson(markers));
+    co_await readLists();
+}
+
+Task<> ProjectVideos::readLocalList()
+{
+    const int ticket = m_localChanges.next();
+    const auto stored = co_await VideoLibraryService::listProjectVideos(m_workspace.projectId());
+    if (m_localChanges.isCurrent(ticket))
+        m_workspace.localVideos = stored;
+}
+
+Task<> ProjectVideos::readLists()
+{
+    co_await readLocalList();
+    if (m_workspace.isServer())
+        m_workspace.videos = co_await m_workspace.api().projects().listProjectVideos(m_workspace.projectId());
+}
+
+LocalWorkshopVideo ProjectVideos::latest(const LocalWorkshopVideo& video) const
+{
+    return firstWhere(m_workspace.localVideos, [&](const auto& local) {
+        return local.localPath == video.localPath;
+    }).value_or(video);
+}
+
+LocalWorkshopVideo ProjectVideos::remember(const LocalWorkshopVideo& video)
+{
+    m_localChanges.next();
+    QList<LocalWorkshopVideo>& videos = m_workspace.localVideos;
+    if (const auto known = std::ranges::find(videos, video.localPath, &LocalWorkshopVideo::localPath);
+        known != videos.end())
+        *known = video;
+    else
+        videos.prepend(video);
+    return video;
+}
+
+} // namespace dizur

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "models/projects/project_video.h"
+#include "screens/projects/project_workspace.h"
+
+#include <QSet>
+
+namespace dizur {
+
+/// Records, plays and copies a project's work videos. A local file is never removed here.
+/// Each action tells the user of its own failure.
+class ProjectVideos {
+public:
+    explicit ProjectVideos(ProjectWorkspace& workspace) : m_workspace(workspace) {}
+
+    std::optional<LocalWorkshopVideo> localForServer(const ProjectVideo& video) const;
+    /// Those that the server does not have.
+    QList<LocalWorkshopVideo> localOnly() const;
+
+    Task<> openVideoCamera();
+    /// Stores a recording locally and then on the server. It throws to the camera when nothing was stored, and when the
+    /// server's list cannot be read afterwards.
+    Task<> uploadCapturedVideo(WorkshopVideoCapture capture);
+    Task<> uploadPendingLocalVideo(LocalWorkshopVideo video);
+    /// Unless `manual`, it obeys the preference for automatic copies and says nothing when all goes well.
+    Task<> syncMissingVideoCopies(bool manual = false);
+
+    Task<> playLocalVideo(LocalWorkshopVideo video, QString title = u"Arbetsvideo"_s);
+    /// Fetches the local copy if there is none, and plays it.
+    Task<> openProjectVideo(ProjectVideo video);
+    Task<> deleteProjectVideo(ProjectVideo video);
+
+private:
+    Task<> upload(LocalWorkshopVideo video);
+    Task<> sendDetails(LocalWorkshopVideo video);
+    Task<LocalWorkshopVideo> fetchCopy(ProjectVideo video);
+    Task<> saveMarkers(LocalWorkshopVideo video, WorkshopVideoMarkers markers);
+    Task<> readLocalList();
+    Task<> readLists();
+
+    /// A sidecar is rewritten whole, and a video may be played while it is uploaded. So every change starts from
+    /// latest() and ends in remember().
+    LocalWorkshopVideo latest(const LocalWorkshopVideo& video) const;
+    LocalWorkshopVideo remember(const LocalWorkshopVideo& video);
+
+    ProjectWorkspace& m_workspace;
+    QSet<Id> m_opening;
+    Generation m_localChanges;
+};
+
+} // namespace dizur

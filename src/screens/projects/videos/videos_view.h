@@ -1,0 +1,10 @@
+#pragma once
+
+#include "screens/projects/project_workspace.h"
+
+namespace dizur {
+
+/// The section "Video", online and in local mode.
+View videosView(ProjectWorkspace& workspace);
+
+} // namespace dizur

@@ -1,0 +1,183 @@
+#include "core/text.h"
+#include "project_media_test.h"
+#include "services/media/annotation_sidecar.h"
+#include "widgets/kit/scrolling.h"
+
+#include <QtTest/qtestmouse.h>
+
+namespace dizur {
+
+class ProjectImagesTest : public ProjectMediaTest {
+protected:
+    void addFile(const QString& description)
+    {
+        sandbox.pickers.willPick(sandbox.makeFile(u"kort.png"_s, samplePicture(3)));
+        click("Bild");
+        click("Bildfil");
+        type("Beskrivning", description);
+    }
+
+    void deleteByCross(const Target& picture)
+    {
+        QWidget* shown = see(picture);
+        reveal(shown);
+        drainEvents();
+        QTest::mouseMove(rootWidget().windowHandle(), shown->mapTo(&rootWidget(), shown->rect().center()));
+        see("Ta bort bilden");
+        EXPECT_EQ(count("Ta bort bilden"), 1);
+        click("Ta bort bilden");
+        click("Ta bort");
+        settle();
+    }
+
+    const QString upload = u"POST /api/projects/1/images"_s;
+    const QString arrow = uR"([{"type":"arrow","points":[[0.7,0.6],[0.4,0.4]]}])"_s;
+};
+
+TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
+{
+    workshop.table("project_images").update(1, Json::object({{"annotations_json", arrow}}));
+    ProjectWorkspace& workspace = openProject();
+    click("Bilder");
+    addFile(u" Spräckt lödning vid nätdelens stora glättningskondensator "_s);
+    select("Bildtyp", u"Felbild"_s);
+    snap(u"projects-add-image"_s);
+    click("Spara");
+    see("fault");
+    EXPECT_TRUE(workshop.last(upload).query("caption").startsWith(u"Spräckt"));
+    EXPECT_EQ(workshop.count(publishing), 0);
+    snap(u"projects-images"_s);
+
+    click("Kortet före reparation");
+    click("Redigera markeringar");
+    click("Rensa alla markeringar");
+    click("Rensa");
+    click("Spara markeringar");
+    see("Markera bilden");
+    EXPECT_FALSE(workspace.images[0].annotationsJson().contains(u"arrow"));
+    click("AI-analysera bilden");
+    see("Egen fråga");
+    click("Avbryt");
+
+    workshop.once("DELETE /api/projects/1/images/2", ServerAnswer::error(500, "Låst"));
+    select(beside(u"worklog"_s, "Bildmeny"), u"Ta bort"_s);
+    click("Ta bort");
+    seeMessage(u"Låst"_s);
+    deleteByCross("Svälld kondensator");
+    EXPECT_FALSE(workshop.table("project_images").has(2));
+    EXPECT_EQ(workspace.images.size(), 2);
+}
+
+TEST_F(ProjectImagesTest, OpeningAPictureReleasesOnlyItsOwnHold)
+{
+    ProjectWorkspace& workspace = openProject();
+    click("Bilder");
+    const auto save = workspace.busy.hold();
+    const QString file = u"GET /api/projects/1/images/1/file"_s;
+    workshop.hold(file);
+    click("Kortet före reparation");
+    click("Kortet före reparation");
+    workshop.release();
+    click("Stäng");
+    settle();
+    EXPECT_EQ(workshop.count(file), 1);
+    EXPECT_FALSE(isEnabled("Redigera projekt"));
+}
+
+TEST_F(ProjectImagesTest, AJournalTileOpensTheGalleryAtItsPicture)
+{
+    workshop.table("project_images").update(1, Json::object({{"log_entry_id", 3}, {"annotations_json", arrow}}));
+    openProject();
+    click("Svälld kondensator");
+    see("2 / 2");
+    click("Bild 1");
+    settle();
+    EXPECT_FALSE(shows("Kunde inte öppna bilden"));
+    EXPECT_EQ(workshop.count("GET /api/projects/1/images/1/file"), 1);
+    click("Stäng");
+    deleteByCross("Kortet före reparation");
+    EXPECT_FALSE(workshop.table("project_images").has(1));
+}
+
+TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)
+{
+    openLocalProject();
+    click("Bilder");
+    see("Inga projektbilder ännu.");
+    addFile(u" "_s);
+    click("Spara");
+    click("Projektbild");
+    see("Kopiera till urklipp");
+    EXPECT_FALSE(shows("Markera bilden") || shows("Publicera till dummies") || shows("AI-analysera bilden"));
+    click("Stäng");
+    EXPECT_FALSE(shows("Bildmeny") || shows("Ta bort bilden"));
+    EXPECT_EQ(workshop.count(), 0);
+
+    openReadCopy();
+    click("Bilder");
+    click("Kortet före reparation");
+    seeMessage(u"Bilden finns inte offline."_s);
+    EXPECT_FALSE(shows("Bildmeny") || shows("Ta bort bilden") || isEnabled("Bild"));
+}
+
+TEST_F(ProjectImagesTest, StoredPicturesArePublishedAsOneGroup)
+{
+    workshop.table("project_images").update(2, R"({"caption": " "})"_json);
+    openProject();
+    click("Bilder");
+    select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
+    click("Projektbild 2");
+    click("Publicera");
+    seeMessage(u"2 bilder publicerade till Användarupplevelser."_s);
+    select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);
+    click("Publicera");
+    seeMessage(u"1 bild publicerade till Användarupplevelser."_s);
+
+    const QList<ServerRequest> sent = workshop.requests(publishing);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0].json["title"], "Kortet före reparation");
+    EXPECT_EQ(sent[1].json, sent[0].json);
+    EXPECT_EQ(sent[1].path(), u"/api/projects/1/images/2/publish-dummies"_s);
+    EXPECT_EQ(sent[2].json["title"], "Verkligt exempel från projekt");
+    EXPECT_NE(sent[2].json["group_id"], sent[0].json["group_id"]);
+}
+
+TEST_F(ProjectImagesTest, ACameraPhotoIsPublishedOncePerChoiceAfterItsUpload)
+{
+    openProject();
+    click("Bilder");
+    click("Bild");
+    click("Kamera");
+    takePhoto();
+    storeAnnotationsForPath(cameras.pictures.at(0), arrow);
+    publishLastPhoto(u"Första"_s);
+    publishLastPhoto(u"Andra"_s);
+    click("Använd bilden");
+    EXPECT_EQ(workshop.count(publishing), 0);
+    click("Spara");
+    settle();
+    EXPECT_TRUE(workshop.last(upload).part("annotations_json").content.contains("arrow"));
+    ASSERT_EQ(workshop.count("POST /api/projects/1/images/3/publish-dummies"), 2);
+    EXPECT_EQ(workshop.last(publishing).json["title"], "Andra");
+}
+
+TEST_F(ProjectImagesTest, TheJournalsCameraRecordsAndItsPublicationSurvivesAFailedSave)
+{
+    openProject();
+    click("Öppna kamera");
+    recordWithOneMarker();
+    takePhoto();
+    publishLastPhoto(u"Svälld"_s);
+    click("Använd 1");
+    EXPECT_EQ(workshop.table("project_videos").rows.size(), 1);
+
+    workshop.once(publishing, ServerAnswer::error(500, "Stängt"));
+    click("Spara arbetssegment");
+    seeMessage(u"Stängt"_s);
+    click("Spara arbetssegment");
+    settle();
+    EXPECT_EQ(workshop.count(publishing), 2);
+    EXPECT_EQ(workshop.last(publishing).path(), u"/api/projects/1/images/4/publish-dummies"_s);
+}
+
+} // namespace dizur

@@ -1,0 +1,174 @@
+#include "models/projects/project_video.h"
+#include "project_media_test.h"
+#include "services/media/video_library_service.h"
+
+namespace dizur {
+
+class ProjectVideosTest : public ProjectMediaTest {
+protected:
+    static LocalWorkshopVideo localVideo() { return await(VideoLibraryService::listProjectVideos(1)).value(0); }
+
+    void addServerVideo(const Json& fields)
+    {
+        const QString clip = sandbox.path(u"klipp.mp4"_s);
+        writeSampleVideo(clip);
+        serverVideos.addFile(fields.with("project_id", 1), readFile(clip));
+    }
+
+    void recordWhileUploadsFail()
+    {
+        openProject();
+        click("Video");
+        workshop.once(upload, ServerAnswer::error(507, "Full disk"));
+        click("Öppna kamera");
+        recordWithOneMarker();
+        seeMessage(u"Råvideon är säker lokalt men serverkopian misslyckades: "_s);
+        click("Stäng");
+        see("00:03 · 1 markörer");
+    }
+
+    void renameMarker(const QString& name)
+    {
+        click("Döp eller kommentera markör");
+        type("Namn", name);
+        click("Spara");
+    }
+
+    const QString upload = u"POST /api/projects/1/videos"_s;
+    const QString update = u"PATCH /api/projects/1/videos/*"_s;
+    SampleTable& serverVideos = workshop.table("project_videos");
+};
+
+TEST(ProjectVideoTexts, GiveLengthAndSize)
+{
+    EXPECT_EQ(videoDuration({}), u"okänd längd"_s);
+    EXPECT_EQ(videoDuration(0), u"okänd längd"_s);
+    EXPECT_EQ(videoDuration(59'999), u"00:59"_s);
+    EXPECT_EQ(videoDuration(3'600'000), u"1:00:00"_s);
+    EXPECT_EQ(videoSize(-1), QString());
+    EXPECT_EQ(videoSize(1'073'741'823), u"1024 MB"_s);
+    EXPECT_EQ(videoSize(1'610'612'736), u"1.5 GB"_s);
+}
+
+TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnce)
+{
+    recordWhileUploadsFail();
+    EXPECT_TRUE(serverVideos.rows.isEmpty());
+
+    workshop.once(update, ServerAnswer::error(500, "Upptagen"));
+    click("Synka till server");
+    seeMessage(u"Kunde inte synka videon: "_s);
+    see("Videomeny");
+    EXPECT_FALSE(shows("Synka till server"));
+
+    restart();
+    openProject();
+    click("Video");
+    see("00:03 · 0 MB · 1 markörer · server + lokal kopia");
+    EXPECT_FALSE(shows("Endast lokalt"));
+    ASSERT_EQ(serverVideos.rows.size(), 1);
+    EXPECT_EQ(serverVideos.file(1).body, readFile(cameras.recordings.at(0)));
+}
+
+TEST_F(ProjectVideosTest, MarkersEditedAroundAnUploadKeepTheServerId)
+{
+    recordWhileUploadsFail();
+    workshop.hold(upload);
+    click("Synka till server");
+    click("Arbetsvideo · lokal råfil");
+    renameMarker(u"Under"_s);
+    workshop.waitFor(upload, 2);
+    workshop.release();
+    settle();
+    EXPECT_EQ(ProjectVideo(serverVideos.row(1)).markers().at(0).label(), u"Under"_s);
+
+    renameMarker(u"Efter"_s);
+    settle();
+    EXPECT_EQ(localVideo().serverId, 1);
+    EXPECT_EQ(ProjectVideo(serverVideos.row(1)).markers().at(0).label(), u"Efter"_s);
+}
+
+TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
+{
+    addServerVideo(R"({"caption": "Byte av C12", "duration_ms": 3725000, "file_size_bytes": 1610612736})"_json);
+    addServerVideo(R"({"markers_json": "{trasig", "original_filename": "a.MOV"})"_json);
+    addServerVideo(R"({"caption": "Provlyssning", "duration_ms": 61000, "markers_json": [{"time_ms": 5}]})"_json);
+    VideoLibraryService::setAutoLocalCopyEnabled(false);
+    ProjectWorkspace& workspace = openProject();
+    click("Video");
+    see("okänd längd · 0 markörer · server");
+    click("Byte av C12");
+    see("Öppna råvideon i extern spelare");
+    click("Tillbaka");
+    see("1:02:05 · 1.5 GB · 0 markörer · server + lokal kopia");
+
+    workshop.once("DELETE /api/projects/1/videos/1", ServerAnswer::error(500, "Låst"));
+    for (const bool refused : {true, false}) {
+        select(nth(0, "Videomeny"), u"Ta bort serverkopia"_s);
+        click("Ta bort serverkopia");
+        settle();
+        EXPECT_NE(shows("Endast lokalt"), refused);
+    }
+    seeMessage(u"Låst"_s);
+    see("Arbetsvideo 1");
+    sandbox.clock.advance(5s);
+    snap(u"projects-videos"_s);
+
+    workshop.once("GET /api/projects/1/videos/3/file", ServerAnswer::error(500));
+    click("Synka lokala kopior");
+    seeMessage(u"Videosynkningen avbröts: "_s);
+    see("okänd längd · 0 markörer · server + lokal kopia");
+    click("Synka lokala kopior");
+    seeMessage(u"Hämtade 1 videor till den lokala videomappen."_s);
+    click("Synka lokala kopior");
+    seeMessage(u"Alla servervideor finns redan lokalt."_s);
+
+    addServerVideo(Json::object());
+    await(workspace.load());
+    VideoLibraryService::setAutoLocalCopyEnabled(true);
+    click("Video");
+    settle();
+    EXPECT_EQ(workspace.localVideos.size(), 4);
+}
+
+TEST_F(ProjectVideosTest, AFailedPhotoUploadIsShownAndWhatWasStoredIsListed)
+{
+    ProjectWorkspace& workspace = openProject();
+    const QString photo = u"POST /api/projects/1/images"_s;
+    workshop.hold(photo);
+    click("Video");
+    click("Öppna kamera");
+    takePhoto();
+    takePhoto();
+    click("Använd 2");
+    workshop.waitFor(photo);
+    workshop.refuse(photo, 507);
+    workshop.release();
+    seeMessage(u"Bilduppladdningen misslyckades"_s);
+    EXPECT_EQ(workspace.images.size(), 3);
+    EXPECT_FALSE(workspace.busy);
+}
+
+TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)
+{
+    ProjectWorkspace& workspace = openLocalProject();
+    click("Video");
+    snap(u"projects-videos-empty"_s);
+    click("Öppna kamera");
+    {
+        const FullDisk full(u"Video"_s);
+        recordWithOneMarker();
+        seeMessage(u"Kunde inte spara lokal råvideo: "_s);
+    }
+    recordWithOneMarker();
+    takePhoto();
+    publishLastPhoto(u"Lokal"_s);
+    click("Använd 1");
+    settle();
+    EXPECT_EQ(count("Väntar på serverkopiering"), 1);
+    EXPECT_FALSE(shows("Synka till server") || shows("Synka lokala kopior"));
+    EXPECT_EQ(readFile(workspace.images.at(0).path()), readFile(cameras.pictures.at(0)));
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+} // namespace dizur
