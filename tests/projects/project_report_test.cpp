@@ -129,6 +129,17 @@ TEST_F(ProjectReportTest, ALocalProjectHasItsRecordAndItsPictures)
     EXPECT_FALSE(text.contains("Arbetsjournal"));
 }
 
+TEST_F(ProjectReportTest, WhatIsHigherThanAPageContinuesOnTheNext)
+{
+    workshop.table("project_images").update(1, Json::object({{"caption", u"lång rad\n"_s.repeated(200)}}));
+    workshop.table("projects").update(1, Json::object({{"project_type", u"egen typ\n"_s.repeated(120)}}));
+    openProject();
+    exportReport();
+    const QString text = reportText();
+    EXPECT_EQ(text.count("lång rad"), 200);
+    EXPECT_EQ(text.count("egen typ"), 120);
+}
+
 TEST_F(ProjectReportTest, AFailureOffersNoFile)
 {
     ProjectWorkspace& workspace = openProject();

@@ -74,6 +74,35 @@ TEST_F(RepairImport, RefusesATamperedOrEmptyFile)
     EXPECT_EQ(workshop.count(imports), 0);
 }
 
+TEST_F(RepairImport, TourOfTheLargestJournal)
+{
+    const QString question = "**Användarens originaltext:**\nVad mäter jag nu?\n";
+    const QString answer = "**Assistentens ordagranna utdrag (historik):**\n";
+    const QString step = "Mät över **C12** igen.\n";
+    SampleBundle bundle;
+    bundle.setInEntry("body_md", question + answer + step.repeated(5000) + (question + answer + step).repeated(500));
+    JsonList entries = bundle.journal["entries"].items();
+    while (entries.size() < 2000)
+        entries.append(entries.last().with("id", intText(entries.size())).with("order", entries.size() + 10));
+    bundle.journal.set("entries", entries);
+
+    openProject(2);
+    preview(bundle.zip());
+    see("Importera 2000 valda journalposter");
+    click("Avmarkera alla");
+    click("Importera 2. Rippelmätning");
+    snap(u"projects-bundle-large"_s);
+    confirmImport();
+    see("Journalen importerad");
+    click("Stäng");
+    see("Importerad dialog · 1002 delar");
+    click("Minimera");
+    click("Läs dialog");
+    see(containing("Mät över C12 igen."));
+    EXPECT_LT(count("Du · originaltext"), 10);
+    snap(u"projects-imported-dialogue-long"_s);
+}
+
 TEST_F(RepairImport, NeedsTheServer)
 {
     openLocalProject();

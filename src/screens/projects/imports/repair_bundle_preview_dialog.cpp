@@ -61,7 +61,7 @@ View metric(const QString& label, qsizetype count)
 View metrics(const RepairBundlePreview& preview)
 {
     const auto data = [&](const char* name) { return preview.dataCounts.value(QString::fromLatin1(name)); };
-    return grid(124).of({
+    return grid(144).of({
         metric(u"Journalposter"_s, preview.entries.size()),
         metric(u"Mätningar"_s, data("measurements")),
         metric(u"Mätplaner"_s, data("measurement_plans")),
@@ -156,7 +156,7 @@ View RepairBundlePreviewDialog::entryChooser()
             textButton(u"Välj alla"_s, [this] { selectAll(); }).dense().disabledWhen(m_importing),
             textButton(u"Avmarkera alla"_s, [this] { m_selected.clear(); }).dense().disabledWhen(m_importing),
         }),
-        virtualList(m_preview.entries, entry).padding(0).maxHeight(360),
+        virtualList(m_preview.entries, entry).padding({0, 0, 12, 0}).maxHeight(360),
     });
 }
 
@@ -169,7 +169,7 @@ View RepairBundlePreviewDialog::entryCard(const RepairPreviewEntry& entry)
     const View content = expander(listRow(name).subtitle(details), [body = entry.bodyMd] { return longText(body); })
                              .open(membership(m_unfolded, entry.id))
                              .grow();
-    return card(row({padded({0, 10, 0, 0}, mark), content}).gap(0).alignItems(Qt::AlignTop)).padding({8, 2, 2, 2});
+    return card(row({padded({0, 12, 0, 0}, mark), content}).gap(0).alignItems(Qt::AlignTop)).padding({8, 2, 2, 2});
 }
 
 View RepairBundlePreviewDialog::importButton()
