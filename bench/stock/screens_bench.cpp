@@ -1,13 +1,12 @@
 #include "budget.h"
-#include "core/database.h"
 #include "driver/ui_test.h"
-#include "large_stock.h"
+#include "large_local_stock.h"
 #include "sample/sample_workshop.h"
 #include "screens/stock/global_search_screen.h"
 #include "screens/stock/inventory_screen.h"
 #include "screens/stock/lot/component_detail_screen.h"
-#include "services/local/local_database.h"
 #include "services/local/workshop_store.h"
+#include "typing.h"
 #include "widgets/kit/scrolling.h"
 
 namespace dizur {
@@ -33,38 +32,6 @@ protected:
         workshop.on(thumbnails, ServerAnswer::bytes(samplePicture(1), "image/png"));
     }
 
-    static void fillLocalFile()
-    {
-        const LargeStock stock(lotCount);
-        Database::Transaction transaction(localDatabase());
-        for (Json place : stock.locations) {
-            place.remove("path");
-            localDatabase().insert("locations", place.with("created_at", "2025"));
-        }
-        for (Json lot : stock.lots) {
-            lot.set("package_name", lot["package"]).set("created_at", "2025").set("quantity", 500);
-            for (const char* key : {"package", "component_id", "location"})
-                lot.remove(key);
-            localDatabase().insert("inventory", lot);
-        }
-        transaction.commit();
-    }
-
-    /// The median over typing a query and deleting it again, so that most keys change the hits.
-    double keyPressTime(const QString& field)
-    {
-        const QString query = "sortiment 1234";
-        click(field);
-        int pressed = 0;
-        const auto pressAndPaint = [&] {
-            const int step = pressed++ % 8;
-            press(step < 4 ? QKeySequence(query.right(4).at(step)) : QKeySequence(Qt::Key_Backspace));
-            drainEvents();
-        };
-        type(field, query.chopped(4));
-        return millisecondsOf(pressAndPaint, 41);
-    }
-
     void openComponents(const AppSettings& settings)
     {
         show<InventoryScreen>(settings, InventoryScreenOptions{.initialView = "components"});
@@ -85,7 +52,7 @@ TEST_F(StockScreensBench, SearchingAndScrollingTheStock)
     budget("A scrolled frame of lot cards", scrolledFrameTime(widget<Scroller>()), 16);
     settle();
     budget("Memory with 20,000 lots, the server included", residentMiB(), 300, "MiB");
-    budget("Key press to painted hits in the stock", keyPressTime("Sök i lagret"), 16);
+    budget("Key press to painted hits in the stock", keyPressTime(*this, "Sök i lagret"), 16);
 }
 
 TEST_F(StockScreensBench, SearchingEverything)
@@ -93,22 +60,22 @@ TEST_F(StockScreensBench, SearchingEverything)
     serve(lotCount);
     show<GlobalSearchScreen>(online);
     see("Alla områden");
-    budget("Key press to painted hits in the global search", keyPressTime("Sök i hela Dizur"), 16);
+    budget("Key press to painted hits in the global search", keyPressTime(*this, "Sök i hela Dizur"), 16);
 }
 
 TEST_F(StockScreensBench, SearchingAHundredThousandLots)
 {
     serve(100'000);
     openComponents(online);
-    budget("Key press to painted hits among 100,000 lots", keyPressTime("Sök i lagret"), 6 * 16);
+    budget("Key press to painted hits among 100,000 lots", keyPressTime(*this, "Sök i lagret"), 6 * 16);
     show<GlobalSearchScreen>(online);
     see("Alla områden");
-    budget("The same in the global search", keyPressTime("Sök i hela Dizur"), 6 * 16);
+    budget("The same in the global search", keyPressTime(*this, "Sök i hela Dizur"), 6 * 16);
 }
 
 TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)
 {
-    fillLocalFile();
+    fillLocalFile(LargeStock(lotCount));
     const AppSettings local{StorageMode::Local, {}, {}, {}, {}, "member", {}};
     budget("Opening 20,000 local lots", millisecondsOf([&] { openComponents(local); }, 5), 250);
 

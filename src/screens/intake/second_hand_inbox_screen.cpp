@@ -123,9 +123,12 @@ View SecondHandInboxScreen::actionMenu(Id find)
     const QList<MenuItem> items = mapped(findActions(), [&](const FindAction& action) {
         return MenuItem{action.menuItem, [this, find, action] { return decide(find, action); }};
     });
-    return menuButton(Icon::MoreVert, u"Välj vad som ska hända med fyndet"_s, items)
-        .busyWhile([this, find] { return m_deciding == find; })
-        .disabledWhen([this] { return m_deciding.has_value(); });
+    const ButtonView menu = menuButton(Icon::MoreVert, u"Välj vad som ska hända med fyndet"_s, items);
+    // A press on the disabled menu must not open the find.
+    menu.widget()->setAttribute(Qt::WA_NoMousePropagation);
+    return menu.busyWhile([this, find] { return m_deciding == find; }).disabledWhen([this] {
+        return m_deciding.has_value();
+    });
 }
 
 Task<> SecondHandInboxScreen::load()

@@ -8,6 +8,8 @@
 #include "services/intake/save_checks.h"
 #include "services/local/workshop_store.h"
 
+#include <QElapsedTimer>
+
 namespace dizur {
 namespace {
 
@@ -133,7 +135,14 @@ void IntakeSaver::resetChoices(const QList<StockLot>& stock, const QString& mess
 Task<> IntakeSaver::saveLocalRows()
 {
     const DraftRows rows = m_attempt.rows;
+    QElapsedTimer sincePause;
+    sincePause.start();
     for (const DraftRow& row : rows) {
+        // The local file answers at once, so a long list would otherwise never let the progress show.
+        if (sincePause.hasExpired(25)) {
+            co_await nextTurn();
+            sincePause.restart();
+        }
         if (!m_owner.isShown())
             co_return;
         if (!isSameAccount())
