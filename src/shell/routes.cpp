@@ -42,8 +42,7 @@ Page* gatedStockPage(const QString& route, const RouteContext& context)
 
 } // namespace
 
-Page* pageFor(
-    [[maybe_unused]] const QString& route, [[maybe_unused]] const QString& arguments, const RouteContext& context)
+Page* pageFor(const QString& route, const QString& arguments, const RouteContext& context)
 {
     const AppSettings& settings = context.settings;
 

@@ -66,44 +66,46 @@ private:
             .gap(0);
     }
 
+    static View logo()
+    {
+        const View mark = stack({
+            icon(Icon::Memory).size(25).color(Tone::Primary).align(Qt::AlignCenter),
+            padded(6, dot(Tone::Secondary, 5)).align(Qt::AlignTop | Qt::AlignRight),
+        });
+        return panel(mark).background(Tone::PrimaryContainer).border(Tone::Primary).radius(10).sized(42, 42);
+    }
+
     View header()
     {
-        const View logo = panel(stack({
-                                    icon(Icon::Memory).size(25).color(Tone::Primary).align(Qt::AlignCenter),
-                                    padded(6, dot(Tone::Secondary, 5)).align(Qt::AlignTop | Qt::AlignRight),
-                                }))
-                              .background(Tone::PrimaryContainer)
-                              .border(Tone::Primary)
-                              .radius(10)
-                              .sized(42, 42);
         const View names = column().gap(1).grow().of({
             row({text(u"Dizur"_s).size(20).bold().letterSpacing(0.2).lines(1), status(true)}),
             text(u"ELEKTRONIKTRYVO"_s).size(9).bold().letterSpacing(1.25).color(Tone::Secondary).lines(1),
             caption(m_settings.displayName.value_or(u"Min dizur"_s)).lines(1),
         });
         const View collapse = iconButton(Icon::ChevronLeft, u"Fäll in menyn"_s, [this] { m_state.expanded = false; });
-        return row({logo, names, collapse}).gap(12).padding({16, 14, 8, 14});
+        return row({logo(), names, collapse}).gap(12).padding({16, 14, 8, 14});
     }
 
     View rail()
     {
-        return scrollable().padding({0, 8}).of(column()
-                .alignItems(Qt::AlignHCenter)
-                .of({
-                    iconButton(Icon::Menu, u"Fäll ut menyn"_s, [this] { m_state.expanded = true; }),
-                    status(false),
-                    divider().width(40),
-                    onlyIf(m_settings.isServer(), railButton(m_inbox)),
-                    railButton({u"Lager"_s, Icon::Inventory2, u"/stock/overview"_s}),
-                    onlyIf(m_settings.isServer(), railButton(m_documents)),
-                    railButton({u"BOM"_s, Icon::FactCheck, u"/bom"_s}),
-                    railButton({u"Projekt"_s, Icon::Handyman, u"/projects/active"_s}),
-                    railButton({u"3D-utskrift"_s, Icon::ViewInAr, u"/3d/projects"_s}),
-                    railButton(m_identify),
-                    railButton({u"Dizur för dummies"_s, Icon::School, u"/dummies"_s}),
-                    spacer(),
-                    railButton(m_preferences),
-                }));
+        const View buttons = column()
+                                 .alignItems(Qt::AlignHCenter)
+                                 .of({
+                                     iconButton(Icon::Menu, u"Fäll ut menyn"_s, [this] { m_state.expanded = true; }),
+                                     status(false),
+                                     divider().width(40),
+                                     onlyIf(m_settings.isServer(), railButton(m_inbox)),
+                                     railButton({u"Lager"_s, Icon::Inventory2, u"/stock/overview"_s}),
+                                     onlyIf(m_settings.isServer(), railButton(m_documents)),
+                                     railButton({u"BOM"_s, Icon::FactCheck, u"/bom"_s}),
+                                     railButton({u"Projekt"_s, Icon::Handyman, u"/projects/active"_s}),
+                                     railButton({u"3D-utskrift"_s, Icon::ViewInAr, u"/3d/projects"_s}),
+                                     railButton(m_identify),
+                                     railButton({u"Dizur för dummies"_s, Icon::School, u"/dummies"_s}),
+                                     spacer(),
+                                     railButton(m_preferences),
+                                 });
+        return scrollable(buttons).padding({0, 8});
     }
 
     RowView entry(const Entry& target)

@@ -7,12 +7,22 @@
 #include "widgets/media/swipe_image_gallery.h"
 
 namespace dizur {
+namespace {
+
+FlowView contributionsIntro()
+{
+    const QString about = u"Bilder och anteckningar som publicerats från dina verkliga projekt. Kategorierna används "
+                          "nu så att samlingen går att sortera bättre när den växer."_s;
+    return column({heading(u"Användarupplevelser"_s), text(about).muted()}).padding({0, 16, 0, 4});
+}
+
+} // namespace
 
 DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settings))
 {
     setTitle(u"Dizur för dummies"_s);
-    setBody(virtualList(
-        [this] { return groups(); }, [this](const ContributionGroup& group) { return contributionCard(group); })
+    const auto entry = [this](const ContributionGroup& group) { return contributionCard(group); };
+    setBody(virtualList([this] { return groups(); }, entry)
             .contentWidth(900)
             .header(header())
             .footer(progressBar().visibleWhen(m_loading)));
@@ -20,17 +30,6 @@ DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settin
 
 View DummiesScreen::header()
 {
-    const View contributionsIntro =
-        column()
-            .padding({0, 16, 0, 4})
-            .visibleWhen([this] { return !groups().isEmpty(); })
-            .of({
-                heading(u"Användarupplevelser"_s),
-                text(
-                    u"Bilder och anteckningar som publicerats från dina verkliga projekt. Kategorierna används nu så att "
-                    "samlingen går att sortera bättre när den växer."_s)
-                    .muted(),
-            });
     return column({
         heading(u"Sökbar tryvoshandbok"_s),
         text(
@@ -39,7 +38,7 @@ View DummiesScreen::header()
         padded({0, 4}, searchField(u"Sök t.ex. svullen kondensator, kallödning, Q17, polaritet..."_s, m_search)),
         card(text(u"Ingen träff."_s)).visibleWhen([this] { return articles().isEmpty() && groups().isEmpty(); }),
         forEach([this] { return articles(); }, [this](const Article& article) { return articleCard(article); }),
-        contributionsIntro,
+        contributionsIntro().visibleWhen([this] { return !groups().isEmpty(); }),
     });
 }
 

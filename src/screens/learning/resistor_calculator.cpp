@@ -52,24 +52,25 @@ class ResistorColorCalculator : public Section {
 public:
     ResistorColorCalculator()
     {
-        const View result = panel()
-                                .background(Tone::PrimaryContainer)
-                                .radius(10)
-                                .padding(16)
-                                .of(column().gap(4).of({
-                                    heading([this] { return m_bands.valueText(); }).size(26).selectable(),
-                                    text([this] { return u"Toleransområde: "_s + m_bands.rangeText(); }).selectable(),
-                                }));
         setBody(card(column().gap(12).of({
             title(u"Interaktiv färgringskalkylator"_s),
             segmented(m_bands.bandCount, {{4, u"4 band"_s}, {5, u"5 band"_s}}),
             make<ResistorPainter>([this] { return m_bands.colors(); }).height(190),
             selectors(),
-            result,
+            result(),
         })));
     }
 
 private:
+    View result()
+    {
+        const View lines = column().gap(4).of({
+            heading([this] { return m_bands.valueText(); }).size(26).selectable(),
+            text([this] { return u"Toleransområde: "_s + m_bands.rangeText(); }).selectable(),
+        });
+        return panel(lines).background(Tone::PrimaryContainer).radius(10).padding(16);
+    }
+
     View selectors()
     {
         using Band = const ResistorBandOption&;

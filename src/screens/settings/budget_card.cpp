@@ -68,7 +68,9 @@ private:
         });
         BudgetLimits limits;
         const auto read = [&] {
-            limits = {.daily = amountOf(daily), .monthly = amountOf(monthly), .session = amountOf(session)};
+            limits.monthly = amountOf(monthly);
+            limits.daily = amountOf(daily);
+            limits.session = amountOf(session);
         };
         if (!co_await ask(*this,
                 {.title = u"AI-kostnadstak"_s,

@@ -18,6 +18,26 @@ struct WindowsUpdateUiState {
     }
 };
 
+View besideIcon(Icon symbol, Tone tone, const QString& message)
+{
+    return row({icon(symbol).size(32).color(tone).align(Qt::AlignTop), text(message).selectable().grow()}).gap(16);
+}
+
+/// Answers only when the user wants the update.
+class UpdateOfferDialog : public DialogOf<bool> {
+public:
+    UpdateOfferDialog(const QString& installed, const DizurUpdateInfo& info)
+    {
+        const QString size = info.sizeText ? u"Storlek: "_s + *info.sizeText + u'\n' : QString();
+        const QString message = u"Installerad: "_s + installed + u"\nNy version: "_s + info.version + u'\n' + size
+            + u"\nPaketet hämtas och verifieras. Dizur stängs, uppdateras och startas sedan om automatiskt."_s;
+        setTitle(u"Uppdatera till "_s + info.version + u'?');
+        setContent(besideIcon(Icon::SystemUpdateAlt, Tone::Primary, message));
+        setActions(
+            {cancelButton(u"Inte nu"_s), filledButton(u"Uppdatera nu"_s, Icon::Download, [this] { finish(true); })});
+    }
+};
+
 /// Runs the update, and cannot be closed meanwhile. It answers only with a failure: success ends the program.
 class UpdateProgressDialog : public DialogOf<Error> {
 public:
@@ -102,23 +122,18 @@ private:
 
     Task<> offerUpdate(DizurUpdateInfo info)
     {
-        const QString size = info.sizeText ? u"Storlek: "_s + *info.sizeText + u'\n' : QString();
-        const Question offer = {
-            .title = u"Uppdatera till "_s + info.version + u'?',
-            .message = u"Installerad: "_s + *m_installed + u"\nNy version: "_s + info.version + u'\n' + size
-                + u"\nPaketet hämtas och verifieras. Dizur stängs, uppdateras och startas sedan om automatiskt."_s,
-            .accept = u"Uppdatera nu"_s,
-            .cancel = u"Inte nu"_s,
-        };
-        if (!co_await ask(*this, offer))
+        if (!co_await open<UpdateOfferDialog>(*m_installed, info))
             co_return;
-        if (const auto failure = co_await open<UpdateProgressDialog>(m_service, info)) {
-            const QString advice =
-                u"Den installerade versionen har lämnats orörd. Försök igen när nätverket är stabilt. "
-                "Om felet återkommer, kontrollera Dizur_update.log på skrivbordet."_s;
-            co_await inform(
-                *this, u"Uppdateringen kunde inte slutföras"_s, failure->text() + u"\n\n"_s + advice, u"OK"_s);
-        }
+        if (const auto failure = co_await open<UpdateProgressDialog>(m_service, info))
+            co_await tellFailure(*failure);
+    }
+
+    Task<bool> tellFailure(const Error& failure)
+    {
+        const QString advice = u"Den installerade versionen har lämnats orörd. Försök igen när nätverket är stabilt. "
+                               "Om felet återkommer, kontrollera Dizur_update.log på skrivbordet."_s;
+        const View content = besideIcon(Icon::ErrorOutline, Tone::Error, failure.text() + u"\n\n"_s + advice);
+        return ask(*this, {.title = u"Uppdateringen kunde inte slutföras"_s, .content = content, .cancel = {}});
     }
 
     UpdateService m_service;

@@ -1,5 +1,6 @@
 #include "services/account/settings_service.h"
 
+#include "core/address.h"
 #include "core/build_settings.h"
 #include "platform/preferences.h"
 #include "services/account/user_profile.h"
@@ -51,9 +52,8 @@ AppSettings SettingsService::load()
 
 void SettingsService::saveServer(const QString& serverUrl, const UserProfile& user)
 {
-    Preferences::get().setAll(Json::object({{modeKey, "server"},
-        {serverUrlKey, serverUrl.endsWith(u'/') ? serverUrl.chopped(1) : serverUrl}, {userIdKey, user.id},
-        {usernameKey, user.username}, {displayNameKey, user.displayName}, {roleKey, user.role}}));
+    Preferences::get().setAll(Json::object({{modeKey, "server"}, {serverUrlKey, withoutTrailingSlash(serverUrl)},
+        {userIdKey, user.id}, {usernameKey, user.username}, {displayNameKey, user.displayName}, {roleKey, user.role}}));
 }
 
 void SettingsService::saveLocal(const QString& displayName, const QString& localProfileId)

@@ -1,5 +1,6 @@
 #include "services/api/api_request.h"
 
+#include "core/address.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "services/account/session_service.h"
@@ -234,7 +235,7 @@ HttpRequest ApiRequest::httpRequest() const
     if (m_hasInvalidId)
         throw Error::argument(u"Ogiltigt ID."_s);
     HttpRequest request = m_http;
-    request.url = HttpClient::parseAddress((m_baseUrl.endsWith(u'/') ? m_baseUrl.chopped(1) : m_baseUrl) + m_path);
+    request.url = HttpClient::parseAddress(withoutTrailingSlash(m_baseUrl) + m_path);
     if (!m_query.isEmpty())
         request.url.setQuery(QString::fromLatin1(m_query.join('&')), QUrl::StrictMode);
     if (m_json)

@@ -1,5 +1,6 @@
 #include "services/update/windows_update_service.h"
 
+#include "core/address.h"
 #include "core/build_settings.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -21,7 +22,7 @@ bool isWindowsProgram()
 } // namespace
 
 WindowsUpdateService::WindowsUpdateService(QString baseUrl, WindowsUpdateConfig config)
-    : m_base(baseUrl.endsWith(u'/') ? baseUrl.chopped(1) : baseUrl), m_config(std::move(config))
+    : m_base(withoutTrailingSlash(baseUrl)), m_config(std::move(config))
 {
 }
 
