@@ -6,8 +6,58 @@
 #include "screens/printing/three_d_projects_screen.h"
 #include "widgets/kit/scrolling.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <future>
+#include <thread>
+
 namespace dizur {
 namespace {
+
+/// Serves one file from a thread of its own. The stand-in server would send it on the UI thread, and count as a stall.
+class FileServer {
+public:
+    explicit FileServer(const QByteArray& content)
+        : m_thread([this, answer = ServerAnswer::bytes(content).withHeader("Connection", "close").onTheWire()] {
+              serve(answer);
+          })
+    {
+    }
+    ~FileServer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    /// For the stand-in server to answer with.
+    ServerAnswer redirect()
+    {
+        const QByteArray address = "http://127.0.0.1:" + QByteArray::number(m_port.get_future().get());
+        return ServerAnswer::error(302).withHeader("Location", address + "/file");
+    }
+
+private:
+    void serve(const QByteArray& answer)
+    {
+        QTcpServer listener;
+        listener.listen(QHostAddress::LocalHost);
+        m_port.set_value(listener.serverPort());
+        while (!m_stop) {
+            if (!listener.hasPendingConnections() && !listener.waitForNewConnection(20))
+                continue;
+            const std::unique_ptr<QTcpSocket> socket(listener.nextPendingConnection());
+            socket->waitForReadyRead();
+            socket->write(answer);
+            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten()) {
+            }
+        }
+    }
+
+    std::promise<quint16> m_port;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
 
 Json record(Id id, const Json& members)
 {
@@ -81,7 +131,8 @@ TEST_F(Printing, ALargeProject)
 TEST_F(Printing, AGalleryPageOfLargePhotos)
 {
     const QByteArray photo = sampleJpeg({4000, 3000}).leftJustified(5'000'000, '\0');
-    workshop.on("GET /api/print3d/files/*", ServerAnswer::bytes(photo));
+    FileServer files(photo);
+    workshop.on("GET /api/print3d/files/*", files.redirect());
     workshop.table("3d_projects").add(R"({"title": "Foton"})"_json);
     workshop.table("3d_parts").add(R"({"project_id": 1})"_json);
     workshop.table("3d_revisions").add(R"({"part_id": 1})"_json);
@@ -102,6 +153,7 @@ TEST_F(Printing, AGalleryPageOfLargePhotos)
     double stall = 0;
     budget("Memory for 36 photos of 12 MP", addedMemoryOf([&] { stall = longestStallOf(lookAtAll); }), 400, "MiB");
     budget("The longest stall meanwhile", stall, 50);
+    EXPECT_GT(count("Klicka för att förstora bilden"), 0);
     EXPECT_GE(workshop.count("GET /api/print3d/files/*"), 36);
 }
 

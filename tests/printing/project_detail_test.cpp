@@ -174,6 +174,25 @@ TEST_F(ThreeDDetail, OpenCardsAndTheScrollPositionSurviveAChange)
     EXPECT_EQ(widget<Scroller>()->offset(), offset);
 }
 
+TEST_F(ThreeDDetail, ATestAndALinkAreRegisteredAndARefusedFormKeepsItsText)
+{
+    openProject("Delar & CAD");
+    workshop.once("POST /api/print3d/revisions/1/tests", ServerAnswer::error(500));
+    click("Registrera fysiskt test");
+    select("Resultat", "Fungerar inte");
+    type("Observation / testförfarande", "Haken brast.");
+    click("Spara prov");
+    see("3D-åtgärden misslyckades (500)");
+    finishWith("Spara prov");
+    EXPECT_EQ(workshop.last("POST /api/print3d/revisions/1/tests").body,
+        R"({"outcome":"fungerar_ej","description":"Haken brast.","measurements":"","next_change":""})");
+
+    click("Länka");
+    select("Välj projekt", workshop.table("projects").row(1)["title"].text());
+    click("Länka");
+    see("Projekt #1");
+}
+
 TEST_F(ThreeDDetail, TheMenuSetsTheCoverAndArchives)
 {
     openProject("Delar & CAD");
