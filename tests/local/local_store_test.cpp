@@ -163,6 +163,19 @@ TEST_F(LocalStoreTest, AProjectKeepsItsOwnCopiesOfItsImages)
     EXPECT_TRUE(await(store.listProjectImages(newer.id())).isEmpty());
 }
 
+TEST_F(LocalStoreTest, ImagesAddedAtTheSameTimeDoNotReplaceEachOther)
+{
+    const Id project = await(store.createProject({"Radio", "repair"})).id();
+    const Timestamp time = sandbox.clock.now();
+    const auto add = [&](const char* content) {
+        sandbox.clock.set(time);
+        return await(store.addProjectImage(project, {.path = sandbox.makeFile("a.png", content)}))["path"].text();
+    };
+    const QString first = add("first");
+    EXPECT_EQ(readFile(add("second")), "second");
+    EXPECT_EQ(readFile(first), "first");
+}
+
 TEST_F(LocalStoreTest, TheStorageModeDecidesWhereAChangeGoes)
 {
     StandInServer server;

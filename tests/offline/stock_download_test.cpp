@@ -134,6 +134,21 @@ TEST_F(StockDownload, AFailureKeepsTheEarlierCopy)
     EXPECT_EQ(listFolder(parentPath(copyPath())).size(), 1);
 }
 
+TEST_F(StockDownload, ADownloadFollowsTheLibraryAndNeverRecreatesOneThatHasGone)
+{
+    server.on("GET /api/inventory/1/images", R"([{"id": 4}])"_json);
+    server.on("GET /api/inventory/1/images/4/file", ServerAnswer::bytes("lot"));
+    const QString root = createFolder(sandbox.path("disk/library"));
+    const auto switchLibrary = [&](auto...) { sandbox.preferences.set("dizur_offline_media_root_v1", root); };
+    download({Components}, {.progress = switchLibrary});
+    EXPECT_EQ(copy().rows(Components).size(), 1);
+    EXPECT_TRUE(cache().imageFile(Components, 1, 4));
+
+    const auto unplug = [&](auto...) { removeFolder(parentPath(root)); };
+    EXPECT_EQ(errorOf([&] { download({Components}, {.progress = unplug}); }).kind(), Error::Kind::FileSystem);
+    EXPECT_FALSE(folderExists(parentPath(root)));
+}
+
 TEST_F(StockDownload, TheBackupIsReadOnlyWhenTheCopyIsMissingAndAForeignCopyNever)
 {
     EXPECT_FALSE(await(cache().read()));

@@ -8,6 +8,8 @@
 #include "services/local/local_database.h"
 #include "services/local/location_paths.h"
 
+#include <QScopeGuard>
+
 namespace dizur {
 namespace {
 
@@ -126,6 +128,21 @@ Json lotColumns(const LotFields& fields)
     columns.remove("package");
     return columns.merge(Json::object({{"package_name", fields.package}, {"location_id", fields.locationId},
         {"location", nullptr}, {"estimated_new_price", fields.estimatedNewPrice}}));
+}
+
+/// The copy is named by the time. A coarse clock, or one that was set back, must not make it replace an earlier one.
+QString copyProjectImage(Id projectId, const QString& source)
+{
+    static std::mutex naming;
+    const std::scoped_lock lock(naming);
+    const QString folder = joinPath(applicationSupportPath(u"project_images"_s), intText(projectId));
+    QString copy;
+    for (qint64 time = nowUtc().microseconds(); copy.isEmpty() || fileExists(copy); ++time)
+        copy = joinPath(folder, intText(time) + orElse(extension(source), u".jpg"_s));
+    auto cleanUp = qScopeGuard([&] { tryRemove(copy); });
+    copyFile(source, copy);
+    cleanUp.dismiss();
+    return copy;
 }
 
 } // namespace
@@ -282,9 +299,7 @@ Task<JsonList> LocalStore::listProjectImages(Id projectId) const
 Task<Json> LocalStore::addProjectImage(Id projectId, ProjectImageUpload image) const
 {
     localDatabase(); // nothing is copied for a database that cannot be opened
-    const QString name = intText(nowUtc().microseconds()) + orElse(extension(image.path), u".jpg"_s);
-    const QString copy = joinPath(applicationSupportPath(u"project_images"_s), intText(projectId), name);
-    co_await inBackground([&] { copyFile(image.path, copy); });
+    const QString copy = co_await inBackground([&] { return copyProjectImage(projectId, image.path); });
     const Json values = createdNow(Json::object({{"project_id", projectId}, {"path", copy},
         {"caption", image.caption.isEmpty() ? Json() : Json(image.caption)}}));
     co_return Json::object({{"id", localDatabase().insert(u"project_images"_s, values)}}).merge(values);

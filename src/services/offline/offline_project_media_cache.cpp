@@ -1,11 +1,8 @@
 #include "services/offline/offline_project_media_cache.h"
 
 #include "core/files.h"
-#include "core/sha256.h"
 #include "platform/clock.h"
 #include "services/offline/offline_library_storage.h"
-
-#include <QScopeGuard>
 
 namespace dizur {
 namespace {
@@ -47,15 +44,11 @@ bool store(const QString& path, const QByteArray& bytes)
         throw Error(u"Servern returnerade en tom bild."_s);
     if (bytes.size() > maxImageBytes)
         throw Error(u"Bild större än 80 MB – hämtas inte automatiskt."_s);
-
-    const QString temporary = path + u".hamtas_"_s + intText(nowUtc().microseconds());
-    const auto cleanUp = qScopeGuard([&] { tryRemove(temporary); });
-    writeFile(temporary, bytes);
-    if (sha256OfFile(temporary) != sha256(bytes))
-        throw Error(u"Verifiering av nedladdad bild misslyckades."_s);
     if (isStored(path))
         return false;
-    replaceFile(temporary, path);
+    writeFileSafely(path, bytes,
+        {.temporarySuffix = u".hamtas_"_s + intText(nowUtc().microseconds()),
+            .mismatchMessage = u"Verifiering av nedladdad bild misslyckades."_s});
     return true;
 }
 

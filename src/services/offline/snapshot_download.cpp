@@ -74,6 +74,7 @@ qint64 integerOrZero(const Json& value)
 
 Task<InventorySyncResult> downloadSnapshot(SnapshotDownload job)
 {
+    job.files.folder(); // without the library nothing is fetched
     if (!co_await job.api.healthCheck())
         throw Error::state(u"Servern är offline. Den befintliga lagerkopian behålls."_s);
     job.report(u"Hämtar lagerplatser och lagerlistor"_s, 0, listSteps);

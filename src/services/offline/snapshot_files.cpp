@@ -2,7 +2,6 @@
 
 #include "core/files.h"
 #include "platform/clock.h"
-#include "services/account/app_settings.h"
 #include "services/offline/offline_library_storage.h"
 
 #include <QFileInfo>
@@ -16,6 +15,11 @@ const QString snapshotName = u"snapshot_v1.json"_s;
 const QString unfinishedSuffix = u".ny_"_s;
 // Our replacement is one rename and leaves no backup, but a library may hold one from an interrupted older version.
 const QString backupSuffix = u".gammal"_s;
+
+QString timeSuffix(const QString& prefix)
+{
+    return prefix + intText(nowUtc().microseconds());
+}
 
 struct FileStamp {
     QString path;
@@ -39,26 +43,33 @@ struct KnownTime {
 std::mutex knownTimeMutex;
 KnownTime knownTime;
 
-QString timeSuffix(const QString& prefix)
+// Windows refuses to replace a file that is being read.
+std::mutex snapshotFileMutex;
+
+QByteArray readSnapshotFile(const QString& path)
 {
-    return prefix + intText(nowUtc().microseconds());
+    const std::scoped_lock lock(snapshotFileMutex);
+    return readFile(path);
+}
+
+void replaceSnapshotFile(const QString& path, QByteArrayView bytes)
+{
+    const std::scoped_lock lock(snapshotFileMutex);
+    writeFileSafely(path, bytes,
+        {.temporarySuffix = timeSuffix(unfinishedSuffix), .mismatchMessage = u"Lagerkopian kunde inte verifieras."_s});
 }
 
 } // namespace
 
-SnapshotFiles::SnapshotFiles(const AppSettings& settings)
-    : m_folder(OfflineLibraryStorage::mediaDirectoryFor(settings, u"inventory"_s)), m_scope(settings.accountScope())
+QString SnapshotFiles::folder() const
 {
-}
-
-QString SnapshotFiles::snapshotPath() const
-{
-    return joinPath(m_folder, snapshotName);
+    return OfflineLibraryStorage::mediaDirectoryFor(m_settings, u"inventory"_s);
 }
 
 std::optional<QString> SnapshotFiles::readablePath() const
 {
-    for (const QString& path : {snapshotPath(), snapshotPath() + backupSuffix}) {
+    const QString current = joinPath(folder(), snapshotName);
+    for (const QString& path : {current, current + backupSuffix}) {
         if (fileExists(path))
             return path;
     }
@@ -70,8 +81,8 @@ std::optional<OfflineInventorySnapshot> SnapshotFiles::read() const
     const auto path = readablePath();
     if (!path)
         return std::nullopt;
-    const OfflineInventorySnapshot snapshot(Json::parse(readFile(*path)));
-    if (!snapshot.belongsTo(m_scope))
+    const OfflineInventorySnapshot snapshot(Json::parse(readSnapshotFile(*path)));
+    if (!snapshot.belongsTo(scope()))
         throw Error::format(u"Lagerläskopian har oväntat format eller tillhör annat konto."_s);
     return snapshot;
 }
@@ -100,20 +111,20 @@ std::optional<Timestamp> SnapshotFiles::syncedAt() const
 
 void SnapshotFiles::write(const OfflineInventorySnapshot& snapshot) const
 {
-    for (const FolderEntry& entry : listFolder(m_folder)) {
+    const QString path = joinPath(folder(), snapshotName);
+    for (const FolderEntry& entry : listFolder(parentPath(path))) {
         if (entry.name.startsWith(snapshotName + unfinishedSuffix))
             tryRemove(entry.path);
     }
-    writeFileSafely(snapshotPath(), snapshot.json().toUtf8(),
-        {.temporarySuffix = timeSuffix(unfinishedSuffix), .mismatchMessage = u"Lagerkopian kunde inte verifieras."_s});
-    tryRemove(snapshotPath() + backupSuffix);
+    replaceSnapshotFile(path, snapshot.json().toUtf8());
+    tryRemove(path + backupSuffix);
     const std::scoped_lock lock(knownTimeMutex);
-    knownTime = {FileStamp::of(snapshotPath()), snapshot.syncedAt(), std::nullopt};
+    knownTime = {FileStamp::of(path), snapshot.syncedAt(), std::nullopt};
 }
 
 QString SnapshotFiles::imagePath(StockSection section, Id itemId, Id imageId) const
 {
-    return joinPath(m_folder, u"bilder"_s, sectionKey(section), intText(itemId), intText(imageId) + u".bin"_s);
+    return joinPath(folder(), u"bilder"_s, sectionKey(section), intText(itemId), intText(imageId) + u".bin"_s);
 }
 
 std::optional<QString> SnapshotFiles::storedImage(StockSection section, Id itemId, Id imageId) const

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "models/offline/offline_inventory_snapshot.h"
+#include "services/account/app_settings.h"
 
 namespace dizur {
 
-struct AppSettings;
-
 /// The files of one account's offline stock copy. Safe on any thread.
+///
+/// Each operation finds the library anew, since it may move, or lose its disk, during a long download.
 class SnapshotFiles {
 public:
-    /// Fails when the offline library's disk is missing.
-    explicit SnapshotFiles(const AppSettings& settings);
+    explicit SnapshotFiles(AppSettings settings) : m_settings(std::move(settings)) {}
 
-    const QString& scope() const { return m_scope; }
+    QString scope() const { return m_settings.accountScope(); }
+    /// Fails, as everything below does, when the library's disk is missing.
+    QString folder() const;
 
     std::optional<OfflineInventorySnapshot> read() const;
     /// As read() would tell it, but the outcome is remembered for as long as the file is unchanged.
@@ -24,12 +26,10 @@ public:
     void writeImage(StockSection section, Id itemId, Id imageId, QByteArrayView bytes) const;
 
 private:
-    QString snapshotPath() const;
     std::optional<QString> readablePath() const;
     QString imagePath(StockSection section, Id itemId, Id imageId) const;
 
-    QString m_folder;
-    QString m_scope;
+    AppSettings m_settings;
 };
 
 } // namespace dizur
