@@ -60,7 +60,8 @@ Task<> OfflineBrowserModel::load()
         if (m_loaded.stock && !tabs().contains(m_tab))
             m_tab = overviewTab;
     } catch (const Error& error) {
-        m_error = error.text();
+        if (ticket > m_appliedLoad)
+            m_error = error.text();
     }
     m_loading = false;
 }

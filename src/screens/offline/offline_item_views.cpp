@@ -3,9 +3,9 @@
 #include "core/files.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/kit.h"
-#include "widgets/kit/zoom_view.h"
 #include "widgets/stock/lot_card.h"
 #include "widgets/stock/offline_library_card.h"
+#include "widgets/stock/picture_dialog.h"
 
 namespace dizur {
 namespace {
@@ -24,16 +24,6 @@ PictureSource storedPicture(
     return {
         u"offline %1 %2 %3"_s.arg(settings.accountScope(), imageKey, version), [read] { return inBackground(read); }};
 }
-
-class PictureDialog : public Dialog {
-public:
-    explicit PictureDialog(const PictureSource& source)
-    {
-        setSize(850, 630);
-        setBody(padded({12, 0}, zoomablePicture(source, 0.5, 8)));
-        setActions({cancelButton(u"Stäng"_s)});
-    }
-};
 
 class ItemDialog : public Dialog {
 public:
@@ -79,7 +69,7 @@ private:
             tiles.push_back(panel(picture(source).placeholder(Icon::ImageNotSupported).radius(8).sized(108, 82))
                     .radius(8)
                     .named(u"Visa bild %1"_s.arg(tiles.size() + 1))
-                    .onTap([this, source] { return open<PictureDialog>(source); }));
+                    .onTap([this, source] { return open<PictureDialog>(source, QSize(850, 630), 8); }));
         }
         return onlyIf(!tiles.empty(), column({divider(), title(u"Artikelbilder"_s), wrap(tiles)}));
     }

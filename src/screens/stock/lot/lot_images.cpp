@@ -3,29 +3,19 @@
 #include "core/files.h"
 #include "screens/stock/lot/lot_model.h"
 #include "widgets/kit/kit.h"
-#include "widgets/kit/zoom_view.h"
 #include "widgets/media/photo_source_dialog.h"
+#include "widgets/stock/picture_dialog.h"
 #include "widgets/stock/stock_pictures.h"
 
 namespace dizur {
 namespace {
-
-class PictureDialog : public Dialog {
-public:
-    explicit PictureDialog(const PictureSource& source)
-    {
-        setSize(1000, 760);
-        setBody(padded({12, 0}, zoomablePicture(source, 0.5, 5)));
-        setActions({cancelButton(u"Stäng"_s)});
-    }
-};
 
 View tile(Surface& page, const PictureSource& thumbnail, const PictureSource& whole)
 {
     return panel(picture(thumbnail).cover().radius(12).placeholder(Icon::BrokenImage).sized(220, 180))
         .radius(12)
         .named(u"Visa bilden"_s)
-        .onTap([&page, whole] { return page.open<PictureDialog>(whole); });
+        .onTap([&page, whole] { return page.open<PictureDialog>(whole, QSize(1000, 760), 5); });
 }
 
 TextView noPicture()
