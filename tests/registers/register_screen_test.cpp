@@ -45,6 +45,8 @@ TEST_P(EitherMode, AConsumableRunsOutAndIsDeleted)
     see("SLUT");
     see("1 slut");
     EXPECT_FALSE(isEnabled("Minska med 1"));
+    clickAt(see("Minska med 1"), {8, 8});
+    EXPECT_FALSE(shows("Uppgifter"));
 
     click("Lödfläta");
     see("På · larma vid 1 st eller lägre");

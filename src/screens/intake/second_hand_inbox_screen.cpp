@@ -92,29 +92,19 @@ View SecondHandInboxScreen::inbox()
 View SecondHandInboxScreen::findCard(const SecondHandFind& find)
 {
     const QList<Id> images = find.imageIds();
-    const View tags =
-        wrap()
-            .padding({0, 4, 0, 0})
-            .of({
-                find.isDecided() ? badge(find.actionLabel(), Tone::SecondaryContainer)
-                                 : badge(u"Ny"_s, Tone::PrimaryContainer),
-                onlyIf(find.proposalCount() > 0, badge(intText(find.proposalCount()) + u" komponentförslag"_s)),
-            });
-    const View content =
-        row()
-            .gap(12)
-            .alignItems(Qt::AlignTop)
-            .of({
-                findPicture(m_settings, find, images.isEmpty() ? std::nullopt : std::optional(images.first()))
-                    .sized(82, 82),
-                column().gap(2).grow().of({
-                    text(find.title()).size(16).bold(),
-                    caption(find.placeName()),
-                    text(find.quickSummary()).lines(2),
-                    tags,
-                }),
-                actionMenu(find.id()),
-            });
+    const auto firstImage = images.isEmpty() ? std::nullopt : std::optional(images.first());
+    const View tags = wrap({
+        find.isDecided() ? badge(find.actionLabel(), Tone::SecondaryContainer) : badge(u"Ny"_s, Tone::PrimaryContainer),
+        onlyIf(find.proposalCount() > 0, badge(intText(find.proposalCount()) + u" komponentförslag"_s)),
+    });
+    const View lines = column().gap(2).grow().of({
+        text(find.title()).size(16).bold(),
+        caption(find.placeName()),
+        text(find.quickSummary()).lines(2),
+        padded({0, 4, 0, 0}, tags),
+    });
+    const View photo = findPicture(m_settings, find, firstImage).sized(82, 82);
+    const View content = row({photo, lines, actionMenu(find.id())}).gap(12).alignItems(Qt::AlignTop);
     return card(content).padding(12).onTap([this, find] { return showFind(*this, m_settings, find); });
 }
 
@@ -124,11 +114,8 @@ View SecondHandInboxScreen::actionMenu(Id find)
         return MenuItem{action.menuItem, [this, find, action] { return decide(find, action); }};
     });
     const ButtonView menu = menuButton(Icon::MoreVert, u"Välj vad som ska hända med fyndet"_s, items);
-    // A press on the disabled menu must not open the find.
-    menu.widget()->setAttribute(Qt::WA_NoMousePropagation);
-    return menu.busyWhile([this, find] { return m_deciding == find; }).disabledWhen([this] {
-        return m_deciding.has_value();
-    });
+    const Condition deciding = [this] { return m_deciding.has_value(); };
+    return menu.busyWhile([this, find] { return m_deciding == find; }).disabledWhen(deciding);
 }
 
 Task<> SecondHandInboxScreen::load()

@@ -49,14 +49,11 @@ View information(RegisterKind kind, const RegisterItem& item)
 
 View stockControls(const RegisterItem& item, const Handler<double>& adjust)
 {
-    const View buttons = row().gap(0).of({
+    return row().gap(0).of({
         iconButton(Icon::RemoveCircleOutline, u"Minska med 1"_s, [adjust] { return adjust(-1); })
             .enabledWhen(item.quantity() > 0),
         iconButton(Icon::AddCircleOutline, u"Öka med 1"_s, [adjust] { return adjust(1); }),
     });
-    // A press on the disabled minus must not open the item.
-    buttons.widget()->setAttribute(Qt::WA_NoMousePropagation);
-    return buttons;
 }
 
 } // namespace

@@ -40,8 +40,11 @@ void Panel::paintEvent(QPaintEvent*)
 
 void Panel::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = (m_onTap || m_onDoubleTap) && event->button() == Qt::LeftButton;
-    event->setAccepted(m_pressed);
+    // Qt hands us the presses on a disabled button, such as a card's minus. They are no taps on the card.
+    const QWidget* target = childAt(event->position().toPoint());
+    const bool takesPress = (m_onTap || m_onDoubleTap) && event->button() == Qt::LeftButton;
+    m_pressed = takesPress && (!target || target->isEnabled());
+    event->setAccepted(takesPress);
     if (m_pressed)
         update();
 }
