@@ -2,6 +2,7 @@
 #include "large_local_stock.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "services/account/settings_service.h"
+#include "services/local/local_store.h"
 #include "typing.h"
 #include "widgets/kit/scrolling.h"
 
@@ -40,6 +41,35 @@ TEST_F(UiTest, AFullListIntoALargeLocalStock)
         EXPECT_EQ(await(std::move(saved)), true);
     };
     budget("Saving 120 rows locally", millisecondsOf(save), 1000);
+}
+
+TEST_F(UiTest, AFullListOntoTheBalancesOfALargeLocalStock)
+{
+    SettingsService::saveLocal("Hemma", "p1");
+    fillLocalFile(LargeStock(20'000));
+    const LocalStore store;
+    JsonList rows;
+    for (int row = 1; row <= 120; ++row) {
+        const QString name = "XQ" + intText(row);
+        const LotFields fields{.name = name, .partNumber = name, .category = "IC", .manufacturer = "Exempel AB"};
+        rows.append(await(store.addInventory(fields, 5)).json());
+    }
+    IntakeDraft draft(false);
+    draft.setStock(await(store.listInventory()));
+    draft.setRows(rows);
+    draft.markDuplicates(true);
+    ASSERT_TRUE(draft.applyDuplicateAction(DuplicateAction::AddBalance));
+
+    QString status;
+    IntakeSaver saver(host(), SettingsService::load(), draft, status);
+    Completer<bool> answer;
+    auto saved = saver.saveAll([&](const QString&) { return status = "asked", answer.wait(); });
+    waitUntil([&] { return status == "asked"; });
+    const auto save = [&] {
+        answer.complete(true);
+        EXPECT_TRUE(await(std::move(saved)));
+    };
+    budget("Adding 120 rows to local balances", millisecondsOf(save), 1000);
 }
 
 } // namespace dizur

@@ -135,6 +135,23 @@ TEST_F(LocalIntake, ASaveThatBreaksOffGoesOnWithTheRemainingRows)
     EXPECT_EQ(std::ranges::find(lots, lot, &StockLot::id)->quantity(), 7);
 }
 
+TEST_F(LocalIntake, ATwinMadeByAnEarlierRowStopsAnAddition)
+{
+    const StockLot lot =
+        await(store->addInventory({.name = "NE555", .partNumber = "NE555", .category = "IC", .manufacturer = "Elkon"}, 4));
+    IntakeDraft draft(false);
+    draft.setStock(stock());
+    draft.setRows({lot.json(), lot.json(), lot.json()});
+    draft.rows()[0]->duplicateAction = draft.rows()[2]->duplicateAction = DuplicateAction::AddBalance;
+    QString status;
+    IntakeSaver saver(host(), settings, draft, status);
+
+    EXPECT_FALSE(await(saver.saveAll([](const QString&) { return ready(true); })));
+    see("Sparandet avbröts efter 2 bekräftade lagerposter: Dubblettvalet har ändrats. Granska raden på nytt.");
+    const QList<StockLot> lots = stock();
+    EXPECT_EQ(std::ranges::find(lots, lot.id(), &StockLot::id)->quantity(), 8);
+}
+
 TEST_F(LocalIntake, OneCategoryCanGoToEveryRow)
 {
     show<BulkInventoryScreen>(settings, true);
@@ -250,6 +267,7 @@ TEST_F(ServerIntake, AFailedReadingKeepsTheRows)
     click("Tolka bilder med AI");
     see("AI:n hittade inga tydliga komponentrader i bilden.");
     see("2. Granska 2 rader");
+    EXPECT_TRUE(shows("2 rader tolkade. Kontrollera allt innan du sparar."));
 }
 
 TEST_F(ServerIntake, Tour)

@@ -62,7 +62,7 @@ void IntakeDraft::setStock(const QList<StockLot>& lots)
     QSet<QString> used(m_createdCategories.begin(), m_createdCategories.end());
     m_lotsByName.clear();
     for (const StockLot& lot : lots) {
-        m_lotsByName[lot.name()].append(lot);
+        addToStock(lot);
         used.insert(lot.category());
     }
     QStringList names = used.values();
@@ -70,9 +70,14 @@ void IntakeDraft::setStock(const QList<StockLot>& lots)
     m_categories = categoryChoices(names);
 }
 
+QList<StockLot> IntakeDraft::namesakesOf(const ImportDraftRow& row) const
+{
+    return m_lotsByName.value(trim(row.typed.name));
+}
+
 void IntakeDraft::refreshDuplicate(ImportDraftRow& row) const
 {
-    row.duplicate = findLikelyDuplicate(row.toMap(), m_lotsByName.value(trim(row.typed.name)));
+    row.duplicate = findLikelyDuplicate(row.toMap(), namesakesOf(row));
     row.duplicateAction = DuplicateAction::SeparateComponent;
     row.duplicateMarked = false;
 }
@@ -98,9 +103,9 @@ bool IntakeDraft::allows(const ImportDraftRow& row, DuplicateAction action) cons
     return samePlace && (m_serverMode || row.images.isEmpty());
 }
 
-bool IntakeDraft::hasSameTarget(const ImportDraftRow& row, const QList<StockLot>& lots) const
+bool IntakeDraft::hasSameTarget(const ImportDraftRow& row) const
 {
-    return row.duplicate && sameListInventoryTarget(row.toMap(), *row.duplicate, lots)
+    return row.duplicate && sameListInventoryTarget(row.toMap(), *row.duplicate, namesakesOf(row))
         && allows(row, row.duplicateAction);
 }
 

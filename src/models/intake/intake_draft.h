@@ -35,11 +35,12 @@ public:
 
     /// Leaves the rows as they are; see refreshDuplicates().
     void setStock(const QList<StockLot>& lots);
+    void addToStock(const StockLot& lot) { m_lotsByName[lot.name()].append(lot); }
     void refreshDuplicate(ImportDraftRow& row) const;
     void refreshDuplicates();
     bool allows(const ImportDraftRow& row, DuplicateAction action) const;
-    /// Whether the row's duplicate is still the one lot in `lots` that it would join, and its choice is allowed.
-    bool hasSameTarget(const ImportDraftRow& row, const QList<StockLot>& lots) const;
+    /// Whether the row's duplicate is still the one lot in stock that it would join, and its choice is allowed.
+    bool hasSameTarget(const ImportDraftRow& row) const;
     void markDuplicates(bool marked);
     /// For the marked rows that allow it. False when there is none.
     bool applyDuplicateAction(DuplicateAction action);
@@ -64,6 +65,7 @@ public:
     QStringList sourceImages;
 
 private:
+    QList<StockLot> namesakesOf(const ImportDraftRow& row) const;
     void spreadCategory();
 
     bool m_serverMode;

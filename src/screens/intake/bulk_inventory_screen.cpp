@@ -11,6 +11,17 @@
 #include "widgets/stock/lot_form.h"
 
 namespace dizur {
+namespace {
+
+JsonList rowsOf(const Json& reading)
+{
+    const JsonList rows = Json(reading["rows"].orElse(Json::array()).asArray()).objects();
+    if (rows.isEmpty())
+        throw Error(u"AI:n hittade inga tydliga komponentrader i bilden."_s);
+    return rows;
+}
+
+} // namespace
 
 BulkInventoryScreen::BulkInventoryScreen(AppSettings settings, bool stayOpen)
     : m_settings(std::move(settings)),
@@ -19,9 +30,8 @@ BulkInventoryScreen::BulkInventoryScreen(AppSettings settings, bool stayOpen)
       m_saver(*this, m_settings, m_draft, m_status)
 {
     setTitle(u"Inventera från lista / låda"_s);
-    const View journal = iconButton(Icon::ReceiptLong, u"Granska sparjournal"_s, [this] {
-        return reviewSaveJournal();
-    }).disabledWhen(m_busy);
+    const auto review = [this] { return reviewSaveJournal(); };
+    const View journal = iconButton(Icon::ReceiptLong, u"Granska sparjournal"_s, review).disabledWhen(m_busy);
     setActions({onlyIf(m_settings.isServer(), journal), saveButton(u"Spara markerade"_s)});
 
     const Condition failed = [this] { return m_loadError.has_value(); };
@@ -136,11 +146,10 @@ View BulkInventoryScreen::duplicateActions()
 
 View BulkInventoryScreen::saveButton(const QString& label)
 {
-    return filledButton(label, Icon::Save, [this] {
-        return saveAll();
-    }).visibleWhen([this] {
-          return hasRows();
-      }).disabledWhen([this] { return m_busy || m_saver.isBlocked(); });
+    const auto save = [this] { return saveAll(); };
+    const Condition shown = [this] { return hasRows(); };
+    const Condition refused = [this] { return m_busy || m_saver.isBlocked(); };
+    return filledButton(label, Icon::Save, save).visibleWhen(shown).disabledWhen(refused);
 }
 
 Task<> BulkInventoryScreen::load()
@@ -169,13 +178,16 @@ Task<> BulkInventoryScreen::addSourceImage()
 Task<> BulkInventoryScreen::analyzeImages()
 {
     const auto busy = m_busy.hold();
-    m_status = u"AI:n läser listan. Inget sparas innan du godkänner raderna…"_s;
-    const Json answer = co_await ApiService(m_settings).stock().parseInventoryList(m_draft.sourceImages);
-    const JsonList rows = Json(answer["rows"].orElse(Json::array()).asArray()).objects();
-    if (rows.isEmpty())
-        throw Error(u"AI:n hittade inga tydliga komponentrader i bilden."_s);
-    m_draft.setRows(rows);
-    m_status = intText(rows.size()) + u" rader tolkade. Kontrollera allt innan du sparar."_s;
+    const QString before = std::exchange(m_status, u"AI:n läser listan. Inget sparas innan du godkänner raderna…"_s);
+    try {
+        const JsonList rows = rowsOf(co_await ApiService(m_settings).stock().parseInventoryList(m_draft.sourceImages));
+        m_draft.setRows(rows);
+        m_status = intText(rows.size()) + u" rader tolkade. Kontrollera allt innan du sparar."_s;
+    } catch (const Error&) {
+        // The rows stay, and so does what was said about them.
+        m_status = before;
+        throw;
+    }
 }
 
 Task<> BulkInventoryScreen::pasteList()
@@ -187,6 +199,7 @@ Task<> BulkInventoryScreen::pasteList()
             .title = u"Klistra in lista"_s,
             .content = textArea({}, list, 10, 22).hint(example).autofocus(),
             .accept = u"Tolka"_s,
+            .dismissible = false,
             .width = 748,
         });
     if (!accepted || isBlank(list) || m_busy)

@@ -15,7 +15,8 @@ Id AppSettings::workshopId() const
 
 bool AppSettings::isSameAccount(const AppSettings& other) const
 {
-    return mode == other.mode && serverUrl == other.serverUrl && userId == other.userId;
+    return mode == other.mode && serverUrl == other.serverUrl && userId == other.userId
+        && (isServer() || localProfileId == other.localProfileId);
 }
 
 QString AppSettings::accountScope() const

@@ -26,7 +26,7 @@ struct AppSettings {
     /// The user id; a state error when there is none.
     Id workshopId() const;
 
-    /// The same storage mode, server address and user id.
+    /// The same storage mode, server address and user id, and in local mode the same profile.
     bool isSameAccount(const AppSettings& other) const;
 
     /// A digest of the server address and the user id, under which the account's offline data and settings are kept.

@@ -16,9 +16,9 @@ public:
     /// Forgets the mode, the identity and the last location. The server address and the theme stay.
     static void reset();
 
-    /// Whether the stored mode, server address and user id are still those of `settings`.
+    /// Whether the stored account is still that of `settings`.
     static bool isCurrent(const AppSettings& settings);
-    /// A state error with `message` unless they are.
+    /// A state error with `message` unless it is.
     static void requireCurrent(const AppSettings& settings, const QString& message);
 
     static WorkshopThemePreference loadThemePreference();

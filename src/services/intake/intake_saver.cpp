@@ -6,7 +6,7 @@
 #include "services/api/api_service.h"
 #include "services/intake/online_inventory_journal.h"
 #include "services/intake/save_checks.h"
-#include "services/local/workshop_store.h"
+#include "services/local/local_store.h"
 
 #include <QElapsedTimer>
 
@@ -67,7 +67,7 @@ bool IntakeSaver::mayStart()
 {
     if (m_blocked)
         return false;
-    if (!isSameAccount()) {
+    if (!SettingsService::isCurrent(m_settings)) {
         m_owner.showMessage(u"Kontot har ändrats. Öppna listinventeringen på nytt."_s);
         return false;
     }
@@ -82,9 +82,9 @@ bool IntakeSaver::mayStart()
 Task<bool> IntakeSaver::confirmAndSave(Confirm confirm)
 {
     if (const DraftRows joining = filtered(m_attempt.rows, &ImportDraftRow::joinsDuplicate); !joining.isEmpty()) {
-        const QList<StockLot> stock = co_await WorkshopStore::of(m_settings)->listInventory();
-        if (!std::ranges::all_of(joining, [&](const DraftRow& row) { return m_draft.hasSameTarget(*row, stock); }))
-            resetChoices(stock, u"Lagret har ändrats. Kontrollera dubblettvalen på nytt."_s);
+        m_draft.setStock(co_await WorkshopStore::of(m_settings)->listInventory());
+        if (!std::ranges::all_of(joining, [this](const DraftRow& row) { return m_draft.hasSameTarget(*row); }))
+            resetChoices(u"Lagret har ändrats. Kontrollera dubblettvalen på nytt."_s);
     }
     if (!m_owner.isShown() || !co_await confirm(summary()) || !m_owner.isShown())
         co_return false;
@@ -113,21 +113,14 @@ QString IntakeSaver::summary() const
         .join(u'\n');
 }
 
-bool IntakeSaver::isSameAccount() const
-{
-    const AppSettings stored = SettingsService::load();
-    return stored.isSameAccount(m_settings) && stored.localProfileId == m_settings.localProfileId;
-}
-
 void IntakeSaver::requireUnchangedDraft() const
 {
-    if (!isSameAccount() || m_draft.snapshot() != m_attempt.snapshot)
+    if (!SettingsService::isCurrent(m_settings) || m_draft.snapshot() != m_attempt.snapshot)
         throw Error::state(u"Utkastet eller kontot har ändrats. Granska igen."_s);
 }
 
-void IntakeSaver::resetChoices(const QList<StockLot>& stock, const QString& message)
+void IntakeSaver::resetChoices(const QString& message)
 {
-    m_draft.setStock(stock);
     m_draft.refreshDuplicates();
     throw Error::state(message);
 }
@@ -135,6 +128,9 @@ void IntakeSaver::resetChoices(const QList<StockLot>& stock, const QString& mess
 Task<> IntakeSaver::saveLocalRows()
 {
     const DraftRows rows = m_attempt.rows;
+    // The stock may have changed while the question was open.
+    if (std::ranges::any_of(rows, &ImportDraftRow::joinsDuplicate))
+        m_draft.setStock(co_await LocalStore().listInventory());
     QElapsedTimer sincePause;
     sincePause.start();
     for (const DraftRow& row : rows) {
@@ -145,8 +141,7 @@ Task<> IntakeSaver::saveLocalRows()
         }
         if (!m_owner.isShown())
             co_return;
-        if (!isSameAccount())
-            throw Error::state(u"Kontot har ändrats."_s);
+        SettingsService::requireCurrent(m_settings, u"Kontot har ändrats."_s);
         row->savedLotId = co_await saveLocalRow(row);
         row->included = false;
         m_status = u"Sparar "_s + intText(++m_attempt.savedLocally) + u'/' + intText(rows.size()) + u'…';
@@ -158,15 +153,18 @@ Task<> IntakeSaver::saveLocalRows()
 
 Task<Id> IntakeSaver::saveLocalRow(DraftRow row)
 {
-    const auto store = WorkshopStore::of(m_settings);
+    const LocalStore store;
     if (!row->joinsDuplicate()) {
         const auto image = row->images.isEmpty() ? std::nullopt : std::optional(row->images.first());
-        co_return (co_await store->addInventory(row->typed.fieldsSoFar(), row->quantity, image)).id();
+        const StockLot lot = co_await store.addInventory(row->typed.fieldsSoFar(), row->quantity, image);
+        m_draft.addToStock(lot);
+        co_return lot.id();
     }
-    // The rows before this one have changed the stock.
-    if (!m_draft.hasSameTarget(*row, co_await store->listInventory()))
+    // The lot must be unchanged, and still without a twin, which a row before this one may have made.
+    const auto lot = co_await store.getInventory(row->duplicate->id());
+    if (!lot || !sameListInventoryTarget(row->toMap(), *row->duplicate, {*lot}) || !m_draft.hasSameTarget(*row))
         throw Error::state(u"Dubblettvalet har ändrats. Granska raden på nytt."_s);
-    co_return (co_await store->adjustInventory(row->duplicate->id(), row->quantity)).id();
+    co_return (co_await store.adjustInventory(lot->id(), row->quantity)).id();
 }
 
 Task<> IntakeSaver::saveServerBatch()
@@ -179,9 +177,10 @@ Task<> IntakeSaver::saveServerBatch()
     if (!m_owner.isShown())
         co_return;
     requireUnchangedDraft();
+    m_draft.setStock(stock);
     const DraftRows rows = m_attempt.rows;
     if (!std::ranges::all_of(rows, [&](const DraftRow& row) { return hasExactTarget(*row, stock); }))
-        resetChoices(stock, u"Lagret har ändrats. Granska dubblettvalen på nytt."_s);
+        resetChoices(u"Lagret har ändrats. Granska dubblettvalen på nytt."_s);
     const auto intents = mapped(rows, [&](const DraftRow& row) {
         return listInventorySaveIntent(
             row->toMap(), operationOf(row->duplicateAction), journal.ownerId(), row->images, row->duplicate);
@@ -206,7 +205,7 @@ bool IntakeSaver::hasExactTarget(const ImportDraftRow& row, const QList<StockLot
 {
     if (!row.joinsDuplicate())
         return true;
-    if (!m_draft.hasSameTarget(row, stock))
+    if (!m_draft.hasSameTarget(row))
         return false;
     const auto lots = filtered(stock, [&](const StockLot& lot) { return lot.id() == row.duplicate->id(); });
     return lots.size() == 1 && offlineInventoryIdentity(*row.duplicate) == offlineInventoryIdentity(lots.first());

@@ -38,9 +38,8 @@ private:
     bool mayStart();
     Task<bool> confirmAndSave(Confirm confirm);
     QString summary() const;
-    bool isSameAccount() const;
     void requireUnchangedDraft() const;
-    [[noreturn]] void resetChoices(const QList<StockLot>& stock, const QString& message);
+    [[noreturn]] void resetChoices( const QString& message);
 
     Task<> saveLocalRows();
     Task<Id> saveLocalRow(DraftRow row);
