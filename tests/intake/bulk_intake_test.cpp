@@ -137,8 +137,8 @@ TEST_F(LocalIntake, ASaveThatBreaksOffGoesOnWithTheRemainingRows)
 
 TEST_F(LocalIntake, ATwinMadeByAnEarlierRowStopsAnAddition)
 {
-    const StockLot lot =
-        await(store->addInventory({.name = "NE555", .partNumber = "NE555", .category = "IC", .manufacturer = "Elkon"}, 4));
+    const StockLot lot = await(
+        store->addInventory({.name = "NE555", .partNumber = "NE555", .category = "IC", .manufacturer = "Elkon"}, 4));
     IntakeDraft draft(false);
     draft.setStock(stock());
     draft.setRows({lot.json(), lot.json(), lot.json()});

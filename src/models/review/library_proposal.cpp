@@ -1,22 +1,9 @@
 #include "models/review/library_proposal.h"
 
 #include "core/text.h"
+#include "models/stock/reference_texts.h"
 
 namespace dizur {
-namespace {
-
-QString purchaseText(const LibraryReference& link, const QString& separator)
-{
-    return link.supplier() + separator + orElse(link.manufacturerPartNumber(), u"Okänt MPN"_s);
-}
-
-QString documentOrValueText(const LibraryReference& item)
-{
-    return item.isDatasheet() ? u"Datablad: "_s + item.title()
-                              : item.label() + u": "_s + item.value() + u' ' + item.unit();
-}
-
-} // namespace
 
 QList<LibraryProposal> LibraryProposal::listOf(const Json& preview)
 {
@@ -40,19 +27,18 @@ LibraryReference LibraryProposal::reference() const
 
 QString LibraryProposal::title() const
 {
-    const LibraryReference item = reference();
     return m_json["identity"]["source_name"].orElse(m_json["section"]).text() + u" · #"_s + itemId() + u" – "_s
-        + trimEnd(item.isPurchaseLink() ? purchaseText(item, u" – "_s) : documentOrValueText(item));
+        + trimEnd(referenceTitle(reference(), u" – "_s));
 }
 
 QString LibraryProposal::description() const
 {
     const LibraryReference item = reference();
     const QString dot = u" · "_s;
-    const QString summary = item.isPurchaseLink()
-        ? joinNonEmpty({purchaseText(item, dot), item.supplierPartNumber()}, dot)
-        : item.isDatasheet() ? joinNonEmpty({documentOrValueText(item), item.manufacturerPartNumber()}, dot)
-                             : joinNonEmpty({documentOrValueText(item), item.conditions()}, u" ");
+    const QString partNumber = item.isPurchaseLink() ? item.supplierPartNumber() : item.manufacturerPartNumber();
+    const QString summary = item.isPurchaseLink() || item.isDatasheet()
+        ? joinNonEmpty({referenceTitle(item), partNumber}, dot)
+        : joinNonEmpty({referenceTitle(item), item.conditions()}, u" ");
     return summary + u"\nAngiven matchning: "_s + item.match() + dot + item.checkedAt() + u'\n'
         + item.evidenceDescription() + u'\n' + item.evidenceUrl();
 }

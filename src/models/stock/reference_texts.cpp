@@ -1,5 +1,7 @@
 #include "models/stock/reference_texts.h"
 
+#include "core/text.h"
+
 namespace dizur {
 
 QString matchText(const LibraryReference& entry)
@@ -12,6 +14,13 @@ QString matchText(const LibraryReference& entry)
 QString specificationText(const LibraryReference& entry)
 {
     return entry.label() + u": "_s + entry.value() + u' ' + entry.unit();
+}
+
+QString referenceTitle(const LibraryReference& entry, const QString& separator)
+{
+    if (entry.isPurchaseLink())
+        return entry.supplier() + separator + orElse(entry.manufacturerPartNumber(), u"Okänt MPN"_s);
+    return entry.isDatasheet() ? u"Datablad: "_s + entry.title() : specificationText(entry);
 }
 
 QString datasheetRoleText(bool primary)

@@ -11,6 +11,9 @@ QString matchText(const LibraryReference& entry);
 /// "Name: value unit".
 QString specificationText(const LibraryReference& entry);
 
+/// What names a reference of any kind. `separator` stands between a supplier and the part number.
+QString referenceTitle(const LibraryReference& entry, const QString& separator = u" · "_s);
+
 QString datasheetRoleText(bool primary);
 
 } // namespace dizur

@@ -8,6 +8,7 @@
 #include "widgets/kit/kit.h"
 #include "widgets/kit/zoom_view.h"
 #include "widgets/review/inventory_library_card.h"
+#include "widgets/stock/field_row.h"
 #include "widgets/stock/stock_pictures.h"
 
 namespace dizur {
@@ -32,22 +33,14 @@ View emptyImageCard()
     return card(emptyState(Icon::ImageNotSupported, u"Ingen bild sparad."_s)).height(220);
 }
 
-View fieldRow(Icon glyph, const QString& label, const View& value)
+View iconRow(Icon glyph, const QString& label, const View& content)
 {
-    return row()
-        .gap(12)
-        .alignItems(Qt::AlignTop)
-        .of({
-            icon(glyph).size(18).color(Tone::OnSurfaceVariant),
-            text(label).bold().width(130),
-            value,
-        });
+    return row({icon(glyph).size(18).color(Tone::OnSurfaceVariant), fieldRow(label, content).grow()}).gap(12);
 }
 
 View field(Icon glyph, const QString& label, const QString& value)
 {
-    const TextView shown = text(orElse(value, u"Ej angivet"_s)).selectable().grow();
-    return fieldRow(glyph, label, value.isEmpty() ? shown.muted() : shown);
+    return iconRow(glyph, label, fieldValue(value));
 }
 
 View purchaseField(const QString& address)
@@ -57,7 +50,7 @@ View purchaseField(const QString& address)
         return field(Icon::ShoppingCart, label, {});
     const View link =
         textButton(u"Öppna länk"_s, Icon::OpenInNew, [address] { Opener::get().openLink(address); }).dense();
-    return FlowView(fieldRow(Icon::ShoppingCart, label, link)).alignItems(Qt::AlignVCenter);
+    return iconRow(Icon::ShoppingCart, label, row({link}));
 }
 
 /// The page reads the flag more leniently than the list's warnings do.

@@ -11,9 +11,10 @@ namespace {
 
 QString identificationMessage(const Json& answer)
 {
-    QStringList parts{answer["category_review_required"].isTrue() ? u"AI-kategori \""_s
-                + answer["category_suggestion"].text() + u"\" behöver granskas. Välj kategori före sparning."_s
-                                                                  : u"AI-förslaget har lagts in i formuläret"_s};
+    const QString review = u"AI-kategori \""_s + answer["category_suggestion"].text()
+        + u"\" behöver granskas. Välj kategori före sparning."_s;
+    QStringList parts{
+        answer["category_review_required"].isTrue() ? review : u"AI-förslaget har lagts in i formuläret"_s};
     if (const auto confidence = answer["confidence"].optNumber())
         parts.append(intText(truncateToInteger(std::round(*confidence * 100))) + u" % säkerhet"_s);
     if (const auto cost = answer["ai_cost_sek"].optNumber())
@@ -50,22 +51,18 @@ WorkshopItemPhotoAssistant::WorkshopItemPhotoAssistant(
             .enabledWhen(m_settings.isServer())
             .enabledWhen(hasPhoto),
     });
-    setBody(card()
-            .background(Tone::SurfaceLow)
-            .padding(12)
-            .of(column({
-                view(header).disabledWhen(m_identifying),
-                picture(photo)
-                    .cover()
-                    .radius(8)
-                    .failure(Icon::BrokenImage, u"Kunde inte visa bilden"_s)
-                    .height(170)
-                    .visibleWhen(hasPhoto),
-                view(buttons).disabledWhen(m_identifying),
-                caption(m_settings.isServer()
-                        ? u"AI fyller i förslag – du granskar alltid fälten innan objektet sparas."_s
-                        : u"Bild och AI-assistans kräver serverläge."_s),
-            })));
+    const PictureView preview =
+        picture(photo).cover().radius(8).failure(Icon::BrokenImage, u"Kunde inte visa bilden"_s);
+    const QString hint = m_settings.isServer()
+        ? u"AI fyller i förslag – du granskar alltid fälten innan objektet sparas."_s
+        : u"Bild och AI-assistans kräver serverläge."_s;
+    const View content = column({
+        view(header).disabledWhen(m_identifying),
+        preview.height(170).visibleWhen(hasPhoto),
+        view(buttons).disabledWhen(m_identifying),
+        caption(hint),
+    });
+    setBody(card(content).background(Tone::SurfaceLow).padding(12));
 }
 
 Task<> WorkshopItemPhotoAssistant::setPhoto(Task<std::optional<QString>> source)

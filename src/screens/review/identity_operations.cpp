@@ -10,13 +10,6 @@ namespace {
 using Form = InventoryIdentityCorrection::Form;
 using Review = InventoryIdentityReview;
 
-CheckedApi lotPageApi(const AppSettings& settings)
-{
-    return checkedApi(settings, u"Server eller konto har ändrats. Läs om lagret."_s);
-}
-
-} // namespace
-
 CheckedApi checkedApi(const AppSettings& settings, const QString& refusal)
 {
     return [=] {
@@ -24,6 +17,13 @@ CheckedApi checkedApi(const AppSettings& settings, const QString& refusal)
         return ApiService(settings);
     };
 }
+
+CheckedApi lotPageApi(const AppSettings& settings)
+{
+    return checkedApi(settings, u"Server eller konto har ändrats. Läs om lagret."_s);
+}
+
+} // namespace
 
 LotImages LotImages::of(const CheckedApi& api, Id lotId)
 {

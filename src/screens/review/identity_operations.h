@@ -10,7 +10,6 @@ namespace dizur {
 
 /// Gives a client, or throws when the account that it was made for is no longer the one signed in.
 using CheckedApi = Callback<ApiService()>;
-CheckedApi checkedApi(const AppSettings& settings, const QString& refusal);
 
 struct LotImages {
     static LotImages of(const CheckedApi& api, Id lotId);

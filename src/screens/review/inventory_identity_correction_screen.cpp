@@ -79,18 +79,14 @@ View InventoryIdentityCorrectionScreen::fieldsCard()
     Views fields;
     for (const IdentityField& each : identityFields())
         fields.push_back(field(each));
-    return card(column()
-            .gap(16)
-            .enabledWhen([this] { return m_write.isOpen(); })
-            .of({
-                onlyIf(isSingle(), text(u"Ensam identitet: komponent-ID och lagerpost-ID bevaras."_s).medium()),
-                text(
-                    u"Ange endast bekräftade uppgifter. Gamla värden visas som referens, men förs inte över automatiskt. "
-                    "Tomma frivilliga fält blir okända."_s),
-                grid(260, fields).gap(16),
-                caption(
-                    u"Datablad, köplänk och uppskattat nypris måste granskas separat. De nollställs vid korrigeringen."_s),
-            }));
+    const Views lines{
+        onlyIf(isSingle(), text(u"Ensam identitet: komponent-ID och lagerpost-ID bevaras."_s).medium()),
+        text(u"Ange endast bekräftade uppgifter. Gamla värden visas som referens, men förs inte över automatiskt. "
+             "Tomma frivilliga fält blir okända."_s),
+        grid(260, fields).gap(16),
+        caption(u"Datablad, köplänk och uppskattat nypris måste granskas separat. De nollställs vid korrigeringen."_s),
+    };
+    return card(column(lines).gap(16).enabledWhen([this] { return m_write.isOpen(); }));
 }
 
 View InventoryIdentityCorrectionScreen::field(const IdentityField& field)
@@ -115,23 +111,22 @@ View InventoryIdentityCorrectionScreen::field(const IdentityField& field)
 View InventoryIdentityCorrectionScreen::consentCard()
 {
     const QString action = isSingle() ? u"Granska och korrigera"_s : u"Granska och separera"_s;
-    return card(column()
-            .enabledWhen([this] { return m_write.isOpen(); })
-            .of({
-                textArea(u"Motivering och underlag"_s, m_consent.reason, 3, 3)
-                    .maxLength(IdentityConsent::maxReasonLength)
-                    .error([this] { return m_lacksReason ? u"Motivering krävs"_s : QString(); })
-                    .onChange([this] { m_lacksReason = false; }),
-                checkbox(u"Jag har granskat alla fält för just denna lagerpost, inklusive tomma fält."_s,
-                    m_consent.changeConfirmed),
-                checkbox(u"Jag har kontrollerat att inga väntande offline- eller sparjournaloperationer eller externa "
-                         "kopplingar påverkas."_s,
-                    m_consent.queuesChecked)
-                    .subtitle(u"Detta kontrolleras inte automatiskt av servern. Vid osäkerhet: avbryt."_s),
-                filledButton(action, Icon::FactCheck, [this] { return save(); })
-                    .align(Qt::AlignRight)
-                    .enabledWhen([this] { return m_consent.changeConfirmed && m_consent.queuesChecked; }),
-            }));
+    const Views lines{
+        textArea(u"Motivering och underlag"_s, m_consent.reason, 3, 3)
+            .maxLength(IdentityConsent::maxReasonLength)
+            .error([this] { return m_lacksReason ? u"Motivering krävs"_s : QString(); })
+            .onChange([this] { m_lacksReason = false; }),
+        checkbox(
+            u"Jag har granskat alla fält för just denna lagerpost, inklusive tomma fält."_s, m_consent.changeConfirmed),
+        checkbox(u"Jag har kontrollerat att inga väntande offline- eller sparjournaloperationer eller externa "
+                 "kopplingar påverkas."_s,
+            m_consent.queuesChecked)
+            .subtitle(u"Detta kontrolleras inte automatiskt av servern. Vid osäkerhet: avbryt."_s),
+        filledButton(action, Icon::FactCheck, [this] { return save(); }).align(Qt::AlignRight).enabledWhen([this] {
+            return m_consent.changeConfirmed && m_consent.queuesChecked;
+        }),
+    };
+    return card(column(lines).enabledWhen([this] { return m_write.isOpen(); }));
 }
 
 Task<> InventoryIdentityCorrectionScreen::start()

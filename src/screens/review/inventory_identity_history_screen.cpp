@@ -107,25 +107,22 @@ View InventoryIdentityHistoryScreen::previewCard()
 
 View InventoryIdentityHistoryScreen::undoForm()
 {
-    const View consent =
-        column()
-            .enabledWhen([this] { return m_write.isOpen(); })
-            .of({
-                textField(u"Motivering"_s, m_consent.reason).maxLength(IdentityConsent::maxReasonLength),
-                checkbox(u"Jag har granskat värdena och vill återställa dem."_s, m_consent.changeConfirmed),
-                checkbox(u"Jag har kontrollerat väntande offline- och sparjournaler på samtliga berörda klienter."_s,
-                    m_consent.queuesChecked),
-                filledButton(u"Ångra tekniska värden"_s, Icon::Undo, [this] { return save(); })
-                    .align(Qt::AlignRight)
-                    .enabledWhen([this] { return m_consent.isComplete(); }),
-            });
+    const Views consent{
+        textField(u"Motivering"_s, m_consent.reason).maxLength(IdentityConsent::maxReasonLength),
+        checkbox(u"Jag har granskat värdena och vill återställa dem."_s, m_consent.changeConfirmed),
+        checkbox(u"Jag har kontrollerat väntande offline- och sparjournaler på samtliga berörda klienter."_s,
+            m_consent.queuesChecked),
+        filledButton(u"Ångra tekniska värden"_s, Icon::Undo, [this] { return save(); })
+            .align(Qt::AlignRight)
+            .enabledWhen([this] { return m_consent.isComplete(); }),
+    };
     return column().gap(12).of({
         text(u"Antal: "_s + m_preview->quantityText() + u" · Plats: "_s + m_preview->locationText()),
         banner(Tone::WarningContainer, Icon::WarningAmber,
             u"Tidigare värden kan vara felaktiga. Den individuella identiteten behålls."_s),
         comparison(u"Aktuellt"_s, m_preview->current(), u"Återställs"_s, m_preview->restored()),
         caption(u"Verifierad pinout, datablad, köplänk och uppskattat nypris återställs inte."_s),
-        consent,
+        column(consent).enabledWhen([this] { return m_write.isOpen(); }),
     });
 }
 

@@ -46,9 +46,9 @@ InventoryIdentityReviewScreen::InventoryIdentityReviewScreen(const AppSettings& 
     : m_ownerId(settings.workshopId()), m_guard(settings)
 {
     setTitle(u"Komponenter att granska"_s);
-    setActions({iconButton(Icon::Refresh, u"Läs om serverstatus"_s, [this] {
-        return refreshStatuses();
-    }).disabledWhen([this] { return m_busy || m_rows.isEmpty(); })});
+    const auto reread = [this] { return refreshStatuses(); };
+    const Condition unavailable = [this] { return m_busy || m_rows.isEmpty(); };
+    setActions({iconButton(Icon::Refresh, u"Läs om serverstatus"_s, reread).disabledWhen(unavailable)});
     const auto card = [this](const std::pair<AuditRow, AuditStatus>& item) { return rowCard(item.first, item.second); };
     setBody(virtualList([this] { return listedRows(); }, card)
             .contentWidth(960)

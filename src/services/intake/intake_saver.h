@@ -39,7 +39,7 @@ private:
     Task<bool> confirmAndSave(Confirm confirm);
     QString summary() const;
     void requireUnchangedDraft() const;
-    [[noreturn]] void resetChoices( const QString& message);
+    [[noreturn]] void resetChoices(const QString& message);
 
     Task<> saveLocalRows();
     Task<Id> saveLocalRow(DraftRow row);

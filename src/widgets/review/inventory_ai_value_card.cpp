@@ -66,15 +66,11 @@ public:
         const View shown = wrap({fieldValue([this] { return mainText(); }), caption([this] { return statusWord(); })})
                                .alignItems(Qt::AlignVCenter)
                                .grow();
-        const View buttons =
-            row()
-                .gap(0)
-                .hiddenWhen(&m_loading)
-                .disabledWhen(m_busy)
-                .of({
-                    iconButton(Icon::Edit, u"Rätta/ange separat AI-värde"_s, [this] { return correct(); }).dense(),
-                    menuButton(Icon::MoreVert, u"Fler åtgärder för AI-värde"_s, [this] { return menu(); }).dense(),
-                });
+        const View edit =
+            iconButton(Icon::Edit, u"Rätta/ange separat AI-värde"_s, [this] { return correct(); }).dense();
+        const View more =
+            menuButton(Icon::MoreVert, u"Fler åtgärder för AI-värde"_s, [this] { return menu(); }).dense();
+        const View buttons = row({edit, more}).gap(0).hiddenWhen(&m_loading).disabledWhen(m_busy);
         setBody(column().gap(4).of({
             fieldRow(u"AI-värde"_s, row({shown, buttons})).minHeight(32),
             progressBar().visibleWhen(m_busy),

@@ -10,13 +10,6 @@
 namespace dizur {
 namespace {
 
-QString titleOf(const LibraryReference& item)
-{
-    if (item.isPurchaseLink())
-        return item.supplier() + u" · "_s + orElse(item.manufacturerPartNumber(), u"Okänt MPN"_s);
-    return item.isDatasheet() ? u"Datablad: "_s + item.title() : specificationText(item);
-}
-
 View details(const QStringList& lines)
 {
     return caption(joinNonEmpty(lines, u"\n")).size(13).selectable();
@@ -87,7 +80,7 @@ View InventoryLibraryCard::entries(const QList<LibraryReference>& list)
 
 View InventoryLibraryCard::entry(const LibraryReference& item)
 {
-    const RowView result = listRow(titleOf(item)).dense().asCard();
+    const RowView result = listRow(referenceTitle(item)).dense().asCard();
     result.below(details({item.identityChanged() ? u"VARNING: lageridentitet ändrad"_s : QString(),
         matchText(item) + u" · "_s + item.checkedAt(), orElse(item.supplierPartNumber(), item.conditions()),
         item.evidenceDescription(), item.evidenceUrl()}));

@@ -17,6 +17,7 @@ LibraryLinkDialog::LibraryLinkDialog(const Json& reference) : m_draft(PurchaseLi
 {
     setTitle(reference.isNull() ? u"Ny inköpslänk"_s : u"Redigera inköpslänk"_s);
     setSize(528);
+    setDismissible(false, true);
     setContent(column().gap(12).of({
         text(u"Ange verklig produktsida och egen kontroll. Matchningen verifieras inte automatiskt."_s).muted(),
         field(u"Leverantör"_s, &PurchaseLinkDraft::supplier).autofocus(),
