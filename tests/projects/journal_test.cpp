@@ -58,6 +58,10 @@ TEST_F(JournalTest, ASegmentIsSavedFoundEditedAndDeleted)
 
     click("Redigera arbetssegment");
     type("Textstycke 3", u" Bytt "_s);
+    workshop.once("PATCH /api/projects/2/log/*", ServerAnswer::error(500, "Låst"));
+    click("Spara ändringar");
+    see(containing(u"Låst"_s));
+    EXPECT_EQ(valueOf("Textstycke 3"), " Bytt ");
     click("Spara ändringar");
     see(u"Före bilden\n\nBytt"_s);
     EXPECT_EQ(workshop.table("journal").row(6)["content_json"],

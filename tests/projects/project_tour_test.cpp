@@ -48,10 +48,15 @@ TEST_F(ProjectTour, Journal)
 
 TEST_F(ProjectTour, ReadCopy)
 {
+    workshop.table("project_videos")
+        .addFile(R"({"project_id": 1, "created_at": "2025-03-08T10:00:00Z"})"_json, "video");
     openReadCopy();
     type("Vad har du mätt, gjort eller kommit fram till?", u"Ripplet är nere på 40 mV."_s);
     click("Lägg till lokalt");
     snap(u"projects-read-copy"_s);
+    click("Video");
+    see("Projektvideo");
+    snap(u"projects-read-copy-videos"_s);
 }
 
 } // namespace dizur

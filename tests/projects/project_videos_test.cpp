@@ -128,7 +128,7 @@ TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
     VideoLibraryService::setAutoLocalCopyEnabled(true);
     click("Video");
     settle();
-    EXPECT_EQ(workspace.localVideos.size(), 4);
+    EXPECT_EQ(workspace.localVideos.all().size(), 4);
 }
 
 TEST_F(ProjectVideosTest, AFailedPhotoUploadIsShownAndWhatWasStoredIsListed)

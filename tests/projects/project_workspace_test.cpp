@@ -5,7 +5,7 @@ namespace dizur {
 
 using ProjectWorkspaceTest = ProjectTest;
 
-TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacks)
+TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacksAndSurvivesAFailure)
 {
     workshop.table("projects").update(1, R"({"status": "on_loan"})"_json);
     openProject();
@@ -13,6 +13,9 @@ TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacks)
     see("4 nya ändringar för AI");
     click("Redigera projekt");
     type("Projektnamn", u" Slutsteg "_s);
+    workshop.once("PATCH /api/projects/1", ServerAnswer::error(500, "Låst"));
+    click("Spara");
+    see(containing(u"Låst"_s));
     click("Spara");
     see("Slutsteg");
     EXPECT_EQ(workshop.last("PATCH /api/projects/1").json, R"({"title": "Slutsteg", "status": "on_loan",

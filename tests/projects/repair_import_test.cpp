@@ -167,7 +167,6 @@ TEST_F(RepairImport, CorrectsTheOrderOnlyWhenTheServerIsReady)
     workshop.refuse("POST" + order, 409, "Journalen har ändrats");
     select(menu, action);
     click("Rätta ordningen");
-    sandbox.clock.advance(5s);
     see("Journalordningen ändrades inte: Exception: Journalen har ändrats");
 }
 

@@ -14,7 +14,6 @@ public:
     /// 0 when there is none.
     Id id() const { return optId().value_or(0); }
     std::optional<Id> optId() const { return m_json["id"].optTruncated(); }
-    std::optional<Id> ownerId() const { return m_json["owner_id"].optTruncated(); }
     QString title() const { return m_json["title"].text(); }
     /// The trimmed title, or "Projekt 12" when it is blank.
     QString displayTitle() const;

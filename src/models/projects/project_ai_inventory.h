@@ -14,7 +14,6 @@ struct ProjectAiInventoryItem {
     /// In section order. Slow for a large stock: call it off the UI thread.
     static QList<ProjectAiInventoryItem> allOf(const OfflineInventorySnapshot& snapshot, const StockSections& sections);
 
-    QString key() const { return OfflineInventorySnapshot::itemKey(section, id); }
     bool operator==(const ProjectAiInventoryItem&) const = default;
 
     StockSection section;

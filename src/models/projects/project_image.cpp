@@ -28,6 +28,11 @@ QList<Id> ProjectImage::repairLogEntryIds() const
     return ids;
 }
 
+QString imageCountText(qsizetype count, const QString& adjective)
+{
+    return joinNonEmpty({intText(count), adjective, count == 1 ? u"bild"_s : u"bilder"_s}, u" ");
+}
+
 ProjectImages withImportLinks(const JsonList& images, const JsonList& links)
 {
     QHash<Id, Json> entriesOf;

@@ -24,6 +24,9 @@ public:
 };
 using ProjectImages = QList<ProjectImage>;
 
+/// "1 bild", "2 bilder", or with an adjective "2 kopplade bilder".
+QString imageCountText(qsizetype count, const QString& adjective = {});
+
 /// Gives each image that a repair import's link names that link's journal entries.
 ProjectImages withImportLinks(const JsonList& images, const JsonList& links);
 

@@ -5,6 +5,7 @@
 #include "services/documents/document_sync_history.h"
 #include "services/documents/document_sync_preferences.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/membership.h"
 
 namespace dizur {
 namespace {
@@ -12,12 +13,8 @@ namespace {
 View categoryBoxes(std::set<QString>& chosen)
 {
     Views boxes;
-    for (const DocumentType& type : documentTypes()) {
-        const auto isChosen = [&chosen, key = type.key] { return chosen.contains(key); };
-        const auto choose = [&chosen, key = type.key](
-                                bool on) { on ? void(chosen.insert(key)) : void(chosen.erase(key)); };
-        boxes.push_back(checkbox(type.label, bound(isChosen, choose)).dense());
-    }
+    for (const DocumentType& type : documentTypes())
+        boxes.push_back(checkbox(type.label, membership(chosen, type.key)).dense());
     return column(boxes).gap(0).padding({24, 0, 0, 0});
 }
 

@@ -5,6 +5,7 @@
 #include "services/api/api_service.h"
 #include "services/intake/save_checks.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/membership.h"
 
 namespace dizur {
 namespace {
@@ -145,10 +146,8 @@ View OnlineInventoryJournalReview::entry(const SaveJournalRow& request)
         listRow(intText(request.position() + 1) + u". "_s + operationLabel(request.operation()))
             .leading(icon(done ? Icon::ReceiptLong : Icon::PendingActions).color(done ? Tone::Success : Tone::Warning))
             .subtitle(done ? u"Lokalt kvitto finns (historiskt)"_s : u"Okvitterad – serverutfall okänt"_s);
-    const QString id = request.requestId();
-    const auto setExpanded = [this, id](bool on) { on ? void(m_expanded.insert(id)) : void(m_expanded.remove(id)); };
     return expander(heading, [this, request] { return entryDetails(request); })
-        .open(bound([this, id] { return m_expanded.contains(id); }, setExpanded))
+        .open(membership(m_expanded, request.requestId()))
         .asCard();
 }
 

@@ -1,5 +1,6 @@
 #include "screens/printing/part_actions.h"
 #include "screens/printing/three_d_sections.h"
+#include "widgets/kit/membership.h"
 
 namespace dizur {
 namespace {
@@ -93,7 +94,7 @@ View partCard(ThreeDContext context, Id id)
     };
     const RowView header =
         listRow([part] { return part().name(); }).bold().below(caption(summary).lines(3)).leading(Icon::ViewInAr);
-    return expander(header, content).open(openState(context.model.expanded.parts, id)).asCard();
+    return expander(header, content).open(membership(context.model.expanded.parts, id)).asCard();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "screens/printing/filament_dialog.h"
 #include "screens/printing/final_result_actions.h"
 #include "screens/printing/three_d_sections.h"
+#include "widgets/kit/membership.h"
 
 namespace dizur {
 namespace {
@@ -16,7 +17,7 @@ View filamentJournal(const ThreeDContext& context, const ThreeDPrint& print)
     const auto header = listRow(u"Filamentjournal (%1 händelser)"_s.arg(intText(events.size()))).dense();
     return expander(header.leading(Icon::ReceiptLong), [=] { return forEach(events, line).gap(0); })
         .contentPadding({32, 0, 0, 0})
-        .open(openState(context.model.expanded.ledgers, print.id()));
+        .open(membership(context.model.expanded.ledgers, print.id()));
 }
 
 View printFilters(ThreeDContext context)

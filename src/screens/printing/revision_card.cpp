@@ -1,6 +1,7 @@
 #include "screens/printing/part_actions.h"
 #include "screens/printing/three_d_image_preview.h"
 #include "screens/printing/three_d_sections.h"
+#include "widgets/kit/membership.h"
 
 #include <map>
 
@@ -59,7 +60,7 @@ View groupCard(ThreeDContext context, Id revision, ThreeDFileGroup group, const 
     };
     const RowView header =
         listRow(fileGroupName(group)).subtitle(intText(files.size()) + u" filer"_s).leading(iconOf(group));
-    return expander(header, content).open(openState(context.model.expanded.fileGroups, {revision, group})).asCard();
+    return expander(header, content).open(membership(context.model.expanded.fileGroups, {revision, group})).asCard();
 }
 
 View fileSections(const ThreeDContext& context, const ThreeDRevision& revision)
@@ -121,7 +122,7 @@ View revisionCard(ThreeDContext context, const ThreeDRevision& revision)
     const RowView header = listRow(u"Revision "_s + revision.label())
                                .subtitle(u"Revision skapad: "_s + revision.createdText() + u'\n' + contents);
     const View result = expander(header, [=] { return revisionContent(context, revision); })
-                            .open(openState(context.model.expanded.revisions, revision.id()))
+                            .open(membership(context.model.expanded.revisions, revision.id()))
                             .asCard();
     result.widget()->setObjectName(anchorName(revision.id()));
     return result;

@@ -21,14 +21,6 @@ Task<T> failingWith(QString prefix, Task<T> task)
     }
 }
 
-/// Whether the set holds the key, as the state of an expander.
-template <class Key>
-Bound<bool> openState(std::set<Key>& open, std::type_identity_t<Key> key)
-{
-    const auto set = [&open, key](bool opened) { opened ? void(open.insert(key)) : void(open.erase(key)); };
-    return bound([&open, key] { return open.contains(key); }, set);
-}
-
 /// "`label` (3)"
 QString counted(const QString& label, qsizetype count);
 

@@ -2,6 +2,7 @@
 
 #include "screens/printing/three_d_common.h"
 #include "screens/printing/three_d_image_preview.h"
+#include "widgets/kit/membership.h"
 
 namespace dizur {
 namespace {
@@ -82,7 +83,7 @@ View revisionList(Library& library, Id project, const ThreeDPart& part)
     const RowView header = listRow(counted(u"Visa alla revisioner"_s, revisions.size())).dense().leading(Icon::History);
     return expander(header, [=] { return forEach(revisions, entry); })
         .contentPadding({0, 4})
-        .open(openState(library.openRevisionLists, part.id()));
+        .open(membership(library.openRevisionLists, part.id()));
 }
 
 View partContent(Library& library, Id project, const ThreeDPart& part)
@@ -119,7 +120,7 @@ View partCard(Library& library, Id project, const ThreeDPart& part)
             .subtitle(partSummary(part))
             .leading(threeDCover(library.api(), part.thumbnail(), pictureSize, u"Delbild – "_s + part.name()));
     return expander(header, [=, &library] { return partContent(library, project, part); })
-        .open(openState(library.openParts, part.id()))
+        .open(membership(library.openParts, part.id()))
         .asCard();
 }
 
@@ -150,7 +151,7 @@ View projectCard(Library& library, const ThreeDLibraryHit& hit)
             .subtitle(u"%1 · %2 delar · %3 med STL/3MF"_s.arg(state, intText(parts.size()), intText(printable)))
             .leading(threeDCover(library.api(), project.cover(), pictureSize, u"Projektbild – "_s + project.title()));
     return expander(header, [hit, &library] { return projectContent(library, hit); })
-        .open(openState(library.openProjects, project.id()))
+        .open(membership(library.openProjects, project.id()))
         .asCard();
 }
 

@@ -9,7 +9,6 @@
 #include "screens/projects/journal/journal_section.h"
 #include "screens/projects/links/project_links.h"
 #include "screens/projects/project_overview.h"
-#include "screens/projects/project_views.h"
 #include "screens/projects/report/project_pdf_export.h"
 #include "screens/projects/videos/project_videos.h"
 #include "screens/projects/videos/videos_view.h"
@@ -23,12 +22,6 @@ template <class Part>
 View embedded(ProjectWorkspace& workspace)
 {
     return Destinations::get().embed(workspace.settings(), Part{workspace.project, workspace.isOffline()});
-}
-
-View offlineVideos(ProjectWorkspace& workspace)
-{
-    return offlineMetadata(u"Projektvideor – lokal läskopia"_s, &workspace.videos,
-        [](const Json& video) { return video["caption"].text(u"Projektvideo"_s); });
 }
 
 Task<> syncVideos(ProjectWorkspace& workspace)
@@ -48,7 +41,7 @@ std::span<const ProjectSectionEntry> projectSections()
 
         {Images, u"Bilder"_s, Icon::PhotoLibrary, imagesView},
 
-        {Videos, u"Video"_s, Icon::Videocam, videosView, offlineVideos, syncVideos},
+        {Videos, u"Video"_s, Icon::Videocam, videosView, offlineVideosView, syncVideos},
 
         {Consumption, u"Förbrukat"_s, Icon::Inventory2, consumptionView, offlineConsumptionView},
 

@@ -98,9 +98,8 @@ View ProjectDetailScreen::offlineBanner()
             + u". Äldre serveranteckningar är låsta, men nya textanteckningar kan sparas lokalt. Nedladdade bilder och "
               "bildbilagor kan öppnas. Video och dokument ingår inte ännu."_s;
     };
-    return offlineNotice(message, [this] { return m_workspace.load(); }).visibleWhen([this] {
-        return m_workspace.isOffline();
-    });
+    const auto isOffline = [this] { return m_workspace.isOffline(); };
+    return offlineNotice(message, [this] { return m_workspace.load(); }).visibleWhen(isOffline);
 }
 
 View ProjectDetailScreen::sectionBody()

@@ -79,8 +79,9 @@ View offlineCards(ProjectWorkspace& workspace)
 
 View overviewOf(ProjectWorkspace& workspace, View (*cards)(ProjectWorkspace&))
 {
-    return scrollable().contentWidth(960).of(
-        rebuildOn([&] { return workspace.revision(); }, [&workspace, cards] { return cards(workspace); }));
+    return scrollable()
+        .contentWidth(projectContentWidth)
+        .of(rebuildOn([&] { return workspace.revision(); }, [&workspace, cards] { return cards(workspace); }));
 }
 
 QString preparedText(const ProjectMediaResult& result)
@@ -124,22 +125,20 @@ Task<> editProject(ProjectWorkspace& workspace)
     QString goal = workspace.project.goal();
     QString notes = workspace.project.notes();
     QString status = workspace.project.status();
-    const View form = column().gap(12).of({
-        textField(u"Projektnamn"_s, name).autofocus(),
-        textArea(u"Mål / slutmål"_s, goal, 2, 5),
-        textArea(u"Grundanteckning"_s, notes, 2, 6),
-        dropdown(u"Status"_s, status, choiceOptions(projectStatuses())),
-    });
-    const bool accepted = co_await ask(
-        workspace.page, {.title = u"Projektöversikt"_s, .content = form, .accept = u"Spara"_s, .width = 650});
-    if (!accepted || isBlank(name))
-        co_return;
-    try {
-        co_await workspace.api().projects().updateProject(
-            workspace.projectId(), {trim(name), trim(goal), trim(notes), status});
-        co_await workspace.load();
-    } catch (const Error& error) {
-        workspace.page.showMessage(error.text());
+    const auto form = [&]() -> Question {
+        const View fields = column().gap(12).of({
+            textField(u"Projektnamn"_s, name).autofocus(),
+            textArea(u"Mål / slutmål"_s, goal, 2, 5),
+            textArea(u"Grundanteckning"_s, notes, 2, 6),
+            dropdown(u"Status"_s, status, choiceOptions(projectStatuses())),
+        });
+        return {.title = u"Projektöversikt"_s, .content = fields, .accept = u"Spara"_s, .width = 650};
+    };
+    // After a failure the form comes back with what was typed.
+    while (co_await ask(workspace.page, form()) && !isBlank(name)) {
+        const ProjectChange change{trim(name), trim(goal), trim(notes), status};
+        if (co_await workspace.reloadAfter(workspace.api().projects().updateProject(workspace.projectId(), change)))
+            co_return;
     }
 }
 

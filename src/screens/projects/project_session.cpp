@@ -3,13 +3,13 @@
 #include "core/lists.h"
 #include "core/text.h"
 #include "services/local/local_store.h"
-#include "services/media/video_library_service.h"
 #include "services/offline/offline_project_cache.h"
 
 namespace dizur {
 
 ProjectSession::ProjectSession(TaskOwner& owner, AppSettings settings, Project project)
     : project(project),
+      localVideos(project.id()),
       notes(owner, settings, project.id()),
       m_owner(owner),
       m_settings(std::move(settings)),
@@ -71,10 +71,7 @@ Task<> ProjectSession::readRecords(int ticket)
         m_journalQuery = trim(journalSearch);
         m_error.clear();
     }
-    const QList<LocalWorkshopVideo> stored = co_await VideoLibraryService::listProjectVideos(m_projectId);
-    if (!isCurrent(ticket))
-        co_return;
-    localVideos = stored;
+    co_await localVideos.read();
     notes.reloadAfterLoad();
 }
 
@@ -132,8 +129,8 @@ void ProjectSession::useReadCopy()
 /// Beside the load and off the UI thread, since a large journal takes long to write.
 Task<> ProjectSession::saveReadCopy()
 {
-    const ProjectContent content{
-        project, mapped(images, &Record::json), videos, mapped(log, &Record::json), aiMessages, consumption};
+    const ProjectContent content{project, mapped(images, &Record::json), mapped(videos, &Record::json),
+        mapped(log, &Record::json), mapped(aiMessages, &Record::json), mapped(consumption, &Record::json)};
     const OfflineProjectCache cache(m_settings);
     const auto turn = co_await m_readCopyUse.enter();
     try {
@@ -146,9 +143,9 @@ Task<> ProjectSession::saveReadCopy()
 void ProjectSession::take(const ProjectContent& content)
 {
     project = content.project;
-    videos = content.videos;
-    aiMessages = content.aiMessages;
-    consumption = content.consumption;
+    videos = records<ProjectVideo>(content.videos);
+    aiMessages = records<ProjectAiMessage>(content.aiMessages);
+    consumption = records<ConsumptionRow>(content.consumption);
     m_error.clear();
 }
 

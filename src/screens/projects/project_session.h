@@ -2,9 +2,12 @@
 
 #include "core/state.h"
 #include "core/task_owner.h"
-#include "models/media/workshop_video.h"
+#include "models/projects/consumption_row.h"
+#include "models/projects/project_ai_message.h"
 #include "models/projects/project_image.h"
+#include "models/projects/project_video.h"
 #include "screens/projects/journal/offline_notes.h"
+#include "screens/projects/videos/local_videos.h"
 #include "services/api/api_service.h"
 
 namespace dizur {
@@ -41,6 +44,18 @@ public:
 
     /// Sends the queued notes and reads everything anew. It never fails, and of overlapping loads the newest wins.
     Task<> load();
+    /// Reloads when the write has succeeded, and otherwise shows its failure. Tells whether it succeeded.
+    template <class T>
+    Task<bool> reloadAfter(Task<T> write)
+    {
+        const std::optional<Error> failure = co_await failureOf(std::move(write));
+        if (failure)
+            m_owner.showMessage(failure->text());
+        else
+            co_await load();
+        co_return !failure;
+    }
+
     /// Leaves the read copy if the server is back, unless that would take away a note that is being written.
     Task<> recheck();
 
@@ -49,11 +64,11 @@ public:
 
     Project project;
     ProjectImages images;
-    JsonList videos;
-    QList<LocalWorkshopVideo> localVideos;
+    QList<ProjectVideo> videos;
+    LocalVideos localVideos;
     QList<JournalEntry> log;
-    JsonList aiMessages;
-    JsonList consumption;
+    QList<ProjectAiMessage> aiMessages;
+    QList<ConsumptionRow> consumption;
 
     /// Held by each write, AI turn or other long action for as long as it runs.
     BusyFlag busy;

@@ -7,6 +7,11 @@
 
 namespace dizur {
 
+View band(Insets insets, const View& content)
+{
+    return column({view(content).width(projectContentWidth).align(Qt::AlignHCenter)}).padding(insets);
+}
+
 QList<Option<QString>> choiceOptions(std::span<const ProjectChoice> choices)
 {
     return mapped(choices, [](const ProjectChoice& choice) { return Option<QString>{choice.key, choice.label}; });
@@ -29,15 +34,17 @@ AnyView offlineNotice(Text message, Action retry)
             Tone::WarningContainer, Icon::WifiOff, std::move(message), textButton(u"Försök igen"_s, std::move(retry))));
 }
 
-View offlineMetadata(const QString& heading, Value<JsonList> rows, Callback<QString(const Json&)> rowTitle)
+View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows)
 {
-    const auto recordRow = [rowTitle](const Json& record) {
-        return listRow(rowTitle(record)).subtitle(record["created_at"].text()).asCard();
+    const QString note = u"Den här delen visar en sparad läskopia av metadata. Video och övriga dokument har ännu "
+                         "ingen generell offlinecache."_s;
+    const auto recordRow = [](const MetadataRow& row) { return listRow(row.title).subtitle(row.createdAt).asCard(); };
+    const auto list = [=] {
+        return virtualList(rows(), recordRow)
+            .contentWidth(projectContentWidth)
+            .header(column({title(heading), text(note).muted()}));
     };
-    const View note = text(u"Den här delen visar en sparad läskopia av metadata. Video och övriga dokument har ännu "
-                           "ingen generell offlinecache."_s)
-                          .muted();
-    return virtualList([rows] { return rows(); }, recordRow).contentWidth(960).header(column({title(heading), note}));
+    return rebuildOn([&session] { return session.revision(); }, list);
 }
 
 Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size)

@@ -3,12 +3,19 @@
 #include "core/timestamp.h"
 #include "models/projects/project_image.h"
 #include "widgets/kit/fields.h"
+#include "widgets/kit/layout.h"
 #include "widgets/kit/picture.h"
 
 // Small pieces that the project screens share.
 namespace dizur {
 
 class ProjectSession;
+
+/// Every list and form of a project is this wide at most, so that the edges stay put from one section to the next.
+constexpr int projectContentWidth = 1000;
+
+/// Stays in sight above or below a list, and lines up with it.
+View band(Insets insets, const View& content);
 
 QList<Option<QString>> choiceOptions(std::span<const ProjectChoice> choices);
 FieldView journalTypeChoice(QString& type);
@@ -17,8 +24,15 @@ QString savedTimeText(std::optional<Timestamp> time);
 /// The banner of a saved copy, with "Försök igen".
 AnyView offlineNotice(Text message, Action retry);
 
-/// A read-only list of the read copy's records, each with its time.
-View offlineMetadata(const QString& heading, Value<JsonList> rows, Callback<QString(const Json&)> rowTitle);
+/// A record of the read copy, as it is listed where it cannot be opened.
+struct MetadataRow {
+    QString title;
+    QString createdAt;
+
+    bool operator==(const MetadataRow&) const = default;
+};
+
+View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows);
 
 /// The picture from wherever the session has it, asked of the server at `size`. Each reload fetches it anew.
 Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size);

@@ -74,6 +74,7 @@ ProjectsScreen::ProjectsScreen(AppSettings settings, bool archived)
     : m_settings(std::move(settings)), m_archived(archived)
 {
     const Condition failed = [this] { return !m_error.isEmpty(); };
+    const Condition readOnly = [this] { return m_archived || isOffline(); };
     const View content = stack({
         loadingState().visibleWhen(&m_loading),
         errorState(&m_error).visibleWhen(failed),
@@ -82,9 +83,7 @@ ProjectsScreen::ProjectsScreen(AppSettings settings, bool archived)
     setTitle(archived ? u"Arkiverade projekt"_s : u"Aktiva projekt"_s);
     setActions(actions());
     setBody(column({offlineBanner(), view(content).grow()}).gap(0));
-    setFloating(floatingButton(u"Nytt projekt"_s, Icon::Add, [this] { return create(); }).hiddenWhen([this] {
-        return m_archived || isOffline();
-    }));
+    setFloating(floatingButton(u"Nytt projekt"_s, Icon::Add, [this] { return create(); }).hiddenWhen(readOnly));
 }
 
 Views ProjectsScreen::actions()
@@ -119,7 +118,7 @@ View ProjectsScreen::projectList()
 {
     return virtualList(&m_projects, [this](const Project& project) { return projectCard(project); })
         .padding({16, 16, 16, 88})
-        .contentWidth(960)
+        .contentWidth(projectContentWidth)
         .empty(m_archived ? emptyState(Icon::Archive, u"Inga arkiverade projekt."_s)
                           : emptyState(Icon::Build, u"Inga aktiva projekt ännu."_s));
 }
@@ -186,21 +185,23 @@ Task<> ProjectsScreen::create()
     QString type = projectTypes().front().key;
     QString goal;
     QString notes;
-    const View form = column().gap(12).of({
-        textField(u"Projektnamn"_s, name).autofocus(),
-        dropdown(u"Typ"_s, type, choiceOptions(projectTypes())),
-        textArea(u"Mål / slutmål"_s, goal, 2, 4),
-        textArea(u"Startanteckning"_s, notes, 2, 5),
-    });
-    const bool accepted =
-        co_await ask(*this, {.title = u"Nytt projekt"_s, .content = form, .accept = u"Skapa"_s, .width = 500});
-    if (!accepted || isBlank(name))
-        co_return;
-    try {
-        co_await WorkshopStore::of(m_settings)->createProject({trim(name), type, trim(notes), trim(goal)});
-        co_await load();
-    } catch (const Error& error) {
-        showMessage(error.text());
+    const auto form = [&]() -> Question {
+        const View fields = column().gap(12).of({
+            textField(u"Projektnamn"_s, name).autofocus(),
+            dropdown(u"Typ"_s, type, choiceOptions(projectTypes())),
+            textArea(u"Mål / slutmål"_s, goal, 2, 4),
+            textArea(u"Startanteckning"_s, notes, 2, 5),
+        });
+        return {.title = u"Nytt projekt"_s, .content = fields, .accept = u"Skapa"_s, .width = 500};
+    };
+    // After a failure the form comes back with what was typed.
+    while (co_await ask(*this, form()) && !isBlank(name)) {
+        try {
+            co_await WorkshopStore::of(m_settings)->createProject({trim(name), type, trim(notes), trim(goal)});
+            co_return co_await load();
+        } catch (const Error& error) {
+            showMessage(error.text());
+        }
     }
 }
 

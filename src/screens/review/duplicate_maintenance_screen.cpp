@@ -3,6 +3,7 @@
 #include "core/lists.h"
 #include "services/api/api_service.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/membership.h"
 
 namespace dizur {
 namespace {
@@ -112,10 +113,8 @@ View DuplicateMaintenanceScreen::listItem(const DuplicatePair& pair, qsizetype i
 
 View DuplicateMaintenanceScreen::pairCard(const DuplicatePair& pair)
 {
-    const auto tick = [this, key = pair.key](bool on) { on ? void(m_ticked.insert(key)) : void(m_ticked.remove(key)); };
-    const auto ticked = bound([this, key = pair.key] { return m_ticked.contains(key); }, tick);
     const View top = row({
-        onlyIf(pair.exact, checkMark(u"Markera par "_s + pair.key, ticked)),
+        onlyIf(pair.exact, checkMark(u"Markera par "_s + pair.key, membership(m_ticked, pair.key))),
         pair.exact ? icon(Icon::Verified).color(Tone::Success) : icon(Icon::HelpOutline).color(Tone::Warning),
         text(pair.exact ? u"Exakt dubblett"_s : u"Möjlig dubblett"_s).bold().grow(),
         badge(u"Poäng "_s + pair.score),

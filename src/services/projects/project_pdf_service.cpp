@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "core/text.h"
+#include "models/projects/project_image.h"
 #include "models/projects/project_report_texts.h"
 #include "platform/clock.h"
 #include "services/projects/pdf_output.h"
@@ -23,11 +24,6 @@ constexpr int muted = 97;
 QColor grey(int level)
 {
     return {level, level, level};
-}
-
-QString pictureCount(qsizetype count, const QString& adjective = {})
-{
-    return intText(count) + adjective + (count == 1 ? u" bild"_s : u" bilder"_s);
 }
 
 class ReportLayout {
@@ -171,7 +167,7 @@ private:
             return;
         PdfBlock strip = imageStrip(images.mid(0, shown), 150);
         if (images.size() > shown) {
-            const QString more = pictureCount(images.size() - shown, u" ytterligare"_s);
+            const QString more = imageCountText(images.size() - shown, u"ytterligare"_s);
             strip.append(text({u"+ "_s + more + u" i segmentet"_s, 8.5, false, muted}), 3);
         }
         m_flow.addGap(5);
@@ -239,7 +235,7 @@ private:
         if (images.isEmpty())
             return;
         addSectionTitle(16, u"Projektbilder"_s, 6);
-        m_flow.addHeading(text({pictureCount(images.size()) + u" ingår i rapporten."_s, 9, false, muted}));
+        m_flow.addHeading(text({imageCountText(images.size()) + u" ingår i rapporten."_s, 9, false, muted}));
         m_flow.addGap(7);
         for (qsizetype i = 0; i < images.size(); i += 2) {
             m_flow.add(imageStrip(images.mid(i, 2), 210));

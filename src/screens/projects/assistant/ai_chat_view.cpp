@@ -1,5 +1,6 @@
 #include "screens/projects/assistant/ai_chat_view.h"
 
+#include "core/lists.h"
 #include "screens/projects/assistant/ai_chat.h"
 #include "screens/projects/assistant/ai_history.h"
 #include "screens/projects/project_views.h"
@@ -7,14 +8,6 @@
 
 namespace dizur {
 namespace {
-
-constexpr int contentWidth = 960;
-
-/// As wide as the history, and in line with it.
-View band(Insets insets, const View& content)
-{
-    return column({view(content).width(contentWidth).align(Qt::AlignHCenter)}).padding(insets);
-}
 
 View statusRow(ProjectWorkspace& workspace, AiChat& chat)
 {
@@ -38,11 +31,12 @@ View statusRow(ProjectWorkspace& workspace, AiChat& chat)
 View turnLine(const AiChat& chat)
 {
     const Condition running = [&] { return chat.isRunning(); };
-    return column({
-                      row({spinner(16), text([&] { return chat.phaseText(); })}).visibleWhen(running),
-                      caption([&] { return chat.receipt() ? chat.receipt()->line() : QString(); }).hiddenWhen(running),
-                  })
-        .visibleWhen([&] { return chat.isRunning() || chat.receipt(); });
+    const auto receipt = [&] { return chat.receipt() ? chat.receipt()->line() : QString(); };
+    const auto hasAny = [&] { return chat.isRunning() || chat.receipt(); };
+    return column().visibleWhen(hasAny).of({
+        row({spinner(16), text([&] { return chat.phaseText(); })}).visibleWhen(running),
+        caption(receipt).hiddenWhen(running),
+    });
 }
 
 View attachments(AiChat& chat)
@@ -52,15 +46,14 @@ View attachments(AiChat& chat)
     };
     const Condition hasStock = [&] { return !chat.inventory.items.isEmpty(); };
     const Condition hasImages = [&] { return !chat.imageIds().isEmpty(); };
-    return wrap()
-        .visibleWhen([=] { return hasStock() || hasImages(); })
-        .of({
-            chip(stock, Icon::Inventory2)
-                .onRemove(u"Ta bort lagerunderlaget"_s, [&] { chat.inventory = {}; })
-                .visibleWhen(hasStock),
-            chip([&] { return intText(chat.imageIds().size()) + u" projektbilder bifogas"_s; }, Icon::PhotoLibrary)
-                .visibleWhen(hasImages),
-        });
+    const auto hasAny = [=] { return hasStock() || hasImages(); };
+    return wrap().visibleWhen(hasAny).of({
+        chip(stock, Icon::Inventory2)
+            .onRemove(u"Ta bort lagerunderlaget"_s, [&] { chat.inventory = {}; })
+            .visibleWhen(hasStock),
+        chip([&] { return intText(chat.imageIds().size()) + u" projektbilder bifogas"_s; }, Icon::PhotoLibrary)
+            .visibleWhen(hasImages),
+    });
 }
 
 View tierChoice(const ProjectWorkspace& workspace, AiChat& chat)
@@ -118,7 +111,7 @@ View aiChatView(ProjectWorkspace& workspace)
     return column().gap(0).of({
         band({16, 8}, statusRow(workspace, chat)),
         divider(),
-        aiHistory(workspace, contentWidth),
+        aiHistory(workspace),
         divider(),
         band({16, 12}, composer(workspace, chat)),
     });
@@ -126,8 +119,11 @@ View aiChatView(ProjectWorkspace& workspace)
 
 View offlineAiChatView(ProjectWorkspace& workspace)
 {
-    return offlineMetadata(u"AI-meddelanden – lokal läskopia"_s, &workspace.aiMessages,
-        [](const Json& message) { return ProjectAiMessage(message).offlineTitle(); });
+    const auto rowOf = [](const ProjectAiMessage& message) {
+        return MetadataRow{message.offlineTitle(), message["created_at"].text()};
+    };
+    return offlineMetadata(workspace, u"AI-meddelanden – lokal läskopia"_s,
+        [&workspace, rowOf] { return mapped(workspace.aiMessages, rowOf); });
 }
 
 } // namespace dizur

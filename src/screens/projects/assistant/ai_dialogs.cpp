@@ -12,9 +12,7 @@ public:
     AiImageDialog(const ProjectSession& session, QList<Id> chosen) : m_session(session), m_chosen(std::move(chosen))
     {
         const ProjectImages images = filtered(session.images, &ProjectImage::id);
-        const auto useLabel = [this] {
-            return u"Använd "_s + intText(m_chosen.size()) + (m_chosen.size() == 1 ? u" bild"_s : u" bilder"_s);
-        };
+        const auto useLabel = [this] { return u"Använd "_s + imageCountText(m_chosen.size()); };
         setSize(860, 620);
         setTitle(u"Välj projektbilder till AI"_s);
         setBody(virtualList(images, [this](const ProjectImage& image) { return imageCard(image); })

@@ -2,6 +2,7 @@
 
 #include "screens/projects/assistant/ai_chat.h"
 #include "screens/projects/assistant/document_citations.h"
+#include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -78,13 +79,13 @@ View bubble(ProjectWorkspace& workspace, const ProjectAiMessage& message, qsizet
 
 } // namespace
 
-View aiHistory(ProjectWorkspace& workspace, int contentWidth)
+View aiHistory(ProjectWorkspace& workspace)
 {
-    const auto messageRow = [&workspace](const Json& message, qsizetype index) {
-        return bubble(workspace, ProjectAiMessage(message), index);
+    const auto messageRow = [&workspace](const ProjectAiMessage& message, qsizetype index) {
+        return bubble(workspace, message, index);
     };
     return virtualList(&workspace.aiMessages, messageRow)
-        .contentWidth(contentWidth)
+        .contentWidth(projectContentWidth)
         .steeredBy(workspace.area<HistoryState>().scroll)
         .empty(emptyState(Icon::Psychology,
             u"Ingen AI-dialog ännu. AI känner till projektets mål och synkade arbetsjournal när du börjar fråga."_s));

@@ -5,6 +5,6 @@
 namespace dizur {
 
 /// The questions and answers so far, as bubbles.
-View aiHistory(ProjectWorkspace& workspace, int contentWidth);
+View aiHistory(ProjectWorkspace& workspace);
 
 } // namespace dizur

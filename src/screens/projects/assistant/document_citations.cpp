@@ -46,8 +46,7 @@ public:
 
     bool isCurrent() const
     {
-        const auto isTheAnswer = [this](const Json& row) {
-            const ProjectAiMessage message(row);
+        const auto isTheAnswer = [this](const ProjectAiMessage& message) {
             return message.isFromAssistant() && message.id() == m_messageId;
         };
         return m_workspace.page.isShown() && m_workspace.isOffline() == m_offline

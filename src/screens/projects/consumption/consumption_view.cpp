@@ -1,14 +1,15 @@
 #include "screens/projects/consumption/consumption_view.h"
 
 #include "screens/projects/consumption/consumption_return.h"
+#include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
 namespace {
 
-View summaryCard(const JsonList& rows)
+View summaryCard(const QList<ConsumptionRow>& rows)
 {
-    const ConsumptionSummary summary = ConsumptionSummary::of(records<ConsumptionRow>(rows));
+    const ConsumptionSummary summary = ConsumptionSummary::of(rows);
     const View figures = wrap({
         chip(u"Känd materialkostnad: "_s + formatSek(summary.knownCost), Icon::Payments),
         onlyIf(summary.unitsWithoutCost > 0,
@@ -47,21 +48,20 @@ View consumptionView(ProjectWorkspace& workspace)
         return emptyState(Icon::CloudOff, u"Projektförbrukning kräver serverläge."_s);
     const View hint = text(u"Inga lageruttag är kopplade till projektet ännu. Aktivera “Till projekt” i "
                            "komponent-/lagervyn och välj detta projekt innan du gör uttag."_s);
-    return virtualList(
-        &workspace.consumption, [&](const Json& row) { return movementCard(workspace, ConsumptionRow(row)); })
-        .contentWidth(960)
+    const auto movementRow = [&](const ConsumptionRow& movement) { return movementCard(workspace, movement); };
+    return virtualList(&workspace.consumption, movementRow)
+        .contentWidth(projectContentWidth)
         .header(rebuildOn([&] { return workspace.revision(); }, [&] { return summaryCard(workspace.consumption); }))
         .empty(column({card(hint)}));
 }
 
 View offlineConsumptionView(ProjectWorkspace& workspace)
 {
-    const auto movementRow = [](const Json& row) {
-        const ConsumptionRow movement(row);
+    const auto movementRow = [](const ConsumptionRow& movement) {
         return listRow(movement.name()).subtitle(movement.offlineDetails()).asCard();
     };
     return virtualList(&workspace.consumption, movementRow)
-        .contentWidth(960)
+        .contentWidth(projectContentWidth)
         .header(title(u"Förbrukat – lokal läskopia"_s));
 }
 

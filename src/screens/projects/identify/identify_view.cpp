@@ -1,6 +1,7 @@
 #include "screens/projects/identify/identify_view.h"
 
 #include "screens/projects/identify/component_identification.h"
+#include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -61,11 +62,10 @@ View reviewCard(const ProjectWorkspace& workspace, ComponentIdentification& iden
 View steps(ProjectWorkspace& workspace)
 {
     ComponentIdentification& identification = workspace.area<ComponentIdentification>();
+    const auto failed = [&] { return !identification.error().isEmpty(); };
     return column().gap(12).of({
         photosCard(identification),
-        errorLine([&] { return identification.error(); }).revealedWhen([&] {
-            return !identification.error().isEmpty();
-        }),
+        errorLine(&identification.error()).revealedWhen(failed),
         view(reviewCard(workspace, identification)).visibleWhen([&] { return identification.hasProposal(); }),
     });
 }
@@ -81,11 +81,13 @@ View identifyView(ProjectWorkspace& workspace)
     };
     const QString needsServer =
         u"AI-identifiering kräver serverkontakt. Offlinejournalen finns kvar under Arbetsjournal."_s;
-    return scrollable().contentWidth(960).of(column().gap(12).of({
-        heading(u"Identifiera komponent i projektet"_s),
-        text(introduction).muted(),
-        workspace.isOnline() ? steps(workspace) : banner(Tone::SurfaceHigh, Icon::CloudOff, needsServer),
-    }));
+    return scrollable()
+        .contentWidth(projectContentWidth)
+        .of(column().gap(12).of({
+            heading(u"Identifiera komponent i projektet"_s),
+            text(introduction).muted(),
+            workspace.isOnline() ? steps(workspace) : banner(Tone::SurfaceHigh, Icon::CloudOff, needsServer),
+        }));
 }
 
 } // namespace dizur

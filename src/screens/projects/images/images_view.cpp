@@ -48,9 +48,9 @@ View imageCard(ProjectWorkspace& workspace, const ProjectImage& image)
 
 View imagesView(ProjectWorkspace& workspace)
 {
-    const View add = filledButton(u"Bild"_s, Icon::AddAPhoto, [&] {
-        return workspace.area<ProjectGallery>().addImage();
-    }).disabledWhen([&] { return workspace.busy || workspace.isOffline(); });
+    const auto addImage = [&] { return workspace.area<ProjectGallery>().addImage(); };
+    const auto unavailable = [&] { return workspace.busy || workspace.isOffline(); };
+    const View add = filledButton(u"Bild"_s, Icon::AddAPhoto, addImage).disabledWhen(unavailable);
     const View cards =
         virtualList(&workspace.images, [&](const ProjectImage& image) { return imageCard(workspace, image); })
             .columns(210)

@@ -127,12 +127,8 @@ Task<> ProjectGallery::deleteProjectImage(ProjectImage image)
     if (!co_await confirmDestructive(m_workspace.page, u"Ta bort bilden?"_s,
             u"Bilden tas bort permanent från projektet. Vill du fortsätta?"_s, u"Ta bort"_s))
         co_return;
-    try {
-        co_await m_workspace.api().projects().deleteProjectImage(m_workspace.projectId(), *image.id());
-        co_await m_workspace.load();
-    } catch (const Error& error) {
-        m_workspace.page.showMessage(error.text());
-    }
+    co_await m_workspace.reloadAfter(
+        m_workspace.api().projects().deleteProjectImage(m_workspace.projectId(), *image.id()));
 }
 
 Task<std::optional<QByteArray>> ProjectGallery::readForViewer(ProjectImage image)

@@ -3,15 +3,10 @@
 #include "core/lists.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/long_text.h"
+#include "widgets/kit/membership.h"
 
 namespace dizur {
 namespace {
-
-Bound<bool> membership(QSet<QString>& ids, const QString& id)
-{
-    const auto set = [&ids, id](bool member) { member ? void(ids.insert(id)) : void(ids.remove(id)); };
-    return bound([&ids, id] { return ids.contains(id); }, set);
-}
 
 View integrityCard(const RepairBundlePreview& preview, bool previewedBefore)
 {

@@ -148,8 +148,7 @@ Task<> RepairImports::completeImages()
         co_return;
     const Json answer =
         co_await api().completeRepairImages(m_workspace.projectId(), *receipt, preview["zip_sha256"].text());
-    if (m_workspace.page.isShown())
-        co_await m_workspace.load();
+    co_await m_workspace.load();
     m_workspace.page.showMessage(answer["created_images"].text(u"?"_s) + u" bilder tillagda i projektet."_s);
 }
 
@@ -164,8 +163,7 @@ Task<> RepairImports::correctOrder()
         co_return;
     const Json answer = co_await api().correctRepairJournalOrder(
         m_workspace.projectId(), *receipt, preview["expected_state_sha256"].text());
-    if (m_workspace.page.isShown())
-        co_await m_workspace.load();
+    co_await m_workspace.load();
     m_workspace.page.showMessage(answer["updated"].text(u"0"_s) + u" historiska journalposter omordnade."_s);
 }
 

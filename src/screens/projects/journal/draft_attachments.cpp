@@ -11,34 +11,15 @@ using Block = JournalDraft::Block;
 
 class DraftImageDialog : public Dialog {
 public:
-    explicit DraftImageDialog(QString path) : m_path(std::move(path))
+    explicit DraftImageDialog(const QString& path)
     {
-        const auto image = [this]() -> View {
-            auto* zoom = new ZoomView;
-            zoom->setImage(m_image);
-            return zoom;
-        };
         const View closeButton = tonalIconButton(Icon::Close, u"Stäng bild"_s, [this] { close(); });
         setSize(920, 700);
         setBody(stack({
-            when([this] { return !m_image.isNull(); }, image),
-            loadingState().visibleWhen([this] { return m_image.isNull() && !m_failed; }),
-            emptyState(Icon::BrokenImage, u"Bilden kan inte öppnas."_s).visibleWhen(&m_failed),
+            zoomablePicture(PictureSource::file(path), 1, 8, u"Bilden kan inte öppnas."_s),
             padded(12, closeButton).align(Qt::AlignTop | Qt::AlignRight),
         }));
     }
-
-protected:
-    Task<> start() override
-    {
-        m_image = (co_await orNothing(ZoomImage::load(PictureSource::file(m_path)))).value_or(ZoomImage());
-        m_failed = m_image.isNull();
-    }
-
-private:
-    QString m_path;
-    ZoomImage m_image;
-    bool m_failed = false;
 };
 
 Task<> removeSelected(Surface& opener, JournalDraft* draft, Condition busy)
@@ -67,11 +48,10 @@ private:
     View header()
     {
         const Condition anySelected = [this] { return !m_draft.selectedAttachments().isEmpty(); };
+        const auto selected = [this] { return u"%1 markerade"_s.arg(m_draft.selectedAttachments().size()); };
         return row().minHeight(32).of({
             text([this] { return u"Bildbilagor (%1)"_s.arg(m_draft.attachments().size()); }).bold().grow(),
-            caption([this] {
-                return u"%1 markerade"_s.arg(m_draft.selectedAttachments().size());
-            }).visibleWhen(anySelected),
+            caption(selected).visibleWhen(anySelected),
             textButton(u"Avmarkera alla"_s, [this] { m_draft.clearSelection(); })
                 .dense()
                 .visibleWhen(anySelected)
@@ -150,9 +130,8 @@ private:
 
 View draftAttachments(Surface& opener, JournalDraft& draft, Condition busy)
 {
-    return make<AttachmentGrid>(opener, draft, std::move(busy)).hiddenWhen([&draft] {
-        return draft.attachments().isEmpty();
-    });
+    const auto isEmpty = [&draft] { return draft.attachments().isEmpty(); };
+    return make<AttachmentGrid>(opener, draft, std::move(busy)).hiddenWhen(isEmpty);
 }
 
 } // namespace dizur

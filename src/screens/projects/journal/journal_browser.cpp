@@ -86,6 +86,11 @@ Task<> JournalBrowser::clearSearch()
     return m_session.load();
 }
 
+qsizetype JournalBrowser::hitIndex()
+{
+    return hits().isEmpty() ? 0 : m_hitIndex;
+}
+
 std::optional<JournalSearchHit> JournalBrowser::currentHit()
 {
     return hits().isEmpty() ? std::nullopt : std::optional(hits()[m_hitIndex]);

@@ -31,7 +31,7 @@ public:
     Task<> clearSearch();
 
     qsizetype hitCount() { return hits().size(); }
-    qsizetype hitIndex() { return hits(), m_hitIndex; }
+    qsizetype hitIndex();
     std::optional<JournalSearchHit> currentHit();
     /// Wraps around at both ends.
     void stepHit(int delta);

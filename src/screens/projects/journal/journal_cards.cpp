@@ -23,9 +23,9 @@ IconView typeIcon(const QString& type)
     return icon(icons.value(type, Icon::Notes)).color(Tone::Primary);
 }
 
-QString imageCountText(qsizetype count, const QString& place)
+QString imagesInText(qsizetype count, const QString& place)
 {
-    return count == 0 ? QString() : intText(count) + (count == 1 ? u" bild i "_s : u" bilder i "_s) + place;
+    return count == 0 ? QString() : imageCountText(count) + u" i "_s + place;
 }
 
 QString typeAndTime(const JournalEntry& entry)
@@ -70,7 +70,7 @@ View foldedContent(JournalBrowser& browser, const JournalEntry& entry, qsizetype
     const auto unfold = [&browser, id = entry.id()] { browser.unfolded.insert(*id); };
     return column({
         text(foldedJournalText(entry.plainText())).selectable(),
-        caption(imageCountText(imageCount, u"arbetssegmentet"_s)),
+        caption(imagesInText(imageCount, u"arbetssegmentet"_s)),
         textButton(u"Visa hela arbetssegmentet"_s, Icon::UnfoldMore, unfold)
             .dense()
             .enabledWhen(entry.id().has_value()),
@@ -165,7 +165,7 @@ View hitCard(ProjectWorkspace& workspace, const std::optional<JournalSearchHit>&
     };
     const JournalSearchHit snippet = hit->snippet();
     const QList<Span> match{{snippet.start, snippet.length, true, {}, Tone::TertiaryContainer}};
-    const QString images = imageCountText(imagesForLog(*entry, workspace.images).size(), u"posten"_s);
+    const QString images = imagesInText(imagesForLog(*entry, workspace.images).size(), u"posten"_s);
     const View content = column().gap(12).of({
         row({typeIcon(entry->entryType()), caption(typeAndTime(*entry)).grow(), badge(position)}),
         text(snippet.text).spans(match).selectable(),

@@ -8,13 +8,12 @@
 #include "screens/projects/journal/journal_writes.h"
 #include "screens/projects/journal/offline_note_views.h"
 #include "screens/projects/project_camera.h"
+#include "screens/projects/project_views.h"
 #include "services/media/clipboard_image_service.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
 namespace {
-
-constexpr int journalWidth = 1040;
 
 /// In the order of JournalOriginFilter.
 QList<Option<JournalOriginFilter>> originOptions()
@@ -45,10 +44,9 @@ View filterPanel(JournalBrowser& browser)
     Views types{filterChip(u"Alla typer"_s, allTypes)};
     for (const ProjectChoice& type : journalContentTypeLabels())
         types.push_back(typeChip(browser, type));
+    const auto isActive = [&] { return browser.filter().isActive(); };
     const View clear =
-        textButton(u"Rensa filter"_s, Icon::FilterAltOff, [&] { browser.setFilter({}); }).dense().visibleWhen([&] {
-            return browser.filter().isActive();
-        });
+        textButton(u"Rensa filter"_s, Icon::FilterAltOff, [&] { browser.setFilter({}); }).dense().visibleWhen(isActive);
     return card(column({row({choiceChips(origin, originOptions()).grow(), clear}), wrap(types)})).padding(12);
 }
 
@@ -105,8 +103,9 @@ View hitCounter(JournalBrowser& browser)
         const qsizetype count = browser.hitCount();
         return count ? u"%1 av %2 träffar"_s.arg(browser.hitIndex() + 1).arg(count) : u"0 träffar"_s;
     };
+    const auto isSearching = [&] { return browser.isSearching(); };
     return row()
-        .visibleWhen([&] { return browser.isSearching(); })
+        .visibleWhen(isSearching)
         .of({
             text(position).medium(),
             iconButton(Icon::ArrowUpward, u"Föregående träff"_s, [&] { browser.stepHit(-1); })
@@ -136,22 +135,25 @@ View composer(ProjectWorkspace& workspace)
 {
     if (!workspace.isServer())
         return banner(Tone::SurfaceHigh, Icon::Info, u"Arbetsjournal 2.0 kräver serverläge."_s);
+    const auto save = [&](QString type, QList<JournalDraftBlockData> blocks) {
+        return saveJournalSegment(workspace, type, blocks);
+    };
     const JournalSegmentComposer::Host host{
         .busy = workspace.busy,
         .onCapture = [&] { return captureJournalImages(workspace); },
         .onPickImage = [] { return Pickers::get().pickImage(); },
         .onPasteImage = [&] { return pasteJournalImage(workspace.page); },
-        .onSave = [&](QString type,
-                      QList<JournalDraftBlockData> blocks) { return saveJournalSegment(workspace, type, blocks); },
+        .onSave = save,
     };
     return make<JournalSegmentComposer>(workspace.area<JournalDraft>(), host);
 }
 
-/// The tools stay in sight above the list, and line up with it.
 View underTools(const Views& tools, const ListView& list)
 {
-    const View bar = column(tools).width(journalWidth).align(Qt::AlignHCenter);
-    return column({padded({16, 12, 16, 4}, bar), list.padding({16, 4, 16, 16}).contentWidth(journalWidth)}).gap(0);
+    return column().gap(0).of({
+        band({16, 12, 16, 4}, column(tools)),
+        list.padding({16, 4, 16, 16}).contentWidth(projectContentWidth),
+    });
 }
 
 } // namespace

@@ -47,12 +47,11 @@ View JournalSegmentComposer::header()
 {
     const auto toggle = [this] { m_draft.collapsed = !m_draft.collapsed; };
     const auto arrow = [this] { return m_draft.collapsed ? Icon::ExpandMore : Icon::ExpandLess; };
+    const auto toggleName = [this] { return m_draft.collapsed ? u"Expandera"_s : u"Minimera"_s; };
     const View line = row({
         title([this] { return m_draft.collapsed ? u"+ Nytt arbetssegment"_s : u"Nytt arbetssegment"_s; }).grow(),
         chip(u"Utkast finns"_s).visibleWhen([this] { return m_draft.collapsed && m_draft.hasContent(); }),
-        iconButton(
-            arrow, [this] { return m_draft.collapsed ? u"Expandera"_s : u"Minimera"_s; }, toggle)
-            .dense(),
+        iconButton(arrow, toggleName, toggle).dense(),
     });
     return panel(line).radius(12).padding({16, 8, 12, 8}).onTap(toggle);
 }

@@ -21,14 +21,6 @@ Id idOf(const Json& answer)
     return truncateToInteger(answer["id"].asNumber());
 }
 
-Task<> reloadAfter(ProjectWorkspace& workspace, Task<std::optional<Error>> write)
-{
-    if (const std::optional<Error> failure = co_await write)
-        workspace.page.showMessage(failure->text());
-    else
-        co_await workspace.load();
-}
-
 Task<Id> uploadSegmentImage(ProjectWorkspace& workspace, Id entryId, QString path)
 {
     const ProjectImageUpload upload{.path = path,
@@ -73,19 +65,23 @@ View blockEditor(JournalBlock& block, const QString& label)
         .asCard();
 }
 
-View segmentForm(QString& entryType, JournalBlocks& blocks, bool structured)
+Question segmentForm(QString& entryType, JournalBlocks& blocks, bool structured)
 {
     Views fields{journalTypeChoice(entryType)};
     for (qsizetype i = 0; i < blocks.size(); ++i)
         fields.push_back(blockEditor(blocks[i], structured ? u"Textstycke "_s + intText(i + 1) : u"Text"_s));
-    return column(fields);
+    return {.title = u"Redigera arbetssegment"_s,
+        .content = column(fields),
+        .accept = u"Spara ändringar"_s,
+        .dismissible = false,
+        .width = 760};
 }
 
 QString deletionText(qsizetype imageCount)
 {
     if (imageCount == 0)
         return u"Anteckningen tas bort permanent."_s;
-    return u"Anteckningen och "_s + intText(imageCount) + u" kopplade bild"_s + (imageCount > 1 ? u"er"_s : QString())
+    return u"Anteckningen och "_s + imageCountText(imageCount, u"kopplade"_s)
         + u" tas bort permanent. Originalfilerna i Dizur tas bort tillsammans med segmentet."_s;
 }
 
@@ -112,10 +108,8 @@ Task<bool> saveJournalSegment(ProjectWorkspace& workspace, QString entryType, QL
         co_return false;
     }
     const auto busy = workspace.busy.hold();
-    const auto failure =
-        co_await failureOf(storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks));
-    co_await reloadAfter(workspace, ready(failure));
-    co_return !failure;
+    co_return co_await workspace.reloadAfter(
+        storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks));
 }
 
 Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
@@ -128,20 +122,16 @@ Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
     if (std::ranges::all_of(blocks, [](const JournalBlock& block) { return block.imageId.has_value(); }))
         blocks.prepend({.text = entry.text()});
 
-    const Question question{.title = u"Redigera arbetssegment"_s,
-        .content = segmentForm(entryType, blocks, structured),
-        .accept = u"Spara ändringar"_s,
-        .dismissible = false,
-        .width = 760};
-    if (!co_await ask(workspace.page, question))
-        co_return;
-    const QString text = joinJournalTexts(blocks);
-    if (text.isEmpty())
-        co_return workspace.page.showMessage(u"Arbetssegmentet måste innehålla text."_s);
-    const auto content = structured ? std::optional(encodeJournalContent(blocks)) : std::nullopt;
-    co_await reloadAfter(workspace,
-        failureOf(
-            workspace.api().projects().updateProjectLog(workspace.projectId(), *entry.id(), content, entryType, text)));
+    // After a failure the form comes back with what was typed.
+    while (co_await ask(workspace.page, segmentForm(entryType, blocks, structured))) {
+        const QString text = joinJournalTexts(blocks);
+        if (text.isEmpty())
+            co_return workspace.page.showMessage(u"Arbetssegmentet måste innehålla text."_s);
+        const auto content = structured ? std::optional(encodeJournalContent(blocks)) : std::nullopt;
+        if (co_await workspace.reloadAfter(workspace.api().projects().updateProjectLog(
+                workspace.projectId(), *entry.id(), content, entryType, text)))
+            co_return;
+    }
 }
 
 Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
@@ -151,8 +141,7 @@ Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
     const QString message = deletionText(imagesForLog(entry, workspace.images).size());
     if (!co_await confirmDestructive(workspace.page, u"Radera hela arbetssegmentet?"_s, message, u"Radera segment"_s))
         co_return;
-    co_await reloadAfter(
-        workspace, failureOf(workspace.api().projects().deleteProjectLog(workspace.projectId(), *entry.id())));
+    co_await workspace.reloadAfter(workspace.api().projects().deleteProjectLog(workspace.projectId(), *entry.id()));
 }
 
 Task<> reorderJournal(ProjectWorkspace& workspace, qsizetype from, qsizetype to)

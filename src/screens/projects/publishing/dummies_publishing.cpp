@@ -29,13 +29,9 @@ Task<> DummiesPublishing::publishDummies(ProjectImage image)
         co_return;
 
     const auto busy = m_workspace.busy.hold();
-    const QString groupId = newUuid();
-    for (const QString& id : choice->imageIds)
-        co_await publish(parseInteger(id).value(), *choice, groupId);
-    co_await m_workspace.load();
-    const qsizetype count = choice->imageIds.size();
-    m_workspace.page.showMessage(
-        intText(count) + (count == 1 ? u" bild"_s : u" bilder"_s) + u" publicerade till Användarupplevelser."_s);
+    if (co_await m_workspace.reloadAfter(publishStored(*choice)))
+        m_workspace.page.showMessage(
+            imageCountText(choice->imageIds.size()) + u" publicerade till Användarupplevelser."_s);
 }
 
 void DummiesPublishing::queueCameraDummies(const DummiesPublishDraft& choice)
@@ -56,6 +52,13 @@ Task<> DummiesPublishing::publishPendingDummiesForPath(QString path, Id imageId)
         }
         m_pendingDummies.removeIf([](const auto& pending) { return pending.choice.imageIds.isEmpty(); });
     }
+}
+
+Task<> DummiesPublishing::publishStored(DummiesPublishDraft choice)
+{
+    const QString groupId = newUuid();
+    for (const QString& id : std::as_const(choice.imageIds))
+        co_await publish(parseInteger(id).value(), choice, groupId);
 }
 
 Task<> DummiesPublishing::publish(Id imageId, DummiesPublishDraft choice, QString groupId)

@@ -25,6 +25,7 @@ private:
         DummiesPublishDraft choice;
     };
 
+    Task<> publishStored(DummiesPublishDraft choice);
     Task<> publish(Id imageId, DummiesPublishDraft choice, QString groupId);
 
     ProjectWorkspace& m_workspace;

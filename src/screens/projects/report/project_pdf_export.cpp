@@ -85,9 +85,10 @@ Task<> exportProjectPdf(ProjectWorkspace& workspace)
 
 View exportPdfButton(ProjectWorkspace& workspace)
 {
-    return iconButton(Icon::PictureAsPdf, actionName, [&] { return exportProjectPdf(workspace); }).disabledWhen([&] {
-        return workspace.busy || workspace.isOffline();
-    });
+    const auto unavailable = [&] { return workspace.busy || workspace.isOffline(); };
+    return iconButton(Icon::PictureAsPdf, actionName, [&] {
+        return exportProjectPdf(workspace);
+    }).disabledWhen(unavailable);
 }
 
 } // namespace dizur

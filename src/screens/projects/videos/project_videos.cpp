@@ -14,7 +14,7 @@ namespace {
 
 QString markersJson(const WorkshopVideoMarkers& markers)
 {
-    return QString::fromUtf8(Json::arrayOf(markers).toUtf8());
+    return Json::arrayOf(markers).encode();
 }
 
 /// The file arrived, but not the request that follows it.
@@ -24,17 +24,6 @@ bool lacksDetails(const ProjectVideo& video, const LocalWorkshopVideo& copy)
 }
 
 } // namespace
-
-std::optional<LocalWorkshopVideo> ProjectVideos::localForServer(const ProjectVideo& video) const
-{
-    const std::optional<Id> id = video.id();
-    return firstWhere(m_workspace.localVideos, [&](const auto& local) { return id && local.serverId == id; });
-}
-
-QList<LocalWorkshopVideo> ProjectVideos::localOnly() const
-{
-    return filtered(m_workspace.localVideos, [](const auto& local) { return !local.serverId; });
-}
 
 Task<> ProjectVideos::openVideoCamera()
 {
@@ -48,7 +37,7 @@ Task<> ProjectVideos::uploadCapturedVideo(WorkshopVideoCapture capture)
 {
     LocalWorkshopVideo video;
     try {
-        video = remember(co_await VideoLibraryService::saveCapture(m_workspace.projectId(), capture));
+        video = m_local.remember(co_await VideoLibraryService::saveCapture(m_workspace.projectId(), capture));
     } catch (const Error& error) {
         m_workspace.page.showMessage(u"Kunde inte spara lokal råvideo: "_s + error.text());
         throw;
@@ -63,7 +52,7 @@ Task<> ProjectVideos::uploadCapturedVideo(WorkshopVideoCapture capture)
 
 Task<> ProjectVideos::uploadPendingLocalVideo(LocalWorkshopVideo video)
 {
-    if (!m_workspace.isServer() || latest(video).serverId)
+    if (!m_workspace.isServer() || m_local.latest(video).serverId)
         co_return;
     const auto busy = m_workspace.busy.hold();
     try {
@@ -81,8 +70,8 @@ Task<> ProjectVideos::syncMissingVideoCopies(bool manual)
     const auto busy = m_workspace.busy.hold();
     try {
         qsizetype fetched = 0;
-        for (const ProjectVideo& video : filtered(records<ProjectVideo>(m_workspace.videos), &ProjectVideo::id)) {
-            if (const std::optional<LocalWorkshopVideo> copy = localForServer(video); !copy) {
+        for (const ProjectVideo& video : filtered(m_workspace.videos, &ProjectVideo::id)) {
+            if (const std::optional<LocalWorkshopVideo> copy = m_local.copyOf(video.id()); !copy) {
                 co_await fetchCopy(video);
                 ++fetched;
             } else if (lacksDetails(video, *copy)) {
@@ -90,7 +79,7 @@ Task<> ProjectVideos::syncMissingVideoCopies(bool manual)
                 co_await readLists();
             }
         }
-        co_await readLocalList();
+        co_await m_local.read();
         if (manual && fetched > 0)
             m_workspace.page.showMessage(u"Hämtade "_s + intText(fetched) + u" videor till den lokala videomappen."_s);
         else if (manual)
@@ -132,8 +121,8 @@ Task<> ProjectVideos::deleteProjectVideo(ProjectVideo video)
         co_return;
     try {
         co_await m_workspace.api().projects().deleteProjectVideo(m_workspace.projectId(), *video.id());
-        if (const std::optional<LocalWorkshopVideo> copy = localForServer(video))
-            remember(VideoLibraryService::markServerRemoved(*copy));
+        if (const std::optional<LocalWorkshopVideo> copy = m_local.copyOf(video.id()))
+            m_local.remember(VideoLibraryService::markServerRemoved(*copy));
         co_await readLists();
     } catch (const Error& error) {
         m_workspace.page.showMessage(error.text());
@@ -147,7 +136,7 @@ Task<> ProjectVideos::upload(LocalWorkshopVideo video)
     if (!stored.id())
         throw Error(u"Servervideon saknar id."_s);
     // Before anything else can fail: a video that does not know its server copy would be uploaded again.
-    video = remember(VideoLibraryService::markUploaded(latest(video), *stored.id()));
+    video = m_local.remember(VideoLibraryService::markUploaded(m_local.latest(video), *stored.id()));
     if (!m_workspace.videos.contains(stored))
         m_workspace.videos.append(stored);
     co_await sendDetails(video);
@@ -161,51 +150,25 @@ Task<> ProjectVideos::sendDetails(LocalWorkshopVideo video)
 
 Task<LocalWorkshopVideo> ProjectVideos::fetchCopy(ProjectVideo video)
 {
-    co_return remember(
+    co_return m_local.remember(
         co_await VideoLibraryService::ensureServerVideoLocal(m_workspace.api(), m_workspace.projectId(), video));
 }
 
 Task<> ProjectVideos::saveMarkers(LocalWorkshopVideo video, WorkshopVideoMarkers markers)
 {
-    video = remember(VideoLibraryService::updateMarkers(latest(video), markers));
+    video = m_local.remember(VideoLibraryService::updateMarkers(m_local.latest(video), markers));
     if (video.serverId && m_workspace.isServer())
         co_await m_workspace.api().projects().updateProjectVideo(
             m_workspace.projectId(), *video.serverId, markersJson(markers));
     co_await readLists();
 }
 
-Task<> ProjectVideos::readLocalList()
-{
-    const int ticket = m_localChanges.next();
-    const auto stored = co_await VideoLibraryService::listProjectVideos(m_workspace.projectId());
-    if (m_localChanges.isCurrent(ticket))
-        m_workspace.localVideos = stored;
-}
-
 Task<> ProjectVideos::readLists()
 {
-    co_await readLocalList();
+    co_await m_local.read();
     if (m_workspace.isServer())
-        m_workspace.videos = co_await m_workspace.api().projects().listProjectVideos(m_workspace.projectId());
-}
-
-LocalWorkshopVideo ProjectVideos::latest(const LocalWorkshopVideo& video) const
-{
-    return firstWhere(m_workspace.localVideos, [&](const auto& local) {
-        return local.localPath == video.localPath;
-    }).value_or(video);
-}
-
-LocalWorkshopVideo ProjectVideos::remember(const LocalWorkshopVideo& video)
-{
-    m_localChanges.next();
-    QList<LocalWorkshopVideo>& videos = m_workspace.localVideos;
-    if (const auto known = std::ranges::find(videos, video.localPath, &LocalWorkshopVideo::localPath);
-        known != videos.end())
-        *known = video;
-    else
-        videos.prepend(video);
-    return video;
+        m_workspace.videos =
+            records<ProjectVideo>(co_await m_workspace.api().projects().listProjectVideos(m_workspace.projectId()));
 }
 
 } // namespace dizur

@@ -11,11 +11,7 @@ namespace dizur {
 /// Each action tells the user of its own failure.
 class ProjectVideos {
 public:
-    explicit ProjectVideos(ProjectWorkspace& workspace) : m_workspace(workspace) {}
-
-    std::optional<LocalWorkshopVideo> localForServer(const ProjectVideo& video) const;
-    /// Those that the server does not have.
-    QList<LocalWorkshopVideo> localOnly() const;
+    explicit ProjectVideos(ProjectWorkspace& workspace) : m_workspace(workspace), m_local(workspace.localVideos) {}
 
     Task<> openVideoCamera();
     /// Stores a recording locally and then on the server. It throws to the camera when nothing was stored, and when the
@@ -35,17 +31,11 @@ private:
     Task<> sendDetails(LocalWorkshopVideo video);
     Task<LocalWorkshopVideo> fetchCopy(ProjectVideo video);
     Task<> saveMarkers(LocalWorkshopVideo video, WorkshopVideoMarkers markers);
-    Task<> readLocalList();
     Task<> readLists();
 
-    /// A sidecar is rewritten whole, and a video may be played while it is uploaded. So every change starts from
-    /// latest() and ends in remember().
-    LocalWorkshopVideo latest(const LocalWorkshopVideo& video) const;
-    LocalWorkshopVideo remember(const LocalWorkshopVideo& video);
-
     ProjectWorkspace& m_workspace;
+    LocalVideos& m_local;
     QSet<Id> m_opening;
-    Generation m_localChanges;
 };
 
 } // namespace dizur

@@ -1,6 +1,7 @@
 #include "screens/projects/videos/videos_view.h"
 
 #include "core/lists.h"
+#include "screens/projects/project_views.h"
 #include "screens/projects/videos/project_videos.h"
 #include "widgets/kit/kit.h"
 
@@ -14,10 +15,10 @@ QString markerCount(const WorkshopVideoMarkers& markers)
 
 QString videoFacts(const ProjectVideo& video, bool hasCopy)
 {
-    QStringList parts{videoDuration(video.durationMs()), videoSize(video.fileSizeBytes()), markerCount(video.markers()),
-        hasCopy ? u"server + lokal kopia"_s : u"server"_s};
-    parts.removeAll(QString());
-    return parts.join(u" · ");
+    const QString place = hasCopy ? u"server + lokal kopia"_s : u"server"_s;
+    return joinNonEmpty(
+        {videoDuration(video.durationMs()), videoSize(video.fileSizeBytes()), markerCount(video.markers()), place},
+        u" · ");
 }
 
 View serverVideoCard(ProjectVideos& videos, const ProjectVideo& video, qsizetype index, bool hasCopy)
@@ -39,9 +40,8 @@ View serverVideoCard(ProjectVideos& videos, const ProjectVideo& video, qsizetype
 
 View serverVideos(ProjectWorkspace& workspace, ProjectVideos& videos)
 {
-    return forEach(&workspace.videos, [&videos](const Json& row, qsizetype index) {
-        const ProjectVideo video(row);
-        return rebuildOn([&videos, video] { return videos.localForServer(video).has_value(); },
+    return forEach(&workspace.videos, [&workspace, &videos](const ProjectVideo& video, qsizetype index) {
+        return rebuildOn([&workspace, video] { return workspace.localVideos.copyOf(video.id()).has_value(); },
             [&videos, video, index](bool hasCopy) { return serverVideoCard(videos, video, index, hasCopy); });
     });
 }
@@ -63,7 +63,7 @@ View pendingVideoCard(ProjectWorkspace& workspace, ProjectVideos& videos, const 
 View pendingVideos(ProjectWorkspace& workspace, ProjectVideos& videos)
 {
     Views cards{padded({0, 8, 0, 0}, text(u"Endast lokalt"_s).bold())};
-    for (const LocalWorkshopVideo& video : videos.localOnly())
+    for (const LocalWorkshopVideo& video : workspace.localVideos.localOnly())
         cards.push_back(pendingVideoCard(workspace, videos, video));
     return column(cards).visibleWhen(cards.size() > 1);
 }
@@ -76,13 +76,12 @@ View header(ProjectWorkspace& workspace, ProjectVideos& videos)
              "kommenteras i efterhand."_s)
             .muted(),
     });
+    const auto sync = [&] { return videos.syncMissingVideoCopies(true); };
     const View buttons =
         row()
             .disabledWhen(workspace.busy)
             .of({
-                outlinedButton(
-                    u"Synka lokala kopior"_s, Icon::Sync, [&] { return videos.syncMissingVideoCopies(true); })
-                    .visibleWhen(workspace.isServer()),
+                outlinedButton(u"Synka lokala kopior"_s, Icon::Sync, sync).visibleWhen(workspace.isServer()),
                 filledButton(u"Öppna kamera"_s, Icon::Videocam, [&] { return videos.openVideoCamera(); }),
             });
     return row({about, buttons}).gap(12).stackBelow(720).padding({0, 0, 0, 8});
@@ -93,16 +92,27 @@ View header(ProjectWorkspace& workspace, ProjectVideos& videos)
 View videosView(ProjectWorkspace& workspace)
 {
     ProjectVideos& videos = workspace.area<ProjectVideos>();
-    const auto pending = [&] { return mapped(videos.localOnly(), &LocalWorkshopVideo::toJson); };
-    const auto isEmpty = [&] { return workspace.videos.isEmpty() && videos.localOnly().isEmpty(); };
-    return scrollable().contentWidth(960).of(column({
-        header(workspace, videos),
-        serverVideos(workspace, videos),
-        rebuildOn(pending, [&] { return pendingVideos(workspace, videos); }),
-        emptyState(Icon::Videocam, u"Inga arbetsvideor ännu. Öppna kameran och starta inspelning."_s)
-            .minHeight(320)
-            .visibleWhen(isEmpty),
-    }));
+    const auto pending = [&] { return mapped(workspace.localVideos.localOnly(), &LocalWorkshopVideo::toJson); };
+    const auto isEmpty = [&] { return workspace.videos.isEmpty() && workspace.localVideos.localOnly().isEmpty(); };
+    return scrollable()
+        .contentWidth(projectContentWidth)
+        .of(column({
+            header(workspace, videos),
+            serverVideos(workspace, videos),
+            rebuildOn(pending, [&] { return pendingVideos(workspace, videos); }),
+            emptyState(Icon::Videocam, u"Inga arbetsvideor ännu. Öppna kameran och starta inspelning."_s)
+                .minHeight(320)
+                .visibleWhen(isEmpty),
+        }));
+}
+
+View offlineVideosView(ProjectWorkspace& workspace)
+{
+    const auto rowOf = [](const ProjectVideo& video) {
+        return MetadataRow{video["caption"].text(u"Projektvideo"_s), video.createdAt()};
+    };
+    return offlineMetadata(workspace, u"Projektvideor – lokal läskopia"_s,
+        [&workspace, rowOf] { return mapped(workspace.videos, rowOf); });
 }
 
 } // namespace dizur

@@ -6,5 +6,6 @@ namespace dizur {
 
 /// The section "Video", online and in local mode.
 View videosView(ProjectWorkspace& workspace);
+View offlineVideosView(ProjectWorkspace& workspace);
 
 } // namespace dizur
