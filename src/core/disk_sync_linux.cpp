@@ -26,4 +26,9 @@ QString renameOver(const QString& source, const QString& target)
     return {};
 }
 
+bool addHardLink(const QString& existing, const QString& name)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
 } // namespace dizur::detail

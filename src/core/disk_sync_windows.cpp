@@ -42,4 +42,9 @@ QString renameOver(const QString& source, const QString& target)
     }
 }
 
+bool addHardLink(const QString& existing, const QString& name)
+{
+    return CreateHardLinkW(longPath(name).c_str(), longPath(existing).c_str(), nullptr);
+}
+
 } // namespace dizur::detail

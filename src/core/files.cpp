@@ -69,19 +69,28 @@ bool hasContent(const QString& path, QByteArrayView expected)
     return same && expected.isEmpty();
 }
 
+/// The target is never missing meanwhile, and the backup is never half.
+void backUp(const QString& target, const ReplaceRule& rule)
+{
+    const QString backup = target + rule.backupSuffix;
+    const QString unfinished = backup + rule.temporarySuffix;
+    // One that a crash left may be a second name of the target, which a copy onto it would empty.
+    removeFile(unfinished);
+    // After success too: a rename between two names of one file leaves both.
+    const auto cleanUp = qScopeGuard([&] { tryRemove(unfinished); });
+    reachDiskStep(DiskStep::Write, unfinished);
+    // The target is about to be replaced, not changed, so a second name keeps its bytes without writing them again.
+    if (pathType(target) != PathType::File || !detail::addHardLink(target, unfinished))
+        copyFile(target, unfinished);
+    movePath(unfinished, backup);
+}
+
 void swapIn(const QString& temporary, const QString& target, const ReplaceRule& rule)
 {
     if (rule.verify)
         rule.verify(temporary);
-    if (!rule.backupSuffix.isEmpty() && fileExists(target)) {
-        // Copied, so that the target is never missing, and by way of a sibling, so that the backup is never half.
-        const QString backup = target + rule.backupSuffix;
-        const QString unfinished = backup + rule.temporarySuffix;
-        auto cleanUp = qScopeGuard([&] { tryRemove(unfinished); });
-        copyFile(target, unfinished);
-        movePath(unfinished, backup);
-        cleanUp.dismiss();
-    }
+    if (!rule.backupSuffix.isEmpty() && fileExists(target))
+        backUp(target, rule);
     movePath(temporary, target);
 }
 

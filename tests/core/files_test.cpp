@@ -120,9 +120,29 @@ TEST(SafeWrite, ACrashAtAnyStepLeavesFileAndBackupWhole)
         writeFile(path(), "second");
         crash.run(sandbox);
         states.append(readFile(path()) + ' ' + readFile(path() + ".bak"));
+
+        // Whatever the crash left behind, the next write keeps the version before it and tidies up.
+        const QByteArray survivor = readFile(path());
+        writeFileSafely(path(), "fourth", {.backupSuffix = ".bak"});
+        EXPECT_EQ(readFile(path()), "fourth");
+        EXPECT_EQ(readFile(path() + ".bak"), survivor);
+        EXPECT_EQ(namesIn(parentPath(path())).filter(".tmp"), QStringList());
     }
     states.removeDuplicates();
     EXPECT_EQ(states, (QStringList{"second first", "second second", "third second"}));
+}
+
+TEST(SafeWrite, TheBackupIsCopiedWhereItCannotBeLinked)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.makeFile("store/data", "old");
+    const DiskObserver takeTheLinksName([](DiskStep step, const QString& file) {
+        if (step == DiskStep::Write && file.endsWith(".bak.tmp"))
+            QFile(file).open(QIODevice::Append);
+    });
+    writeFileSafely(path, "new", {.backupSuffix = ".bak"});
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(readFile(path + ".bak"), "old");
 }
 
 TEST(Sha256, MatchesThePublishedVectors)

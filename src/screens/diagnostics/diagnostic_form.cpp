@@ -1,0 +1,49 @@
+#include "screens/diagnostics/diagnostic_form.h"
+
+#include "core/lists.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+
+DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial)
+{
+    const QList<Field> fields{
+        {u"title"_s, u"Vad ska mätas? *"_s},
+        {u"method"_s, u"Mätmetod"_s},
+        {u"expected"_s, u"Förväntat värde"_s},
+        {u"unit"_s, u"Enhet (t.ex. V, Ω)"_s},
+        {u"conditions"_s, u"Driftförhållande (på/av, DC/AC)"_s},
+        {.key = u"notes"_s, .label = u"Kommentar"_s, .multiline = true},
+    };
+    return {title, fields, initial, stepStatuses()};
+}
+
+Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
+{
+    std::map<QString, QString> texts;
+    Views controls;
+    for (const DiagnosticForm::Field& field : std::as_const(form.fields)) {
+        QString& typed = texts[field.key] = form.initial[field.key].text();
+        const TextFieldView control =
+            field.multiline ? textArea(field.label, typed, 3, 3) : textField(field.label, typed);
+        controls.push_back(controls.empty() ? control.autofocus() : control);
+    }
+    QString chosen = form.initial[form.choiceKey].text(form.choices.value(0).value);
+    if (!form.choices.isEmpty()) {
+        const auto option = [](const DiagnosticChoice& choice) { return Option<QString>{choice.value, choice.label}; };
+        controls.push_back(dropdown(u"Status"_s, chosen, mapped(form.choices, option)));
+    }
+
+    const Question question{.title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
+    if (!co_await ask(opener, question))
+        co_return std::nullopt;
+
+    Json entered = Json::object();
+    for (const DiagnosticForm::Field& field : std::as_const(form.fields))
+        entered.set(field.key, trim(texts[field.key]));
+    if (!form.choices.isEmpty())
+        entered.set(form.choiceKey, chosen);
+    co_return entered;
+}
+
+} // namespace dizur
