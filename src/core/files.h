@@ -86,7 +86,8 @@ private:
 
 struct ReplaceRule {
     QString temporarySuffix = u".tmp"_s;
-    /// When set, the old target is first copied to the target's path with this suffix.
+    /// When set, the old target is first kept under the target's path with this suffix: as a hard link where the file
+    /// system has them, so such a target must never be written in place.
     QString backupSuffix;
     /// Throws to refuse the finished temporary file, whose path it is given.
     std::function<void(const QString&)> verify;

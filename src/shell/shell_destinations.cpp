@@ -1,5 +1,6 @@
 #include "shell/shell_destinations.h"
 
+#include "screens/diagnostics/diagnostic_workspace_screen.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "screens/media/video_storage_screen.h"
 #include "screens/offline/offline_inventory_browser.h"
@@ -114,7 +115,10 @@ struct Embedder {
         return make<PcbWorkspaceScreen>(part.project["id"].asInt(), apiUnless(part.offline));
     }
 
-    View operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }
+    View operator()(const part::DiagnosticWorkspace& part) const
+    {
+        return make<DiagnosticWorkspaceScreen>(part.project["id"].asInt(), apiUnless(part.offline));
+    }
 };
 
 } // namespace

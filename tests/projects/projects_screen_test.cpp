@@ -80,7 +80,7 @@ TEST_F(ProjectsScreenTest, SyncGoesOnPastAFailureAndTakesUnlistedPrintProjects)
     see("Förstärkare med brum");
     EXPECT_FALSE(shows("Ratt"));
     click("Synkronisera nu");
-    see(containing(u"Kontrollerade 3 projekt. Kretskort: 0 upp, 0 ner."_s));
+    see(containing(u"Kontrollerade 3 projekt. Kretskort: 0 upp, 0 ner. Mätplaner: 0 upp, 1 ner."_s));
     see(containing(u"Förstärkare med brum (kretskort): Exception: "_s));
     EXPECT_GT(workshop.count("GET /api/projects/40/pcb/boards"), 0);
 }

@@ -9,10 +9,10 @@ namespace dizur {
 /// What the views of one diagnostic workspace share.
 struct DiagnosticContext {
     DiagnosticContext(Surface& screen, Id projectId, std::optional<ApiService> api)
-        : workspace(screen, projectId, std::move(api))
-        , editors(screen, workspace)
-        , board(screen, workspace)
-        , visualStep(screen, workspace)
+        : workspace(screen, projectId, std::move(api)),
+          editors(screen, workspace),
+          board(screen, workspace),
+          visualStep(screen, workspace)
     {
     }
 

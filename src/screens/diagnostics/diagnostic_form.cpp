@@ -34,7 +34,8 @@ Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
         controls.push_back(dropdown(u"Status"_s, chosen, mapped(form.choices, option)));
     }
 
-    const Question question{.title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
+    const Question question{
+        .title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
     if (!co_await ask(opener, question))
         co_return std::nullopt;
 

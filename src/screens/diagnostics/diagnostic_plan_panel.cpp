@@ -71,10 +71,12 @@ View planContent(DiagnosticContext& context, const QString& planId, const Value<
     const auto edit = [&context, planId] { return context.editors.editPlan(context.session(), planId); };
     const auto addStep = [&context, planId] { return context.editors.editStep(context.session(), {planId, {}}); };
     return column({
-        wrap().disabledWhen(context.syncing()).of({
-            outlinedButton(u"Ändra plan"_s, Icon::Edit, edit).dense(),
-            tonalButton(u"Lägg till mätsteg"_s, Icon::Add, addStep).dense(),
-        }),
+        wrap()
+            .disabledWhen(context.syncing())
+            .of({
+                outlinedButton(u"Ändra plan"_s, Icon::Edit, edit).dense(),
+                tonalButton(u"Lägg till mätsteg"_s, Icon::Add, addStep).dense(),
+            }),
         forEach([plan] { return newestFirst(plan().steps()); },
             [&context, planId](const MeasuringStep& step) { return measuringStepCard(context, planId, step); }),
     });
@@ -105,7 +107,8 @@ View planCard(DiagnosticContext& context, const PlanPlace& place)
     const RowView header = listRow(name).bold().subtitle([plan] { return u"%1 mätsteg"_s.arg(plan().steps().size()); });
     return expander(header, [&context, id, plan] { return planContent(context, id, plan); })
         .open(bound([&collapsed, id] { return !collapsed.contains(id); }, setOpen))
-        .asCard();
+        .asCard()
+        .contentPadding({8, 0, 8, 8});
 }
 
 View plans(DiagnosticContext& context)
@@ -133,7 +136,11 @@ View plans(DiagnosticContext& context)
 View actionRow(const PerformedAction& action)
 {
     const QString type = labelAmong(actionTypes(), action.type()).value_or(QString());
-    return listRow(action.text()).dense().padding({4, 2}).leading(Icon::History).subtitle(type + u" · "_s + action.at());
+    return listRow(action.text())
+        .dense()
+        .padding({4, 2})
+        .leading(Icon::History)
+        .subtitle(type + u" · "_s + action.at());
 }
 
 View actions(DiagnosticContext& context)
@@ -141,7 +148,7 @@ View actions(DiagnosticContext& context)
     const auto performed = [&context] { return newestFirst(context.session().actions()); };
     const auto add = [&context] { return context.editors.addAction(context.session()); };
     return column({
-        row({
+        row().stackBelow(280).of({
             title([performed] { return u"Utförda åtgärder (%1)"_s.arg(performed().size()); }).grow(),
             outlinedButton(u"Ny åtgärd"_s, Icon::Build, add).dense().disabledWhen(context.syncing()),
         }),

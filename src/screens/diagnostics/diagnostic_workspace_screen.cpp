@@ -45,16 +45,19 @@ View sessionChoice(DiagnosticWorkspace& workspace)
     };
     const auto selected =
         bound([&workspace] { return workspace.selectedId(); }, [&workspace](QString id) { workspace.select(id); });
-    return dropdown(u"Felsökningssession"_s, selected, [&workspace, option] { return mapped(workspace.sessions(), option); })
-        .hiddenWhen([&workspace] { return workspace.sessions().isEmpty(); });
+    return dropdown(u"Felsökningssession"_s, selected, [&workspace, option] {
+        return mapped(workspace.sessions(), option);
+    }).hiddenWhen([&workspace] { return workspace.sessions().isEmpty(); });
 }
 
 View viewChoice(DiagnosticWorkspace& workspace)
 {
     const auto choice = [&workspace](DiagnosticView view, const QString& label, const QString& tooltip) {
-        return chip(label, Icon::None, [&workspace, view] { workspace.view = view; })
-            .selectedWhen([&workspace, view] { return workspace.view == view; })
-            .tooltip(tooltip);
+        return chip(label, Icon::None, [&workspace, view] {
+            workspace.view = view;
+        }).selectedWhen([&workspace, view] {
+              return workspace.view == view;
+          }).tooltip(tooltip);
     };
     return wrap({
         choice(DiagnosticView::Split, u"Delad vy"_s, u"Visa både kretskort och mätplan sida vid sida"_s),
@@ -79,14 +82,16 @@ PcbHost pcbHost(DiagnosticContext& context)
 {
     const BoardWork& work = context.workspace.work;
     const auto guidance = [&work] {
-        return PcbGuidance{work.boardToOpen, work.highlights, work.pendingSlot.has_value(), work.visualStep.has_value()};
+        return PcbGuidance{
+            work.boardToOpen, work.highlights, work.pendingSlot.has_value(), work.visualStep.has_value()};
     };
     const auto pointSelected = [&context, &work](PcbPointSelected point) {
         return work.visualStep ? context.visualStep.pointSelected(point) : context.board.pointSelected(point);
     };
     return {
         .guidance = guidance,
-        .onMeasurementCreated = [&context](PcbMeasurementCreated made) { return context.board.measurementCreated(made); },
+        .onMeasurementCreated = [&context](
+                                    PcbMeasurementCreated made) { return context.board.measurementCreated(made); },
         .onPointSelected = pointSelected,
         .onStartVisualStep = [&context](PcbVisualStepRequest request) { return context.visualStep.start(request); },
         .onCancelVisualStep = [&context] { context.visualStep.cancel(); },

@@ -12,7 +12,10 @@ struct Card {
     StepAddress address;
     MeasuringStep step;
 
-    bool isActive() const { return context->workspace.work.hasActiveStep() && context->workspace.work.active == address; }
+    bool isActive() const
+    {
+        return context->workspace.work.hasActiveStep() && context->workspace.work.active == address;
+    }
     Action activate(const QString& preferredBoardId = {}) const
     {
         return [*this, preferredBoardId] { context->board.activate(address.planId, step, preferredBoardId); };
@@ -45,7 +48,7 @@ View statusMenu(const Card& card)
             .icon = statusIcon(choice.value),
             .checked = choice.value == current.value};
     };
-    const View menu = labelledMenuButton(current.label, statusIcon(current.value), mapped(stepStatuses(), item))
+    const View menu = labelledMenuButton(current.label, Icon::ArrowDropDown, mapped(stepStatuses(), item))
                           .dense()
                           .tooltip(u"Klicka för att byta status utan att redigera mätsteget"_s)
                           .disabledWhen(card.context->syncing());
@@ -138,19 +141,23 @@ View buttons(const Card& card)
     const auto explained = [](const ButtonView& button, const QString& tooltip) {
         return button.dense().tooltip(tooltip);
     };
-    return wrap().gap(4).disabledWhen(context->syncing()).of({
-        explained(textButton(u"Redigera"_s, Icon::Edit, edit), u"Redigera beskrivning och inställningar för mätsteget"_s),
-        explained(tonalButton(measureLabel, measureIcon, card.activate()),
-            u"Aktivera mätsteget och visa dess A–B-punkter i kretskortspanelen"_s),
-        explained(textButton(u"Välj punkt A"_s, card.pickPoint(PointSlot::A)),
-            u"Välj eller skapa den första fysiska mätpunkten på PCB-bilden"_s),
-        explained(textButton(u"Välj punkt B"_s, card.pickPoint(PointSlot::B)),
-            u"Välj eller skapa den andra fysiska mätpunkten på PCB-bilden"_s),
-        explained(textButton(u"Manuellt värde utan PCB"_s, Icon::Add, addReading),
-            u"Lägg till ett mätresultat utan koppling till kretskortet"_s),
-        explained(textButton(u"Välj flera PCB-mätningar"_s, Icon::Link, link),
-            u"Länka flera befintliga PCB-resultat utan att kopiera mätvärdena"_s),
-    });
+    return wrap()
+        .gap(4)
+        .disabledWhen(context->syncing())
+        .of({
+            explained(
+                textButton(u"Redigera"_s, Icon::Edit, edit), u"Redigera beskrivning och inställningar för mätsteget"_s),
+            explained(tonalButton(measureLabel, measureIcon, card.activate()),
+                u"Aktivera mätsteget och visa dess A–B-punkter i kretskortspanelen"_s),
+            explained(textButton(u"Välj punkt A"_s, card.pickPoint(PointSlot::A)),
+                u"Välj eller skapa den första fysiska mätpunkten på PCB-bilden"_s),
+            explained(textButton(u"Välj punkt B"_s, card.pickPoint(PointSlot::B)),
+                u"Välj eller skapa den andra fysiska mätpunkten på PCB-bilden"_s),
+            explained(textButton(u"Manuellt värde utan PCB"_s, Icon::Add, addReading),
+                u"Lägg till ett mätresultat utan koppling till kretskortet"_s),
+            explained(textButton(u"Välj flera PCB-mätningar"_s, Icon::Link, link),
+                u"Länka flera befintliga PCB-resultat utan att kopiera mätvärdena"_s),
+        });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screens/projects/project_batches.h"
 
+#include "services/diagnostics/diagnostic_sync_service.h"
 #include "services/offline/offline_project_cache.h"
 #include "services/pcb/pcb_sync_service.h"
 
@@ -17,6 +18,12 @@ Task<SyncCounts> syncBoards(ApiService api, Id projectId)
 {
     const PcbSyncReport report = co_await PcbSyncService(api, projectId).sync();
     co_return {report.uploaded, report.downloaded + report.updatedLocally, report.conflicts, report.messages};
+}
+
+Task<SyncCounts> syncPlans(ApiService api, Id projectId)
+{
+    const DiagnosticSyncReport report = co_await DiagnosticSyncService(projectId, api).sync();
+    co_return {report.uploaded, report.downloaded + report.updated, report.conflicts, report.messages};
 }
 
 /// Adds the outcome of one project's sync to the sum for its kind.
@@ -43,6 +50,7 @@ Task<BatchReport> syncProjects(ApiService api, QList<Project> projects)
     QStringList problems;
     for (const Project& project : std::as_const(projects)) {
         co_await tally(syncBoards(api, project.id()), project.displayTitle(), u" (kretskort): "_s, &boards, &problems);
+        co_await tally(syncPlans(api, project.id()), project.displayTitle(), u" (mätplaner): "_s, &plans, &problems);
     }
     const QString summary =
         u"Kontrollerade %1 projekt. Kretskort: %2 upp, %3 ner. Mätplaner: %4 upp, %5 ner. %6 konflikter."_s.arg(

@@ -73,8 +73,8 @@ QList<PcbMeasurementChoice> readChoices(const PcbRepository& repository)
 } // namespace
 
 DiagnosticStore::DiagnosticStore(Id projectId)
-    : m_projectId(projectId)
-    , m_folder(joinPath(applicationSupportPath(u"diagnostics"_s), u"project_"_s + intText(projectId)))
+    : m_projectId(projectId),
+      m_folder(joinPath(applicationSupportPath(u"diagnostics"_s), u"project_"_s + intText(projectId)))
 {
 }
 

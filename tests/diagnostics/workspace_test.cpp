@@ -1,0 +1,265 @@
+#include "core/lists.h"
+#include "pcb/workspace_fixture.h"
+#include "screens/diagnostics/diagnostic_workspace_screen.h"
+#include "stored_sessions.h"
+
+namespace dizur {
+
+class Diagnostics : public PcbScreen {
+protected:
+    void open(std::optional<ApiService> api = {})
+    {
+        sandbox.preferences.set("pcb_view_toolbar_mode_v1", "compact");
+        showView(make<DiagnosticWorkspaceScreen>(pcbProject, api));
+        settle();
+    }
+
+    void submit(const Target& field, const QString& text)
+    {
+        type(field, text);
+        click("Spara");
+        settle();
+    }
+
+    /// One plan with one step, which has these members too.
+    static DiagnosticSession sessionWithStep(const Json& members = Json::object())
+    {
+        const Json step = R"({"id": "s", "title": "Rippel", "unit": "mV"})"_json.merge(members);
+        const Json plan = R"({"id": "p", "title": "Nätdelen"})"_json.with("steps", Json::array({step}));
+        return with(sessionCalled("Brum"), "plans", Json::array({plan}));
+    }
+
+    static PcbBoard boardWithPoints()
+    {
+        return withPoint(withPoint(photographedBoard("Nätkort"), "R12", pointA), "C4", pointB);
+    }
+
+    DiagnosticSession storedSession()
+    {
+        settle();
+        return storedSessions().value(0).session();
+    }
+    MeasuringStep storedStep() { return storedSession().plans().value(0).steps().value(0); }
+
+    static constexpr QPointF pointA{0.25, 0.4};
+    static constexpr QPointF pointB{0.7, 0.6};
+    const QString put = "PUT /api/projects/*/diagnostics/sessions/*";
+    SampleWorkshop workshop{SampleWorkshop::Content::Empty};
+};
+
+TEST_F(Diagnostics, TourFromTwoClicksOnThePhotoToAMeasuredStepThatSyncs)
+{
+    storeBoards({boardWithPoints()});
+    open(ApiService(workshop.signIn()));
+    snap("diagnostics-empty");
+    click("Nätkort");
+    click("Nytt mätsteg");
+    see("Skapa en felsökningssession innan du skapar ett mätsteg.");
+    click("Ny session");
+    type("Symptom", "100 Hz i båda kanalerna");
+    submit("Titel *", " Brum ");
+    click("Nytt mätsteg");
+    see(containing("Skapa först en mätplan i högra panelen."));
+    click("Mätplan");
+    submit("Mätplanens namn *", "Nätdelen");
+
+    click("Nytt mätsteg");
+    clickPhoto(pointA);
+    see("Punkt A är vald. Klicka på punkt B (samma kretskort).");
+    snap("diagnostics-visual-step");
+    clickPhoto(pointA);
+    see("Punkt A och B måste vara två olika punkter.");
+    clickPhoto(pointB);
+    click("Avbryt");
+    see("Mätsteget är inte sparat. Välj punkt B igen eller avbryt.");
+    clickPhoto(pointB);
+    EXPECT_EQ(valueOf("Vad ska mätas? *"), "R12 – C4");
+    snap("diagnostics-step-form");
+    submit("Förväntat värde", "0,8");
+    see("Planerade punkter: A: vald · B: vald");
+    see("Aktivt mätsteg");
+
+    sandbox.clock.advance(2s);
+    click("Fler verktyg");
+    click("Mätläge");
+    clickPhoto(pointA);
+    clickPhoto(pointB);
+    type("Uppmätt värde", "0,80");
+    click("Spara mätning");
+    see("Mätningen är sparad i Kretskort & schema och kopplad till mätsteget.");
+    see("0,80 V · DC-spänning · Nätkort");
+    see("1 sessioner väntar på synk · lokala kopior bevaras alltid.");
+    snap("diagnostics-measured");
+    EXPECT_EQ(storedSession().json().keys().join(' '), "schemaVersion id plans actions title symptom notes status");
+    EXPECT_EQ(storedStep().json().keys().join(' '),
+        "id title method expected unit conditions notes status manualReadings pcbTarget pcbRefs");
+    EXPECT_EQ(storedStep().status(), "done");
+
+    sandbox.clock.advance(3999ms);
+    settle();
+    EXPECT_EQ(workshop.count(put), 0);
+    sandbox.clock.advance(1ms);
+    see("0 sessioner väntar på synk · lokala kopior bevaras alltid.");
+    EXPECT_EQ(workshop.last(put).json["session"], storedSession().json());
+    EXPECT_FALSE(shows(containing("Mätningen är sparad")));
+}
+
+TEST_F(Diagnostics, EditorsCreateMissingListsAndKeepWhatTheyDoNotKnow)
+{
+    DiagnosticSession session = sessionWithStep(R"({"extra": 1, "status": "okänd"})"_json);
+    storeSession(with(with(session, "actions", nullptr), "status", "paused"));
+    open();
+    see("Lokal lagring – ingen serverkoppling i detta läge.");
+    click("Redigera session");
+    EXPECT_EQ(valueOf("Status"), "Pausad");
+    submit("Titel *", "  ");
+    see("Ange en titel.");
+
+    select("Planerad", "Hoppa över");
+    see("Mätsteget är nu överhoppad.");
+    click("Manuellt värde utan PCB");
+    submit("Mätvärde *", " 4,5 ");
+    see(containing("Manuellt uppmätt (utan PCB): 4,5 mV · 2025-03-09T12:00:00."));
+    click("Redigera");
+    submit("Mätmetod", "AC");
+    click("Ändra plan");
+    submit("Mätplanens namn *", "Likriktaren");
+    click("Ny åtgärd");
+    select("Status", "Byte av komponent");
+    submit("Utförd åtgärd *", "Bytte C4");
+    see(containing("Byte av komponent · 2025-03-09T"));
+    see("Likriktaren · Planerad");
+    EXPECT_EQ(storedStep()["extra"], 1);
+    EXPECT_EQ(storedStep().method(), "AC");
+    EXPECT_EQ(storedStep().status(), "done");
+    EXPECT_EQ(storedStep().manualReadings().size(), 1);
+
+    session = with(storedSession(), "actions", "ingen lista");
+    storeSession(session);
+    for (const char* refusal : {"Sessionen ändrades medan du redigerade.", "är ingen lista."}) {
+        click("Ny åtgärd");
+        submit("Utförd åtgärd *", "Lödde om");
+        see(containing(refusal));
+        EXPECT_EQ(storedSession(), session);
+        open();
+    }
+}
+
+TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
+{
+    PcbBoard board = boardWithPoints();
+    for (const char* value : {"1", "2"})
+        board.addMeasurement(PcbMeasurement::create("R12", "C4", {.value = value}, nowLocal()));
+    storeBoards({board});
+    storeSession(sessionWithStep(R"({"pcbRef": {"boardId": "annat", "measurementId": "borta"},
+        "pcbTarget": {"boardId": "annat", "pointAId": "X"}})"_json));
+    open();
+    see("PCB-mätning finns inte lokalt ännu · borta");
+    click("Manuellt värde utan PCB");
+    see(containing("Då sparas mätningen bara en gång."));
+
+    click("Välj flera PCB-mätningar");
+    click("2 V · DC-spänning · Nätkort");
+    click("1 V · DC-spänning · Nätkort");
+    snap("diagnostics-links");
+    click("Spara 3 länkar");
+    see("PCB-mätningar (3)");
+    EXPECT_EQ(mapped(storedStep().links(), &PcbLink::measurementId),
+        (QStringList{board.measurements()[0].id(), board.measurements()[1].id(), "borta"}));
+    click(nth(2, "Ta bort denna länk (raderar inte mätningen)"));
+    see("PCB-mätningar (2)");
+
+    click("Fokus: mätplan");
+    click("1 V · DC-spänning · Nätkort");
+    EXPECT_TRUE(isSelected("Delad vy"));
+    EXPECT_TRUE(canvas()->markers().points.at(0).highlighted);
+    click("Välj punkt B");
+    clickPhoto(pointB);
+    see("Planerad punkt B sparad på samma kretskort.");
+    EXPECT_EQ(storedStep().target(), PcbTarget::on(board.id()).withPoint(PointSlot::B, "C4"));
+    click("Välj punkt A");
+    clickPhoto(pointB);
+    see("Punkt A och B kan inte vara samma fysiska punkt.");
+    clickPhoto(pointA);
+    see("Planerade punkter: A: vald · B: vald");
+}
+
+TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
+{
+    storeBoards({boardWithPoints()});
+    DiagnosticSession session = sessionWithStep();
+    session.putPlan(MeasurementPlan::create(Json::object({{"title", "Slutsteget"}})));
+    storeSession(session);
+    open();
+    click("Nätkort");
+    click("Nytt mätsteg");
+    click("Slutsteget");
+    clickPhoto(pointA);
+    clickPhoto(pointB);
+    {
+        const FullDisk full("diagnostics");
+        click("Spara");
+        see("Punkt A är vald. Klicka på punkt B (samma kretskort).");
+    }
+    clickPhoto(pointB);
+    click("Spara");
+    see("Aktivt mätsteg");
+    EXPECT_EQ(storedSession().plans().at(1).steps().size(), 1);
+
+    click("Nytt mätsteg");
+    see("Klicka på punkt A i kretskortspanelen.");
+    click("Avbryt");
+    see(containing("Det visuella mätsteget avbröts."));
+}
+
+TEST_F(Diagnostics, SyncsReportConflictsAndShowWhatAFailedOneFetched)
+{
+    const QString status = "GET /api/projects/*/diagnostics/status";
+    storeSession(sessionCalled("Brum"), 2, false);
+    open(ApiService(workshop.signIn()));
+    see(containing("1 konflikter. Brum: sessionen saknas på servern."));
+
+    for (const DiagnosticSession& session : {sessionCalled("Hämtad"), sessionCalled("Utebliven")}) {
+        workshop.table("diagnostic_sessions")
+            .add(Json::object({{"project_id", pcbProject}, {"sessionId", session.id()}, {"session", session.json()},
+                {"revision", 1}}));
+        if (session.title() == "Utebliven")
+            workshop.refuse("GET /api/projects/*/diagnostics/sessions/" + session.id(), 500);
+    }
+    workshop.hold(status);
+    sandbox.clock.advance(120s);
+    workshop.waitFor(status, 2);
+    EXPECT_FALSE(isEnabled("Ny session") || isEnabled("Mätplan"));
+    workshop.release();
+    see(containing("Servern kunde inte nås. Dina mätplaner är sparade lokalt. "));
+    select("Felsökningssession", "Hämtad");
+}
+
+TEST_F(Diagnostics, TheBoardKeepsItsStateWhateverRoomItGets)
+{
+    storeBoards({boardWithPoints()});
+    open();
+    const auto resize = [this](int width) {
+        QWidget* screen = widget<DiagnosticWorkspaceScreen>();
+        rootWidget().resize(rootWidget().width() - screen->width() + width, 800);
+        waitUntil([&] { return screen->width() == width; });
+        settle();
+    };
+    resize(1000);
+    click("Nätkort");
+    QWidget* boards = widget<PcbWorkspaceScreen>();
+    EXPECT_EQ(boards->width(), 600);
+    for (const auto [key, width] : {std::pair(Qt::Key_Left, 350), std::pair(Qt::Key_Right, 740)}) {
+        see("Ändra panelernas bredd")->setFocus();
+        for (int i = 0; i < 20; ++i)
+            press(key);
+        EXPECT_EQ(boards->width(), width);
+    }
+    resize(600);
+    seeGone("Alla kretskort");
+    click("Fokus: kretskort");
+    see("Alla kretskort");
+    EXPECT_EQ(boards->width(), 600);
+}
+
+} // namespace dizur
