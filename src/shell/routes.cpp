@@ -1,9 +1,11 @@
 #include "shell/routes.h"
 
 #include "models/stock/stock_section.h"
+#include "screens/bom/bom_screen.h"
 #include "screens/documents/document_library_screen.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "screens/intake/second_hand_inbox_screen.h"
+#include "screens/kits/building_projects_screen.h"
 #include "screens/learning/dummies_screen.h"
 #include "screens/learning/resistor_calculator.h"
 #include "screens/offline/offline_inventory_gate.h"
@@ -65,6 +67,10 @@ Page* pageFor(const QString& route, const QString& arguments, const RouteContext
         return new DocumentLibraryScreen(settings);
 
     // Component lists and kits
+    if (route == u"/bom" || route == u"/bom/lists")
+        return new BomScreen(settings);
+    if (route == u"/bom/building-projects")
+        return new BuildingProjectsScreen(settings);
 
     // Projects
     if (route == u"/projects/active" || route == u"/projects/archive")

@@ -1,5 +1,6 @@
 #include "shell/shell_destinations.h"
 
+#include "screens/bom/bom_screen.h"
 #include "screens/diagnostics/diagnostic_workspace_screen.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "screens/media/video_storage_screen.h"
@@ -85,6 +86,10 @@ struct Opener {
     Task<bool> operator()(const to::ThreeDProject& target) const
     {
         return unanswered(from.open<ThreeDProjectDetailScreen>(settings, target.projectId));
+    }
+    Task<bool> operator()(const to::Bom& bom) const
+    {
+        return unanswered(from.open<BomScreen>(settings, bom.projectId));
     }
 
     Task<bool> operator()(const to::OfflineStorage&) const

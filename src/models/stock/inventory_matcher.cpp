@@ -202,7 +202,7 @@ QList<InventoryMatch> InventoryMatcher::matchRequirement(const BomRequirement& r
         QStringList& reasons = reasonLists[score.reasons];
         if (reasons.isEmpty())
             reasons = reasonWords(score.reasons);
-        return InventoryMatch{m_stock->lots[index], score.points, score.isStrong(), reasons};
+        return InventoryMatch{m_stock->lots[index], score.points, score.isStrong(), reasons, index};
     });
 }
 

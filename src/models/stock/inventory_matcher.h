@@ -14,6 +14,8 @@ struct InventoryMatch {
     bool strong = false;
     /// Swedish words, in the order in which they were earned.
     QStringList reasons;
+    /// The place of `row` in the stock that the matcher was made from.
+    qsizetype position = 0;
 };
 
 /// Scores stock against requirements. It normalises each lot once, so make one for a whole list. Cheap to copy.

@@ -1,0 +1,51 @@
+#include "budget.h"
+#include "driver/ui_test.h"
+#include "large_stock.h"
+#include "sample/sample_workshop.h"
+#include "screens/bom/bom_screen.h"
+
+namespace dizur {
+namespace {
+
+/// Exact lines, and vague ones that thousands of lots fit. The first has only candidates.
+QString longList()
+{
+    QStringList lines{"3 x kondensator"};
+    for (int line = 1; line < 500; ++line) {
+        const QStringList kinds{"10 kΩ motstånd 0805", "100 nF kondensator 50 V", "MPN: XQ" + intText(line * 7) + "B",
+            "transistor", "470 Ω"};
+        lines.append(intText(line % 20 + 1) + " x " + kinds[line % kinds.size()]);
+    }
+    return lines.join('\n');
+}
+
+using BomBench = UiTest;
+
+TEST_F(BomBench, FiveHundredLinesAgainstTwentyThousandLots)
+{
+    SampleWorkshop workshop;
+    workshop.on("GET /api/workshops/*/inventory", Json::arrayOf(LargeStock(20'000).lots));
+    show<BomScreen>(workshop.signIn());
+    sandbox.pickers.willPick(sandbox.makeFile("list.txt", longList().toUtf8()));
+    click("Importera TXT / CSV / TSV");
+    see("500 BOM-rader");
+    settle();
+
+    const auto check = [&] {
+        click("Kontrollera mot lagret");
+        settle();
+        drainEvents();
+    };
+    budget("check and paint", millisecondsOf(check, 3), 1000);
+    budget("longest stall in the check", longestStallOf(check), 50);
+
+    const auto confirm = [&] {
+        click("Använd denna");
+        drainEvents();
+    };
+    budget("confirm a candidate", millisecondsOf(confirm, 5), 50);
+    see(containing("bekräftad manuellt"));
+}
+
+} // namespace
+} // namespace dizur

@@ -1,0 +1,216 @@
+#include "screens/bom/bom_model.h"
+
+#include "core/text.h"
+#include "services/api/api_service.h"
+#include "services/local/workshop_store.h"
+
+namespace dizur {
+namespace {
+
+struct ReservationPlan {
+    QList<ReservationItem> items;
+    qsizetype incompleteLines = 0;
+};
+
+ReservationPlan planReservation(const BomResult& result)
+{
+    ReservationPlan plan;
+    for (const RequirementStock& stock : result.lines) {
+        qint64 remaining = stock.requirement().quantity;
+        for (const auto& [lot, quantity] : stock.allocations) {
+            if (!lot.optId())
+                continue;
+            plan.items.append({lot.id(), stock.line->key, quantity});
+            remaining -= quantity;
+        }
+        plan.incompleteLines += remaining > 0;
+    }
+    return plan;
+}
+
+} // namespace
+
+BomModel::BomModel(TaskOwner& owner, AppSettings settings, std::optional<Id> projectId)
+    : m_owner(owner), m_settings(std::move(settings)), m_projectOfNewList(projectId), m_projectId(projectId)
+{
+}
+
+const BomResult& BomModel::result() const
+{
+    return m_result.get(
+        {m_check, m_matchOverrides, m_reserved}, [this] { return m_check->allocate(m_matchOverrides, m_reserved); });
+}
+
+Task<> BomModel::load()
+{
+    const auto loading = m_loading.hold();
+    const int ticket = m_loads.next();
+    m_error.clear();
+    try {
+        const QList<StockLot> lots = co_await readWorkshop(ticket);
+        const BomStock stock = co_await inBackground([&] { return BomStock(lots); });
+        if (!m_loads.isCurrent(ticket))
+            co_return;
+        m_stock = stock;
+        co_await match();
+        co_await readOwnReservations();
+    } catch (const Error& error) {
+        if (m_loads.isCurrent(ticket))
+            m_error = error.text();
+    }
+}
+
+Task<> BomModel::analyze()
+{
+    m_checkedText = source;
+    if (co_await match() && result().lines.isEmpty())
+        m_owner.showMessage(u"Jag hittade inga BOM-rader att kontrollera."_s);
+}
+
+void BomModel::clear()
+{
+    source.clear();
+    m_checkedText.clear();
+    m_check = std::make_shared<BomCheck>();
+    m_matches.next();
+}
+
+void BomModel::newBom()
+{
+    clear();
+    title.clear();
+    m_savedBomId.reset();
+    m_projectId = m_projectOfNewList;
+    m_matchOverrides = {};
+    m_reserved.own.clear();
+}
+
+Task<> BomModel::confirmMatch(QString requirementKey, StockLot lot)
+{
+    if (!lot.optId())
+        co_return;
+    m_matchOverrides.confirm(requirementKey, lot.id());
+    if (!m_savedBomId)
+        co_return;
+
+    const Id bom = *m_savedBomId;
+    const BomChange change{.matchOverridesJson = m_matchOverrides.encode()};
+    const auto turn = co_await m_writes.enter();
+    // A failure is not shown: the confirmation goes along with the next one, or with the next save.
+    if (co_await failureOf(api().updateBom(bom, change)))
+        co_return;
+    // The BOM is opened again from this list, and its next write would otherwise undo the confirmation.
+    for (SavedBom& saved : m_savedBoms) {
+        if (saved["id"] == bom)
+            saved = saved.withMatchOverrides(change.matchOverridesJson);
+    }
+}
+
+Task<> BomModel::open(SavedBom bom)
+{
+    const auto busy = m_busy.hold();
+    const Id id = bom.id();
+    newBom();
+    m_savedBomId = id;
+    m_projectId = bom.projectId();
+    m_matchOverrides = bom.matchOverrides();
+    title = bom.title();
+    source = m_checkedText = bom.sourceText();
+    co_await match();
+    co_await readOwnReservations();
+}
+
+Task<> BomModel::save(QString name, std::optional<Id> projectId)
+{
+    const auto busy = m_busy.hold();
+    const QString text = source;
+    auto turn = co_await m_writes.enter();
+    const QString overrides = m_matchOverrides.encode();
+    auto request = m_savedBomId ? api().updateBom(*m_savedBomId, {name, text, projectId, true, overrides})
+                                : api().createBom(m_settings.workshopId(), {name, text, projectId, overrides});
+    const SavedBom saved(co_await request);
+    turn.reset();
+    m_savedBomId = saved.id();
+    m_projectId = saved.projectId();
+    title = saved.title(name);
+    if (m_owner.isShown())
+        co_await load();
+}
+
+Task<> BomModel::reserve()
+{
+    if (!m_savedBomId)
+        co_return m_owner.showMessage(u"Spara BOM:en först, sedan kan komponenter reserveras."_s);
+    const ReservationPlan plan = planReservation(result());
+    if (plan.items.isEmpty())
+        co_return m_owner.showMessage(u"Inga säkra lagerträffar kunde reserveras."_s);
+    co_await replaceReservations(plan.items);
+    m_owner.showMessage(plan.incompleteLines == 0
+            ? u"BOM-komponenterna är reserverade."_s
+            : u"Säkra träffar reserverade. %1 BOM-rader är fortfarande ofullständiga."_s.arg(plan.incompleteLines));
+}
+
+Task<> BomModel::clearReservations()
+{
+    return m_savedBomId ? replaceReservations({}) : ready();
+}
+
+BomApi BomModel::api() const
+{
+    return ApiService(m_settings).bom();
+}
+
+/// Gives the stock. What else the server holds is kept only when all of it has arrived.
+Task<QList<StockLot>> BomModel::readWorkshop(int ticket)
+{
+    const auto store = WorkshopStore::of(m_settings);
+    auto stockRequest = store->listInventory();
+    if (!isServer())
+        co_return co_await stockRequest;
+
+    auto projectsRequest = store->listProjects();
+    auto bomsRequest = api().listBoms(m_settings.workshopId());
+    auto reservedRequest = api().reservedInventoryByLot(m_settings.workshopId());
+    const QList<StockLot> lots = co_await stockRequest;
+    const QList<Project> projects = co_await projectsRequest;
+    const JsonList boms = co_await bomsRequest;
+    const QHash<QString, qint64> reserved = co_await reservedRequest;
+    if (m_loads.isCurrent(ticket)) {
+        m_projects = projects;
+        m_savedBoms = records<SavedBom>(boms);
+        m_reserved.byLot = reserved;
+    }
+    co_return lots;
+}
+
+Task<> BomModel::readOwnReservations()
+{
+    const auto bom = m_savedBomId;
+    if (!bom)
+        co_return;
+    const JsonList reservations = co_await api().listBomReservations(*bom);
+    if (m_savedBomId == bom)
+        m_reserved.own = records<BomReservation>(reservations);
+}
+
+/// False when a newer text or stock has come meanwhile.
+Task<bool> BomModel::match()
+{
+    const auto checking = m_checking.hold();
+    const int ticket = m_matches.next();
+    const Check check = co_await inBackground(
+        [text = m_checkedText, stock = m_stock] { return std::make_shared<BomCheck>(parseBomText(text), stock); });
+    if (m_matches.isCurrent(ticket))
+        m_check = check;
+    co_return m_matches.isCurrent(ticket);
+}
+
+Task<> BomModel::replaceReservations(QList<ReservationItem> items)
+{
+    const auto busy = m_busy.hold();
+    const JsonList reservations = co_await api().replaceBomReservations(*m_savedBomId, items);
+    m_reserved.own = records<BomReservation>(reservations);
+    m_reserved.byLot = co_await api().reservedInventoryByLot(m_settings.workshopId());
+}
+
+} // namespace dizur

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/task_owner.h"
+#include "models/bom/bom_check.h"
+#include "models/projects/project.h"
+#include "services/account/app_settings.h"
+#include "widgets/kit/value.h"
+
+namespace dizur {
+
+class BomApi;
+struct ReservationItem;
+
+/// The component list that is being checked, and the stock, saved BOMs and reservations that it is checked against.
+/// Local mode has only the stock.
+class BomModel {
+public:
+    /// A new list is linked to `projectId`.
+    BomModel(TaskOwner& owner, AppSettings settings, std::optional<Id> projectId);
+
+    QString source;
+    QString title;
+
+    bool isServer() const { return m_settings.isServer(); }
+    bool isLoading() const { return bool(m_loading); }
+    const QString& error() const { return m_error; }
+    /// A save, a reservation, a release or the opening of a saved BOM is running.
+    const BusyFlag& busy() const { return m_busy; }
+    const BusyFlag& checking() const { return m_checking; }
+    bool isSaved() const { return m_savedBomId.has_value(); }
+    std::optional<Id> projectId() const { return m_projectId; }
+    const QList<Project>& projects() const { return m_projects; }
+    const QList<SavedBom>& savedBoms() const { return m_savedBoms; }
+    qsizetype reservationCount() const { return m_reserved.own.size(); }
+    /// For the text as it was when it was last checked.
+    const BomResult& result() const;
+
+    Task<> load();
+    Task<> analyze();
+    /// Empties the text and its result; a saved BOM stays open.
+    void clear();
+    void newBom();
+    Task<> confirmMatch(QString requirementKey, StockLot lot);
+
+    Task<> open(SavedBom bom);
+    Task<> save(QString name, std::optional<Id> projectId);
+    Task<> reserve();
+    Task<> clearReservations();
+
+private:
+    using Check = std::shared_ptr<const BomCheck>;
+
+    BomApi api() const;
+    Task<QList<StockLot>> readWorkshop(int ticket);
+    Task<> readOwnReservations();
+    Task<bool> match();
+    Task<> replaceReservations(QList<ReservationItem> items);
+
+    TaskOwner& m_owner;
+    const AppSettings m_settings;
+    const std::optional<Id> m_projectOfNewList;
+
+    BomStock m_stock;
+    QList<Project> m_projects;
+    QList<SavedBom> m_savedBoms;
+    ReservedStock m_reserved;
+
+    std::optional<Id> m_savedBomId;
+    std::optional<Id> m_projectId;
+    MatchOverrides m_matchOverrides;
+    QString m_checkedText;
+    Check m_check = std::make_shared<BomCheck>();
+    Memo<std::tuple<Check, MatchOverrides, ReservedStock>, BomResult> m_result;
+
+    BusyFlag m_loading;
+    BusyFlag m_checking;
+    BusyFlag m_busy;
+    QString m_error;
+    Generation m_loads;
+    Generation m_matches;
+    /// Each write of the confirmations holds them all, so an older one must not overtake a newer.
+    TaskQueue m_writes;
+};
+
+} // namespace dizur

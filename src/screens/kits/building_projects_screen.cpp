@@ -1,0 +1,115 @@
+#include "screens/kits/building_projects_screen.h"
+
+#include "screens/kits/kit_detail.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+constexpr int rowInset = 12;
+
+/// A dense row whose title is cut after two lines.
+RowView kitRow(const QString& name, Text state)
+{
+    return listRow(QString())
+        .dense()
+        .padding({rowInset, 6})
+        .below(column({text(name).lines(2), caption(std::move(state))}).gap(2));
+}
+
+} // namespace
+
+BuildingProjectsScreen::BuildingProjectsScreen(const AppSettings& settings) : m_library(*this, settings)
+{
+    setTitle(u"BOM · Byggprojekt"_s);
+    setActions({
+        textButton(u"Importera .tryvobygg"_s, Icon::FileOpen, [this] { return m_library.importKit(); })
+            .disabledWhen(m_library.busy()),
+        iconButton(Icon::Refresh, u"Uppdatera biblioteket"_s, [this] { return m_library.refresh(); })
+            .disabledWhen(m_library.busy()),
+    });
+
+    const Condition loading = [this] { return m_library.isLoading(); };
+    const Condition failed = [this] { return !m_library.error().isEmpty(); };
+    setBody(stack({
+        loadingState().visibleWhen(loading),
+        errorState([this] { return m_library.error(); }).visibleWhen(failed),
+        view(libraryAndDetail()).hiddenWhen(loading).hiddenWhen(failed),
+    }));
+}
+
+View BuildingProjectsScreen::libraryAndDetail()
+{
+    const auto sideBySide = [this] {
+        const View rule = panel().background(Tone::Divider).width(1);
+        return row({libraryList().width(290), rule, detail().grow()}).gap(0).stretchItems();
+    };
+    const auto stacked = [this] { return column({libraryList().height(126), divider(), detail().grow()}).gap(0); };
+    return responsive(850, sideBySide, stacked);
+}
+
+AnyView BuildingProjectsScreen::libraryList()
+{
+    const View header = column().gap(4).of({
+        m_library.isServer() ? serverSection() : View(),
+        padded({rowInset, 4}, text(u"På den här datorn"_s).bold()),
+        padded({rowInset, 0}, caption(u"Inga offlinekopior ännu. Ladda ned från servern eller importera .tryvobygg."_s))
+            .visibleWhen([this] { return m_library.kits().isEmpty(); }),
+    });
+    return view(virtualList(&m_library.kits(), [this](const BuildingKit& kit) { return localRow(kit); })
+            .padding(8)
+            .gap(2)
+            .header(header));
+}
+
+View BuildingProjectsScreen::serverSection()
+{
+    const View header = column()
+                            .gap(2)
+                            .padding({rowInset, 4})
+                            .of({
+                                text(u"På servern"_s).bold(),
+                                caption(u"Hämta för att använda offline"_s),
+                                caption(&m_library.serverError()).color(Tone::Warning),
+                            });
+    const View rows = forEach(&m_library.serverKits(), [this](const ServerKit& kit) { return serverRow(kit); }).gap(2);
+    return column({header, rows, divider()}).gap(4);
+}
+
+View BuildingProjectsScreen::serverRow(const ServerKit& kit)
+{
+    const Condition downloaded = [this, kit] { return m_library.isDownloaded(kit); };
+    const Action download = [this, kit] { return m_library.downloadKit(kit); };
+    const Action verify = [this, kit] { return m_library.verifyServerKit(kit); };
+    const View buttons =
+        row()
+            .disabledWhen(m_library.busy())
+            .of({
+                iconButton(Icon::Download, u"Ladda ned byggsatsen"_s, download).hiddenWhen(downloaded),
+                iconButton(Icon::CloudDone, u"Verifiera att samma arkiv kan hämtas från servern"_s, verify)
+                    .color(Tone::Success)
+                    .visibleWhen(downloaded),
+            });
+    return kitRow(kit.title(), [=] {
+        return downloaded() ? u"Nedladdad · offline"_s : u"Endast på servern"_s;
+    }).trailing(buttons);
+}
+
+View BuildingProjectsScreen::localRow(const BuildingKit& kit)
+{
+    return kitRow(kit.title(), kit.board() + u" · "_s + intText(kit.steps().size()) + u" byggsteg · offline"_s)
+        .leading(Icon::Construction)
+        .selectedWhen([this, kit] { return m_library.selected() && m_library.selected()->kit() == kit; })
+        .onTap([this, kit] { m_library.selectKit(kit); });
+}
+
+AnyView BuildingProjectsScreen::detail()
+{
+    const auto detailOf = [this](const std::shared_ptr<OpenKit>& kit) {
+        return kit ? make<KitDetail>(*this, m_library, kit)
+                   : emptyState(Icon::Construction, u"Importera eller välj ett byggprojekt."_s);
+    };
+    return rebuildOn([this] { return m_library.selected(); }, detailOf);
+}
+
+} // namespace dizur

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "screens/kits/kit_library.h"
+#include "widgets/kit/page.h"
+
+namespace dizur {
+
+/// The library of kits, and beside it the selected one.
+class BuildingProjectsScreen : public Page {
+public:
+    explicit BuildingProjectsScreen(const AppSettings& settings);
+
+protected:
+    Task<> start() override { return m_library.refresh(); }
+
+private:
+    View libraryAndDetail();
+    AnyView libraryList();
+    View serverSection();
+    View serverRow(const ServerKit& kit);
+    View localRow(const BuildingKit& kit);
+    AnyView detail();
+
+    KitLibrary m_library;
+};
+
+} // namespace dizur

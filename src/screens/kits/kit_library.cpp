@@ -1,0 +1,176 @@
+#include "screens/kits/kit_library.h"
+
+#include "core/files.h"
+#include "core/lists.h"
+#include "core/sha256.h"
+#include "core/text.h"
+#include "platform/pickers.h"
+#include "services/api/api_service.h"
+
+namespace dizur {
+namespace {
+
+std::optional<BuildingKit> kitWithId(const QList<BuildingKit>& kits, const QString& id)
+{
+    return firstWhere(kits, [&](const BuildingKit& kit) { return kit.id == id; });
+}
+
+} // namespace
+
+KitLibrary::KitLibrary(TaskOwner& owner, const AppSettings& settings)
+    : m_owner(owner), m_settings(settings), m_store(settings)
+{
+}
+
+bool KitLibrary::isDownloaded(const ServerKit& kit) const
+{
+    return kitWithId(m_kits, kit.id()).has_value();
+}
+
+Task<> KitLibrary::refresh(std::optional<QString> selectHash)
+{
+    const int ticket = m_refreshes.next();
+    m_loading = true;
+    m_error.clear();
+    QList<BuildingKit> kits;
+    std::optional<QString> failure;
+    try {
+        kits = co_await m_store.list();
+    } catch (const Error& error) {
+        failure = error.message();
+    }
+    if (!m_owner.isShown() || !m_refreshes.isCurrent(ticket))
+        co_return;
+    m_loading = false;
+    if (failure) {
+        m_error = u"Kunde inte öppna biblioteket: "_s + *failure;
+        co_return;
+    }
+
+    m_kits = kits;
+    const auto wanted = kitWithId(kits, selectHash.value_or(m_selected ? m_selected->kit().id : QString()));
+    selectKit(wanted || kits.isEmpty() ? wanted : kits.first());
+    co_await loadServerKits();
+}
+
+void KitLibrary::selectKit(const std::optional<BuildingKit>& kit)
+{
+    if (m_selected && !m_selected->savePendingNote())
+        return;
+    if (!kit)
+        return m_selected.reset();
+    try {
+        m_selected = std::make_shared<OpenKit>(m_owner, m_settings, *kit, m_busy);
+        m_owner.run(m_selected->loadPreviews());
+    } catch (const Error& error) {
+        m_owner.showMessage(u"Kunde inte öppna byggframsteg: "_s + error.message());
+    }
+}
+
+Task<> KitLibrary::importKit()
+{
+    if (m_busy)
+        co_return;
+    const QStringList extensions{u"tryvobygg"_s};
+    if (const auto path = co_await Pickers::get().pickFile({}, extensions))
+        co_await perform(u"Import stoppad: "_s, [&] { return importFile(*path); });
+}
+
+Task<> KitLibrary::downloadKit(ServerKit kit)
+{
+    if (isSha256(kit.id()))
+        co_await perform(u"Nedladdningen misslyckades: "_s, [&] { return download(kit.id()); });
+}
+
+Task<> KitLibrary::verifyServerKit(ServerKit kit)
+{
+    if (isSha256(kit.id()))
+        co_await perform(u"Serverkontrollen misslyckades: "_s, [&] { return checkServerCopy(kit.id()); });
+}
+
+Task<> KitLibrary::shareKit(BuildingKit kit)
+{
+    if (isServer())
+        co_await perform(u"Kunde inte spara på servern: "_s, [&] { return upload(kit); });
+}
+
+Task<> KitLibrary::verifyOfflineKit(BuildingKit kit)
+{
+    co_await perform(u"Offlinepaketets kontroll misslyckades: "_s, [&] { return checkLocalCopy(kit); });
+}
+
+Task<> KitLibrary::perform(QString failurePrefix, std::function<Task<QString>()> work)
+{
+    if (m_busy)
+        co_return;
+    const auto busy = m_busy.hold();
+    try {
+        m_owner.showMessage(co_await work());
+    } catch (const Error& error) {
+        m_owner.showMessage(failurePrefix + error.message());
+    }
+}
+
+Task<QString> KitLibrary::importFile(QString path)
+{
+    if (path.isEmpty())
+        throw Error::format(u"Det gick inte att läsa filens sökväg."_s);
+    const BuildingKit kit = co_await m_store.importFile(path);
+    co_await refresh(kit.id);
+    co_return u"Byggprojekt importerat och sparat för offlineanvändning."_s;
+}
+
+Task<QString> KitLibrary::download(QString id)
+{
+    const QByteArray archive = co_await fetchArchive(id, u"Fel kontrollsumma från servern."_s);
+    co_await m_store.importBytes(archive);
+    co_await refresh(id);
+    co_return u"Byggsatsen har laddats ned och är tillgänglig offline."_s;
+}
+
+Task<QString> KitLibrary::checkServerCopy(QString id)
+{
+    co_await fetchArchive(id, u"Serverarkivets kontrollsumma stämmer inte."_s);
+    co_return u"Serverbibliotek OK: samma byggsats kunde hämtas och verifieras. "
+              "Den lokala kopian och dina byggsteg ändrades inte."_s;
+}
+
+Task<QString> KitLibrary::upload(BuildingKit kit)
+{
+    const QByteArray archive = co_await inBackground([&] { return readFile(kit.file); });
+    const ServerKit stored(co_await ApiService(m_settings).kits().uploadBuildingKit(archive));
+    if (stored.id() != kit.id)
+        throw Error::format(u"Servern returnerade fel kontrollsumma."_s);
+    co_await loadServerKits();
+    co_return u"Byggsatsen sparad på servern för ditt konto."_s;
+}
+
+Task<QString> KitLibrary::checkLocalCopy(BuildingKit kit)
+{
+    if (!(co_await m_store.list()).contains(kit))
+        throw Error::format(u"Den lokala byggsatsen är inte komplett."_s);
+    co_return u"Offlinepaket OK: %1 byggsteg och %2 bilagor finns på den här datorn. "
+              "Detta testade lokal filåtkomst, inte frånkopplad nätverksdrift."_s.arg(
+                  intText(kit.steps().size()), intText(kit.attachments().size()));
+}
+
+Task<QByteArray> KitLibrary::fetchArchive(QString id, QString mismatch) const
+{
+    const QByteArray archive = co_await ApiService(m_settings).kits().downloadBuildingKit(id);
+    if (co_await inBackground([&] { return sha256(archive); }) != id)
+        throw Error::format(mismatch);
+    co_return archive;
+}
+
+Task<> KitLibrary::loadServerKits()
+{
+    if (!isServer())
+        co_return;
+    const auto kits = co_await orNothing(ApiService(m_settings).kits().listBuildingKits());
+    if (kits)
+        m_serverKits = records<ServerKit>(*kits);
+    m_serverError =
+        kits ? QString() : u"Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande."_s;
+}
+
+} // namespace dizur

@@ -1,0 +1,205 @@
+#include "driver/ui_test.h"
+#include "sample/sample_stock.h"
+#include "screens/bom/bom_screen.h"
+#include "services/local/workshop_store.h"
+#include "widgets/kit/scrolling.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace dizur {
+namespace {
+
+class Bom : public UiTest {
+protected:
+    void check(const QString& list)
+    {
+        type(containing("Exempel:"), list);
+        click("Kontrollera mot lagret");
+        settle();
+    }
+
+    void saveAs(const QString& name)
+    {
+        click("Spara BOM");
+        type("Namn", name);
+        click("Spara");
+        see("BOM · " + name);
+        settle();
+    }
+
+    void openSaved(const QString& name)
+    {
+        settle();
+        click("Öppna sparad BOM");
+        click(name);
+        see("BOM · " + name);
+        settle();
+    }
+
+    void importFile(const QString& name, const QByteArray& content)
+    {
+        sandbox.pickers.willPick(sandbox.makeFile(name, content));
+        click("Importera TXT / CSV / TSV");
+    }
+
+    /// The stock must hold 9 NE555P and 64 1N4007.
+    void importAndCheckCsv()
+    {
+        importFile("blinkare v1.2.csv",
+            "Qty,Value,,Designator\n12,Timer,NE555P,U1\n4.0,Diod,1N4007,\"D1,D2\"\n1,Drossel 10 mH,,L1\n");
+        EXPECT_EQ(valueOf("Antal"), "Qty");
+        select("MPN / artikelnummer", "Kolumn 3");
+        click("Importera");
+        see("BOM · blinkare v1.2");
+        see("Behövs 12 · säkert fritt 9 · saknas 3");
+        for (const char* shown : {"3 BOM-rader", "1 kompletta", "1 kandidater/delvis", "1 saknas helt", "DELVIS"})
+            EXPECT_TRUE(shows(shown)) << shown;
+        click("Kopiera bristlista");
+        see("Bristlistan är kopierad till urklipp.");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "3 x U1 Timer MPN: NE555P\n1 x L1 Drossel 10 mH");
+    }
+
+    SampleWorkshop workshop;
+    AppSettings online = workshop.signIn();
+};
+
+TEST_F(Bom, ACsvFileIsMappedAndChecked)
+{
+    show<BomScreen>(online);
+    importAndCheckCsv();
+    see("Känd BOM-kostnad 48,20 kr");
+}
+
+TEST_F(Bom, LocalModeChecksButNeitherSavesNorReserves)
+{
+    const AppSettings local{.mode = StorageMode::Local};
+    for (const auto& [partNumber, quantity] : {std::pair("NE555P", 9), std::pair("1N4007", 64)})
+        await(WorkshopStore::of(local)->addInventory({.name = partNumber, .partNumber = partNumber}, quantity));
+    show<BomScreen>(local);
+    importAndCheckCsv();
+    see("13 st utan känd kostnad");
+    for (const char* absent : {"Öppna sparad BOM", "Spara BOM", "Reservera säkra träffar"})
+        EXPECT_FALSE(shows(absent)) << absent;
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(Bom, AFileIsTakenRawOrRefusedWithAMessage)
+{
+    show<BomScreen>(online);
+    importFile("rå.tsv", "Antal\tVärde\n2\tNE555P");
+    click("Använd rå text");
+    see("BOM · rå");
+    importFile("latin.txt", "2 x motst\xE5nd");
+    see(containing("kunde inte läsas som UTF-8"));
+    EXPECT_EQ(valueOf(containing("Exempel:")), "Antal\tVärde\n2\tNE555P");
+
+    check("# bara en kommentar");
+    see("Jag hittade inga BOM-rader att kontrollera.");
+    EXPECT_FALSE(shows("Kopiera bristlista"));
+}
+
+TEST_F(Bom, WhatOneBomReservesIsNotFreeForAnother)
+{
+    workshop.table("lots").update(4, R"({"quantity": 10})"_json);
+    show<BomScreen>(online, 1);
+    check("4 x Kondensator 0805");
+    see("KANDIDAT");
+    click("Använd denna");
+    see("FINNS");
+    see(containing("bekräftad manuellt"));
+    click("Reservera säkra träffar");
+    see("Spara BOM:en först, sedan kan komponenter reserveras.");
+
+    saveAs("Första");
+    EXPECT_EQ(workshop.last("POST /api/boms").json["project_id"], 1);
+    click("Reservera säkra träffar");
+    see("BOM-komponenterna är reserverade.");
+    see("1 reservationer");
+    see(containing("fritt 10 / saldo 10"));
+
+    click("Ny BOM");
+    check("8 x MPN: KC0805-104");
+    see(containing("fritt 6 / saldo 10"));
+    EXPECT_FALSE(shows("Släpp reservationer"));
+
+    openSaved("Första");
+    see("FINNS");
+    click("Släpp reservationer");
+    seeGone("1 reservationer");
+    EXPECT_TRUE(workshop.table("bom_reservations").rows.isEmpty());
+}
+
+TEST_F(Bom, ASavedBomKeepsItsConfirmationsAndCanLoseItsProject)
+{
+    show<BomScreen>(online);
+    openSaved("Nätdel till labbet");
+    click("Reservera säkra träffar");
+    see("Säkra träffar reserverade. 3 BOM-rader är fortfarande ofullständiga.");
+
+    click("Rensa");
+    see("BOM · Nätdel till labbet");
+    check("2 x Kondensator 0805");
+    click("Använd denna");
+    EXPECT_EQ(workshop.waitFor("PATCH /api/boms/1").json.keys(), QStringList{"match_overrides_json"});
+    openSaved("Nätdel till labbet");
+    see("2 kompletta");
+
+    click("Spara ändringar");
+    EXPECT_EQ(valueOf("Koppla till projekt (valfritt)"), "Labbaggregat 0–30 V");
+    select("Koppla till projekt (valfritt)", "Ingen projektkoppling");
+    click("Spara");
+    settle();
+    EXPECT_TRUE(workshop.table("boms").row(1)["project_id"].isNull());
+    EXPECT_TRUE(workshop.table("boms").row(1)["match_overrides_json"].text().endsWith(":4}"));
+}
+
+TEST_F(Bom, FailuresAreShownAndNothingIsLost)
+{
+    workshop.once("GET /api/boms", ServerAnswer::error(500, "Databasen svarar inte"));
+    show<BomScreen>(online);
+    see("Exception: Databasen svarar inte");
+    click("Uppdatera lager");
+    check("4 x MPN: NE555P");
+
+    workshop.once("POST /api/boms", ServerAnswer::error(500, "Gick inte att spara"));
+    click("Spara BOM");
+    click("Spara");
+    see("Gick inte att spara");
+    saveAs("Timer");
+
+    workshop.once("PUT /api/boms/*/reservations", ServerAnswer::error(409, "Redan reserverat"));
+    click("Reservera säkra träffar");
+    see("Redan reserverat");
+    click("Reservera säkra träffar");
+    see("1 reservationer");
+
+    workshop.once("GET /api/boms/1/reservations", ServerAnswer::error(500, "Reservationerna är oläsbara"));
+    openSaved("Nätdel till labbet");
+    see("Reservationerna är oläsbara");
+    EXPECT_FALSE(shows("1 reservationer"));
+    see("Behövs 12 · säkert fritt 5 · saknas 7");
+}
+
+TEST_F(Bom, Tour)
+{
+    show<BomScreen>(online);
+    settle();
+    snap("bom-empty");
+    click("Öppna sparad BOM");
+    see("Projekt: Labbaggregat 0–30 V");
+    snap("bom-saved");
+    click("Nätdel till labbet");
+    see("FINNS");
+    snap("bom-checked");
+    reveal(see(containing("räknas aldrig in i säkert lager")));
+    see("Använd denna");
+    settle();
+    snap("bom-cards");
+    importFile("lista.csv", "Qty;Value;Footprint\n2;10k;0805");
+    see("Koppla BOM-kolumner");
+    snap("bom-columns");
+}
+
+} // namespace
+} // namespace dizur

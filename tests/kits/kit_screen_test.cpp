@@ -1,0 +1,232 @@
+#include "driver/ui_test.h"
+#include "sample/sample_kits.h"
+#include "screens/kits/building_projects_screen.h"
+#include "services/api/api_service.h"
+#include "services/offline/offline_inventory_cache.h"
+
+#include <QTest>
+
+namespace dizur {
+namespace {
+
+const QString noteField = "Anteckningar till detta steg";
+const QString firstCheck = "Båda motstånden sitter plant mot kortet";
+const QString compareButton = "Jämför mot mitt lager (endast läsning)";
+const QString verifyButton = "Verifiera att samma arkiv kan hämtas från servern";
+const QString drawingHint = "Dubbelklicka för att förstora ritningen";
+
+class Kits : public UiTest {
+protected:
+    void open(const AppSettings& settings)
+    {
+        show<BuildingProjectsScreen>(settings);
+        see("På den här datorn");
+        settle();
+    }
+
+    void download()
+    {
+        open(online);
+        click("Ladda ned byggsatsen");
+        see("Byggsatsen har laddats ned och är tillgänglig offline.");
+    }
+
+    /// With one part only, so that the guide is in sight.
+    static QByteArray shortKit(const QString& title)
+    {
+        sample::Kit kit;
+        kit.manifest.set("title", title).set("bom", Json::array({kit.manifest["bom"].at(0)}));
+        return kit.archive();
+    }
+
+    BuildingKit stored(const QString& title)
+    {
+        return await(BuildingProjectsStore(local).importBytes(shortKit(title)));
+    }
+
+    void doubleClick(const Target& target) { QTest::mouseDClick(see(target), Qt::LeftButton); }
+
+    SampleWorkshop workshop;
+    AppSettings online = workshop.signIn();
+    AppSettings local{.mode = StorageMode::Local};
+};
+
+TEST_F(Kits, TicksAndNotesAreBackAfterARestart)
+{
+    open(local);
+    sandbox.pickers.willPick(sandbox.makeFile("trasig.tryvobygg", {}));
+    click("Importera .tryvobygg");
+    see("Import stoppad: Byggprojektarkivet är tomt eller över 22 MB.");
+    sandbox.pickers.willPick(sandbox.makeFile("blinkare.tryvobygg", shortKit("Blinkare")));
+    click("Importera .tryvobygg");
+    see("Byggprojekt importerat och sparat för offlineanvändning.");
+    sandbox.clock.advance(10s);
+    settle();
+    click(firstCheck);
+    see("Byggläge – 1/3 klara");
+    type(noteField, "R2 byttes");
+    click("Nästa steg");
+    see("Kontrollpunkt – verifiera särskilt noga.");
+    EXPECT_EQ(valueOf(noteField), "");
+    type(noteField, "Grön i stället");
+    click("Spara anteckning offline");
+
+    restart();
+    open(local);
+    see("Byggläge – 1/3 klara");
+    EXPECT_TRUE(isSelected(firstCheck));
+    EXPECT_TRUE(isSelected("1 ✓"));
+    EXPECT_EQ(valueOf(noteField), "R2 byttes");
+    click("2");
+    EXPECT_EQ(valueOf(noteField), "Grön i stället");
+    EXPECT_FALSE(shows("På servern"));
+    EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(Kits, ANoteThatCannotBeSavedIsKeptOnScreen)
+{
+    const BuildingKit first = stored("alfa");
+    stored("Beta");
+    const BuildingKit broken = stored("Gamma");
+    const QString brokenProgress = joinPath(parentPath(broken.file), broken.id + ".progress.json");
+    writeFile(brokenProgress, "{");
+    open(local);
+    type(noteField, "Viktigt");
+    {
+        const FullDisk full;
+        click("Beta");
+        see(containing("Anteckningen kunde inte sparas: "));
+        click("Nästa steg");
+        see(containing("Kunde inte spara byggsteget: "));
+        click(firstCheck);
+    }
+    EXPECT_FALSE(isSelected(firstCheck));
+    EXPECT_EQ(valueOf(noteField), "Viktigt");
+
+    click("Gamma");
+    see("Kunde inte öppna byggframsteg: Byggframstegen kan inte läsas. De har inte skrivits över.");
+    EXPECT_EQ(readFile(brokenProgress), "{");
+    click("Beta");
+    EXPECT_EQ(valueOf(noteField), "");
+    EXPECT_EQ(BuildingProjectsStore(local).readProgress(first).note("motstand"), "Viktigt");
+}
+
+TEST_F(Kits, DrawingsOpenAndAreReadOnlyOnce)
+{
+    const BuildingKit kit = stored("Blinkare");
+    open(local);
+    click("Öppna schema.svg (lokal ritning)");
+    settle();
+    sandbox.opener.succeeds = false;
+    click("Originalritningar och underlag (4)");
+    click("assets/docs/layout.txt");
+    see(containing("Kunde inte öppna filen i Windows: "));
+    const QString copies = joinPath(parentPath(kit.file), "visning", kit.id);
+    EXPECT_EQ(sandbox.opener.files.value(0), joinPath(copies, "schema.svg"));
+    EXPECT_TRUE(fileExists(joinPath(copies, "layout.txt")));
+    click("Kontrollera lokala offlinepaketet");
+    see(containing("Offlinepaket OK: 3 byggsteg och 4 bilagor"));
+
+    removeFile(kit.file);
+    click("Nästa steg");
+    doubleClick(drawingHint);
+    see("montering.png");
+    click("Stäng bildvisaren");
+    click("Kontrollera lokala offlinepaketet");
+    see("Offlinepaketets kontroll misslyckades: Den lokala byggsatsen är inte komplett.");
+}
+
+TEST_F(Kits, ADownloadedKitIsComparedWithTheOfflineStock)
+{
+    download();
+    see("Nedladdad · offline");
+    workshop.stop();
+    click(compareButton);
+    see(containing("Lageravstämning kunde inte göras: Ingen lagerkopia finns tillgänglig."));
+    see("Ej lagerkontrollerad");
+
+    workshop.start();
+    const OfflineInventoryCache cache(online);
+    cache.setEnabled(true);
+    await(cache.prepare(ApiService(online), {StockSection::Components}, {.refreshImages = false}));
+    workshop.stop();
+    click("Uppdatera biblioteket");
+    see("Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande.");
+    see("Nedladdad · offline");
+    click(compareButton);
+    see("Offlinelager, synkat " + await(cache.syncedAt())->toLocal().iso().replace('T', ' '));
+    see("Otillräckligt antal: 9 av 10 st");
+    see("Möjlig lagerträff: 135 st · kontrollera specifikation");
+}
+
+TEST_F(Kits, AnArchiveWithAnotherDigestIsNeitherStoredNorApproved)
+{
+    const QString downloads = "GET /api/building-kits/*/download";
+    const ServerAnswer other = ServerAnswer::bytes(shortKit("En annan"));
+    open(online);
+    workshop.once(downloads, other);
+    click("Ladda ned byggsatsen");
+    see("Nedladdningen misslyckades: Fel kontrollsumma från servern.");
+    EXPECT_TRUE(await(BuildingProjectsStore(online).list()).isEmpty());
+
+    click("Ladda ned byggsatsen");
+    click(verifyButton);
+    see(containing("Serverbibliotek OK"));
+    workshop.once(downloads, other);
+    click(verifyButton);
+    see("Serverkontrollen misslyckades: Serverarkivets kontrollsumma stämmer inte.");
+}
+
+TEST_F(Kits, ALocalKitIsSharedWithTheServer)
+{
+    const QString share = "Spara byggsatsen på servern (privat bibliotek)";
+    await(BuildingProjectsStore(online).importBytes(shortKit("Egen")));
+    open(online);
+    workshop.once("POST /api/building-kits", R"({"sha256": "0"})"_json);
+    click(share);
+    see("Kunde inte spara på servern: Servern returnerade fel kontrollsumma.");
+    click(share);
+    see("Byggsatsen sparad på servern för ditt konto.");
+    see("Nedladdad · offline");
+}
+
+TEST_F(Kits, ACandidatesPhotoIsFetchedOnceAndEnlarges)
+{
+    const QString photoHint = "Dubbelklicka för att förstora lagerbilden";
+    download();
+    click(compareButton);
+    for (int visit = 0; visit < 2; ++visit) {
+        click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
+        see("Ingen bild tillgänglig");
+        doubleClick(photoHint);
+        click("Stäng bildvisaren");
+        click("Stäng – tillbaka till byggprojektet");
+    }
+    EXPECT_EQ(workshop.count("GET /api/inventory/1/images/*/thumbnail"), 1);
+    EXPECT_EQ(workshop.count("GET /api/inventory/2/images"), 1);
+}
+
+TEST_F(Kits, Tour)
+{
+    open(online);
+    snap("kits-empty");
+    download();
+    click(compareButton);
+    see("Serverlager (nuvarande uppgifter)");
+    snap("kits-compared");
+    click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
+    see("Ingen bild tillgänglig");
+    snap("kits-candidates");
+    click("Stäng – tillbaka till byggprojektet");
+    click("Komponentlista (4 rader)");
+    click(firstCheck);
+    click("Nästa steg");
+    click("Spara anteckning offline");
+    snap("kits-guide");
+    doubleClick(drawingHint);
+    see("Stäng bildvisaren");
+    snap("kits-drawing");
+}
+
+} // namespace
+} // namespace dizur
