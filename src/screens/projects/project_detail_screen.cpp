@@ -45,12 +45,6 @@ Views entries(ProjectWorkspace& workspace, View (*entryView)(ProjectWorkspace&, 
     return views;
 }
 
-PanelView bottomBar(ProjectWorkspace& workspace)
-{
-    const View choices = row(entries(workspace, bottomEntry)).gap(0).padding(4).stretchItems();
-    return panel(column({divider(), choices}).gap(0)).background(Tone::TitleBar);
-}
-
 } // namespace
 
 ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
@@ -69,12 +63,12 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
     setTitle(
         [this, opened = project["title"].text(u"Projekt"_s)] { return m_workspace.project["title"].text(opened); });
     setActions(projectActions(m_workspace));
-    const AnyView body = stack({
+    setBody(stack({
         loadingState().visibleWhen(loading),
         errorState([this] { return m_workspace.error(); }).visibleWhen(failed).hiddenWhen(loading),
         column({offlineBanner(), sections}).gap(0).hiddenWhen(loading).hiddenWhen(failed),
-    });
-    setBody(column({body.grow(), bottomBar(m_workspace).hiddenWhen(wide)}).gap(0));
+    }));
+    setBottomBar(row(entries(m_workspace, bottomEntry)).gap(0).stretchItems().hiddenWhen(wide));
 }
 
 Task<> ProjectDetailScreen::start()

@@ -55,8 +55,9 @@ void Page::setBody(const View& body)
 
 void Page::setBottomBar(const View& bar)
 {
-    const View strip = column({divider(), panel(bar).background(Tone::TitleBar).padding({16, 12})}).gap(0);
+    const View strip = column({divider(), panel(bar).background(Tone::TitleBar).padding(4)}).gap(0);
     m_bottomBar->add(strip.widget());
+    strip.widget()->setObjectName("bottom-bar"); // the window keeps its snack bars above it
     // The strip comes and goes with the bar, whose own condition is not read while the strip is hidden.
     m_bottomBar->bind([bar, strip] {
         refresh(bar.widget());

@@ -42,6 +42,15 @@ private:
     Timer m_timer;
 };
 
+int bottomBarHeight(const QWidget* content)
+{
+    for (const QWidget* bar : content->findChildren<QWidget*>(u"bottom-bar"_s)) {
+        if (bar->isVisibleTo(content))
+            return bar->height();
+    }
+    return 0;
+}
+
 void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
 {
     if (!widget->isVisible() || !widget->isEnabled())
@@ -167,7 +176,8 @@ void Window::arrange(QRect area)
     }
     const int width = std::min(560, area.width() - 32);
     const int height = heightOf(m_snacks, width);
-    place(m_snacks, {(area.width() - width) / 2, area.height() - height - 16, width, height});
+    const int margin = 16 + (height > 0 ? bottomBarHeight(m_content) : 0);
+    place(m_snacks, {(area.width() - width) / 2, area.height() - height - margin, width, height});
 }
 
 bool Window::eventFilter(QObject* target, QEvent* event)

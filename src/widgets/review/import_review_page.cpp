@@ -15,7 +15,7 @@ Task<> ImportReviewPage::start()
     try {
         m_searchTexts = readProposals();
         setBody(content());
-        setBottomBar(column({m_write.status(), buttons()}).gap(12));
+        setBottomBar(column({m_write.status(), buttons()}).gap(12).padding({12, 8}));
     } catch (const Error& error) {
         setBody(errorState(u"Granskningsunderlaget kunde inte läsas. "_s + error.message()));
     }
