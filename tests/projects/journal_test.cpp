@@ -2,6 +2,8 @@
 #include "project_test.h"
 #include "support/fake_clipboard.h"
 
+#include <QApplication>
+
 namespace dizur {
 
 class JournalTest : public ProjectTest {
@@ -104,6 +106,23 @@ TEST_F(JournalTest, TheDraftOutlivesReloadsAndSectionsUntilItIsSaved)
     see("1 arbetssegment");
     click("Arbetsjournal");
     EXPECT_EQ(valueOf("Textstycke"), "");
+}
+
+TEST_F(JournalTest, AReloadGivesTheFocusBackToWhatWasBeingTyped)
+{
+    ProjectWorkspace& workspace = openProject(2);
+    type("Textstycke", u"Bytt"_s);
+    workshop.hold("GET /api/projects/2");
+    Task<> reload = workspace.load();
+    stateChanged();
+    workshop.waitFor("GET /api/projects/2", 2);
+    EXPECT_FALSE(shows("Textstycke"));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    workshop.release();
+    await(std::move(reload));
+    see("Textstycke");
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(valueOf("Textstycke"), "Byt");
 }
 
 TEST_F(JournalTest, ClosingTheProjectLetsASaveFinish)

@@ -18,17 +18,18 @@ bool allHold(const std::vector<Condition>& conditions)
     return std::ranges::all_of(conditions, [](const Condition& condition) { return condition(); });
 }
 
-/// Qt would pass the focus on to some other control, which the next Enter or Space would then press.
-void setEnabledKeepingFocus(QWidget* widget, bool enabled)
+/// Qt moves the focus on from what is hidden or disabled, and the user's next key would press some other button.
+/// Here the focus waits for its widget to come back instead.
+void switchKeepingFocus(QWidget* widget, void (QWidget::*setOn)(bool), bool on)
 {
     static QPointer<QWidget> waiting;
-    if (QWidget* focus = QApplication::focusWidget(); !enabled && widget->isAncestorOf(focus)) {
+    if (QWidget* focus = QApplication::focusWidget(); !on && widget->isAncestorOf(focus)) {
         waiting = focus;
         focus->clearFocus();
     }
-    widget->setEnabled(enabled);
-    if (waiting && waiting->isEnabled()) {
-        if (waiting->isVisible() && !QApplication::focusWidget())
+    (widget->*setOn)(on);
+    if (waiting && waiting->isEnabled() && waiting->isVisible()) {
+        if (!QApplication::focusWidget())
             waiting->setFocus();
         waiting.clear();
     }
@@ -175,7 +176,7 @@ private:
         try {
             if (!node.m_visibleWhen.empty()) {
                 if (const bool shown = allHold(node.m_visibleWhen); shown == isCollapsed(widget)) {
-                    widget->setVisible(shown);
+                    switchKeepingFocus(widget, &QWidget::setVisible, shown);
                     relayout(widget);
                 }
             }
@@ -184,7 +185,7 @@ private:
             if (!node.m_enabledWhen.empty()) {
                 if (const bool enabled = allHold(node.m_enabledWhen);
                     enabled == widget->testAttribute(Qt::WA_ForceDisabled))
-                    setEnabledKeepingFocus(widget, enabled);
+                    switchKeepingFocus(widget, &QWidget::setEnabled, enabled);
             }
             for (size_t i = 0; i < node.m_bindings.size(); ++i)
                 node.m_bindings[i]();

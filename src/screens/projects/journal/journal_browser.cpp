@@ -76,7 +76,6 @@ Task<> JournalBrowser::search()
 {
     co_await m_session.load();
     scroll.toStart();
-    searchWantsFocus = true;
 }
 
 Task<> JournalBrowser::clearSearch()

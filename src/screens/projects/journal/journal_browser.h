@@ -38,8 +38,6 @@ public:
 
     bool filtersOpen = false;
     bool showWholeHitEntry = false;
-    /// A load hides the search field, which takes the focus from it.
-    bool searchWantsFocus = false;
     QSet<Id> unfolded;
     ScrollHandle scroll;
 

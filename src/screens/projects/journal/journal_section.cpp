@@ -85,9 +85,7 @@ View searchRow(ProjectWorkspace& workspace)
     return row({
         searchField(u"Sök i arbetsjournalen..."_s, workspace.journalSearch)
             .clearButton(u"Rensa sökning"_s, [&] { return browser.clearSearch(); })
-            .onEnter(search)
-            .autofocus(&browser.searchWantsFocus)
-            .onFocus([&] { browser.searchWantsFocus = false; }),
+            .onEnter(search),
         iconButton(Icon::Search, u"Sök"_s, search),
         iconButton(otherDisplayIcon, otherDisplay, [&] { browser.setCompact(!browser.isCompact()); }),
         outlinedButton(u"Till projektstart"_s, Icon::VerticalAlignBottom, [&] { browser.scroll.toEnd(); })
