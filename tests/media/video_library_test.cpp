@@ -99,6 +99,12 @@ TEST_F(VideoLibrary, DownloadsAServerVideoOnceAndNeverAsAProgram)
         "duration_ms": 900, "file_size_bytes": 4, "markers": [{"time_ms": 5}], "created_at": "2025-02-01T10:00:00.000Z",
         "uploaded": true})"_json);
 
+    // The server gives the id of a deleted video to a new one.
+    Library::markServerRemoved(video);
+    server.on(u"GET /api/projects/7/videos/42/file"_s, ServerAnswer::bytes("another"));
+    EXPECT_EQ(readFile(await(Library::ensureServerVideoLocal(api, 7, record)).localPath), "another");
+    EXPECT_EQ(readFile(video.localPath), "film");
+
     const Json matroska = R"({"id": 43, "original_filename": " a.MKV "})"_json;
     EXPECT_EQ(baseName(await(Library::ensureServerVideoLocal(api, 7, matroska)).localPath), u"server_43.mkv"_s);
     EXPECT_EQ(errorOf(Library::ensureServerVideoLocal(api, 7, Json::object())).message(), u"Servervideon saknar id."_s);

@@ -78,6 +78,14 @@ LocalWorkshopVideo copyIntoLibrary(Id projectId, const WorkshopVideoCapture& cap
     return video;
 }
 
+/// A leftover of a failed download is replaced, but never a video of the library: a server may give a deleted video's id
+/// to a new one, and our copy of the old one is then the only one.
+QString downloadTarget(const QString& folder, const QString& name)
+{
+    const QString path = joinPath(folder, name);
+    return fileExists(path) && fileExists(videoSidecarPath(path)) ? claimVideoPath(folder, name) : path;
+}
+
 void checkWritable(const QString& folder)
 {
     const QString probe = joinPath(folder, u".dizur_write_test_"_s + intText(nowUtc().microseconds()) + u".tmp"_s);
@@ -159,8 +167,10 @@ Task<LocalWorkshopVideo> VideoLibraryService::ensureServerVideoLocal(ApiService 
         co_return *known;
 
     const QString name = u"server_"_s + intText(*serverId) + videoExtensionOf(serverVideo["original_filename"].text());
-    const QString target = joinPath(projectFolder(projectId), name);
+    const QString target = downloadTarget(projectFolder(projectId), name);
+    auto removeUnfinished = qScopeGuard([&target] { tryRemove(target); });
     co_await api.projects().downloadProjectVideoToFile(projectId, *serverId, target);
+    removeUnfinished.dismiss();
     co_return stored({
         .projectId = projectId,
         .localPath = target,
