@@ -109,7 +109,6 @@ Task<> PcbBoardList::save()
 PcbBoardList::Stored PcbBoardList::read() const
 {
     createFolder(m_repository.dir());
-    const auto lock = PcbRepository::lockForWriting();
     const auto bytes = m_repository.readBytes();
     return {bytes, PcbRepository::parse(bytes)};
 }

@@ -50,6 +50,8 @@ QString PcbRepository::photoFolder(const QString& boardId) const
 
 std::optional<QByteArray> PcbRepository::readBytes() const
 {
+    // Windows cannot replace a file that is open for reading.
+    const auto lock = lockForWriting();
     return fileExists(boardsPath()) ? std::optional(readFile(boardsPath())) : std::nullopt;
 }
 
@@ -61,9 +63,9 @@ QList<PcbBoard> PcbRepository::parse(const std::optional<QByteArray>& bytes, con
     return records<PcbBoard>(list.asObjects());
 }
 
-std::unique_lock<std::mutex> PcbRepository::lockForWriting()
+std::unique_lock<std::recursive_mutex> PcbRepository::lockForWriting()
 {
-    static std::mutex mutex;
+    static std::recursive_mutex mutex;
     return std::unique_lock(mutex);
 }
 

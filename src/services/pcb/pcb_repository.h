@@ -21,14 +21,14 @@ public:
     /// The stored boards; none when there is no file.
     QList<PcbBoard> load() const { return parse(readBytes()); }
 
-    /// Nothing when there is no file.
+    /// Nothing when there is no file. It waits for a write that is under way.
     std::optional<QByteArray> readBytes() const;
     /// Fails with `whenNoList` unless the text is an array.
     static QList<PcbBoard> parse(
         const std::optional<QByteArray>& bytes, const QString& whenNoList = u"Ogiltig kretskortskarta"_s);
 
     /// Whoever writes boards.json holds this from the check that the file is as expected until it has been replaced.
-    [[nodiscard]] static std::unique_lock<std::mutex> lockForWriting();
+    [[nodiscard]] static std::unique_lock<std::recursive_mutex> lockForWriting();
 
     /// Copies the file unchanged, once it has proved to be a picture.
     Task<PhotoCopy> copyPhoto(const QString& source, const QString& boardId, PcbSide side) const;

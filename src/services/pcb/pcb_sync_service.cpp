@@ -92,11 +92,7 @@ QList<PcbBoard> SyncRun::storedBoards() const
 void SyncRun::readStore()
 {
     createFolder(m_repository.dir());
-    {
-        // Windows cannot replace a file that is open for reading.
-        const auto lock = PcbRepository::lockForWriting();
-        m_boards = storedBoards();
-    }
+    m_boards = storedBoards();
     m_listFingerprint = pcbFingerprint(Json::arrayOf(m_boards));
     QStringList ids = mapped(m_boards, &PcbBoard::id);
     if (!std::ranges::all_of(ids, isCanonicalUuid) || ids.removeDuplicates() > 0)
