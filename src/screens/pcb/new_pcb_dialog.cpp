@@ -26,11 +26,10 @@ NewPcbDialog::NewPcbDialog()
                 textButton(u"Byt plats på ovan-/undersida"_s, Icon::SwapHoriz,
                     [this] { std::swap(m_draft.front, m_draft.back); }),
             }));
+    const auto canSave = [this] { return !m_capturing && (m_draft.front.path || m_draft.back.path); };
     setActions({
         view(cancelButton()).disabledWhen(m_capturing),
-        filledButton(u"Spara kretskort"_s, [this] { save(); }).enabledWhen([this] {
-            return !m_capturing && (m_draft.front.path || m_draft.back.path);
-        }),
+        filledButton(u"Spara kretskort"_s, [this] { save(); }).enabledWhen(canSave),
     });
 }
 

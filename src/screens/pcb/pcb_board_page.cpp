@@ -38,11 +38,12 @@ View historyPanel(PcbContext& pcb)
             return readings;
         });
     };
+    const auto headline = [newestFirst] {
+        return u"Mäthistorik · "_s + intText(newestFirst().size()) + u" mätningar"_s;
+    };
     return column().gap(0).height(155).of({
         divider(),
-        padded({12, 6, 12, 2}, text([newestFirst] {
-            return u"Mäthistorik · "_s + intText(newestFirst().size()) + u" mätningar"_s;
-        }).medium()),
+        padded({12, 6, 12, 2}, text(headline).medium()),
         virtualList(newestFirst, [&pcb](const PcbMeasurement& reading) { return historyRow(pcb, reading); })
             .gap(0)
             .padding({4, 0})

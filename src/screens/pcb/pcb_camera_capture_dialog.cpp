@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "widgets/kit/kit.h"
+#include "widgets/media/photo_stage.h"
 
 namespace dizur {
 
@@ -62,20 +63,18 @@ QString PcbCameraCaptureDialog::instruction() const
 
 View PcbCameraCaptureDialog::pictureArea()
 {
-    m_liveView = new GuidedCameraView([this] { return m_camera ? m_camera->frame() : QImage(); }, &m_mirrorLive,
-        &m_guide, [this] { return m_guidePhoto.value_or(GuidePhoto()); });
-    return panel()
-        .background(Color(QColor(Qt::black)))
-        .radius(8)
-        .grow()
-        .of(stack({
-            view(m_liveView).visibleWhen([this] { return m_camera && m_pending.isEmpty(); }),
-            picture([this] { return PictureSource::file(m_pending); }).visibleWhen(reviewing()),
-            spinner().align(Qt::AlignCenter).visibleWhen([this] { return !m_camera && m_busy; }),
-            text(u"Ingen kamerabild"_s).color(Color(QColor(Qt::white))).align(Qt::AlignCenter).visibleWhen([this] {
-                return !m_camera && !m_busy;
-            }),
-        }));
+    const auto camera = [this] { return m_camera.get(); };
+    const auto guidePhoto = [this] { return m_guidePhoto.value_or(GuidePhoto()); };
+    const auto isLive = [this] { return m_camera && m_pending.isEmpty(); };
+    const auto isOpening = [this] { return !m_camera && m_busy; };
+    const auto isMissing = [this] { return !m_camera && !m_busy; };
+    const Views layers{
+        make<GuidedCameraView>(camera, &m_mirrorLive, &m_guide, guidePhoto).visibleWhen(isLive),
+        picture([this] { return PictureSource::file(m_pending); }).visibleWhen(reviewing()),
+        spinner().align(Qt::AlignCenter).visibleWhen(isOpening),
+        text(u"Ingen kamerabild"_s).align(Qt::AlignCenter).visibleWhen(isMissing),
+    };
+    return stage(layers).radius(8);
 }
 
 View PcbCameraCaptureDialog::guideControls()
@@ -152,13 +151,12 @@ View PcbCameraCaptureDialog::actionRow()
             options.append({options.size(), each.name});
         return options;
     };
+    const auto canSwitch = [this] { return m_cameras.size() > 1 && m_pending.isEmpty(); };
     const auto skipLabel = [this] { return isLastSide() ? u"Hoppa över / klar"_s : u"Hoppa över denna sida"_s; };
     return wrap()
         .alignItems(Qt::AlignRight)
         .of({
-            dropdown(u"Kamera"_s, camera, cameras).width(220).disabledWhen(m_busy).visibleWhen([this] {
-                return m_cameras.size() > 1 && m_pending.isEmpty();
-            }),
+            dropdown(u"Kamera"_s, camera, cameras).width(220).disabledWhen(m_busy).visibleWhen(canSwitch),
             filterChip(u"Spegelvänd endast livebilden"_s, m_mirrorLive).hiddenWhen(reviewing()),
             filledButton(u"Ta bild · F9"_s, Icon::PhotoCamera, [this] { return takePhoto(); })
                 .disabledWhen(m_busy)
@@ -190,32 +188,17 @@ Task<> PcbCameraCaptureDialog::start()
         co_await selectCamera(0);
 }
 
-void PcbCameraCaptureDialog::onClosed()
-{
-    releaseCamera();
-}
-
-void PcbCameraCaptureDialog::releaseCamera()
-{
-    if (const auto camera = std::exchange(m_camera, nullptr))
-        camera->setFrameListener({});
-}
-
 Task<> PcbCameraCaptureDialog::selectCamera(qsizetype index)
 {
     const auto busy = m_busy.hold();
     m_error.clear();
-    releaseCamera();
+    m_camera.reset();
     try {
         const auto camera = co_await Cameras::get().open(m_cameras.at(index), CameraResolution::High, CameraSound::Off);
         if (!isShown())
             co_return;
         m_cameraIndex = index;
         m_camera = camera;
-        m_camera->setFrameListener([view = QPointer(m_liveView)] {
-            if (view)
-                view->update();
-        });
     } catch (const Error& error) {
         m_error = u"Kunde inte starta kameran: "_s + error.message();
     }

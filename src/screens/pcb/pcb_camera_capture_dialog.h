@@ -19,7 +19,7 @@ public:
 
 protected:
     Task<> start() override;
-    void onClosed() override;
+    void onClosed() override { m_camera.reset(); }
 
 private:
     View pictureArea();
@@ -34,7 +34,6 @@ private:
     QString guidePath() const;
 
     Task<> selectCamera(qsizetype index);
-    void releaseCamera();
     Task<> pedal();
     Task<> takePhoto();
     void accept();
@@ -52,7 +51,6 @@ private:
     QList<CameraInfo> m_cameras;
     qsizetype m_cameraIndex = 0;
     std::shared_ptr<Camera> m_camera;
-    GuidedCameraView* m_liveView = nullptr;
     bool m_mirrorLive = true;
     BusyFlag m_busy;
     QString m_error;

@@ -11,6 +11,7 @@ PcbLandmarkEditor::PcbLandmarkEditor(PhotoMemory& photos, const PcbBoard& board)
         return u"Registrerade par: "_s + intText(isRegistered())
             + u"/1. Markera samma fysiska hål på båda bilderna, sedan nästa hål."_s;
     };
+    const auto isUnmarked = [this] { return m_marks.isEmpty(); };
     const auto save = [this] {
         finish(PcbLandmarkPair::of(m_marks.value(PcbSide::Front), m_marks.value(PcbSide::Back)));
     };
@@ -28,9 +29,7 @@ PcbLandmarkEditor::PcbLandmarkEditor(PhotoMemory& photos, const PcbBoard& board)
             half(photos, board, PcbSide::Back, u"Undersida (fotot som det togs)"_s),
         }),
         row({
-            textButton(u"Ångra senaste"_s, Icon::Undo, [this] { m_marks.clear(); }).disabledWhen([this] {
-                return m_marks.isEmpty();
-            }),
+            textButton(u"Ångra senaste"_s, Icon::Undo, [this] { m_marks.clear(); }).disabledWhen(isUnmarked),
             spacer(),
             cancelButton(),
             filledButton(u"Spara gemensam punkt"_s, save).enabledWhen([this] { return isRegistered(); }),

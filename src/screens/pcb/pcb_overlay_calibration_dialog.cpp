@@ -118,12 +118,11 @@ View PcbOverlayCalibrationDialog::pickingRow()
         return u"Justera blandningen och markera samma hål på undersidan (punkt "_s + intText(m_editor.pairCount() + 1)
             + u")."_s;
     };
+    const auto canUndo = [this] { return m_editor.hasFrontHole() || m_editor.pairCount() > 0; };
     return row().visibleWhen(picking()).of({
         icon([this] { return m_editor.hasFrontHole() ? Icon::LooksTwo : Icon::LooksOne; }).color(Tone::Primary),
         text(hint).grow(),
-        textButton(u"Ångra punkt"_s, Icon::Undo, [this] { m_editor.undoReference(); }).dense().enabledWhen([this] {
-            return m_editor.hasFrontHole() || m_editor.pairCount() > 0;
-        }),
+        textButton(u"Ångra punkt"_s, Icon::Undo, [this] { m_editor.undoReference(); }).dense().enabledWhen(canUndo),
         tonalButton(u"Klar med punkter"_s, [this] { m_editor.toggleReferencePicking(); }).dense(),
     });
 }
@@ -159,6 +158,7 @@ View PcbOverlayCalibrationDialog::buttonRow()
     const auto pickingLabel = [this] {
         return m_editor.isPicking() ? u"Avsluta punktmarkering"_s : u"2–3 referenspunkter (precision)"_s;
     };
+    const auto canSave = [this] { return m_editor.canSave(); };
     return row()
         .alignItems(Qt::AlignBottom)
         .of({
@@ -168,9 +168,7 @@ View PcbOverlayCalibrationDialog::buttonRow()
                     .disabledWhen(picking()),
             }),
             cancelButton(),
-            filledButton(u"Spara kalibrering"_s, Icon::Save, [this] { finish(m_editor.draft()); }).enabledWhen([this] {
-                return m_editor.canSave();
-            }),
+            filledButton(u"Spara kalibrering"_s, Icon::Save, [this] { finish(m_editor.draft()); }).enabledWhen(canSave),
         });
 }
 

@@ -54,10 +54,9 @@ View photo(PcbContext& pcb, PcbSide side)
 {
     const PcbBoard board = pcb.workspace.openBoard();
     if (!hasPhotoFile(board, side)) {
+        const auto add = [&pcb, side] { return pcb.boards.addMissingPhoto(side); };
         return emptyState(Icon::HideImage, side == PcbSide::Front ? u"Ovansida saknas"_s : u"Undersida saknas"_s,
-            outlinedButton(u"Lägg till bild"_s, Icon::AddAPhoto, [&pcb, side] {
-                return pcb.boards.addMissingPhoto(side);
-            }).disabledWhen(pcb.busy()));
+            outlinedButton(u"Lägg till bild"_s, Icon::AddAPhoto, add).disabledWhen(pcb.busy()));
     }
     auto input =
         canvasInput(pcb, side, [side](const PcbMarkerSource& source) { return PcbMarkers::onPhoto(source, side); });
@@ -81,32 +80,27 @@ View overlayTools(PcbContext& pcb)
 {
     PcbWorkspace& workspace = pcb.workspace;
     const auto calibrated = [&] { return PcbAlignment::fromBoard(workspace.openBoard()).isCalibrated(); };
+    const auto status = [calibrated] {
+        return calibrated() ? u"Kalibrerad"_s : u"Ej kalibrerad – undersidan ungefärlig"_s;
+    };
+    const auto statusColor = [calibrated] { return Color(calibrated() ? Tone::Success : Tone::Warning); };
+    bool& open = workspace.overlayToolsOpen;
+    const auto label = [&open] { return open ? u"Dölj punkt- och kalibreringsverktyg"_s : u"Punkter & kalibrering"_s; };
+    const auto glyph = [&open] { return open ? Icon::ExpandLess : Icon::Tune; };
     return column().gap(0).of({
-        textButton(
-            [&] {
-                return workspace.overlayToolsOpen ? u"Dölj punkt- och kalibreringsverktyg"_s
-                                                  : u"Punkter & kalibrering"_s;
-            },
-            [&] { return workspace.overlayToolsOpen ? Icon::ExpandLess : Icon::Tune; },
-            [&] { workspace.overlayToolsOpen = !workspace.overlayToolsOpen; })
-            .dense(),
-        wrap()
-            .padding({8, 4})
-            .visibleWhen(&workspace.overlayToolsOpen)
-            .of({
-                text(u"Ny punkt på:"_s),
-                segmented(workspace.newPointSide,
-                    {{PcbSide::Front, u"Ovan"_s}, {PcbSide::Back, u"Under"_s}, {PcbSide::Both, u"Via/båda"_s}}),
-                outlinedButton(u"Kalibrera"_s, Icon::Tune, [&] { return pcb.boards.calibrate(); })
-                    .dense()
-                    .tooltip(u"Kalibrera genomlysningen"_s),
-                outlinedButton(u"Gemensam via"_s, Icon::Link, [&] { return pcb.points.addSharedVia(&pcb.photos); })
-                    .dense()
-                    .tooltip(u"Skapa samma viahål på två foton"_s),
-                text([calibrated] {
-                    return calibrated() ? u"Kalibrerad"_s : u"Ej kalibrerad – undersidan ungefärlig"_s;
-                }).color([calibrated] { return Color(calibrated() ? Tone::Success : Tone::Warning); }),
-            }),
+        textButton(label, glyph, [&open] { open = !open; }).dense(),
+        wrap().padding({8, 4}).visibleWhen(&open).of({
+            text(u"Ny punkt på:"_s),
+            segmented(workspace.newPointSide,
+                {{PcbSide::Front, u"Ovan"_s}, {PcbSide::Back, u"Under"_s}, {PcbSide::Both, u"Via/båda"_s}}),
+            outlinedButton(u"Kalibrera"_s, Icon::Tune, [&] { return pcb.boards.calibrate(); })
+                .dense()
+                .tooltip(u"Kalibrera genomlysningen"_s),
+            outlinedButton(u"Gemensam via"_s, Icon::Link, [&] { return pcb.points.addSharedVia(&pcb.photos); })
+                .dense()
+                .tooltip(u"Skapa samma viahål på två foton"_s),
+            text(status).color(statusColor),
+        }),
     });
 }
 

@@ -78,8 +78,8 @@ LocalWorkshopVideo copyIntoLibrary(Id projectId, const WorkshopVideoCapture& cap
     return video;
 }
 
-/// A leftover of a failed download is replaced, but never a video of the library: a server may give a deleted video's id
-/// to a new one, and our copy of the old one is then the only one.
+/// A leftover of a failed download is replaced, but never a video of the library: a server may give a deleted video's
+/// id to a new one, and our copy of the old one is then the only one.
 QString downloadTarget(const QString& folder, const QString& name)
 {
     const QString path = joinPath(folder, name);

@@ -45,12 +45,14 @@ public:
     {
         const auto isEmpty = [this] { return m_editing.items().isEmpty(); };
         const auto isDecoded = [this] { return !m_photo.isNull(); };
+        const auto hasText = [this] { return isTextSelected(); };
+        const auto canvas = [this] {
+            return make<AnnotationCanvas>(m_editing, m_photo, [this](QPointF point) { return addText(point); });
+        };
         setFullWindow();
         setTitle(u"Markera projektbild"_s);
         setActions({
-            iconButton(Icon::Edit, u"Redigera vald text"_s, [this] { return editSelectedText(); }).visibleWhen([this] {
-                return isTextSelected();
-            }),
+            iconButton(Icon::Edit, u"Redigera vald text"_s, [this] { return editSelectedText(); }).visibleWhen(hasText),
             iconButton(Icon::Delete, u"Ta bort vald markering"_s, [this] { m_editing.deleteSelected(); })
                 .visibleWhen([this] { return m_editing.selected(); }),
             iconButton(Icon::Undo, u"Ångra senaste"_s, [this] { m_editing.undo(); }).disabledWhen(isEmpty),
@@ -62,11 +64,7 @@ public:
         setBody(column().gap(0).of({
             toolbar().visibleWhen(isDecoded),
             stage({
-                when(isDecoded,
-                    [this] {
-                        return make<AnnotationCanvas>(
-                            m_editing, m_photo, [this](QPointF point) { return addText(point); });
-                    }),
+                when(isDecoded, canvas),
                 loadingState().hiddenWhen(isDecoded).hiddenWhen(&m_failed),
                 pictureFailure().visibleWhen(&m_failed),
             }),
@@ -100,13 +98,12 @@ private:
             swatch(0xFF00A7FF, u"Blå"_s),
             swatch(0xFFFFFFFF, u"Vit"_s),
         });
+        const auto isMoving = [this] { return m_editing.tool() == AnnotationTool::Move; };
         return wrap().gap(16).padding({12, 8}).of({
             tools,
             colors,
             text([this] { return intText(m_editing.items().size()) + u" markeringar"_s; }),
-            caption(u"Klicka och dra. Nära en pilspets/ände flyttas bara den punkten."_s).visibleWhen([this] {
-                return m_editing.tool() == AnnotationTool::Move;
-            }),
+            caption(u"Klicka och dra. Nära en pilspets/ände flyttas bara den punkten."_s).visibleWhen(isMoving),
         });
     }
 

@@ -297,23 +297,21 @@ private:
     View thumbnail(const QString& path)
     {
         const Color dark = QColor(0, 0, 0, 190);
-        return stack(
-            {
-                picture(PictureSource::file(path)).cover().radius(8).sized(124, 104),
-                padded(4, badge(u"Markerad"_s, Tone::PrimaryContainer))
-                    .align(Qt::AlignLeft | Qt::AlignTop)
-                    .hiddenWhen([this, path] { return m_shots.annotationsOf(path).isEmpty(); }),
-                padded(
-                    4, tonalButton(u"Markera"_s, [this, path] { return m_shots.annotate(path); }).color(dark).dense())
-                    .align(Qt::AlignLeft | Qt::AlignBottom)
-                    .visibleWhen(m_setup.options.enableAnnotations),
-                padded(2,
-                    tonalIconButton(Icon::Close, u"Ta bort bilden"_s, [this, path] { m_shots.removeAccepted(path); })
-                        .color(dark)
-                        .dense())
-                    .align(Qt::AlignRight | Qt::AlignTop),
-            })
-            .sized(124, 104);
+        const auto isUnmarked = [this, path] { return m_shots.annotationsOf(path).isEmpty(); };
+        const auto annotate = [this, path] { return m_shots.annotate(path); };
+        const auto remove = [this, path] { m_shots.removeAccepted(path); };
+        const Views layers{
+            picture(PictureSource::file(path)).cover().radius(8).sized(124, 104),
+            padded(4, badge(u"Markerad"_s, Tone::PrimaryContainer))
+                .align(Qt::AlignLeft | Qt::AlignTop)
+                .hiddenWhen(isUnmarked),
+            padded(4, tonalButton(u"Markera"_s, annotate).color(dark).dense())
+                .align(Qt::AlignLeft | Qt::AlignBottom)
+                .visibleWhen(m_setup.options.enableAnnotations),
+            padded(2, tonalIconButton(Icon::Close, u"Ta bort bilden"_s, remove).color(dark).dense())
+                .align(Qt::AlignRight | Qt::AlignTop),
+        };
+        return stack(layers).sized(124, 104);
     }
 
     const CameraSetup m_setup;

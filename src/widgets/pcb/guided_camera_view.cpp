@@ -37,31 +37,19 @@ Task<GuidePhoto> GuidePhoto::load(QString path)
 }
 
 GuidedCameraView::GuidedCameraView(
-    Value<QImage> frame, Condition mirrorLive, Value<PhotoGuide> guide, Value<GuidePhoto> photo)
-    : m_frame(std::move(frame)),
-      m_mirrorLive(std::move(mirrorLive)),
-      m_guide(std::move(guide)),
-      m_photo(std::move(photo))
+    Value<Camera*> camera, Condition mirrorLive, Value<PhotoGuide> guide, Value<GuidePhoto> photo)
+    : CameraPreview(std::move(camera), std::move(mirrorLive)), m_guide(std::move(guide)), m_photo(std::move(photo))
 {
-    sizing.fillsWidth = sizing.fillsHeight = true;
-    setAccessibleName(u"Livebild"_s);
-    bind([this] { update(); });
 }
 
-void GuidedCameraView::paintEvent(QPaintEvent*)
+void GuidedCameraView::paintEvent(QPaintEvent* event)
 {
-    const QImage frame = m_frame();
-    const QSizeF shape = frame.size().isEmpty() ? QSizeF(4, 3) : QSizeF(frame.size());
-    const QRectF box = centredOnOrigin(shape.scaled(size(), Qt::KeepAspectRatio));
-
+    CameraPreview::paintEvent(event);
+    const QRectF box = pictureRect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(QRectF(rect()).center());
     painter.setClipRect(box);
-    painter.save();
-    painter.scale(m_mirrorLive() ? -1 : 1, 1);
-    painter.drawImage(box, frame);
-    painter.restore();
+    painter.translate(box.center());
     paintGuide(painter, box.size());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/pcb/pcb_photo_guide_outline.h"
-#include "widgets/kit/node.h"
+#include "widgets/media/camera_preview.h"
 
 #include <QImage>
 
@@ -34,10 +34,10 @@ struct GuidePhoto {
     static Task<GuidePhoto> load(QString path);
 };
 
-/// A camera's live picture with a template over it. Call update() for each new frame.
-class GuidedCameraView : public Widget<> {
+/// A camera's live picture with a template over it.
+class GuidedCameraView : public CameraPreview {
 public:
-    GuidedCameraView(Value<QImage> frame, Condition mirrorLive, Value<PhotoGuide> guide, Value<GuidePhoto> photo);
+    GuidedCameraView(Value<Camera*> camera, Condition mirrorLive, Value<PhotoGuide> guide, Value<GuidePhoto> photo);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,8 +45,6 @@ protected:
 private:
     void paintGuide(QPainter& painter, QSizeF box) const;
 
-    Value<QImage> m_frame;
-    Condition m_mirrorLive;
     Value<PhotoGuide> m_guide;
     Value<GuidePhoto> m_photo;
 };
