@@ -1,4 +1,5 @@
 #include "budget.h"
+#include "core/lists.h"
 #include "large_stock.h"
 #include "models/stock/inventory_matcher.h"
 #include "models/stock/stock_search.h"
@@ -11,7 +12,11 @@ namespace {
 
 QList<SearchRow> rowsOf(const LargeStock& stock)
 {
-    return lotSearchRows(stock.lots, stock.locations, {}, LibrarySearch(stock.references), LargeStock::owner);
+    const LocationTree locations(stock.locations);
+    const LibrarySearch library(stock.references);
+    return mapped(stock.lots, [&](const StockLot& lot) {
+        return lotSearchRow(lot, locations, {}, library.technical(lot, StockSection::Components, LargeStock::owner));
+    });
 }
 
 double slowestQuery(const QList<SearchRow>& rows)

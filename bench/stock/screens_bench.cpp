@@ -67,6 +67,7 @@ TEST_F(StockScreensBench, SearchingAHundredThousandLots)
 {
     serve(100'000);
     openComponents(online);
+    settle();
     budget("Key press to painted hits among 100,000 lots", keyPressTime(*this, "Sök i lagret"), 6 * 16);
     show<GlobalSearchScreen>(online);
     see("Alla områden");

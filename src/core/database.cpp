@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <array>
 #include <map>
 
 namespace dizur {
@@ -40,7 +41,30 @@ SQLite::Statement prepare(SQLite::Database& connection, const QString& sql, cons
     return statement;
 }
 
-Json valueOf(const SQLite::Column& column)
+/// Lets the cells of one result share their equal texts, such as categories and units. Fresh memory is most of what
+/// a large result costs.
+class RecentTexts {
+public:
+    QString textOf(std::string_view utf8)
+    {
+        Entry& entry = m_entries[std::hash<std::string_view>()(utf8) % m_entries.size()];
+        if (entry.utf8 != utf8) {
+            entry.utf8 = utf8;
+            entry.text = QString::fromUtf8(utf8.data(), std::ssize(utf8));
+        }
+        return entry.text;
+    }
+
+private:
+    struct Entry {
+        std::string utf8;
+        QString text = u""_s;
+    };
+
+    std::array<Entry, 256> m_entries;
+};
+
+Json valueOf(const SQLite::Column& column, RecentTexts& texts)
 {
     const int type = column.getType();
     if (type == SQLite::INTEGER)
@@ -50,7 +74,7 @@ Json valueOf(const SQLite::Column& column)
     if (type == SQLite::Null)
         return {};
     const char* text = column.getText();
-    return QString::fromUtf8(text, column.getBytes());
+    return texts.textOf({text, size_t(column.getBytes())});
 }
 
 JsonList readRows(SQLite::Statement& statement)
@@ -59,11 +83,12 @@ JsonList readRows(SQLite::Statement& statement)
     for (int column = 0; column < statement.getColumnCount(); ++column)
         names.append(QString::fromUtf8(statement.getColumnName(column)));
     JsonList rows;
+    RecentTexts texts;
     std::vector<JsonMember> members;
     while (statement.executeStep()) {
         members.clear();
         for (int column = 0; column < names.size(); ++column)
-            members.push_back({names.at(column), valueOf(statement.getColumn(column))});
+            members.push_back({names.at(column), valueOf(statement.getColumn(column), texts)});
         rows.append(Json::fromMembers(members));
     }
     return rows;

@@ -1,3 +1,4 @@
+#include "core/lists.h"
 #include "models/stock/stock_search.h"
 #include "support/testing.h"
 
@@ -112,7 +113,8 @@ TEST(StockSearch, CombinesSelectorsValuesAndText)
     const AiValues aiValues(records<AiValue>(R"([
         {"lot_id":2.0,"kind":"resistance","value_si":"4700","display_number":"4k7"},
         {"lot_id":3,"kind":"capacitance","value_si":1e-7,"status":"dismissed"}])"_json.items()));
-    auto rows = lotSearchRows(lots, {Location(R"({"id":5,"path":"Skåp / Låda"})"_json)}, aiValues, LibrarySearch(), {});
+    const LocationTree places({Location(R"({"id":5,"path":"Skåp / Låda"})"_json)});
+    auto rows = mapped(lots, [&](const auto& lot) { return lotSearchRow(lot, places, aiValues.active(lot.id()), {}); });
     rows.append({.primary = SearchText("Projekt 4700 Ω")});
 
     const std::pair<StockFilter, QList<qsizetype>> cases[] = {

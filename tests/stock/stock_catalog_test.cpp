@@ -1,5 +1,5 @@
 #include "core/lists.h"
-#include "models/stock/stock_catalog.h"
+#include "models/stock/lot_search.h"
 #include "support/testing.h"
 
 namespace dizur {
@@ -19,8 +19,7 @@ TEST(StockCatalog, GroupsLotsIntoComponents)
         {"id": 4, "component_id": 2, "quantity": 0, "component_total_quantity": 3, "location_id": 1},
         {"id": 1, "quantity": -2, "location_id": 1},
         {"name": "Utan id", "location_id": 1}])"),
-                                   {}},
-        {});
+        {}});
     EXPECT_EQ(catalog.totalPieces(), 3);
     EXPECT_EQ(catalog.componentCount(), 4);
     EXPECT_EQ(catalog.filterOptions().categories.size(), 2);
@@ -31,14 +30,22 @@ TEST(StockCatalog, GroupsLotsIntoComponents)
     EXPECT_EQ(catalog.lot(catalog.outOfStock().last()).name(), "Utan id");
 }
 
-TEST(StockCatalog, AReloadSearchesWhatHasChangedInALotOrAroundIt)
+TEST(StockCatalog, OffersEachFilterChoiceOnceInCodeUnitOrder)
+{
+    const StockCatalog catalog({lots(R"([{"category": "diod"}, {"category": "Övrigt"}, {"category": "Relä"}, {}])"),
+        records<Location>(R"([{"path": "bänk"}, {"name": "Skåp"}, {"path": "Skåp"}, {}])"_json.items())});
+    EXPECT_EQ(catalog.filterOptions().categories, (QStringList{"Relä", "diod", "Övrigt"}));
+    EXPECT_EQ(catalog.filterOptions().locations, (QStringList{"Skåp", "bänk"}));
+}
+
+TEST(LotSearch, AReloadSearchesWhatHasChangedInALotOrAroundIt)
 {
     StockSources sources{lots(R"([{"id": 1, "name": "Diod", "location_id": 1}, {"id": 2, "name": "Relä"}])"),
         {Location(R"({"id": 1, "path": "Skåp"})"_json)}};
-    StockCatalog catalog(sources, {});
+    LotSearch search(std::make_shared<StockCatalog>(sources), {});
     const auto findsAfterReload = [&](const StockFilter& filter) {
-        catalog = StockCatalog(sources, catalog);
-        return catalog.search(filter);
+        search = LotSearch(std::make_shared<StockCatalog>(sources), search);
+        return search.find(filter);
     };
 
     sources.lots = {lots(R"([{"id": 2, "name": "Spole"}])").first(), sources.lots.first()};
@@ -48,16 +55,6 @@ TEST(StockCatalog, AReloadSearchesWhatHasChangedInALotOrAroundIt)
     EXPECT_EQ(findsAfterReload({.location = "Hylla"}), LotKeys{1});
     sources.aiValues = {AiValue(R"({"lot_id": 2, "display_number": 10, "display_unit": "nF"})"_json)};
     EXPECT_EQ(findsAfterReload({.text = "10 nF"}), LotKeys{2});
-}
-
-TEST(StockCatalog, ALargeStockKeepsEachRowWithItsLot)
-{
-    StockSources sources;
-    for (int id = 1; id <= 4001; ++id)
-        sources.lots.append(StockLot(Json::object({{"id", id}, {"name", id % 1000 == 1 ? "Diod" : "Relä"}})));
-    const StockCatalog first(sources, {});
-    sources.lots[2500] = StockLot(sources.lots[2500].json().with("name", "Diod"));
-    EXPECT_EQ(StockCatalog(sources, first).search({.text = "diod"}), (LotKeys{1, 1001, 2001, 2501, 3001, 4001}));
 }
 
 TEST(LocationTree, SortsByNameAndSurvivesDamagedLinks)

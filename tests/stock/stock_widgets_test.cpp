@@ -1,3 +1,4 @@
+#include "core/lists.h"
 #include "driver/ui_test.h"
 #include "support/stand_in_server.h"
 #include "widgets/kit/kit.h"
@@ -36,7 +37,8 @@ protected:
 
     void showList()
     {
-        const auto rows = lotSearchRows(lots, {}, aiValues, LibrarySearch(), {});
+        const auto rows = mapped(lots,
+            [this](const StockLot& lot) { return lotSearchRow(lot, LocationTree(), aiValues.active(lot.id()), {}); });
         const auto hits = [this, rows] { return findHits(rows, filter); };
         const auto header = column({
             make<ProjectConsumptionToggle>(account),

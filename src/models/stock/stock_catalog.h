@@ -22,13 +22,15 @@ using LotKeys = QList<LotKey>;
 class StockCatalog {
 public:
     StockCatalog() = default;
-    /// Takes over the search rows of the lots that are the same in `previous`.
-    StockCatalog(StockSources sources, const StockCatalog& previous);
+    explicit StockCatalog(StockSources sources);
 
     const StockSources& sources() const { return m_sources; }
     const LocationTree& locations() const { return m_locations; }
     const FilterOptions& filterOptions() const { return m_filterOptions; }
 
+    /// Of every lot, in the order of the sources.
+    const LotKeys& keys() const { return m_keys; }
+    std::optional<qsizetype> positionOf(LotKey key) const;
     /// An empty lot for a key that is gone.
     StockLot lot(LotKey key) const { return m_sources.lots.value(m_positions.value(key, -1)); }
     std::optional<AiValue> aiValue(LotKey key) const { return m_aiValues.active(key); }
@@ -41,7 +43,6 @@ public:
     const LotKeys& outOfStock() const { return m_outOfStock; }
     const LotKeys& unplaced() const { return m_unplaced; }
 
-    LotKeys search(const StockFilter& filter) const;
     /// At the location or anywhere below it.
     LotKeys lotsUnder(Id location) const;
     qsizetype countDirectlyAt(Id location) const { return m_directCounts.value(location); }
@@ -49,10 +50,6 @@ public:
 private:
     void indexLots();
     void groupComponents();
-    void prepareSearch(const StockCatalog& previous);
-    QList<SearchRow> searchRows(
-        qsizetype from, qsizetype to, const LibrarySearch& library, const StockCatalog* reusable) const;
-    void collectFilterOptions();
     LotKeys firstOfEachComponent(const LotKeys& keys) const;
 
     StockSources m_sources;
@@ -60,10 +57,9 @@ private:
     AiValues m_aiValues;
     FilterOptions m_filterOptions;
 
-    // These three run parallel to the lots.
+    // These two run parallel to the lots.
     LotKeys m_keys;
     QList<std::optional<Id>> m_places;
-    QList<SearchRow> m_rows;
 
     QHash<LotKey, qsizetype> m_positions;
     QHash<Id, qsizetype> m_directCounts;

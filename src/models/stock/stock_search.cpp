@@ -1,7 +1,5 @@
 #include "models/stock/stock_search.h"
 
-#include "core/lists.h"
-
 #include <QSet>
 
 namespace dizur {
@@ -44,11 +42,12 @@ bool passesSelectors(const StockFilter& filter, const SearchRow& row)
         && (filter.image == ImageFilter::All || row.hasImage == (filter.image == ImageFilter::With));
 }
 
-QStringList distinct(const QList<SearchRow>& rows, QString SearchRow::* field)
+template <class Row, class Field>
+QStringList distinct(const QList<Row>& rows, Field field)
 {
     QSet<QString> texts;
-    for (const SearchRow& row : rows)
-        texts.insert(row.*field);
+    for (const Row& row : rows)
+        texts.insert(std::invoke(field, row));
     texts.remove(QString());
     QStringList sorted = texts.values();
     sorted.sort();
@@ -63,28 +62,6 @@ std::optional<SiValue> siValueOf(const std::optional<AiValue>& aiValue)
     return SiValue{aiValue->isResistance() ? SiValue::Kind::Resistance : SiValue::Kind::Capacitance, *value};
 }
 
-SearchRow lotSearchRow(
-    const StockLot& lot, const QString& location, const std::optional<AiValue>& aiValue, const QString& technical)
-{
-    const QString value = lot.valueLabel();
-    const QString interpreted = aiValue ? aiValue->label() : QString();
-    SearchRow row{
-        .technical = SearchText(technical),
-        .category = lot.category(),
-        .location = location,
-        .type = lot.subtype(),
-        .package = lot.package(),
-        .mount = lot.mountingType(),
-        .hasImage = lot.thumbnailImageId().has_value(),
-        .level = StockLevel::counted(double(lot.quantity())),
-        .values = SearchValues{SearchText(value), SearchText(interpreted), aiValue.has_value(), siValueOf(aiValue)},
-    };
-    const QStringList texts{lot.name(), lot.partNumber(), lot.manufacturer(), row.category, row.type, row.package,
-        row.mount, lot.dielectric(), lot.polarity(), lot.location(), value, interpreted};
-    row.primary = SearchText(texts.join(u' '));
-    return row;
-}
-
 } // namespace
 
 StockLevel StockLevel::counted(double quantity)
@@ -97,18 +74,25 @@ StockLevel StockLevel::measured(double quantity, bool alertEnabled, double reord
     return {.in = quantity > 0, .low = alertEnabled && quantity <= reorderLevel, .out = quantity <= 0};
 }
 
+StockQuery::StockQuery(const StockFilter& filter) : m_filter(filter), m_text(filter.text), m_value(filter.electricValue)
+{
+}
+
+bool StockQuery::matches(const SearchRow& row) const
+{
+    const ValueOrigin origin = m_filter.valueOrigin;
+    const bool asksForValue = origin != ValueOrigin::All || !m_value.matchesEverything();
+    return passesSelectors(m_filter, row)
+        && (!asksForValue || (row.values && passes(origin, *row.values) && passes(m_value, *row.values)))
+        && m_text.matches(row.primary, row.technical);
+}
+
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter)
 {
-    const LibraryQuery text(filter.text);
-    const SearchValueMatcher value(filter.electricValue);
-    const bool asksForValue = filter.valueOrigin != ValueOrigin::All || !value.matchesEverything();
-
+    const StockQuery query(filter);
     QList<qsizetype> hits;
     for (qsizetype index = 0; index < rows.size(); ++index) {
-        const SearchRow& row = rows[index];
-        if (passesSelectors(filter, row)
-            && (!asksForValue || (row.values && passes(filter.valueOrigin, *row.values) && passes(value, *row.values)))
-            && text.matches(row.primary, row.technical))
+        if (query.matches(rows[index]))
             hits.append(index);
     }
     return hits;
@@ -120,23 +104,34 @@ FilterOptions FilterOptions::of(const QList<SearchRow>& rows)
         distinct(rows, &SearchRow::type), distinct(rows, &SearchRow::package), distinct(rows, &SearchRow::mount)};
 }
 
-QList<SearchRow> lotSearchRows(const QList<StockLot>& lots, const QList<Location>& locations, const AiValues& aiValues,
-    const LibrarySearch& library, std::optional<Id> ownerId)
+FilterOptions FilterOptions::of(const QList<StockLot>& lots, const QList<Location>& locations)
 {
-    QHash<Id, QString> labels;
-    for (const Location& location : locations) {
-        if (const auto id = location.optId(); id && !labels.contains(*id))
-            labels.insert(*id, location.label());
-    }
+    return {distinct(lots, &StockLot::category), distinct(locations, &Location::label),
+        distinct(lots, &StockLot::subtype), distinct(lots, &StockLot::package),
+        distinct(lots, &StockLot::mountingType)};
+}
 
-    QList<SearchRow> rows;
-    rows.reserve(lots.size());
-    for (const StockLot& lot : lots) {
-        const auto locationId = lot.locationId();
-        rows.append(lotSearchRow(lot, locationId ? labels.value(*locationId, lot.location()) : lot.location(),
-            aiValues.active(lot.optId()), library.technical(lot, StockSection::Components, ownerId)));
-    }
-    return rows;
+SearchRow lotSearchRow(
+    const StockLot& lot, const LocationTree& locations, const std::optional<AiValue>& aiValue, const QString& technical)
+{
+    const QString value = lot.valueLabel();
+    const QString interpreted = aiValue ? aiValue->label() : QString();
+    const std::optional<Location> place = locations.byId(lot.locationId());
+    SearchRow row{
+        .technical = SearchText(technical),
+        .category = lot.category(),
+        .location = place ? place->label() : lot.location(),
+        .type = lot.subtype(),
+        .package = lot.package(),
+        .mount = lot.mountingType(),
+        .hasImage = lot.thumbnailImageId().has_value(),
+        .level = StockLevel::counted(double(lot.quantity())),
+        .values = SearchValues{SearchText(value), SearchText(interpreted), aiValue.has_value(), siValueOf(aiValue)},
+    };
+    const QStringList texts{lot.name(), lot.partNumber(), lot.manufacturer(), row.category, row.type, row.package,
+        row.mount, lot.dielectric(), lot.polarity(), lot.location(), value, interpreted};
+    row.primary = SearchText(texts.join(u' '));
+    return row;
 }
 
 } // namespace dizur

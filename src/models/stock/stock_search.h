@@ -2,7 +2,7 @@
 
 #include "models/stock/ai_value.h"
 #include "models/stock/library_search.h"
-#include "models/stock/location.h"
+#include "models/stock/location_tree.h"
 #include "models/stock/stock_lot.h"
 
 // What the stock search, the global search and the offline browser share. Each turns its items into SearchRows once
@@ -65,6 +65,19 @@ struct SearchRow {
     std::optional<SearchValues> values = {};
 };
 
+/// A filter, compiled once for any number of rows.
+class StockQuery {
+public:
+    explicit StockQuery(const StockFilter& filter);
+
+    bool matches(const SearchRow& row) const;
+
+private:
+    StockFilter m_filter;
+    LibraryQuery m_text;
+    SearchValueMatcher m_value;
+};
+
 /// The positions of the rows that pass, ascending.
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter);
 
@@ -78,12 +91,14 @@ struct FilterOptions {
 
     /// The distinct non-empty texts of the rows, in code-unit order.
     static FilterOptions of(const QList<SearchRow>& rows);
+    /// The same of the lots, with every location whether or not it holds any.
+    static FilterOptions of(const QList<StockLot>& lots, const QList<Location>& locations);
 
     bool operator==(const FilterOptions&) const = default;
 };
 
-/// The rows of the stock search, one for each lot and in the same order.
-QList<SearchRow> lotSearchRows(const QList<StockLot>& lots, const QList<Location>& locations, const AiValues& aiValues,
-    const LibrarySearch& library, std::optional<Id> ownerId);
+/// A lot's row in the stock search. `technical` is from LibrarySearch::technical().
+SearchRow lotSearchRow(const StockLot& lot, const LocationTree& locations, const std::optional<AiValue>& aiValue,
+    const QString& technical);
 
 } // namespace dizur

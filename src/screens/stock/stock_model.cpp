@@ -21,6 +21,12 @@ StockModel::StockModel(TaskOwner& owner, AppSettings settings)
 {
 }
 
+StockModel::~StockModel()
+{
+    discardInBackground(std::move(m_catalog));
+    discardInBackground(std::move(m_search));
+}
+
 template <class T>
 Task<bool> StockModel::succeeds(Task<T> change)
 {
@@ -46,6 +52,7 @@ Task<> StockModel::load()
             ++m_revision;
             m_error.reset();
             keepExistingLocations(lastUsed);
+            m_owner.run(prepareSearch());
         }
     } catch (const Error& error) {
         if (m_loads.claim(ticket))
@@ -75,8 +82,23 @@ Task<std::shared_ptr<const StockCatalog>> StockModel::readCatalog(int ticket) co
     StockSources sources = co_await readSources();
     if (m_loads.isOvertaken(ticket))
         co_return nullptr;
-    const std::shared_ptr<const StockCatalog> previous = m_catalog;
-    co_return co_await inBackground([&] { return std::make_shared<StockCatalog>(std::move(sources), *previous); });
+    co_return co_await inBackground([&] { return std::make_shared<StockCatalog>(std::move(sources)); });
+}
+
+Task<> StockModel::prepareSearch()
+{
+    const int revision = m_revision;
+    std::shared_ptr<const StockCatalog> lots = m_catalog;
+    std::shared_ptr<const LotSearch> previous = m_search;
+    std::shared_ptr<const LotSearch> spare = co_await inBackground([&] {
+        const auto reused = std::exchange(previous, {}); // so that the UI thread is never the last to hold it
+        return std::make_shared<LotSearch>(std::move(lots), reused ? *reused : LotSearch());
+    });
+    if (revision > m_searchRevision) {
+        m_search.swap(spare);
+        m_searchRevision = revision;
+    }
+    discardInBackground(std::move(spare));
 }
 
 void StockModel::keepExistingLocations(std::optional<Id> lastUsed)
@@ -97,7 +119,14 @@ void StockModel::checkOfflineEnabled()
 
 const LotKeys& StockModel::searchResults() const
 {
-    return m_searchResults.get({m_revision, filter}, [this] { return catalog().search(filter); });
+    if (!m_search || filter == StockFilter())
+        return catalog().keys();
+    return m_searchResults.get({m_revision, m_searchRevision, filter}, [this] {
+        LotKeys hits = m_search->find(filter);
+        if (m_searchRevision != m_revision)
+            hits.removeIf([this](LotKey key) { return !catalog().positionOf(key); });
+        return hits;
+    });
 }
 
 Task<> StockModel::adjust(StockLot lot, qint64 delta)

@@ -2,7 +2,7 @@
 
 #include "core/task_owner.h"
 #include "models/stock/lot_fields.h"
-#include "models/stock/stock_catalog.h"
+#include "models/stock/lot_search.h"
 #include "screens/stock/overlapping_loads.h"
 #include "services/account/app_settings.h"
 #include "widgets/kit/value.h"
@@ -29,7 +29,7 @@ struct NewLot {
 class StockModel {
 public:
     StockModel(TaskOwner& owner, AppSettings settings);
-    ~StockModel() { discardInBackground(std::move(m_catalog)); }
+    ~StockModel();
 
     const AppSettings& settings() const { return m_settings; }
     const StockCatalog& catalog() const { return *m_catalog; }
@@ -43,6 +43,7 @@ public:
     void checkOfflineEnabled();
     bool isOfflineEnabled() const { return m_offlineEnabled; }
 
+    /// For a moment after a load, a filter is answered from the lots as they were before it.
     const LotKeys& searchResults() const;
     Task<> adjust(StockLot lot, qint64 delta);
     /// Fails only when the lot was not created. A later step's failure, such as a photo's upload, is shown.
@@ -71,6 +72,7 @@ public:
 private:
     Task<StockSources> readSources() const;
     Task<std::shared_ptr<const StockCatalog>> readCatalog(int ticket) const;
+    Task<> prepareSearch();
     void keepExistingLocations(std::optional<Id> lastUsed);
     Task<> completeLot(Id id, NewLot lot);
     Task<> refreshOfflineCopy();
@@ -82,7 +84,10 @@ private:
     std::shared_ptr<const WorkshopStore> m_store;
 
     std::shared_ptr<const StockCatalog> m_catalog = std::make_shared<StockCatalog>();
+    /// Null until the first catalog has been prepared.
+    std::shared_ptr<const LotSearch> m_search;
     int m_revision = 0;
+    int m_searchRevision = 0;
     OverlappingLoads m_loads;
     bool m_loading = true;
     std::optional<QString> m_error;
@@ -90,7 +95,7 @@ private:
     std::optional<Id> m_lastLocationId;
     QSet<Id> m_collapsed;
 
-    Memo<std::pair<int, StockFilter>, LotKeys> m_searchResults;
+    Memo<std::tuple<int, int, StockFilter>, LotKeys> m_searchResults;
     Memo<std::pair<int, QSet<Id>>, QList<LocationTree::Branch>> m_outline;
     Memo<std::pair<int, std::optional<Id>>, LotKeys> m_selectedLots;
 };
