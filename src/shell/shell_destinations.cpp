@@ -1,5 +1,6 @@
 #include "shell/shell_destinations.h"
 
+#include "screens/archive/inventory_combined_import_screen.h"
 #include "screens/bom/bom_screen.h"
 #include "screens/diagnostics/diagnostic_workspace_screen.h"
 #include "screens/intake/bulk_inventory_screen.h"
@@ -15,6 +16,8 @@
 #include "screens/review/inventory_identity_history_screen.h"
 #include "screens/review/inventory_identity_review_screen.h"
 #include "screens/stock/lot/component_detail_screen.h"
+#include "services/archive/inventory_export_coordinator.h"
+#include "services/archive/inventory_full_archive_export.h"
 #include "widgets/review/inventory_datasheet_dialog.h"
 
 namespace dizur {
@@ -32,6 +35,16 @@ Task<bool> unanswered(Task<T> visit)
 Task<bool> answered(Task<std::optional<bool>> visit)
 {
     co_return (co_await visit).value_or(false);
+}
+
+/// For an export, which the user may cancel.
+template <class T, class OnSaved>
+Task<bool> saved(Task<std::optional<T>> saving, OnSaved onSaved)
+{
+    const std::optional<T> result = co_await saving;
+    if (result)
+        onSaved(*result);
+    co_return result.has_value();
 }
 
 struct Opener {
@@ -92,14 +105,28 @@ struct Opener {
         return unanswered(from.open<BomScreen>(settings, bom.projectId));
     }
 
+    Task<bool> operator()(const to::CombinedImport&) const
+    {
+        return unanswered(from.open<InventoryCombinedImportScreen>(settings));
+    }
+
+    Task<bool> operator()(const to::ArchiveExport& request) const
+    {
+        const InventoryFullArchiveExport archive(settings);
+        return saved(archive.exportOnline(ApiService(settings), request.includePrivate), request.onSaved);
+    }
+
+    Task<bool> operator()(const to::OfflineExport& request) const
+    {
+        return saved(InventoryExportCoordinator(settings).exportOffline(), request.onSaved);
+    }
+
     Task<bool> operator()(const to::OfflineStorage&) const
     {
         return unanswered(from.open<OfflineStorageScreen>(settings));
     }
 
     Task<bool> operator()(const to::VideoStorage&) const { return unanswered(from.open<VideoStorageScreen>(settings)); }
-
-    Task<bool> operator()(const auto&) const { throw Error(u"Vyn är inte tillgänglig."_s); }
 };
 
 struct Embedder {
