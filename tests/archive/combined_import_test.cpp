@@ -260,7 +260,6 @@ TEST_F(CombinedImportTest, TourShowsTheOriginalOfAVerifiedLotAndFetchesItOnce)
 
     workshop.refuse("GET /api/inventory/*/images/*/file", 404, "Bilden är borta");
     read(document(batchFormat, {item(lot(1), proposed)}).toUtf8());
-    settle();
     click(picture);
     see(containing("Kunde inte öppna bild: "));
 }
