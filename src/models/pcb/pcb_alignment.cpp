@@ -95,7 +95,7 @@ bool applies(const PcbManualCalibration& manual)
 /// Turns and scales about the centre of the front photo, then shifts.
 PcbAlignment adjusted(const PcbAlignment& fit, const PcbManualCalibration& manual, double aspect)
 {
-    const double angle = manual.degrees * std::numbers::pi / 180;
+    const double angle = std::fmod(manual.degrees, 360) * std::numbers::pi / 180;
     const double k = manual.scale * std::cos(angle);
     const double s = manual.scale * std::sin(angle);
     PcbAlignment result = fit;
@@ -137,7 +137,7 @@ QPointF PcbAlignment::backToFront(QPointF back) const
 QPointF PcbAlignment::frontToBack(QPointF front) const
 {
     const double determinant = m00 * m11 - m10 * m01;
-    if (std::abs(determinant) < 1e-9)
+    if (!std::isfinite(determinant) || std::abs(determinant) < 1e-9)
         return mirroredIf(mirrorBack, front);
     const double u = front.x() - tx;
     const double v = front.y() - ty;
