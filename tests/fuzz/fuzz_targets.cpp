@@ -1,0 +1,194 @@
+#include "fuzz/fuzz_targets.h"
+
+#include "core/sha256.h"
+#include "core/zip.h"
+#include "models/archive/combined_batch.h"
+#include "models/archive/inventory_import_bundle.h"
+#include "models/bom/bom_check.h"
+#include "models/bom/bom_table.h"
+#include "models/kits/building_kit.h"
+#include "models/kits/kit_archive.h"
+#include "models/media/workshop_annotation.h"
+#include "models/pcb/pcb_alignment.h"
+#include "models/pcb/pcb_markers.h"
+#include "models/pcb/quick_search.h"
+#include "models/projects/repair_bundle_inspector.h"
+
+#include <stdexcept>
+
+namespace dizur {
+namespace {
+
+void expect(bool holds, const char* promise)
+{
+    if (!holds)
+        throw std::logic_error(promise);
+}
+
+void json(const QByteArray& bytes)
+{
+    const Json value = Json::parse(bytes);
+    expect(Json::tryParse(value.toUtf8()) == value, "JSON survives a round trip");
+    expect(Json::tryParse(value.sorted().toUtf8(2)) == value, "key order and indentation change nothing");
+    value.rowText();
+    value.parsedInt();
+    value.parsedNumber();
+}
+
+void timestamp(const QByteArray& bytes)
+{
+    const auto time = Timestamp::parse(QString::fromUtf8(bytes));
+    if (!time)
+        return;
+    time->iso();
+    time->localMinuteText();
+    const auto again = Timestamp::parse(time->toUtc().iso());
+    expect(!again || again == time, "a written time never reads as another");
+}
+
+void repairBundle(const QByteArray& bytes)
+{
+    const RepairBundlePreview preview = RepairBundleInspector::inspect(bytes);
+    preview.imageCount();
+    for (const RepairPreviewEntry& entry : preview.entries)
+        entry.evidenceLabel();
+}
+
+/// The input maps paths to contents. Unless the manifest brings a file list, it gets the true one.
+void repairDocuments(const QByteArray& bytes)
+{
+    const Json files = Json::parse(bytes);
+    ZipWriter zip;
+    JsonList listed;
+    for (const auto& [path, value] : files.members()) {
+        if (path == u"manifest.json")
+            continue;
+        const QByteArray content = value.toUtf8();
+        zip.addBytes(path, content, ZipWriter::Method::Store);
+        listed.append(Json::object({{"path", path}, {"size", content.size()}, {"sha256", sha256(content)}}));
+    }
+    const Json& manifest = files["manifest.json"];
+    zip.addBytes(u"manifest.json"_s, manifest.with("files", manifest["files"].orElse(listed)).toUtf8(),
+        ZipWriter::Method::Store);
+    repairBundle(zip.toBytes());
+}
+
+void kitArchive(const QByteArray& bytes)
+{
+    const BuildingKit kit{{}, {}, verifyKitArchive(bytes)};
+    for (const KitPart& part : kit.bom())
+        expect(part.quantity() > 0, "every part is needed");
+    for (const BuildStep& step : kit.steps()) {
+        if (const auto path = kit.previewPath(step))
+            expect(isSafeAssetPath(*path), "a preview is an asset");
+    }
+}
+
+/// The input is the manifest of an archive with one empty picture.
+void kitManifest(const QByteArray& bytes)
+{
+    ZipWriter zip;
+    zip.addBytes(u"manifest.json"_s, bytes, ZipWriter::Method::Store);
+    zip.addBytes(u"assets/a.png"_s, "", ZipWriter::Method::Store);
+    kitArchive(zip.toBytes());
+}
+
+void importPackage(const QByteArray& bytes)
+{
+    constexpr Id owner = 7;
+    const Json file = Json::parse(bytes);
+    const bool isPackage = importKindOf(file) == ImportKind::Package;
+    const JsonList documents = isPackage ? InventoryImportBundle::parse(file, owner).documents() : JsonList{file};
+    for (const Json& document : documents) {
+        if (isPackage && importKindOf(document) != ImportKind::CombinedBatch)
+            continue;
+        for (const BatchItem& item : CombinedBatch::parse(document, owner).items)
+            item.aiValueText();
+    }
+}
+
+void bomList(const QByteArray& bytes)
+{
+    static const BomStock stock(records<StockLot>(Json::parse(R"([
+        {"id": 1, "name": "Motstånd 4k7", "category": "Motstånd", "value_number": 4.7, "value_unit": "kΩ", "quantity": 9},
+        {"id": 2, "name": "BC547", "part_number": "BC547", "package": "TO-92", "quantity": 2, "unit_cost": 1.5}])")
+            .items()));
+    const QString text = QString::fromUtf8(bytes);
+    const QList<BomRequirement> requirements = parseBomText(text);
+    for (const BomRequirement& requirement : requirements)
+        expect(!requirement.label.isEmpty(), "a requirement has a label");
+    const BomResult result = BomCheck(requirements, stock).allocate({}, {});
+    result.shortageText();
+    result.qtyWithoutCost();
+    Json(parseSimpleInventoryText(text)).toUtf8();
+}
+
+void bomCsv(const QByteArray& bytes)
+{
+    if (const auto table = BomTable::parse(QString::fromUtf8(bytes)))
+        parseBomText(table->listText(table->proposedColumns()));
+}
+
+void annotations(const QByteArray& bytes)
+{
+    const WorkshopAnnotations list = WorkshopAnnotation::decodeList(QString::fromUtf8(bytes));
+    expect(WorkshopAnnotation::decodeList(WorkshopAnnotation::encodeList(list)).size() == list.size(),
+        "no marking is lost by saving");
+}
+
+void showBoard(const PcbMarkerSource& source)
+{
+    PcbMarkers::onPhoto(source, PcbSide::Front);
+    PcbMarkers::onPhoto(source, PcbSide::Back);
+    PcbMarkers::onOverlay(source);
+}
+
+void searchBoard(PcbBoard board, const QuickScan& scan)
+{
+    showBoard({.board = board, .quickScanId = scan.id()});
+    const PcbPoint target = quickTargetAt(scan, PcbPoint::place(PcbSide::Front, {0.5, 0.5}), {0.1, 0.1});
+    quickHistory(board, scan, target.id());
+    recordQuickResult(board, scan, target, u"4,7k"_s, {});
+    promoteQuickTarget(board, scan, target, {.name = u"Ny"_s});
+    board.takeLastQuickReading(scan.id());
+}
+
+void pcbStore(const QByteArray& bytes)
+{
+    for (PcbBoard& board : records<PcbBoard>(Json::parse(bytes).asObjects())) {
+        const PcbAlignment alignment = PcbAlignment::fromBoard(board);
+        alignment.backImageMatrix({800, 600});
+        alignment.frontToBack({0.5, 0.5});
+        nearestPcbPoint(board.points(), {{0.5, 0.5}, {0.1, 0.1}}, alignment.projection());
+        board.photoHistory(PcbSide::Front);
+        showBoard({.board = board});
+        for (const PcbMeasurement& reading : latestPcbReadings(board.measurements()))
+            pcbPairHistory(board.measurements(), reading.pointA(), reading.pointB());
+        for (const QuickScan& scan : board.quickScans())
+            searchBoard(board, scan);
+        board.addSharedVia({0.2, 0.2}, {0.8, 0.2});
+        board.json().toUtf8();
+    }
+}
+
+} // namespace
+
+const QMap<QString, FuzzTarget>& fuzzTargets()
+{
+    static const QMap<QString, FuzzTarget> targets{
+        {"annotations", annotations},
+        {"bom_csv", bomCsv},
+        {"bom_list", bomList},
+        {"import_package", importPackage},
+        {"json", json},
+        {"kit_archive", kitArchive},
+        {"kit_manifest", kitManifest},
+        {"pcb_store", pcbStore},
+        {"repair_bundle", repairBundle},
+        {"repair_documents", repairDocuments},
+        {"timestamp", timestamp},
+    };
+    return targets;
+}
+
+} // namespace dizur
