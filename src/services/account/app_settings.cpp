@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/sha256.h"
 #include "core/text.h"
+#include "services/account/server_address.h"
 
 namespace dizur {
 
@@ -21,9 +22,7 @@ bool AppSettings::isSameAccount(const AppSettings& other) const
 
 QString AppSettings::accountScope() const
 {
-    QString address = trim(serverUrl).toLower();
-    while (address.endsWith(u'/'))
-        address.chop(1);
+    const QString address = bareAddress(serverUrl).toLower();
     return sha256((address + u'|' + (userId ? intText(*userId) : u"ingen-anvandare"_s)).toUtf8());
 }
 

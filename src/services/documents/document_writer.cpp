@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "services/account/server_address.h"
 #include "services/documents/document_sync_preferences.h"
 #include "services/offline/offline_library_storage.h"
 
@@ -16,12 +17,6 @@ BusyFlag writing;
 Error writeVerificationError()
 {
     return Error::state(u"Skrivverifiering misslyckades"_s);
-}
-
-QString bareAddress(const QString& address)
-{
-    static const QRegularExpression trailingSlashes = pattern(u"/+$");
-    return trim(address).remove(trailingSlashes);
 }
 
 bool isFileOrMissing(const QString& path)

@@ -1,6 +1,7 @@
 #include "services/intake/online_inventory_journal.h"
 
 #include "core/text.h"
+#include "services/account/server_address.h"
 #include "services/api/api_service.h"
 #include "services/intake/save_journal_database.h"
 #include "services/intake/save_steps.h"
@@ -35,11 +36,10 @@ OnlineInventoryJournal OnlineInventoryJournal::open(const AppSettings& settings)
 
 QString OnlineInventoryJournal::normalizeServer(const QString& url)
 {
-    static const QRegularExpression trailingSlashes = pattern(u"/+$");
     // Read from the text, since QUrl forgets an empty user name.
     static const QRegularExpression plainAddress =
         pattern(u"^https?://[^/?#@]+(/[^?#]*)?$", QRegularExpression::CaseInsensitiveOption);
-    QString address = trim(url).remove(trailingSlashes);
+    QString address = bareAddress(url);
     const QUrl parsed(address);
     if (!plainAddress.match(address).hasMatch() || !parsed.isValid() || parsed.host().isEmpty())
         throw Error::argument(u"Ogiltig serveradress."_s);
