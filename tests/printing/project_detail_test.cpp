@@ -72,6 +72,31 @@ TEST_F(ThreeDDetail, ABookingWhoseAnswerIsLostIsNotRepeatedAndAFailedReloadIsSho
     EXPECT_FALSE(shows("Databasen är låst."));
 }
 
+TEST_F(ThreeDDetail, APrintOffersNothingAgainWhileItsBookingOrLinkIsOnItsWay)
+{
+    const QString creation = "POST /api/print3d/projects/1/final-results";
+    const QString withdrawal = "POST /api/print3d/prints/2/filament/withdrawal";
+    workshop.once("GET /api/print3d/projects/1/final-results", Json::array());
+    openProject("Utskrifter");
+    click("Ej bokfört");
+
+    workshop.hold(creation);
+    click("Använd i slutresultatet");
+    workshop.waitFor(creation);
+    EXPECT_FALSE(isEnabled("Använd i slutresultatet"));
+    workshop.release();
+    settle();
+
+    workshop.hold(withdrawal);
+    click("Bekräfta uttag (g)");
+    select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+    click("Bekräfta lageruttag");
+    workshop.waitFor(withdrawal);
+    EXPECT_FALSE(isEnabled("Bekräfta uttag (g)"));
+    workshop.release();
+    settle();
+}
+
 TEST_F(ThreeDDetail, AFinalResultTakesAPrintAndAPhotoThatThenLeadsTheGallery)
 {
     openProject("Bildgalleri");

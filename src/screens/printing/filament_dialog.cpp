@@ -96,6 +96,7 @@ Task<> recordFilament(ThreeDContext context, ThreeDPrint print)
     // Sent after the form has closed, so that a failure leaves no button that invites a second booking.
     if (!co_await ask(context.page, form))
         co_return;
+    const auto changing = context.model.changingPrint.hold();
     try {
         context.page.showMessage(co_await (booking.isCorrection ? correct : withdraw)(context, booking));
     } catch (const Error& error) {

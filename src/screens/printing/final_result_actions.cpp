@@ -149,8 +149,11 @@ Task<> editFinalResult(ThreeDContext context, std::optional<ThreeDFinalResult> e
 
 Task<> usePrintInFinalResult(ThreeDContext context, ThreeDPrint print)
 {
+    if (context.model.changingPrint)
+        co_return;
     if (!print.wasPrinted() && !co_await confirmUse(context.page, print))
         co_return;
+    const auto changing = context.model.changingPrint.hold();
     QString outcome;
     try {
         const std::optional<Id> result = co_await targetResult(context);

@@ -58,7 +58,7 @@ View printJournalTile(ThreeDContext context, const ThreeDPrint& print)
             text(print.facts().join(u'\n')).size(13).muted(),
             text(print.bookingText()).size(13).color(print.isBooked() ? Tone::Success : Tone::Warning),
         }),
-        view(buttons).disabledWhen(context.loading()),
+        view(buttons).disabledWhen(context.loading()).disabledWhen(context.model.changingPrint),
         filamentJournal(context, print),
     });
 }

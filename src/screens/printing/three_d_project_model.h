@@ -82,6 +82,8 @@ public:
     ThreeDSection section = ThreeDSection::Journal;
     Filters filters;
     Expanded expanded;
+    /// Held while a print is booked or linked, since its card offers the same again until the reload.
+    BusyFlag changingPrint;
 
 private:
     struct Selection {
