@@ -7,7 +7,7 @@ namespace dizur {
 
 using OfflineStockRoutes = AppTest;
 
-TEST_F(OfflineStockRoutes, AWithdrawalMadeWithoutTheServerIsBookedAfterTheNextHealthyCheck)
+TEST_F(OfflineStockRoutes, AWithdrawalMadeWithoutTheServerIsForecastAndThenBookedAfterTheNextHealthyCheck)
 {
     const AppSettings settings = workshop.signIn();
     const OfflineInventoryCache cache(settings);
@@ -20,6 +20,12 @@ TEST_F(OfflineStockRoutes, AWithdrawalMadeWithoutTheServerIsBookedAfterTheNextHe
     click("Registrera uttag offline");
     click("Registrera i offlinekö");
     see("17\n(preliminärt, −1 / +0)");
+
+    const QString sourceFile = sandbox.path("lager.md");
+    sandbox.pickers.willPick(sourceFile);
+    click("Exportera lagerkopia till ChatGPT");
+    see("Lagerfil sparad: " + sourceFile);
+    EXPECT_TRUE(readFile(sourceFile).contains("| EL25-471 | Elkon | Kondensator | 18 | -1 | +0 | 17 |"));
 
     workshop.start();
     for (int check = 0; check < 2; ++check) {

@@ -48,7 +48,7 @@ View itemPicture(Surface& page, CombinedImport& model, const AppSettings& settin
         return picture(PictureSource()).asTile(Icon::ImageNotSupported, pictureSide);
     const auto source = [&](bool thumbnail) {
         return PictureSource{lotPicture(settings, lot, *image, thumbnail).key,
-            [=, &model] { return model.images().bytes(lot, *image, thumbnail); }};
+            [=, images = model.images()] { return images.bytes(lot, *image, thumbnail); }};
     };
     const QString hint = u"Klicka för att förstora originalbilden"_s;
     return panel(picture(source(true)).asTile(Icon::Image, pictureSide))

@@ -34,7 +34,8 @@ InventoryCombinedImportScreen::InventoryCombinedImportScreen(AppSettings setting
     });
     setBody(column().gap(0).of({
         scrollable(controls).padding({16, 16, 16, 12}).contentWidth(contentWidth).maxHeight(420),
-        itemList(),
+        // Built anew for each reading, which starts at the top and has pictures of its own.
+        when([this] { return m_import.hasBatch(); }, [this] { return itemList(); }),
         nothingRead,
     }));
 }
@@ -105,7 +106,7 @@ View InventoryCombinedImportScreen::itemList()
 {
     const auto itemCard = [this](const ReviewRow& row) { return batchItemCard(*this, m_import, m_settings, row); };
     const View list = virtualList([this] { return m_import.rows(); }, itemCard).contentWidth(contentWidth);
-    return column({divider(), list}).gap(0).visibleWhen([this] { return m_import.hasBatch(); });
+    return column({divider(), list}).gap(0);
 }
 
 Task<bool> InventoryCombinedImportScreen::approve(Approval approval)
