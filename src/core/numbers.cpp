@@ -4,8 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace dizur {
 
@@ -35,12 +35,9 @@ std::optional<double> parseDecimal(QStringView text)
 
 qint64 truncateToInteger(double value)
 {
-    using Limits = std::numeric_limits<qint64>;
-    if (std::isnan(value))
-        return 0;
-    if (std::abs(value) >= 0x1p63)
-        return value < 0 ? Limits::min() : Limits::max();
-    return static_cast<qint64>(value);
+    // No further than a real can count: that leaves room to add up absurd values from outside.
+    constexpr double limit = 0x1p53;
+    return std::isnan(value) ? 0 : static_cast<qint64>(std::clamp(value, -limit, limit));
 }
 
 QString paddedText(qint64 value, int width)

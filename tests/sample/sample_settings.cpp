@@ -13,6 +13,8 @@ void addRoutes(SampleWorkshop& workshop)
         [budget](const ServerRequest& request) { return budget->merge(request.json); });
     workshop.on(
         "GET /api/dizur/windows/latest", Json::object({{"version", build::version}, {"download_url", "/dizur.zip"}}));
+    workshop.on("GET /api/projects/video-storage/settings",
+        R"({"root_path": "/srv/dizur/video", "video_bytes": 0, "free_bytes": 250000000000})"_json);
     workshop.on("GET /api/projects/dummies/contributions", Json::array());
 }
 
