@@ -4,11 +4,9 @@ find_package(GTest REQUIRED)
 if(WIN32)
     add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 
-    # Of these two only the headers are used, and they are the same on every system.
+    # Of libmpv only the headers are used, and they are the same on every system.
     file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/portable")
-    foreach(library nlohmann mpv)
-        file(CREATE_LINK "/usr/include/${library}" "${CMAKE_BINARY_DIR}/portable/${library}" SYMBOLIC)
-    endforeach()
+    file(CREATE_LINK /usr/include/mpv "${CMAKE_BINARY_DIR}/portable/mpv" SYMBOLIC)
     include_directories(SYSTEM "${CMAKE_BINARY_DIR}/portable")
 endif()
 find_package(SQLiteCpp REQUIRED)

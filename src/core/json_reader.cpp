@@ -1,125 +1,232 @@
 #include "core/json.h"
 
-#include <nlohmann/json.hpp>
+#include <QStringDecoder>
 
-#include <limits>
+#include <charconv>
 #include <unordered_map>
 
 namespace dizur {
 
-/// Builds a Json from the parser's events. The values of all open containers lie on one stack.
+/// A strict recursive-descent parser. The values of all open containers lie on one stack.
 class JsonReader {
 public:
-    Json result() { return std::move(m_stack.front().value); }
+    explicit JsonReader(QByteArrayView utf8) : m_text(utf8.data(), size_t(utf8.size())) {}
 
-    bool null() { return add({}); }
-    bool boolean(bool value) { return add(value); }
-    bool number_integer(std::int64_t value) { return add(value); }
-    bool number_unsigned(std::uint64_t value)
+    Json document()
     {
-        return value > std::uint64_t(std::numeric_limits<qint64>::max()) ? add(double(value)) : add(value);
-    }
-    bool number_float(double value, const std::string&) { return add(value); }
-    bool string(std::string& value) { return add(decode(value)); }
-    bool binary(nlohmann::json::binary_t&) { return false; }
-
-    bool start_array(std::size_t) { return open(); }
-    bool start_object(std::size_t) { return open(); }
-
-    bool key(std::string& name)
-    {
-        auto [entry, isNew] = m_keys.try_emplace(name);
-        if (isNew)
-            entry->second.text = decode(name);
-        // A key last seen before this object began cannot be a repeat within it.
-        m_open.back().mayRepeat |= entry->second.lastSeen > m_open.back().openedAt;
-        entry->second.lastSeen = ++m_keyCount;
-        m_key = entry->second.text;
-        return true;
-    }
-
-    bool end_array()
-    {
-        JsonList items;
-        items.reserve(std::ssize(contents()));
-        for (JsonMember& member : contents())
-            items.append(std::move(member.value));
-        return close(std::move(items));
-    }
-
-    bool end_object()
-    {
-        if (!m_open.back().mayRepeat)
-            return close(Json::fromMembers(contents()));
-        Json object = Json::object();
-        for (auto& [name, value] : contents())
-            object.set(name, std::move(value));
-        return close(std::move(object));
-    }
-
-    bool parse_error(std::size_t position, const std::string&, const std::exception&)
-    {
-        throw Error::format(u"Ogiltig JSON vid tecken %1."_s.arg(position));
+        skip("\xEF\xBB\xBF");
+        Json result = value(0);
+        skipBlanks();
+        if (m_at != m_text.size())
+            fail();
+        return result;
     }
 
 private:
-    struct Container {
-        size_t first;
-        size_t openedAt;
-        bool mayRepeat = false;
-    };
     struct Key {
+        std::string_view spelling;
         QString text;
         size_t lastSeen = 0;
+        Key* follower = nullptr;
     };
 
-    static QString decode(const std::string& utf8)
+    [[noreturn]] void fail() const { throw Error::format(u"Ogiltig JSON vid tecken %1."_s.arg(m_at + 1)); }
+
+    /// Zero at the end, which nothing accepts.
+    char peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
+
+    bool skip(char expected) { return peek() == expected && ++m_at; }
+    bool skip(std::string_view word) { return m_text.substr(m_at).starts_with(word) && (m_at += word.size()); }
+
+    void skipBlanks()
     {
-        // fromUtf8() would swallow a byte order mark that begins the text.
-        const QString text = QString::fromUtf8(utf8.data(), std::ssize(utf8));
-        return utf8.starts_with("\xEF\xBB\xBF") ? QChar(QChar::ByteOrderMark) + text : text;
+        while (peek() == ' ' || peek() == '\n' || peek() == '\r' || peek() == '\t')
+            ++m_at;
     }
 
-    std::span<JsonMember> contents() { return std::span(m_stack).subspan(m_open.back().first); }
-
-    bool add(Json value)
+    bool skipToken(char expected)
     {
-        m_stack.push_back({std::move(m_key), std::move(value)});
-        return true;
+        skipBlanks();
+        return skip(expected);
     }
 
-    bool open()
+    void expect(char expected)
     {
-        if (m_open.size() >= 256)
-            throw Error::format(u"JSON-texten är för djupt nästlad."_s);
-        add({});
-        m_open.push_back({m_stack.size(), m_keyCount});
-        return true;
+        if (!skipToken(expected))
+            fail();
     }
 
-    bool close(Json value)
+    Json value(int depth)
     {
-        m_stack.resize(m_open.back().first);
-        m_open.pop_back();
-        m_stack.back().value = std::move(value);
-        return true;
+        skipBlanks();
+        if (skip('"'))
+            return decode(quoted());
+        if (peek() == '{' || peek() == '[') {
+            if (depth >= 256)
+                throw Error::format(u"JSON-texten är för djupt nästlad."_s);
+            return m_text[m_at++] == '{' ? object(depth + 1) : array(depth + 1);
+        }
+        if (skip("null"))
+            return {};
+        if (skip("true"))
+            return true;
+        if (skip("false"))
+            return false;
+        return number();
     }
 
+    Json array(int depth)
+    {
+        JsonList items;
+        if (skipToken(']'))
+            return items;
+        do
+            items.append(value(depth));
+        while (skipToken(','));
+        expect(']');
+        return items;
+    }
+
+    Json object(int depth)
+    {
+        if (skipToken('}'))
+            return Json::object();
+        const size_t first = m_stack.size();
+        const size_t openedAt = m_keyCount;
+        bool mayRepeat = false;
+        do {
+            expect('"');
+            Key& key = keyFor(quoted());
+            // A key last seen before this object began is no repeat, unless escapes spell it in another way.
+            mayRepeat |= m_escaped || std::exchange(key.lastSeen, ++m_keyCount) > openedAt;
+            expect(':');
+            Json member = value(depth);
+            m_stack.push_back({key.text, std::move(member)});
+        } while (skipToken(','));
+        expect('}');
+
+        const std::span members = std::span(m_stack).subspan(first);
+        Json result = Json::fromMembers(mayRepeat ? members.first(0) : members);
+        for (size_t i = 0; mayRepeat && i < members.size(); ++i)
+            result.set(members[i].key, std::move(members[i].value));
+        m_stack.resize(first);
+        return result;
+    }
+
+    /// Rows repeat their keys in order, so the one that followed last time is tried first.
+    Key& keyFor(std::string_view spelling)
+    {
+        Key*& expected = m_lastKey->follower;
+        if (!expected || expected->spelling != spelling) {
+            const auto [entry, isNew] = m_keys.try_emplace(spelling);
+            if (isNew)
+                entry->second = {spelling, decode(spelling)};
+            expected = &entry->second;
+        }
+        return *(m_lastKey = expected);
+    }
+
+    void digits()
+    {
+        const size_t from = m_at;
+        while (peek() >= '0' && peek() <= '9')
+            ++m_at;
+        if (m_at == from)
+            fail();
+    }
+
+    Json number()
+    {
+        const size_t from = m_at;
+        skip('-');
+        if (!skip('0'))
+            digits();
+        const size_t wholeEnd = m_at;
+        if (skip('.'))
+            digits();
+        if (skip('e') || skip('E')) {
+            if (!skip('+'))
+                skip('-');
+            digits();
+        }
+        const char* const begin = m_text.data() + from;
+        const char* const end = m_text.data() + m_at;
+        if (qint64 whole = 0; m_at == wholeEnd && std::from_chars(begin, end, whole).ec == std::errc())
+            return whole;
+        double real = 0;
+        const bool mayBeTooSmall = m_text.substr(wholeEnd, m_at - wholeEnd).find('-') != std::string_view::npos;
+        if (std::from_chars(begin, end, real).ec != std::errc() && !mayBeTooSmall)
+            fail();
+        return real;
+    }
+
+    /// The spelling up to the closing quote. Notes what decode() must do with it.
+    std::string_view quoted()
+    {
+        const size_t from = m_at;
+        unsigned char seen = 0;
+        m_escaped = false;
+        for (unsigned char byte; (byte = peek()) != '"'; ++m_at) {
+            if (byte < 0x20)
+                fail();
+            seen |= byte;
+            if (byte == '\\') {
+                m_escaped = true;
+                ++m_at;
+            }
+        }
+        m_ascii = seen < 0x80;
+        return m_text.substr(from, m_at++ - from);
+    }
+
+    QString decode(std::string_view spelling)
+    {
+        if (m_ascii && !m_escaped)
+            return QString::fromLatin1(spelling.data(), std::ssize(spelling));
+        QString text = m_decoder(QByteArrayView(spelling.data(), std::ssize(spelling)));
+        if (m_decoder.hasError())
+            fail();
+        return m_escaped ? unescape(text) : text;
+    }
+
+    QString unescape(QStringView spelling) const
+    {
+        QString text;
+        text.reserve(spelling.size());
+        for (qsizetype i = 0; i < spelling.size(); ++i) {
+            if (spelling[i] != u'\\') {
+                text += spelling[i];
+            } else if (const qsizetype named = QStringView(u"\"\\/bfnrt").indexOf(spelling[++i]); named >= 0) {
+                text += QStringView(u"\"\\/\b\f\n\r\t")[named];
+            } else {
+                const QByteArray hex = spelling.mid(i + 1, 4).toLatin1();
+                unsigned unit = 0;
+                if (spelling[i] != u'u' || hex.size() < 4
+                    || std::from_chars(hex.begin(), hex.end(), unit, 16).ptr != hex.end())
+                    fail();
+                text += QChar(unit);
+                i += 4;
+            }
+        }
+        return text;
+    }
+
+    std::string_view m_text;
+    size_t m_at = 0;
     std::vector<JsonMember> m_stack;
-    std::vector<Container> m_open;
-    std::unordered_map<std::string, Key> m_keys; // equal keys share one QString
+    std::unordered_map<std::string_view, Key> m_keys; // equal keys share one QString
+    Key m_noKey;
+    Key* m_lastKey = &m_noKey;
     size_t m_keyCount = 0;
-    QString m_key;
+    bool m_ascii = true;
+    bool m_escaped = false;
+    QStringDecoder m_decoder{
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 Json Json::parse(QByteArrayView utf8)
 {
-    // The parser would take a zero byte for the end of the text.
-    if (const qsizetype zero = utf8.indexOf('\0'); zero >= 0)
-        throw Error::format(u"Ogiltig JSON vid tecken %1."_s.arg(zero + 1));
-    JsonReader reader;
-    nlohmann::json::sax_parse(utf8.begin(), utf8.end(), &reader);
-    return reader.result();
+    return JsonReader(utf8).document();
 }
 
 std::optional<Json> Json::tryParse(QByteArrayView utf8)
