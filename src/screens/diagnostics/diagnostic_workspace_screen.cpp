@@ -45,19 +45,17 @@ View sessionChoice(DiagnosticWorkspace& workspace)
     };
     const auto selected =
         bound([&workspace] { return workspace.selectedId(); }, [&workspace](QString id) { workspace.select(id); });
-    return dropdown(u"Felsökningssession"_s, selected, [&workspace, option] {
-        return mapped(workspace.sessions(), option);
-    }).hiddenWhen([&workspace] { return workspace.sessions().isEmpty(); });
+    const auto options = [&workspace, option] { return mapped(workspace.sessions(), option); };
+    const auto hasNone = [&workspace] { return workspace.sessions().isEmpty(); };
+    return dropdown(u"Felsökningssession"_s, selected, options).hiddenWhen(hasNone);
 }
 
 View viewChoice(DiagnosticWorkspace& workspace)
 {
     const auto choice = [&workspace](DiagnosticView view, const QString& label, const QString& tooltip) {
-        return chip(label, Icon::None, [&workspace, view] {
-            workspace.view = view;
-        }).selectedWhen([&workspace, view] {
-              return workspace.view == view;
-          }).tooltip(tooltip);
+        const auto show = [&workspace, view] { workspace.view = view; };
+        const auto isShown = [&workspace, view] { return workspace.view == view; };
+        return chip(label, Icon::None, show).selectedWhen(isShown).tooltip(tooltip);
     };
     return wrap({
         choice(DiagnosticView::Split, u"Delad vy"_s, u"Visa både kretskort och mätplan sida vid sida"_s),

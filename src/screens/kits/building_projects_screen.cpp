@@ -90,9 +90,8 @@ View BuildingProjectsScreen::serverRow(const ServerKit& kit)
                     .color(Tone::Success)
                     .visibleWhen(downloaded),
             });
-    return kitRow(kit.title(), [=] {
-        return downloaded() ? u"Nedladdad · offline"_s : u"Endast på servern"_s;
-    }).trailing(buttons);
+    const Text state = [=] { return downloaded() ? u"Nedladdad · offline"_s : u"Endast på servern"_s; };
+    return kitRow(kit.title(), state).trailing(buttons);
 }
 
 View BuildingProjectsScreen::localRow(const BuildingKit& kit)

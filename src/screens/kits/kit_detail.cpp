@@ -101,9 +101,8 @@ View KitDetail::guide()
 View KitDetail::stepChip(const BuildStep& step, qsizetype index)
 {
     const Text label = [=, this] { return intText(index + 1) + (m_open->isDone(step) ? u" ✓"_s : QString()); };
-    return chip(label, Icon::None, [=, this] { m_open->jump(index); }).selectedWhen([=, this] {
-        return m_open->stepIndex() == index;
-    });
+    const Condition isCurrent = [=, this] { return m_open->stepIndex() == index; };
+    return chip(label, Icon::None, [=, this] { m_open->jump(index); }).selectedWhen(isCurrent);
 }
 
 View KitDetail::stepCard(qsizetype index)
