@@ -355,7 +355,7 @@ Json& Json::setUnlessNull(const JsonKey& key, Json value)
 
 Json& Json::merge(const Json& other)
 {
-    const Json source = other;
+    const Json source = other; // NOLINT(performance-unnecessary-copy-initialization): `other` may live inside this
     for (const auto& [key, value] : source.members())
         set(key, value);
     return *this;

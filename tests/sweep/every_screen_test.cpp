@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "services/api/http_client.h"
+#include "services/local/local_store.h"
 #include "shell/routes.h"
 #include "shell/workshop_overview.h"
 
@@ -71,7 +72,18 @@ protected:
             to::VideoStorage()};
     }
 
-    to::Project project() { return {workshop.table("projects").row(1)}; }
+    std::vector<Destination> localDestinations()
+    {
+        const StockLot lot = await(LocalStore().addInventory({.name = "NE555"}, 4));
+        return {to::Lot{lot}, to::Register{"tools"}, to::BulkIntake(), project(), to::Bom{1}, to::OfflineStorage(),
+            to::VideoStorage()};
+    }
+
+    to::Project project()
+    {
+        return {m_settings.isServer() ? workshop.table("projects").row(1)
+                                      : await(LocalStore().createProject({.title = "Pump"})).json()};
+    }
 
     /// Calls `visit` with each screen open.
     void visitAll(const Visit& visit)
@@ -82,9 +94,7 @@ protected:
             EXPECT_FALSE(dynamic_cast<WorkshopOverview*>(m_pages->pages().last()));
             visit();
         }
-        if (!m_settings.isServer())
-            return;
-        for (const Destination& destination : serverDestinations()) {
+        for (const Destination& destination : m_settings.isServer() ? serverDestinations() : localDestinations()) {
             SCOPED_TRACE(u"destination "_s + intText(qint64(destination.index())));
             openDestination(destination);
             EXPECT_FALSE(shows("Sök i hela Dizur"));
@@ -155,6 +165,7 @@ TEST_F(EveryScreen, OpensInLocalModeWithoutTheServer)
 {
     launchAndFindPages(false);
     visitAll([this] { expectRest(); });
+    visitProjectSections([] {}, [this] { expectRest(); });
     EXPECT_EQ(workshop.count(), 0);
 }
 
