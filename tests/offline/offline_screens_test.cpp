@@ -128,7 +128,7 @@ TEST_F(OfflineScreens, ALotOpensItsDetailPageWithWhatIsStoredOffline)
     const auto opened = destinations.opened<to::Lot>();
     EXPECT_TRUE(opened.lot["location"].text().startsWith("Skåp A → "));
     EXPECT_EQ(opened.offline->quantity, 4);
-    EXPECT_EQ(readFile(opened.offline->imageFiles.value(0)), samplePicture(5));
+    EXPECT_EQ(readFile(opened.offline->imageFiles.value(0)), samplePhoto(5));
     opened.offline->onDeposit();
     see("Senast hämtat: 5 st. Preliminärt: 4 st.");
 }
@@ -184,7 +184,7 @@ TEST_F(OfflineScreens, TheStockIsDownloadedWithProgressAndSurvivesAMoveOfTheLibr
     click("Flytta säkert");
     seeMessage("Målmappen finns redan.");
     removeFolder(OfflineLibraryStorage::defaultRoot());
-    EXPECT_EQ(readFile(cache.imageFile(StockSection::Tools, 1, 1).value()), samplePicture(3));
+    EXPECT_EQ(readFile(cache.imageFile(StockSection::Tools, 1, 1).value()), samplePhoto(3));
 
     workshop.stop();
     click("Uppdatera lagerkopia");

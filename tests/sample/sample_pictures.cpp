@@ -1,3 +1,4 @@
+#include "platform/images.h"
 #include "sample/sample_workshop.h"
 
 #include <QBuffer>
@@ -43,6 +44,14 @@ QByteArray samplePicture(int variant)
     if (!drawn.contains(variant))
         drawn[variant] = drawPicture(variant);
     return drawn[variant];
+}
+
+QByteArray samplePhoto(int variant)
+{
+    static QHash<int, QByteArray> encoded;
+    if (!encoded.contains(variant))
+        encoded[variant] = encodeJpeg(decodeImage(samplePicture(variant)));
+    return encoded[variant];
 }
 
 } // namespace dizur

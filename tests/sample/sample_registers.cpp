@@ -75,7 +75,7 @@ void addData(SampleWorkshop& workshop)
         for (const Json& row : rows.items())
             workshop.table(table).add(row);
     }
-    workshop.table("tool_images").addFile(Json::object({{"item_id", 1}}), samplePicture(3));
+    workshop.table("tool_images").addFile(Json::object({{"item_id", 1}}), samplePhoto(3));
 }
 
 const SampleFeature feature(addRoutes, addData, SampleFeature::Stage::Basic);

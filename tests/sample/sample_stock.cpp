@@ -151,8 +151,8 @@ void addData(Workshop& workshop)
     for (const Json& row : Json::parse(lotRows).objects())
         addLot(workshop, row);
     for (const int lotId : {1, 5, 8})
-        addLotImage(workshop, lotId, samplePicture(lotId));
-    addLotImage(workshop, 8, samplePicture(2));
+        addLotImage(workshop, lotId, samplePhoto(lotId));
+    addLotImage(workshop, 8, samplePhoto(2));
 }
 
 const SampleFeature feature(addRoutes, addData, SampleFeature::Stage::Basic);

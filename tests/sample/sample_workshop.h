@@ -77,5 +77,7 @@ struct SampleFeature {
 
 /// A PNG that looks a little like a circuit board; each variant has its own colour and layout.
 QByteArray samplePicture(int variant);
+/// The same as JPEG, which is how a server keeps the stock's pictures.
+QByteArray samplePhoto(int variant);
 
 } // namespace dizur
