@@ -6,9 +6,6 @@ using ArchiveJourneys = AppTest;
 
 TEST_F(ArchiveJourneys, TheStockScreenExportsTheArchiveAndOpensTheImport)
 {
-    // The sample pictures are PNG, which an archive refuses.
-    for (const char* table : {"lot_images", "tool_images", "consumable_images", "material_images"})
-        workshop.table(table).rows.clear();
     launchOnline();
     click("Lagerhantering");
     sandbox.pickers.willPick(sandbox.folders.documents());
