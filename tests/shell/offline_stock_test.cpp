@@ -38,4 +38,40 @@ TEST_F(OfflineStockRoutes, AWithdrawalMadeWithoutTheServerIsForecastAndThenBooke
     EXPECT_EQ(await(cache.read())->rows(StockSection::Components).at(4)["quantity"], 17);
 }
 
+TEST_F(OfflineStockRoutes, Tour)
+{
+    const AppSettings settings = workshop.signIn();
+    const Json lot = sample::lot(workshop, 5);
+    const Json identity = Json::object({{"owner_id", workshop.user["id"]}, {"section", "components"}, {"item_id", 5},
+        {"component_id", lot["component_id"]}, {"source_name", lot["name"]},
+        {"source_part_number", lot["part_number"]}});
+    workshop.table("references")
+        .add(R"({"section": "components", "item_id": 5, "kind": "specification",
+        "identity_changed": false, "reference": {"label": "Rippelström", "value": 1.2, "unit": "A",
+        "conditions": "100 kHz, 105 °C", "evidence": {"match": "exact", "checked_at": "2025-03-01"}}})"_json.with(
+            "identity", identity));
+    workshop.table("references")
+        .add(R"({"section": "components", "item_id": 5, "kind": "purchase_link",
+        "identity_changed": false, "source": {"favorite": true}, "reference": {"supplier": "Elkon",
+        "manufacturer_part_number": "EL25-471", "supplier_part_number": "471-25", "evidence": {"match": "family"}}})"_json
+                .with("identity", identity));
+    const OfflineInventoryCache cache(settings);
+    cache.setEnabled(true);
+    await(cache.prepare(ApiService(settings), allStockSections()));
+    workshop.stop();
+    launch();
+    click("Fäll in menyn");
+    click("Lagerplatser");
+    see(containing("Typ: "));
+    snap("offline-locations");
+
+    click("Komponenter");
+    type("Sök i lagret", "470 µF");
+    see("1 träff");
+    click(containing("Kondensator"));
+    click("Tekniskt referensbibliotek – offline");
+    click(containing("471-25"));
+    snap("offline-lot");
+}
+
 } // namespace dizur

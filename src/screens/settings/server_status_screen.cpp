@@ -40,8 +40,11 @@ View ServerStatusScreen::summaryCard()
         return u"Senaste lyckade kontakt: "_s
             + (time ? time->toLocal().format(u"yyyy-MM-dd HH:mm:ss") : u"Ingen lyckad kontakt sparad"_s);
     };
-    return card(row().gap(16).of({
-        panel().background([online] { return online() ? Tone::Success : Tone::Error; }).radius(7).sized(14, 14),
+    const View dot =
+        panel().background([online] { return online() ? Tone::Success : Tone::Error; }).radius(7).sized(14, 14);
+    // As wide as the icons of the rows below, so that the texts line up.
+    return card(row().gap(14).of({
+        padded({5, 0}, dot),
         column().gap(2).grow().of({
             title([online] { return online() ? u"Server online"_s : u"Server offline"_s; }),
             text(m_address).selectable(),

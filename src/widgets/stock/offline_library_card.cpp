@@ -25,26 +25,38 @@ QString detailsOf(const LibraryReference& entry)
         u"\n");
 }
 
-View entryRow(const LibraryReference& entry)
+std::optional<Icon> markOf(const LibraryReference& entry)
+{
+    if (entry.identityChanged())
+        return Icon::WarningAmber;
+    if (entry.isPurchaseLink() && entry.isFavorite())
+        return Icon::Star;
+    return std::nullopt;
+}
+
+/// `indented` keeps an unmarked title in line with the marked ones above and below it.
+View entryRow(const LibraryReference& entry, bool indented)
 {
     const RowView result =
         listRow(titleOf(entry)).below(caption(detailsOf(entry)).size(13).selectable()).padding({0, 4});
-    if (entry.identityChanged())
-        return result.leading(icon(Icon::WarningAmber).color(Tone::Warning));
-    if (entry.isPurchaseLink() && entry.isFavorite())
-        return result.leading(icon(Icon::Star).color(Tone::Primary));
-    return result;
+    if (const auto mark = markOf(entry))
+        return result.leading(icon(*mark).color(*mark == Icon::Star ? Tone::Primary : Tone::Warning));
+    return indented ? result.leading(space(24)) : result;
 }
 
 View entryRows(const QList<LibraryReference>& entries)
 {
     if (entries.isEmpty())
         return text(u"Inga synkade referenser"_s).muted();
-    Views rows;
+    QList<LibraryReference> shown;
     for (const LibraryReference& entry : entries) {
         if (entry.reference().isObject())
-            rows.push_back(entryRow(entry));
+            shown.append(entry);
     }
+    const bool anyMarked = std::ranges::any_of(shown, [](const auto& entry) { return markOf(entry).has_value(); });
+    Views rows;
+    for (const LibraryReference& entry : shown)
+        rows.push_back(entryRow(entry, anyMarked));
     return column(rows);
 }
 
