@@ -209,6 +209,15 @@ TEST_F(OfflineScreens, Tour)
     show<OfflineStorageScreen>(settings);
     see("Uppdatera lagerkopia");
     snap("offline-storage");
+    click("Uppdatera lagerkopia");
+    see("Hämta lager till offlinebiblioteket?");
+    snap("offline-storage-download");
+    click("Avbryt");
+    sandbox.pickers.willPick(sandbox.path("usb"));
+    click("Välj annan disk/mapp");
+    see("Flytta offlinebiblioteket?");
+    snap("offline-storage-move");
+    click("Avbryt");
 
     workshop.stop();
     openGate("overview");

@@ -89,8 +89,26 @@ TEST_F(Settings, UpdateTour)
     snap("settings-update");
     click("Uppdatera nu");
     see("Uppdateringen kunde inte slutföras");
+    snap("settings-update-failed");
     click("OK");
     see("Ny version 0.19.0+400 finns");
+}
+
+TEST_F(Settings, BudgetAndProfileTour)
+{
+    showSettings(workshop.signIn());
+    click(containing("Dagtak 25.0 kr"));
+    see("Max per dag (kr)");
+    snap("settings-budget");
+    click("Avbryt");
+    click("Byt lokal/server-profil");
+    see("Byt lagringsläge?");
+    snap("settings-switch-profile");
+    click("Avbryt");
+
+    showSettings({.mode = StorageMode::Local, .displayName = u"Verkstaden"_s});
+    see("Profil: Verkstaden");
+    snap("settings-local");
 }
 
 TEST_F(Settings, ServerStatusTour)

@@ -59,7 +59,7 @@ OfflineStorageScreen::OfflineStorageScreen(AppSettings settings)
     setBody(stack({
         loadingState().visibleWhen(&m_loading),
         scrollable()
-            .contentWidth(860)
+            .contentWidth(820)
             .hiddenWhen(&m_loading)
             .of(column().gap(12).of({
                 listRow(u"Kunde inte läsa lagringsplatsen"_s)
