@@ -92,6 +92,17 @@ TEST_F(Settings, UpdateTour)
     snap("settings-update-failed");
     click("OK");
     see("Ny version 0.19.0+400 finns");
+
+    click("Ny version 0.19.0+400 finns");
+    see("Uppdatera till 0.19.0+400?");
+    sandbox.processes.executable = sandbox.path("Dizur/DIZUR.EXE");
+    workshop.on("GET /dizur.zip", ServerAnswer::error(503));
+    workshop.hold("GET /dizur.zip");
+    click("Uppdatera nu");
+    see("Uppdaterar till 0.19.0+400");
+    snap("settings-update-progress");
+    workshop.release();
+    see("Uppdateringen kunde inte slutföras");
 }
 
 TEST_F(Settings, BudgetAndProfileTour)
