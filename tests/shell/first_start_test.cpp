@@ -104,6 +104,10 @@ TEST_F(FirstStart, Tour)
     launch();
     see("Logga in igen");
     snap("account-login-again");
+    type("Lösenord", "fel");
+    click("Logga in igen");
+    see(containing("Exception: "));
+    snap("account-login-refused");
 }
 
 } // namespace dizur
