@@ -141,8 +141,8 @@ View OfflineStorageScreen::sectionChoice()
     Views boxes;
     for (const StockSection section : stockSections) {
         const auto isChosen = [this, section] { return m_sections.contains(section); };
-        boxes.push_back(
-            checkbox(sectionLabel(section), bound(isChosen, [this, section](bool on) { toggleSection(section, on); })));
+        const auto choose = [this, section](bool on) { toggleSection(section, on); };
+        boxes.push_back(checkbox(sectionLabel(section), bound(isChosen, choose)).padding({0, 4}));
     }
     return grid(140, boxes).gap(0).disabledWhen(m_downloading);
 }
