@@ -62,8 +62,8 @@ private:
                     {u"Färgringskalkylator"_s, Icon::Palette, u"/dummies/resistor"_s},
                 }),
         });
-        return column({header(), divider(), scrollable(entries).padding(8), divider(), padded(8, entry(m_preferences))})
-            .gap(0);
+        return column().gap(0).of(
+            {header(), divider(), scrollable(entries).padding(8), divider(), padded(8, entry(m_preferences))});
     }
 
     static View logo()

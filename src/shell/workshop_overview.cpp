@@ -30,10 +30,9 @@ WorkshopOverview::WorkshopOverview(const AppSettings& settings, OpenRoute open) 
 
 View WorkshopOverview::tile(Icon symbol, const QString& name, const QString& description, const QString& route)
 {
-    return card(column({icon(symbol).size(34).color(Tone::Primary), title(name), text(description).muted().lines(2)}))
-        .padding(20)
-        .sized(310, 155)
-        .onTap([this, route] { m_open(route, std::nullopt); });
+    const View content =
+        column({icon(symbol).size(34).color(Tone::Primary), title(name), text(description).muted().lines(2)});
+    return card(content).padding(20).sized(310, 155).onTap([this, route] { m_open(route, std::nullopt); });
 }
 
 } // namespace dizur

@@ -66,10 +66,9 @@ private:
         Views tiles;
         for (const Id imageId : stock.snapshot().imageIds(row.section, row.item.id())) {
             const PictureSource source = storedPicture(settings, stock, row, imageId);
-            tiles.push_back(panel(picture(source).placeholder(Icon::ImageNotSupported).radius(8).sized(108, 82))
-                    .radius(8)
-                    .named(u"Visa bild %1"_s.arg(tiles.size() + 1))
-                    .onTap([this, source] { return open<PictureDialog>(source, QSize(850, 630), 8); }));
+            const View frame = picture(source).placeholder(Icon::ImageNotSupported).radius(8).sized(108, 82);
+            const Action enlarge = [this, source] { return open<PictureDialog>(source, QSize(850, 630), 8); };
+            tiles.push_back(panel(frame).radius(8).named(u"Visa bild %1"_s.arg(tiles.size() + 1)).onTap(enlarge));
         }
         return onlyIf(!tiles.empty(), column({divider(), title(u"Artikelbilder"_s), wrap(tiles)}));
     }

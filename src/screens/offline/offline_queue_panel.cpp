@@ -18,10 +18,10 @@ View openLine(const QueueSummary::Line& line)
 View history(const QueueSummary* queue)
 {
     const auto label = [queue] { return u"Tidigare kvitterade ändringar (%1)"_s.arg(queue->acknowledged); };
-    return expander(
-        listRow(label).dense().padding({0, 4}), [queue] { return forEach(&queue->history, bookedLine).gap(0); })
-        .contentPadding({12, 0, 0, 4})
-        .visibleWhen([queue] { return queue->acknowledged > 0; });
+    const auto lines = [queue] { return forEach(&queue->history, bookedLine).gap(0); };
+    return expander(listRow(label).dense().padding({0, 4}), lines).contentPadding({12, 0, 0, 4}).visibleWhen([queue] {
+        return queue->acknowledged > 0;
+    });
 }
 
 } // namespace
@@ -33,11 +33,10 @@ View offlineQueuePanel(const QueueSummary& summary, Bound<bool> open, Condition 
         return u"Offlinelager · väntar: %1 · granska: %2 · historik: %3"_s.arg(
             intText(queue->pending), intText(queue->review), intText(queue->acknowledged));
     };
+    const Condition isEmpty = [queue] { return queue->open.isEmpty() && queue->history.isEmpty(); };
     const auto content = [=] {
         return column().gap(4).of({
-            text(u"Inga lagerändringar i kön."_s).muted().visibleWhen([queue] {
-                return queue->open.isEmpty() && queue->history.isEmpty();
-            }),
+            text(u"Inga lagerändringar i kön."_s).muted().visibleWhen(isEmpty),
             forEach(&queue->open, openLine).gap(0),
             history(queue),
             outlinedButton(u"Försök synkronisera lagerändringar"_s, Icon::Sync, sync).dense().busyWhile(syncing),
