@@ -66,6 +66,8 @@ TEST_F(OfflineStockRoutes, Tour)
     snap("offline-locations");
 
     click("Komponenter");
+    click("Sök & filter");
+    snap("offline-filters");
     type("Sök i lagret", "470 µF");
     see("1 träff");
     click(containing("Kondensator"));
