@@ -92,6 +92,14 @@ TEST_F(FirstStart, UnreadableSettingsAreShownAndKept)
 
 TEST_F(FirstStart, Tour)
 {
+    sandbox.preferences.set("dizur_mode", "local");
+    sandbox.preferences.set("dizur_user_id", "sju");
+    launch();
+    see(containing("Kunde inte läsa inställningarna: "));
+    snap("account-unreadable-settings");
+    sandbox.preferences.remove("dizur_mode");
+    sandbox.preferences.remove("dizur_user_id");
+
     launch();
     click("Anslut till Dizur-server");
     fillInLogin("hemligt");
