@@ -287,6 +287,9 @@ TEST_F(ServerIntake, Tour)
     click("Granska sparjournal");
     click("1. Saldoändring");
     snap("save-journal");
+    click("Förhandsgranska återupptagning");
+    see("Bekräfta återupptagning");
+    snap("save-journal-resume");
 }
 
 } // namespace
