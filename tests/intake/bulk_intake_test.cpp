@@ -276,6 +276,8 @@ TEST_F(ServerIntake, Tour)
     click("Klistra in lista");
     snap("intake-paste");
     readListPhoto();
+    click("Markera alla dubbletter");
+    snap("intake-duplicates");
     click(nth(1, "Visa fler uppgifter"));
     click("Källrad");
     snap("intake-rows");
