@@ -276,6 +276,8 @@ TEST_F(ServerIntake, Tour)
     click("Klistra in lista");
     snap("intake-paste");
     readListPhoto();
+    click("Markera alla dubbletter");
+    snap("intake-duplicates");
     click(nth(1, "Visa fler uppgifter"));
     click("Källrad");
     snap("intake-rows");
@@ -287,6 +289,9 @@ TEST_F(ServerIntake, Tour)
     click("Granska sparjournal");
     click("1. Saldoändring");
     snap("save-journal");
+    click("Förhandsgranska återupptagning");
+    see("Bekräfta återupptagning");
+    snap("save-journal-resume");
 }
 
 } // namespace

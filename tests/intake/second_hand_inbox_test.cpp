@@ -57,6 +57,11 @@ TEST_F(Inbox, Tour)
     click("Rörradio från 50-talet");
     see("Snabbkoll");
     snap("inbox-find");
+
+    workshop.table("inbox").rows.clear();
+    show<SecondHandInboxScreen>(settings);
+    see(containing("Inga mottagna fynd ännu."));
+    snap("inbox-empty");
 }
 
 } // namespace

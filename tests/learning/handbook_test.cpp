@@ -66,6 +66,7 @@ TEST_F(Handbook, SearchAndArticleTour)
 
     type(search, "Q17");
     see("Ingen träff.");
+    snap("learning-no-hit");
     type(search, " TENNBRYGGA ");
     EXPECT_FALSE(shows("Felsökning light"));
     click("Kretskortsskador och lödfel");
@@ -74,6 +75,22 @@ TEST_F(Handbook, SearchAndArticleTour)
     seeGone("Förstora bilden");
     see("Kretskortsskador och lödfel");
     EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(Handbook, ContributionsTour)
+{
+    workshop.on("GET /api/projects/dummies/contributions", R"([
+        {"id": 1, "group_id": "a", "title": "Pump", "category": "Lödning", "comment": "Kall lödning vid reläet.",
+            "project_id": 3, "project_image_id": 1},
+        {"id": 2, "group_id": "a", "project_id": 3, "project_image_id": 2}])"_json);
+    workshop.on("GET /api/projects/3/images/*/file", ServerAnswer::bytes(samplePng()));
+    show<DummiesScreen>(workshop.signIn());
+    type(search, "pump");
+    see("Lödning · 2 bilder · Kall lödning vid reläet.");
+    snap("learning-contributions");
+    click("Pump");
+    see("Användarupplevelser");
+    snap("learning-contribution");
 }
 
 TEST_F(Handbook, ContributionsAreGroupedAndOpenOnlyWhenWhole)

@@ -173,6 +173,8 @@ TEST_F(Registers, Tour)
     for (const int variant : {4, 5})
         workshop.table("tool_images").addFile(Json::object({{"item_id", 1}}), samplePicture(variant));
     show<RegisterScreen>(settings, RegisterKind::Tool);
+    see("Lödstation");
+    snap("tools");
     click("Lödstation");
     see("Visa bilden");
     snap("tool");
@@ -183,6 +185,9 @@ TEST_F(Registers, Tour)
     show<RegisterScreen>(settings, RegisterKind::Material);
     see("Krympslang 3 mm");
     snap("materials");
+    type("Sök material, kategori eller plats", "ingenting sådant");
+    see("Inget material matchar sökningen.");
+    snap("materials-no-match");
 }
 
 } // namespace

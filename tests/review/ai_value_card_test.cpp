@@ -67,5 +67,23 @@ TEST_F(AiValueCard, AnotherLotStartsAfreshAndOnlyResistorsAndCapacitorsAreInterp
     see("Komponenttypen måste först vara entydigt identifierad.");
 }
 
+TEST_F(AiValueCard, Tour)
+{
+    showCard();
+    select(menu, "Tolka märkning");
+    see("Spara som ej verifierat");
+    snap("ai-value-interpret");
+    click("Spara som ej verifierat");
+    see("AI-tolkat · ej uppmätt");
+    snap("ai-value");
+    click(editButton);
+    see("Spara rättning");
+    snap("ai-value-edit");
+    click("Avbryt");
+    select(menu, "Visa underlag");
+    see(containing("Ordinarie registrerat värde"));
+    snap("ai-value-evidence");
+}
+
 } // namespace
 } // namespace dizur

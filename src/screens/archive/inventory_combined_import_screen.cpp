@@ -50,21 +50,22 @@ View InventoryCombinedImportScreen::actionButtons()
     const auto applyLabel = [this] {
         return u"Importera "_s + intText(m_import.selected().size()) + u" säkra förslag"_s;
     };
-    const View read = tonalButton(u"Läs samlad JSON-fil"_s, Icon::FolderOpen, [this] { return m_import.read(); });
-    const View apply = filledButton(applyLabel, Icon::Verified, [this] {
-        return m_import.apply();
-    }).enabledWhen([this] { return m_import.canApply(); });
-    const View fetchAll = outlinedButton(u"Hämta alla saknade datablad"_s, Icon::Download, [this] {
-        return m_import.queueAllLibraryPdfJobs();
-    }).enabledWhen([this] { return m_import.hasAccount(); });
-    const View resume = outlinedButton(u"Återuppta PDF-kö"_s, Icon::PictureAsPdf, [this] {
-        return m_import.recoverPdfQueue();
-    }).visibleWhen([this] {
-          return m_import.hasBatch();
-      }).enabledWhen([this] { return m_import.isBatchOpen(); });
-    return wrap({onlyIf(!m_initialDocument, read), apply, fetchAll, resume}).disabledWhen([this] {
-        return m_import.isBusy();
-    });
+    const Action readFile = [this] { return m_import.read(); };
+    const Action applySafe = [this] { return m_import.apply(); };
+    const Action queuePdfs = [this] { return m_import.queueAllLibraryPdfJobs(); };
+    const Action recoverPdfs = [this] { return m_import.recoverPdfQueue(); };
+    const View read = tonalButton(u"Läs samlad JSON-fil"_s, Icon::FolderOpen, readFile);
+    const View apply =
+        filledButton(applyLabel, Icon::Verified, applySafe).enabledWhen([this] { return m_import.canApply(); });
+    const View fetchAll =
+        outlinedButton(u"Hämta alla saknade datablad"_s, Icon::Download, queuePdfs).enabledWhen([this] {
+            return m_import.hasAccount();
+        });
+    const View resume = outlinedButton(u"Återuppta PDF-kö"_s, Icon::PictureAsPdf, recoverPdfs)
+                            .visibleWhen([this] { return m_import.hasBatch(); })
+                            .enabledWhen([this] { return m_import.isBatchOpen(); });
+    const Condition busy = [this] { return m_import.isBusy(); };
+    return wrap({onlyIf(!m_initialDocument, read), apply, fetchAll, resume}).disabledWhen(busy);
 }
 
 View InventoryCombinedImportScreen::messages()

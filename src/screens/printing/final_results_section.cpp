@@ -67,9 +67,8 @@ View references(const ThreeDContext& context, const ThreeDFinalResult& result)
 View resultCard(ThreeDContext context, const ThreeDFinalResult& result)
 {
     const auto link = [=](const QString& label, ThreeDReferenceKind kind) {
-        return outlinedButton(label, referenceIcon(kind), [=] {
-            return chooseFinalReference(context, result, kind);
-        }).disabledWhen(context.loading());
+        const Action choose = [=] { return chooseFinalReference(context, result, kind); };
+        return outlinedButton(label, referenceIcon(kind), choose).disabledWhen(context.loading());
     };
     const Views content = {
         wrap({mechanicalBadge(result.mechanicalStatus()), safetyBadge(result.safetyStatus())}),

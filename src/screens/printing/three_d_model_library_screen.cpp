@@ -13,9 +13,8 @@ constexpr QSize pictureSize(100, 72);
 
 ButtonView projectLink(Library& library, const QString& label, Id project, ThreeDFocus focus = {})
 {
-    return textButton(label, Icon::OpenInNew, [=, &library] {
-        return library.openProject(project, focus);
-    }).disabledWhen(library.loading());
+    const Action open = [=, &library] { return library.openProject(project, focus); };
+    return textButton(label, Icon::OpenInNew, open).disabledWhen(library.loading());
 }
 
 View formatButton(Library& library, const ThreeDRevision& revision, PrintFormat format)

@@ -44,7 +44,7 @@ View RegisterScreen::list()
         .contentWidth(1100)
         .padding({16, 16, 16, 88})
         .header(header)
-        .empty(card(text(texts.noMatch).muted().centered()).padding(24));
+        .empty(column({card(text(texts.noMatch).muted().centered()).padding(24)}));
 }
 
 View RegisterScreen::counters()
