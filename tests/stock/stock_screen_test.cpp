@@ -218,9 +218,19 @@ TEST_F(StockScreenTest, Tour)
 
     openStock("components");
     snap("stock-components");
+    click(nth(0, "Ändra lagersaldo"));
+    snap("stock-quantity");
+    click("Avbryt");
+    for (const char* view : {"outOfStock", "unplaced", "importList"}) {
+        openStock(view);
+        snap(u"stock-"_s + QString::fromLatin1(view));
+    }
     openStock("locations");
     click("Låda 2");
     snap("stock-locations");
+    click("Nytt förvaringsställe / toppnod");
+    snap("stock-location-new");
+    click("Avbryt");
     openStock("settings");
     snap("stock-settings");
     click("Inventera");
