@@ -239,6 +239,14 @@ TEST_F(StockScreenTest, Tour)
     snap("stock-add-form");
     openStock(local, "locations");
     snap("stock-locations-empty");
+    openStock(local, "overview");
+    snap("stock-overview-empty");
+    openStock(local, "components");
+    snap("stock-components-empty");
+
+    workshop.once(lotList, ServerAnswer::error(500, "Databasen är låst."));
+    openStock("overview");
+    snap("stock-error");
 }
 
 } // namespace
