@@ -134,13 +134,14 @@ TEST_F(StockScreenTest, ACardLeadsToItsPageItsDatasheetsAndOnlyToWebLinks)
     see(quantityOf(20));
 }
 
-TEST_F(StockScreenTest, TheOfflineCopyFollowsAnAdjustmentAndASync)
+TEST_F(StockScreenTest, TourOfTheOfflineCopyFollowingAnAdjustmentAndASync)
 {
     const OfflineInventoryCache cache(online);
     cache.setEnabled(true);
     openStock("outOfStock");
     click("Synka lager");
     see(containing("Lager synkat. 21 poster; 5 bilder hämtade, 0 återanvända."));
+    snap("stock-synced");
     click(plus);
     see("Inga komponenter är slut i lager.");
     settle();
@@ -170,7 +171,7 @@ private:
     Replacement m_inForce{*this};
 };
 
-TEST_F(StockScreenTest, TheArchiveExportReportsEachOutcomeAndTakesItsNoticeAway)
+TEST_F(StockScreenTest, TourOfTheArchiveExportReportingEachOutcomeAndTakingItsNoticeAway)
 {
     ExportingDestinations archive;
     const Target notice = containing("Skapar komplett lagerarkiv");
@@ -188,15 +189,20 @@ TEST_F(StockScreenTest, TheArchiveExportReportsEachOutcomeAndTakesItsNoticeAway)
     archive.outcome.complete(std::nullopt);
     seeGone(notice);
 
+    click("Exportera");
+    snap("stock-export-choice");
+    click("Avbryt");
     begin("Med alla fält");
     EXPECT_TRUE(archive.request.includePrivate);
     archive.outcome.complete(InventoryFullArchiveResult{"INDEX.json", {"a.zip", "b.zip"}, 12, 9, 4, 1, 2, 4096});
     see(containing("Endast databladslänk: 2\nZIP-delar: 2\nTotalt 4096 byte i ZIP-delar\n\nIndexfil: INDEX.json"));
+    snap("stock-export-report");
     click("Stäng");
 
     begin("Med alla fält");
     archive.outcome.fail(Error("Disken är full."));
     see("Exception: Disken är full.\n\nIngen ofullständig exportfil behölls. Lagret ändrades inte.");
+    snap("stock-export-failed");
     click("OK");
     seeGone(notice);
     settle();
