@@ -1,5 +1,6 @@
 #include "stock_screen_test.h"
 
+#include "services/account/settings_service.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/scrolling.h"
 
@@ -237,8 +238,11 @@ TEST_F(StockScreenTest, Tour)
     click("Nytt förvaringsställe / toppnod");
     snap("stock-location-new");
     click("Avbryt");
+    SettingsService::saveLastInventoryLocation(3);
     openStock("settings");
     snap("stock-settings");
+    click("Lås senaste inventeringsplats");
+    snap("stock-settings-locked");
     click("Inventera");
     snap("stock-add-choice");
     click("Lägg in manuellt");
