@@ -47,6 +47,34 @@ protected:
 
 } // namespace
 
+TEST_F(KitTest, ASnackBarLeavesTheFloatingButtonUncoveredAtEveryWidth)
+{
+    class Listing : public Page {
+    public:
+        Listing()
+        {
+            setTitle(u"Lista"_s);
+            setBody(text(u"Rader"_s));
+            setFloating(floatingButton(u"Lägg till"_s, Icon::Add, [] {}));
+        }
+    };
+    Page* page = show<Listing>();
+    const auto inWindow = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+    };
+    const QString message = u"Lager synkat. 21 poster; 5 bilder hämtade, 0 återanvända. PDF på servern: 0."_s;
+    for (const int width : {1280, 700, 400}) {
+        rootWidget().resize(width, 600);
+        page->showMessage(message);
+        QWidget* shown = see(message);
+        while (shown->objectName() != u"snack")
+            shown = shown->parentWidget();
+        const QRect bar = inWindow(shown);
+        EXPECT_FALSE(bar.intersects(inWindow(see("Lägg till")))) << width;
+        EXPECT_LT(bar.bottom(), 600) << width;
+    }
+}
+
 TEST_F(KitTest, AClosedPageFinishesItsTaskSilentlyAndIsThenDeleted)
 {
     const Completer<> firstStep;

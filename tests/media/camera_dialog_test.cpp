@@ -169,11 +169,12 @@ TEST_F(CameraJourney, TourOfTheSourceDialogLeadsToAFileOrTheCamera)
         cameras.openings, QList<FakeCameras::Opening>({{u"Bänkkamera"_s, CameraResolution::High, CameraSound::Off}}));
 }
 
-TEST_F(CameraJourney, RecoversFromAMissingOrBrokenCamera)
+TEST_F(CameraJourney, TourRecoversFromAMissingOrBrokenCamera)
 {
     cameras.names.clear();
     auto result = WorkshopCameraDialog::captureOne(host(), u"Foto"_s);
     see("Exception: Ingen kamera hittades. Kontrollera USB-kameran och Windows kamerabehörighet.");
+    snap(u"camera_missing"_s);
     pedal();
 
     cameras.names = {u"Trasig"_s, u"Hel"_s};

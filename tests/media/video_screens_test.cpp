@@ -77,11 +77,14 @@ TEST_F(VideoScreens, TourRecordsPlaysAndKeepsARenamedMarker)
     click("Lödning klar");
     seePlayedToTheEnd();
     snap(u"video_player"_s);
+    click(nth(1, editMarker));
+    snap(u"video_marker"_s);
+    click("Avbryt");
     click("Öppna råvideon i extern spelare");
     EXPECT_EQ(sandbox.opener.files, QStringList{videos()[0].localPath});
 }
 
-TEST_F(VideoScreens, WithoutAPlayerMarkersAreEditedAndNoEditIsLostOrFalselySaved)
+TEST_F(VideoScreens, TourWithoutAPlayerEditsMarkersAndLosesOrFalselySavesNoEdit)
 {
     const NoPlayback none;
     const Completer<> slowSave;
@@ -94,6 +97,7 @@ TEST_F(VideoScreens, WithoutAPlayerMarkersAreEditedAndNoEditIsLostOrFalselySaved
     });
     see("libmpv saknas");
     see("1:02:05");
+    snap(u"video_player_missing"_s);
     click("Markör 1");
     rename(1, u" "_s);
     click(nth(0, editMarker));

@@ -143,7 +143,12 @@ TEST_F(AddStockTest, Tour)
     see("6 bilder valda");
     EXPECT_FALSE(shows("Lägg till bild"));
     snap("stock-photos");
+    workshop.hold(severalPhotos);
     click("Identifiera");
+    workshop.waitFor(severalPhotos);
+    see("Identifierar komponent från 6 bilder…");
+    snap("stock-identifying");
+    workshop.release();
     see(containing("AI föreslog kategori \"Optocoupler\"."));
     snap("stock-ai-form");
 }

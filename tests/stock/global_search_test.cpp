@@ -77,6 +77,9 @@ TEST_F(GlobalSearchTest, Tour)
     show<GlobalSearchScreen>(online, "lö");
     see("Lödstation");
     snap("global-search");
+    type("Sök i hela Dizur", "xyzzy");
+    see("Inga poster matchar sökningen.");
+    snap("global-search-empty");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "stock_screen_test.h"
 
+#include "services/account/settings_service.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/scrolling.h"
 
@@ -134,13 +135,14 @@ TEST_F(StockScreenTest, ACardLeadsToItsPageItsDatasheetsAndOnlyToWebLinks)
     see(quantityOf(20));
 }
 
-TEST_F(StockScreenTest, TheOfflineCopyFollowsAnAdjustmentAndASync)
+TEST_F(StockScreenTest, TourOfTheOfflineCopyFollowingAnAdjustmentAndASync)
 {
     const OfflineInventoryCache cache(online);
     cache.setEnabled(true);
     openStock("outOfStock");
     click("Synka lager");
     see(containing("Lager synkat. 21 poster; 5 bilder hämtade, 0 återanvända."));
+    snap("stock-synced");
     click(plus);
     see("Inga komponenter är slut i lager.");
     settle();
@@ -170,7 +172,7 @@ private:
     Replacement m_inForce{*this};
 };
 
-TEST_F(StockScreenTest, TheArchiveExportReportsEachOutcomeAndTakesItsNoticeAway)
+TEST_F(StockScreenTest, TourOfTheArchiveExportReportingEachOutcomeAndTakingItsNoticeAway)
 {
     ExportingDestinations archive;
     const Target notice = containing("Skapar komplett lagerarkiv");
@@ -188,15 +190,20 @@ TEST_F(StockScreenTest, TheArchiveExportReportsEachOutcomeAndTakesItsNoticeAway)
     archive.outcome.complete(std::nullopt);
     seeGone(notice);
 
+    click("Exportera");
+    snap("stock-export-choice");
+    click("Avbryt");
     begin("Med alla fält");
     EXPECT_TRUE(archive.request.includePrivate);
     archive.outcome.complete(InventoryFullArchiveResult{"INDEX.json", {"a.zip", "b.zip"}, 12, 9, 4, 1, 2, 4096});
     see(containing("Endast databladslänk: 2\nZIP-delar: 2\nTotalt 4096 byte i ZIP-delar\n\nIndexfil: INDEX.json"));
+    snap("stock-export-report");
     click("Stäng");
 
     begin("Med alla fält");
     archive.outcome.fail(Error("Disken är full."));
     see("Exception: Disken är full.\n\nIngen ofullständig exportfil behölls. Lagret ändrades inte.");
+    snap("stock-export-failed");
     click("OK");
     seeGone(notice);
     settle();
@@ -218,17 +225,38 @@ TEST_F(StockScreenTest, Tour)
 
     openStock("components");
     snap("stock-components");
+    click(nth(0, "Ändra lagersaldo"));
+    snap("stock-quantity");
+    click("Avbryt");
+    for (const char* view : {"outOfStock", "unplaced", "importList"}) {
+        openStock(view);
+        snap(u"stock-"_s + QString::fromLatin1(view));
+    }
     openStock("locations");
     click("Låda 2");
     snap("stock-locations");
+    click("Nytt förvaringsställe / toppnod");
+    snap("stock-location-new");
+    click("Avbryt");
+    SettingsService::saveLastInventoryLocation(3);
     openStock("settings");
     snap("stock-settings");
+    click("Lås senaste inventeringsplats");
+    snap("stock-settings-locked");
     click("Inventera");
     snap("stock-add-choice");
     click("Lägg in manuellt");
     snap("stock-add-form");
     openStock(local, "locations");
     snap("stock-locations-empty");
+    openStock(local, "overview");
+    snap("stock-overview-empty");
+    openStock(local, "components");
+    snap("stock-components-empty");
+
+    workshop.once(lotList, ServerAnswer::error(500, "Databasen är låst."));
+    openStock("overview");
+    snap("stock-error");
 }
 
 } // namespace

@@ -181,7 +181,7 @@ TEST_F(StockWidgetsTest, Tour)
 
     server.on("GET /api/projects", R"([{"id":4,"title":"Pump"}, {"id":5,"title":"Radio","status":"paused"}])"_json);
     click("Till projekt");
-    see("Radio");
+    see("Pausad");
     snap("stock-project-target");
     click("Pump");
     click("Sök & filter");

@@ -71,6 +71,7 @@ void Page::setBottomBar(const View& bar)
 void Page::setFloating(const View& button)
 {
     const View corner = padded(16, button).align(Qt::AlignRight | Qt::AlignBottom);
+    corner.widget()->setObjectName("floating-button"); // the window keeps its snack bars off it
     m_body->add(corner.widget());
     bind([this, floating = corner.widget()] {
         if (m_body->children().last() != floating)

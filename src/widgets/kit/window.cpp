@@ -51,6 +51,17 @@ int bottomBarHeight(const QWidget* content)
     return 0;
 }
 
+/// Where the shown floating buttons are, in the window's coordinates.
+QRect floatingButtons(const QWidget* window)
+{
+    QRect area;
+    for (const QWidget* corner : window->findChildren<QWidget*>(u"floating-button"_s)) {
+        if (corner->isVisibleTo(window))
+            area |= QRect(corner->mapTo(window, QPoint()), corner->size());
+    }
+    return area;
+}
+
 void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
 {
     if (!widget->isVisible() || !widget->isEnabled())
@@ -177,7 +188,11 @@ void Window::arrange(QRect area)
     const int width = std::min(560, area.width() - 32);
     const int height = heightOf(m_snacks, width);
     const int margin = 16 + (height > 0 ? bottomBarHeight(m_content) : 0);
-    place(m_snacks, {(area.width() - width) / 2, area.height() - height - margin, width, height});
+    QRect snacks((area.width() - width) / 2, area.height() - height - margin, width, height);
+    // In a narrow window a bar would hide the page's floating button, which stays usable above it.
+    if (const QRect floating = floatingButtons(this); height > 0 && snacks.intersects(floating))
+        snacks.moveBottom(floating.top() - 1);
+    place(m_snacks, snacks);
 }
 
 bool Window::eventFilter(QObject* target, QEvent* event)

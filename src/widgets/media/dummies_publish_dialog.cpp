@@ -42,11 +42,12 @@ private:
             const View mark = panel(icon(selected ? Icon::CheckBox : Icon::CheckBoxOutlineBlank).color(Tone::Primary))
                                   .background(Tone::Surface)
                                   .radius(6);
-            return panel(column().gap(4).of({
-                             stack({picture(candidate.thumbnail).cover().sized(138, 112),
-                                 padded(4, mark).align(Qt::AlignRight | Qt::AlignTop)}),
-                             caption(candidate.caption).lines(1),
-                         }))
+            const View content = column().gap(4).of({
+                stack({picture(candidate.thumbnail).cover().sized(138, 112),
+                    padded(4, mark).align(Qt::AlignRight | Qt::AlignTop)}),
+                caption(candidate.caption).lines(1),
+            });
+            return panel(content)
                 .border(selected ? Tone::Primary : Tone::Outline, selected ? 2 : 1)
                 .radius(12)
                 .padding(6);

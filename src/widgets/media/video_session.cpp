@@ -81,15 +81,14 @@ View VideoSession::controls()
     const auto times = [this] {
         return videoTimeText(status().position.count()) + u" / "_s + videoTimeText(status().duration.count());
     };
-    return shade(0.68,
-        row({
-            iconButton([this] { return status().playing ? Icon::Pause : Icon::PlayArrow; },
-                [this] { return status().playing ? u"Pausa"_s : u"Spela"_s; }, [this] { togglePlay(); })
-                .color(QColor(Qt::white)),
-            slider(u"Position"_s, bound(position, scrub), 0, length, 0, [this] { m_scrubbing.reset(); }).grow(),
-            text(times).lines(1),
-        }))
-        .padding({4, 0, 12, 0});
+    const View bar = row({
+        iconButton([this] { return status().playing ? Icon::Pause : Icon::PlayArrow; },
+            [this] { return status().playing ? u"Pausa"_s : u"Spela"_s; }, [this] { togglePlay(); })
+            .color(QColor(Qt::white)),
+        slider(u"Position"_s, bound(position, scrub), 0, length, 0, [this] { m_scrubbing.reset(); }).grow(),
+        text(times).lines(1),
+    });
+    return shade(0.68, bar).padding({4, 0, 12, 0});
 }
 
 } // namespace dizur

@@ -237,20 +237,18 @@ private:
 
     View reviewControls()
     {
-        return shade(0.82,
-            wrap()
-                .alignItems(Qt::AlignRight)
-                .of({
-                    frozenCameraOutlineStyle(outlinedButton(u"Markera bilden"_s, Icon::Gesture,
-                        [this] { return m_shots.annotate(m_shots.pending().value_or(QString())); })),
-                    frozenCameraOutlineStyle(outlinedButton(
-                        u"Kopiera till urklipp"_s, Icon::ContentCopy, [this] { return m_shots.copyPending(); })),
-                    frozenCameraOutlineStyle(
-                        outlinedButton(u"Ta om"_s, Icon::Refresh, [this] { m_shots.discardPending(); })),
-                    filledButton(u"Spara / godkänn"_s, Icon::Check, [this] { acceptPending(); }),
-                }))
-            .padding(12)
-            .disabledWhen(whileBusy());
+        const View buttons = wrap()
+                                 .alignItems(Qt::AlignRight)
+                                 .of({
+                                     frozenCameraOutlineStyle(outlinedButton(u"Markera bilden"_s, Icon::Gesture,
+                                         [this] { return m_shots.annotate(m_shots.pending().value_or(QString())); })),
+                                     frozenCameraOutlineStyle(outlinedButton(u"Kopiera till urklipp"_s,
+                                         Icon::ContentCopy, [this] { return m_shots.copyPending(); })),
+                                     frozenCameraOutlineStyle(outlinedButton(
+                                         u"Ta om"_s, Icon::Refresh, [this] { m_shots.discardPending(); })),
+                                     filledButton(u"Spara / godkänn"_s, Icon::Check, [this] { acceptPending(); }),
+                                 });
+        return shade(0.82, buttons).padding(12).disabledWhen(whileBusy());
     }
 
     FlowView tray()

@@ -26,7 +26,7 @@ public:
         setSize(520);
         const auto entry = [this](const Project& project, qsizetype index) {
             const ProjectConsumptionTarget target{project.id(), project.displayTitle()};
-            const auto line = listRow(target.title).subtitle(project.status()).leading(Icon::Build);
+            const auto line = listRow(target.title).subtitle(project.statusLabel()).leading(Icon::Build);
             return column({onlyIf(index > 0, divider()), line.onTap([this, target] { finish(target); })}).gap(0);
         };
         setBody(virtualList(projects, entry).gap(0).padding({12, 8}));
@@ -78,7 +78,8 @@ View ProjectConsumptionToggle::compactForm()
     const auto name = [this] {
         return target() ? u"Uttag registreras på "_s + target()->title : u"Till projekt är avstängt"_s;
     };
-    return tonalIconButton(
+    // A plain icon, like its neighbours in the bar, filled only while withdrawals go to a project.
+    return iconButton(
         [this] { return target() ? Icon::Link : Icon::LinkOff; }, name, [this] { return setOn(!target()); })
         .selectedWhen([this] { return target(); });
 }

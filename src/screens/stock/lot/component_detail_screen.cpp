@@ -38,9 +38,8 @@ ComponentDetailScreen::ComponentDetailScreen(
 Views ComponentDetailScreen::titleActions()
 {
     const auto button = [this](Icon glyph, const QString& name, Action action) {
-        return iconButton(glyph, name, [this, action] {
-            return m_model.report(action());
-        }).disabledWhen(m_model.busy());
+        const Action reported = [this, action] { return m_model.report(action()); };
+        return iconButton(glyph, name, reported).disabledWhen(m_model.busy());
     };
     const Condition hasIdentity = [this] { return m_model.canCorrectIdentity(); };
     return {
