@@ -129,6 +129,7 @@ TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
     click(beside("Ny punkt på:", "Via/båda"));
     clickPhoto({0.6, 0.5});
     type("Namn på punkt", "VIA");
+    snap("pcb-new-point");
     click("Spara punkt");
     expectNear(canvas()->markers().points.at(0).position, {0.6, 0.5});
     snap("pcb-overlay");

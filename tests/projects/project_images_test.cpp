@@ -49,7 +49,9 @@ TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
     snap(u"projects-images"_s);
 
     click("Kortet före reparation");
+    snap(u"projects-image"_s);
     click("Redigera markeringar");
+    snap(u"projects-image-marks"_s);
     click("Rensa alla markeringar");
     click("Rensa");
     click("Spara markeringar");
@@ -57,6 +59,7 @@ TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
     EXPECT_FALSE(workspace.images[0].annotationsJson().contains(u"arrow"));
     click("AI-analysera bilden");
     see("Egen fråga");
+    snap(u"projects-image-analysis"_s);
     click("Avbryt");
 
     workshop.once("DELETE /api/projects/1/images/2", ServerAnswer::error(500, "Låst"));

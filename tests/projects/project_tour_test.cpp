@@ -15,6 +15,9 @@ TEST_F(ProjectTour, ListAndOverview)
     openProject();
     click("Översikt");
     snap(u"projects-overview"_s);
+    click("Redigera projekt");
+    snap(u"projects-edit"_s);
+    click("Avbryt");
 }
 
 TEST_F(ProjectTour, Journal)
