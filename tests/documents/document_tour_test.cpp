@@ -61,6 +61,7 @@ TEST_F(DocumentTour, Offline)
     visit("Synkroniseringshistorik", "Status: Fullständig", u"sync-history"_s);
     visit("Dokumentlagring", "Spara diskreserv", u"storage"_s);
     visit("Lokala dokument (offline)", "2 av 2 lokala dokumentversioner", u"offline"_s);
+    visit(nth(0, "Sparad revisionshistorik"), containing(u"Senast sparade serveruppgifter."_s), u"offline-history"_s);
     click("Sök i innehåll offline");
     type("Sök i lokal sidtext", u"säkringen"_s);
     visit("Sök i innehåll", containing(u"2 sidträffar"_s), u"offline-search"_s);

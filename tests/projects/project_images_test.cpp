@@ -123,13 +123,14 @@ TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)
     EXPECT_FALSE(shows("Bildmeny") || shows("Ta bort bilden") || isEnabled("Bild"));
 }
 
-TEST_F(ProjectImagesTest, StoredPicturesArePublishedAsOneGroup)
+TEST_F(ProjectImagesTest, TourOfStoredPicturesPublishedAsOneGroup)
 {
     workshop.table("project_images").update(2, R"({"caption": " "})"_json);
     openProject();
     click("Bilder");
     select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
     click("Projektbild 2");
+    snap(u"projects-publish"_s);
     click("Publicera");
     seeMessage(u"2 bilder publicerade till Användarupplevelser."_s);
     select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);
