@@ -49,6 +49,19 @@ TEST_F(ProjectTour, Journal)
     snap(u"projects-search"_s);
 }
 
+TEST_F(ProjectTour, ServerDown)
+{
+    show<ProjectsScreen>(settings, false);
+    see("Förstärkare med brum");
+    workshop.stop();
+    click("Uppdatera");
+    see(containing(u"OFFLINE – sparad projektlista från "_s));
+    snap(u"projects-list-offline"_s);
+    openProject();
+    see(containing(u"Servern är offline och projektet saknar lokal läskopia."_s));
+    snap(u"projects-no-read-copy"_s);
+}
+
 TEST_F(ProjectTour, ReadCopy)
 {
     workshop.table("project_videos")
