@@ -46,6 +46,18 @@ TEST_F(DocumentTour, Server)
     click("Sök i innehåll");
     type("Sök i dokumentens innehåll", u"säkringen"_s);
     visit("Sök", "2 hämtade sidträffar", u"search"_s);
+
+    server.once(library.route("GET", "/search"), ServerAnswer::error(503));
+    click("Sök");
+    see("Dokumentsökningen är tillfälligt otillgänglig.");
+    snap(u"documents-search-failed"_s);
+}
+
+TEST_F(DocumentTour, LocalAccount)
+{
+    show<DocumentLibraryScreen>(AppSettings{.mode = StorageMode::Local, .serverUrl = server.url()});
+    see("Dokumentbiblioteket kräver ett serverkonto.");
+    snap(u"documents-local-account"_s);
 }
 
 TEST_F(DocumentTour, Offline)
