@@ -200,6 +200,7 @@ TEST_F(PcbScreen, TourOfAQuickSearchWhoseReadingEndsUpOnceInTheHistory)
     snap("pcb-quick-search");
     click("Historik");
     see("Snabbhistorik – S1");
+    snap("pcb-quick-history");
     click("Stäng");
     {
         const FullDisk full("boards.json");

@@ -70,6 +70,10 @@ TEST_F(ProjectTour, ReadCopy)
     type("Vad har du mätt, gjort eller kommit fram till?", u"Ripplet är nere på 40 mV."_s);
     click("Lägg till lokalt");
     snap(u"projects-read-copy"_s);
+    click("Ändra lokal anteckning");
+    see("Ändra osynkroniserad anteckning");
+    snap(u"projects-edit-local-note"_s);
+    click("Avbryt");
     click("Video");
     see("Projektvideo");
     snap(u"projects-read-copy-videos"_s);
