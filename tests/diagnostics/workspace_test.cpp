@@ -57,6 +57,7 @@ TEST_F(Diagnostics, TourFromTwoClicksOnThePhotoToAMeasuredStepThatSyncs)
     see("Skapa en felsökningssession innan du skapar ett mätsteg.");
     click("Ny session");
     type("Symptom", "100 Hz i båda kanalerna");
+    snap("diagnostics-session-editor");
     submit("Titel *", " Brum ");
     click("Nytt mätsteg");
     see(containing("Skapa först en mätplan i högra panelen."));
@@ -102,6 +103,10 @@ TEST_F(Diagnostics, TourFromTwoClicksOnThePhotoToAMeasuredStepThatSyncs)
     see("0 sessioner väntar på synk · lokala kopior bevaras alltid.");
     EXPECT_EQ(workshop.last(put).json["session"], storedSession().json());
     EXPECT_FALSE(shows(containing("Mätningen är sparad")));
+
+    click("Ny åtgärd");
+    select("Status", "Byte av komponent");
+    snap("diagnostics-action-editor");
 }
 
 TEST_F(Diagnostics, EditorsCreateMissingListsAndKeepWhatTheyDoNotKnow)
@@ -170,6 +175,7 @@ TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
     see("PCB-mätningar (2)");
 
     click("Fokus: mätplan");
+    snap("diagnostics-plan-focus");
     click("1 V · DC-spänning · Nätkort");
     EXPECT_TRUE(isSelected("Delad vy"));
     EXPECT_TRUE(canvas()->markers().points.at(0).highlighted);

@@ -46,6 +46,18 @@ TEST_F(DocumentTour, Server)
     click("Sök i innehåll");
     type("Sök i dokumentens innehåll", u"säkringen"_s);
     visit("Sök", "2 hämtade sidträffar", u"search"_s);
+
+    server.once(library.route("GET", "/search"), ServerAnswer::error(503));
+    click("Sök");
+    see("Dokumentsökningen är tillfälligt otillgänglig.");
+    snap(u"documents-search-failed"_s);
+}
+
+TEST_F(DocumentTour, LocalAccount)
+{
+    show<DocumentLibraryScreen>(AppSettings{.mode = StorageMode::Local, .serverUrl = server.url()});
+    see("Dokumentbiblioteket kräver ett serverkonto.");
+    snap(u"documents-local-account"_s);
 }
 
 TEST_F(DocumentTour, Offline)
@@ -61,6 +73,7 @@ TEST_F(DocumentTour, Offline)
     visit("Synkroniseringshistorik", "Status: Fullständig", u"sync-history"_s);
     visit("Dokumentlagring", "Spara diskreserv", u"storage"_s);
     visit("Lokala dokument (offline)", "2 av 2 lokala dokumentversioner", u"offline"_s);
+    visit(nth(0, "Sparad revisionshistorik"), containing(u"Senast sparade serveruppgifter."_s), u"offline-history"_s);
     click("Sök i innehåll offline");
     type("Sök i lokal sidtext", u"säkringen"_s);
     visit("Sök i innehåll", containing(u"2 sidträffar"_s), u"offline-search"_s);

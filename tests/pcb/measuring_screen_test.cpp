@@ -129,6 +129,7 @@ TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
     click(beside("Ny punkt på:", "Via/båda"));
     clickPhoto({0.6, 0.5});
     type("Namn på punkt", "VIA");
+    snap("pcb-new-point");
     click("Spara punkt");
     expectNear(canvas()->markers().points.at(0).position, {0.6, 0.5});
     snap("pcb-overlay");
@@ -199,6 +200,7 @@ TEST_F(PcbScreen, TourOfAQuickSearchWhoseReadingEndsUpOnceInTheHistory)
     snap("pcb-quick-search");
     click("Historik");
     see("Snabbhistorik – S1");
+    snap("pcb-quick-history");
     click("Stäng");
     {
         const FullDisk full("boards.json");

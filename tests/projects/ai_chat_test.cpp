@@ -89,6 +89,7 @@ TEST_F(AiChatTest, TourOfAQuestionWithStockPicturesAndCitedPages)
     click("Skicka fråga och underlag");
     EXPECT_FALSE(isEnabled("Använd dokumentunderlag"));
     type("Sökord, t.ex. NE555 timer", u" brum "_s);
+    snap("project-ai-documents");
     click("Använd dokumentunderlag");
     workshop.waitFor(chatRoute);
     sandbox.clock.advance(3s);
@@ -121,7 +122,7 @@ TEST_F(AiChatTest, TourOfAQuestionWithStockPicturesAndCitedPages)
     EXPECT_EQ(sandbox.opener.files.size(), 1);
 }
 
-TEST_F(AiChatTest, RadovNeedsApprovalEachTimeAndAFailedQuestionIsKept)
+TEST_F(AiChatTest, TourOfRadovThatNeedsApprovalEachTimeAndAFailedQuestionThatIsKept)
 {
     openChat();
     click("Radov · fördjupad");
@@ -129,6 +130,7 @@ TEST_F(AiChatTest, RadovNeedsApprovalEachTimeAndAFailedQuestionIsKept)
     type(questionField, u"Varför?"_s);
     click("Skicka");
     see(containing("med Radov (provmodell-radov)."));
+    snap("project-ai-radov");
     click("Avbryt");
     settle();
     EXPECT_EQ(workshop.count(chatRoute), 0);
@@ -137,6 +139,7 @@ TEST_F(AiChatTest, RadovNeedsApprovalEachTimeAndAFailedQuestionIsKept)
     click("Skicka");
     click("Godkänn Radov för denna fråga");
     see("Exception: Budgeten är slut.");
+    snap("project-ai-failed");
     click("Dölj meddelandet");
     const Json refused = sent();
     click("Skicka");

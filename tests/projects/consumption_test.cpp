@@ -23,6 +23,7 @@ TEST_F(ConsumptionTest, TourOfAWithdrawalAndAReturn)
         EXPECT_FALSE(isEnabled("Återför")) << refused;
     }
     type("Antal (1–3)", u" 1 "_s);
+    snap("project-consumption-return");
     click("Återför");
     see("1 st återförda till lagret.");
     see("Känd materialkostnad: 5,00 kr");

@@ -49,7 +49,9 @@ TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
     snap(u"projects-images"_s);
 
     click("Kortet före reparation");
+    snap(u"projects-image"_s);
     click("Redigera markeringar");
+    snap(u"projects-image-marks"_s);
     click("Rensa alla markeringar");
     click("Rensa");
     click("Spara markeringar");
@@ -57,6 +59,7 @@ TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
     EXPECT_FALSE(workspace.images[0].annotationsJson().contains(u"arrow"));
     click("AI-analysera bilden");
     see("Egen fråga");
+    snap(u"projects-image-analysis"_s);
     click("Avbryt");
 
     workshop.once("DELETE /api/projects/1/images/2", ServerAnswer::error(500, "Låst"));
@@ -120,13 +123,14 @@ TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)
     EXPECT_FALSE(shows("Bildmeny") || shows("Ta bort bilden") || isEnabled("Bild"));
 }
 
-TEST_F(ProjectImagesTest, StoredPicturesArePublishedAsOneGroup)
+TEST_F(ProjectImagesTest, TourOfStoredPicturesPublishedAsOneGroup)
 {
     workshop.table("project_images").update(2, R"({"caption": " "})"_json);
     openProject();
     click("Bilder");
     select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
     click("Projektbild 2");
+    snap(u"projects-publish"_s);
     click("Publicera");
     seeMessage(u"2 bilder publicerade till Användarupplevelser."_s);
     select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);

@@ -15,6 +15,9 @@ TEST_F(ProjectTour, ListAndOverview)
     openProject();
     click("Översikt");
     snap(u"projects-overview"_s);
+    click("Redigera projekt");
+    snap(u"projects-edit"_s);
+    click("Avbryt");
 }
 
 TEST_F(ProjectTour, Journal)
@@ -46,6 +49,19 @@ TEST_F(ProjectTour, Journal)
     snap(u"projects-search"_s);
 }
 
+TEST_F(ProjectTour, ServerDown)
+{
+    show<ProjectsScreen>(settings, false);
+    see("Förstärkare med brum");
+    workshop.stop();
+    click("Uppdatera");
+    see(containing(u"OFFLINE – sparad projektlista från "_s));
+    snap(u"projects-list-offline"_s);
+    openProject();
+    see(containing(u"Servern är offline och projektet saknar lokal läskopia."_s));
+    snap(u"projects-no-read-copy"_s);
+}
+
 TEST_F(ProjectTour, ReadCopy)
 {
     workshop.table("project_videos")
@@ -54,6 +70,10 @@ TEST_F(ProjectTour, ReadCopy)
     type("Vad har du mätt, gjort eller kommit fram till?", u"Ripplet är nere på 40 mV."_s);
     click("Lägg till lokalt");
     snap(u"projects-read-copy"_s);
+    click("Ändra lokal anteckning");
+    see("Ändra osynkroniserad anteckning");
+    snap(u"projects-edit-local-note"_s);
+    click("Avbryt");
     click("Video");
     see("Projektvideo");
     snap(u"projects-read-copy-videos"_s);

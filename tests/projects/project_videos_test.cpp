@@ -99,6 +99,7 @@ TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
     see("okänd längd · 0 markörer · server");
     click("Byte av C12");
     see("Öppna råvideon i extern spelare");
+    snap(u"projects-video-player"_s);
     click("Tillbaka");
     see("1:02:05 · 1.5 GB · 0 markörer · server + lokal kopia");
 
@@ -155,6 +156,7 @@ TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)
     click("Video");
     snap(u"projects-videos-empty"_s);
     click("Öppna kamera");
+    snap(u"projects-video-camera"_s);
     {
         const FullDisk full(u"Video"_s);
         recordWithOneMarker();
@@ -162,6 +164,7 @@ TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)
     }
     recordWithOneMarker();
     takePhoto();
+    snap(u"projects-video-recorded"_s);
     publishLastPhoto(u"Lokal"_s);
     click("Använd 1");
     settle();

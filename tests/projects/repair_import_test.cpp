@@ -112,7 +112,7 @@ TEST_F(RepairImport, NeedsTheServer)
     EXPECT_FALSE(isEnabled("Exportera projekt till PDF"));
 }
 
-TEST_F(RepairImport, CompletesTheImagesOfTheChosenImport)
+TEST_F(RepairImport, TourOfCompletingTheImagesOfTheChosenImport)
 {
     const QString action = "Komplettera äldre import med bilder";
     const QString review = "GET /api/projects/1/repair-imports/9/image-completion-preview";
@@ -138,14 +138,17 @@ TEST_F(RepairImport, CompletesTheImagesOfTheChosenImport)
     workshop.on(
         review, R"({"images_to_create": 2, "image_count": 3, "native_images_existing": 1, "zip_sha256": "ab"})"_json);
     workshop.on(complete, R"({"created_images": 2})"_json);
-    reviewSecond();
+    select(menu, action);
+    snap(u"projects-import-choice"_s);
+    click("Okänt datum · ? journalposter");
+    snap(u"projects-import-images"_s);
     click("Komplettera bilder");
     see("2 bilder tillagda i projektet.");
     EXPECT_EQ(workshop.last(complete).json["expected_zip_sha256"], "ab");
     EXPECT_EQ(workshop.count("GET /api/projects/1/images"), 2);
 }
 
-TEST_F(RepairImport, CorrectsTheOrderOnlyWhenTheServerIsReady)
+TEST_F(RepairImport, TourOfCorrectingTheOrderOnlyWhenTheServerIsReady)
 {
     const QString action = "Rätta ordning i äldre ChatGPT-import";
     const QString order = " /api/projects/1/repair-imports/8/journal-order";
@@ -160,6 +163,7 @@ TEST_F(RepairImport, CorrectsTheOrderOnlyWhenTheServerIsReady)
     workshop.on("GET" + order, R"({"status": "ready", "journal_count": 3, "expected_state_sha256": "cd"})"_json);
     workshop.on("POST" + order, R"({"updated": 3})"_json);
     select(menu, action);
+    snap(u"projects-import-order"_s);
     click("Rätta ordningen");
     see("3 historiska journalposter omordnade.");
     EXPECT_EQ(workshop.last("POST" + order).json["expected_state_sha256"], "cd");

@@ -85,6 +85,12 @@ View PcbCameraCaptureDialog::guideControls()
             return QString();
         return m_guidePhoto ? u"Ingen tydlig kontur hittades – visar fotomallen."_s : u"Letar kretskortskontur…"_s;
     };
+    const QList<Option<Mirroring>> mirrorings{
+        {Mirroring::Book, u"Vänd som bok (↔)"_s},
+        {Mirroring::Vertical, u"Vänd upp/ned (↕)"_s},
+        {Mirroring::None, u"Ingen spegling"_s},
+    };
+    const View mirroring = dropdown(u"Mallens spegling"_s, m_guide.mirroring, mirrorings).width(210);
     return column()
         .gap(4)
         .visibleWhen([this] { return m_pending.isEmpty() && !m_guidePath.isEmpty(); })
@@ -104,13 +110,7 @@ View PcbCameraCaptureDialog::guideControls()
             wrap()
                 .visibleWhen(&m_guide.shown)
                 .of({
-                    dropdown(u"Mallens spegling"_s, m_guide.mirroring,
-                        {
-                            {Mirroring::Book, u"Vänd som bok (↔)"_s},
-                            {Mirroring::Vertical, u"Vänd upp/ned (↕)"_s},
-                            {Mirroring::None, u"Ingen spegling"_s},
-                        })
-                        .width(210),
+                    mirroring,
                     filterChip(u"Fyll kameraytan"_s, m_guide.cover),
                     filterChip(u"Finjustera mall"_s, m_fineTuning),
                     caption(outlineNote),

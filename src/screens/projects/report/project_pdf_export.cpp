@@ -86,9 +86,8 @@ Task<> exportProjectPdf(ProjectWorkspace& workspace)
 View exportPdfButton(ProjectWorkspace& workspace)
 {
     const auto unavailable = [&] { return workspace.busy || workspace.isOffline(); };
-    return iconButton(Icon::PictureAsPdf, actionName, [&] {
-        return exportProjectPdf(workspace);
-    }).disabledWhen(unavailable);
+    const auto run = [&] { return exportProjectPdf(workspace); };
+    return iconButton(Icon::PictureAsPdf, actionName, run).disabledWhen(unavailable);
 }
 
 } // namespace dizur
