@@ -89,7 +89,7 @@ TEST_F(Handbook, ContributionsTour)
     see("Lödning · 2 bilder · Kall lödning vid reläet.");
     snap("learning-contributions");
     click("Pump");
-    see("Användarupplevelser");
+    see("1 / 2");
     snap("learning-contribution");
 }
 
