@@ -13,7 +13,8 @@ const QString numberField = "Nominellt värde (positivt tal)";
 
 class AiValueCard : public UiTest {
 protected:
-    void showCard() { showView(column({inventoryAiValueCard(ApiService(settings), &lot)})); }
+    // In a card, as the lot's facts show it.
+    void showCard() { showView(scrollable(column({card(inventoryAiValueCard(ApiService(settings), &lot))}))); }
 
     SampleWorkshop workshop;
     AppSettings settings = workshop.signIn();

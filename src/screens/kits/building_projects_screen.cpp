@@ -44,22 +44,43 @@ View BuildingProjectsScreen::libraryAndDetail()
         const View rule = panel().background(Tone::Divider).width(1);
         return row({libraryList().width(290), rule, detail().grow()}).gap(0).stretchItems();
     };
-    const auto stacked = [this] { return column({libraryList().height(126), divider(), detail().grow()}).gap(0); };
+    const auto stacked = [this] { return column({libraryBand().height(126), divider(), detail().grow()}).gap(0); };
     return responsive(850, sideBySide, stacked);
 }
 
 AnyView BuildingProjectsScreen::libraryList()
 {
-    const View header = column().gap(4).of({
-        m_library.isServer() ? serverSection() : View(),
-        padded({rowInset, 4}, text(u"På den här datorn"_s).bold()),
-        padded({rowInset, 0}, caption(u"Inga offlinekopior ännu. Ladda ned från servern eller importera .tryvobygg."_s))
-            .visibleWhen([this] { return m_library.kits().isEmpty(); }),
-    });
+    const View server = m_library.isServer() ? column({serverSection(), divider()}).gap(4) : View();
+    return localList(column().gap(4).of({server, localHeader()}));
+}
+
+// A band this low cannot hold the server's kits above this computer's and still show where the second list starts;
+// there the two sections stand side by side, each scrolling by itself, and the rule between them parts them.
+AnyView BuildingProjectsScreen::libraryBand()
+{
+    if (!m_library.isServer())
+        return libraryList();
+    const View rule = panel().background(Tone::Divider).width(1);
+    return view(row({scrollable(serverSection()).padding(8).grow(), rule, localList(localHeader()).grow()})
+            .gap(0)
+            .stretchItems());
+}
+
+AnyView BuildingProjectsScreen::localList(const View& header)
+{
     return view(virtualList(&m_library.kits(), [this](const BuildingKit& kit) { return localRow(kit); })
             .padding(8)
             .gap(2)
             .header(header));
+}
+
+View BuildingProjectsScreen::localHeader()
+{
+    return column().gap(4).of({
+        padded({rowInset, 4}, text(u"På den här datorn"_s).bold()),
+        padded({rowInset, 0}, caption(u"Inga offlinekopior ännu. Ladda ned från servern eller importera .tryvobygg."_s))
+            .visibleWhen([this] { return m_library.kits().isEmpty(); }),
+    });
 }
 
 View BuildingProjectsScreen::serverSection()
@@ -73,7 +94,7 @@ View BuildingProjectsScreen::serverSection()
                                 caption(&m_library.serverError()).color(Tone::Warning),
                             });
     const View rows = forEach(&m_library.serverKits(), [this](const ServerKit& kit) { return serverRow(kit); }).gap(2);
-    return column({header, rows, divider()}).gap(4);
+    return column({header, rows}).gap(4);
 }
 
 View BuildingProjectsScreen::serverRow(const ServerKit& kit)

@@ -16,6 +16,9 @@ protected:
 private:
     View libraryAndDetail();
     AnyView libraryList();
+    AnyView libraryBand();
+    AnyView localList(const View& header);
+    View localHeader();
     View serverSection();
     View serverRow(const ServerKit& kit);
     View localRow(const BuildingKit& kit);
