@@ -8,11 +8,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <numeric>
+
 namespace dizur {
 namespace {
 
 constexpr int maxRedirects = 5;
-constexpr qint64 streamBufferSize = 1 << 20;
+/// The most that one read on the UI thread takes from an answer; a large one arrives in pieces of this size.
+constexpr qint64 readBufferSize = 1 << 20;
 
 QString charsetOf(const QByteArray& contentType)
 {
@@ -47,6 +50,18 @@ QNetworkRequest networkRequest(const HttpRequest& request)
     return result;
 }
 
+/// Copying megabytes would hold up the UI thread, so a large body is put together on a worker.
+Task<QByteArray> joined(QByteArrayList pieces)
+{
+    if (pieces.size() <= 1)
+        co_return pieces.value(0);
+    const qint64 size = std::accumulate(pieces.begin(), pieces.end(), qint64(0),
+        [](qint64 sum, const QByteArray& piece) { return sum + piece.size(); });
+    if (size <= readBufferSize)
+        co_return pieces.join();
+    co_return co_await inBackground([&pieces] { return std::exchange(pieces, {}).join(); });
+}
+
 /// One request and its answer. Destroying it abandons both.
 class Exchange : public QObject {
 public:
@@ -76,6 +91,7 @@ public:
     Task<HttpAnswer> answer()
     {
         co_await m_ended.wait();
+        m_answer.body = co_await joined(std::move(m_pieces));
         co_return std::move(m_answer);
     }
 
@@ -97,8 +113,7 @@ private:
             // Unlike post(), this invents no content type.
             m_reply = manager->sendCustomRequest(request, m_request.verb, m_upload.get());
         }
-        if (!m_request.saveTo.isEmpty())
-            m_reply->setReadBufferSize(streamBufferSize);
+        m_reply->setReadBufferSize(readBufferSize);
     }
 
     /// No exception may pass through Qt's signal delivery.
@@ -126,8 +141,11 @@ private:
         const QByteArray bytes = m_reply->isReadable() ? m_reply->readAll() : QByteArray();
         if (m_answer.status == 200 && !m_request.saveTo.isEmpty())
             return save(bytes);
-        m_answer.body += bytes;
-        if (m_answer.status == 200 && m_request.bodyLimit && m_answer.body.size() > *m_request.bodyLimit)
+        if (bytes.isEmpty())
+            return;
+        m_pieces.append(bytes);
+        m_received += bytes.size();
+        if (m_answer.status == 200 && m_request.bodyLimit && m_received > *m_request.bodyLimit)
             m_ended.complete();
     }
 
@@ -178,6 +196,9 @@ private:
     Timer m_firstByteTimer;
     Timer m_idleTimer;
     HttpAnswer m_answer;
+    /// The body as it arrived, put together at the end so that no piece is copied twice.
+    QByteArrayList m_pieces;
+    qint64 m_received = 0;
     Completer<> m_ended;
 };
 
