@@ -27,8 +27,7 @@ QString detailsOf(const LibraryReference& entry)
 
 View entryRow(const LibraryReference& entry)
 {
-    const RowView result =
-        listRow(titleOf(entry)).below(caption(detailsOf(entry)).size(13).selectable()).padding({0, 4});
+    RowView result = listRow(titleOf(entry)).below(caption(detailsOf(entry)).size(13).selectable()).padding({0, 4});
     if (entry.identityChanged())
         return result.leading(icon(Icon::WarningAmber).color(Tone::Warning));
     if (entry.isPurchaseLink() && entry.isFavorite())
