@@ -17,6 +17,12 @@ Error Error::fileSystem(const QString& message, const QString& path)
         path.isEmpty() ? message : message + u" ("_s + QDir::toNativeSeparators(path) + u')', Kind::FileSystem);
 }
 
+void require(bool holds, QStringView message)
+{
+    if (!holds)
+        throw Error::format(message.toString());
+}
+
 Error Error::current()
 {
     try {

@@ -41,4 +41,7 @@ private:
     Kind m_kind;
 };
 
+/// Refuses outside input, with a format error, unless the rule holds.
+void require(bool holds, QStringView message);
+
 } // namespace dizur

@@ -22,6 +22,15 @@ void Preferences::set(const QString& key, const Json& value)
     setAll(Json::object({{key, value}}));
 }
 
+void Preferences::set(const QString& key, const Json& value, const QString& failure)
+{
+    try {
+        set(key, value);
+    } catch (const Error&) {
+        throw Error::state(failure);
+    }
+}
+
 void Preferences::setAll(const Json& values)
 {
     const std::scoped_lock lock(m_mutex);

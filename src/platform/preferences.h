@@ -22,6 +22,8 @@ public:
 
     /// A text, a number, a truth value or Json::arrayOf(texts). Null, or an empty optional, removes the key.
     void set(const QString& key, const Json& value);
+    /// As set(), but a failure becomes a state error with the text given, for the user.
+    void set(const QString& key, const Json& value, const QString& failure);
     void remove(const QString& key) { set(key, nullptr); }
     /// As set() for each member of the object, all or none.
     void setAll(const Json& values);

@@ -37,6 +37,7 @@ class Mpv {
     }
 
 public:
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is the member's name, not an expression
 #define DIZUR_BIND(name) decltype(&mpv_##name) name = reinterpret_cast<decltype(&mpv_##name)>(resolve("mpv_" #name))
     DIZUR_BIND(create);
     DIZUR_BIND(initialize);

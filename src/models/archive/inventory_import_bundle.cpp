@@ -9,12 +9,6 @@
 namespace dizur {
 namespace {
 
-void require(bool condition, QStringView message)
-{
-    if (!condition)
-        throw Error::format(message.toString());
-}
-
 bool hasExactly(const Json& object, std::initializer_list<const char*> keys)
 {
     return object.size() == qsizetype(keys.size())

@@ -4,9 +4,9 @@
 
 namespace dizur {
 
-const DiagnosticChoices& sessionStatuses()
+Choices sessionStatuses()
 {
-    static const DiagnosticChoices choices{
+    static const Choice choices[] = {
         {u"active"_s, u"Pågående"_s},
         {u"paused"_s, u"Pausad"_s},
         {u"completed"_s, u"Slutförd"_s},
@@ -15,9 +15,9 @@ const DiagnosticChoices& sessionStatuses()
     return choices;
 }
 
-const DiagnosticChoices& planStatuses()
+Choices planStatuses()
 {
-    static const DiagnosticChoices choices{
+    static const Choice choices[] = {
         {u"planned"_s, u"Planerad"_s},
         {u"active"_s, u"Pågående"_s},
         {u"completed"_s, u"Slutförd"_s},
@@ -25,9 +25,9 @@ const DiagnosticChoices& planStatuses()
     return choices;
 }
 
-const DiagnosticChoices& stepStatuses()
+Choices stepStatuses()
 {
-    static const DiagnosticChoices choices{
+    static const Choice choices[] = {
         {u"planned"_s, u"Planerad"_s},
         {u"in_progress"_s, u"Pågår"_s},
         {u"done"_s, u"Klar"_s},
@@ -36,24 +36,15 @@ const DiagnosticChoices& stepStatuses()
     return choices;
 }
 
-const DiagnosticChoices& actionTypes()
+Choices actionTypes()
 {
-    static const DiagnosticChoices choices{
+    static const Choice choices[] = {
         {u"repair"_s, u"Reparation"_s},
         {u"inspection"_s, u"Inspektion"_s},
         {u"replacement"_s, u"Byte av komponent"_s},
         {u"other"_s, u"Övrigt"_s},
     };
     return choices;
-}
-
-std::optional<QString> labelAmong(const DiagnosticChoices& choices, const QString& value)
-{
-    for (const DiagnosticChoice& choice : choices) {
-        if (choice.value == value)
-            return choice.label;
-    }
-    return std::nullopt;
 }
 
 } // namespace dizur

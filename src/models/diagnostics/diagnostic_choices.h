@@ -1,26 +1,13 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
-#include <optional>
+#include "core/choice.h"
 
 namespace dizur {
 
-/// A stored value, and what the user sees of it.
-struct DiagnosticChoice {
-    QString value;
-    QString label;
-};
-
-/// The first is the default.
-using DiagnosticChoices = QList<DiagnosticChoice>;
-
-const DiagnosticChoices& sessionStatuses();
-const DiagnosticChoices& planStatuses();
-const DiagnosticChoices& stepStatuses();
-const DiagnosticChoices& actionTypes();
-
-std::optional<QString> labelAmong(const DiagnosticChoices& choices, const QString& value);
+// In each, the first is the default.
+Choices sessionStatuses();
+Choices planStatuses();
+Choices stepStatuses();
+Choices actionTypes();
 
 } // namespace dizur

@@ -3,19 +3,10 @@
 #include "core/text.h"
 
 namespace dizur {
-namespace {
 
-const DocumentType* findType(const QString& key)
+Choices documentTypes()
 {
-    const auto found = std::ranges::find(documentTypes(), key, &DocumentType::key);
-    return found == documentTypes().end() ? nullptr : &*found;
-}
-
-} // namespace
-
-const QList<DocumentType>& documentTypes()
-{
-    static const QList<DocumentType> types{
+    static const Choice types[] = {
         {u"datasheet"_s, u"Datablad"_s},
         {u"manual"_s, u"Bruksanvisning"_s},
         {u"service_manual"_s, u"Servicemanual"_s},
@@ -32,13 +23,12 @@ const QList<DocumentType>& documentTypes()
 
 bool isDocumentType(const QString& key)
 {
-    return findType(key) != nullptr;
+    return hasChoice(documentTypes(), key);
 }
 
 QString documentTypeLabel(const QString& key)
 {
-    const DocumentType* type = findType(key);
-    return type ? type->label : u"Övrigt"_s;
+    return labelOf(documentTypes(), key).value_or(u"Övrigt"_s);
 }
 
 } // namespace dizur

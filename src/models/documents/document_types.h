@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "core/choice.h"
 
 namespace dizur {
 
-struct DocumentType {
-    QString key;
-    QString label;
-};
-
 /// The ten types, in the order in which they are shown.
-const QList<DocumentType>& documentTypes();
+Choices documentTypes();
 
 bool isDocumentType(const QString& key);
 

@@ -20,12 +20,6 @@ constexpr qsizetype maxSteps = 100;
 constexpr qsizetype maxStepText = 2500;
 constexpr QStringView manifestName = u"manifest.json";
 
-void require(bool holds, const QString& refusal)
-{
-    if (!holds)
-        throw Error::format(refusal);
-}
-
 bool isText(const Json& value, qsizetype maxLength = maxManifestSize)
 {
     return value.isString() && !isBlank(value.asString()) && value.asString().size() <= maxLength;

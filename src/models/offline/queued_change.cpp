@@ -25,9 +25,9 @@ QHash<Id, CountedChange> countedChanges(
     return byLot;
 }
 
-const QList<DepositReason>& depositReasons()
+Choices depositReasons()
 {
-    static const QList<DepositReason> reasons = {{u"purchase"_s, u"Inköp"_s}, {u"returned"_s, u"Återlagt i lager"_s},
+    static const Choice reasons[] = {{u"purchase"_s, u"Inköp"_s}, {u"returned"_s, u"Återlagt i lager"_s},
         {u"correction"_s, u"Inventeringskorrigering"_s}, {u"other"_s, u"Övrigt"_s}};
     return reasons;
 }

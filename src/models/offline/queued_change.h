@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/choice.h"
 #include "core/json.h"
 #include "core/timestamp.h"
 
@@ -43,13 +44,8 @@ struct CountedChange {
 QHash<Id, CountedChange> countedChanges(
     const QList<QueuedChange>& withdrawals, const QList<QueuedChange>& deposits, std::optional<Timestamp> syncedAt);
 
-struct DepositReason {
-    QString code;
-    QString label;
-};
-
 /// The first is the default.
-const QList<DepositReason>& depositReasons();
+Choices depositReasons();
 
 constexpr qint64 maxQueuedQuantity = 100'000;
 constexpr qsizetype maxQueuedPurposeLength = 200;

@@ -175,7 +175,7 @@ std::optional<PcbMeasurement> PcbBoard::takeLastQuickReading(const QString& scan
     JsonList list = m_json["measurements"].items();
     for (qsizetype i = list.size(); i-- > 0;) {
         if (PcbMeasurement(list.at(i)).quickScanId() == scanId) {
-            const PcbMeasurement reading(list.takeAt(i));
+            PcbMeasurement reading(list.takeAt(i));
             m_json.set("measurements", list);
             return reading;
         }

@@ -21,11 +21,6 @@ QString importedContentType(const QString& kind, const QString& evidence)
     return kind == u"outcome" && hasEvidence ? u"result"_s : u"other"_s;
 }
 
-std::optional<ProjectChoice> contentTypeNamed(const QString& key)
-{
-    return firstWhere(journalContentTypeLabels(), [&](const ProjectChoice& type) { return type.key == key; });
-}
-
 } // namespace
 
 std::optional<JournalBlocks> parseJournalContent(const QString& contentJson)
@@ -86,17 +81,18 @@ QString JournalEntry::contentType() const
 {
     if (isImported() && m_json[verifiedKey].isTrue())
         return importedContentType(m_json["source_kind"].text(), m_json["evidence_status"].text());
-    return origin() == JournalOrigin::Manual && contentTypeNamed(entryType()) ? entryType() : u"other"_s;
+    return origin() == JournalOrigin::Manual && hasChoice(journalContentTypeLabels(), entryType()) ? entryType()
+                                                                                                   : u"other"_s;
 }
 
 QString JournalEntry::contentTypeLabel() const
 {
-    return contentTypeNamed(contentType())->label;
+    return *labelOf(journalContentTypeLabels(), contentType());
 }
 
-std::span<const ProjectChoice> journalContentTypeLabels()
+Choices journalContentTypeLabels()
 {
-    static const ProjectChoice types[] = {
+    static const Choice types[] = {
         {u"note"_s, u"Anteckning"_s},
         {u"measurement"_s, u"Mätning"_s},
         {u"finding"_s, u"Fynd/fel"_s},
@@ -110,9 +106,9 @@ std::span<const ProjectChoice> journalContentTypeLabels()
     return types;
 }
 
-std::span<const ProjectChoice> journalEntryTypeChoices()
+Choices journalEntryTypeChoices()
 {
-    static const ProjectChoice types[] = {
+    static const Choice types[] = {
         {u"note"_s, u"Anteckning"_s},
         {u"measurement"_s, u"Mätning"_s},
         {u"finding"_s, u"Fynd / fel"_s},

@@ -52,9 +52,9 @@ public:
 };
 
 /// In the order of the filter's chips.
-std::span<const ProjectChoice> journalContentTypeLabels();
+Choices journalContentTypeLabels();
 /// The types that a user may give an entry.
-std::span<const ProjectChoice> journalEntryTypeChoices();
+Choices journalEntryTypeChoices();
 
 /// Marks the entries that have an origin row as imported, with the row's fields, and the rest as written here.
 /// With no rows at all, as when they could not be read, every origin is unknown.

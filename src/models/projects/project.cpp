@@ -1,6 +1,5 @@
 #include "models/projects/project.h"
 
-#include "core/lists.h"
 #include "core/text.h"
 
 namespace dizur {
@@ -12,14 +11,12 @@ QString Project::displayTitle() const
 
 QString Project::statusLabel() const
 {
-    const auto known =
-        firstWhere(projectStatuses(), [&](const ProjectChoice& choice) { return choice.key == status(); });
-    return known.value_or(projectStatuses().front()).label;
+    return labelOf(projectStatuses(), status()).value_or(projectStatuses().front().label);
 }
 
-std::span<const ProjectChoice> projectStatuses()
+Choices projectStatuses()
 {
-    static const ProjectChoice statuses[] = {
+    static const Choice statuses[] = {
         {u"active"_s, u"Pågår"_s},
         {u"waiting_parts"_s, u"Väntar på delar"_s},
         {u"testing"_s, u"Test"_s},
@@ -29,9 +26,9 @@ std::span<const ProjectChoice> projectStatuses()
     return statuses;
 }
 
-std::span<const ProjectChoice> projectTypes()
+Choices projectTypes()
 {
-    static const ProjectChoice types[] = {
+    static const Choice types[] = {
         {u"repair"_s, u"Reparation / felsökning"_s},
         {u"build"_s, u"Byggprojekt"_s},
         {u"other"_s, u"Övrigt"_s},

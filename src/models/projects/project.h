@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/choice.h"
 #include "core/json.h"
-
-#include <span>
 
 namespace dizur {
 
@@ -33,13 +32,8 @@ public:
     bool is3dPrint() const { return type() == u"3d_print"; }
 };
 
-struct ProjectChoice {
-    QString key;
-    QString label;
-};
-
 /// In the order in which forms offer them; the first is the default.
-std::span<const ProjectChoice> projectStatuses();
-std::span<const ProjectChoice> projectTypes();
+Choices projectStatuses();
+Choices projectTypes();
 
 } // namespace dizur

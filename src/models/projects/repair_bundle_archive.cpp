@@ -159,12 +159,6 @@ File inflate(const ZipReader& reader, const ZipEntry& entry)
 
 } // namespace
 
-void require(bool holds, const QString& message)
-{
-    if (!holds)
-        throw Error::format(message);
-}
-
 const QStringList& dataNames()
 {
     static const QStringList names{

@@ -20,9 +20,6 @@ QString dataPath(const QString& name);
 /// What every manifest must list.
 const QStringList& requiredPaths();
 
-/// Refuses the bundle, with a format error, unless the rule holds.
-void require(bool holds, const QString& message);
-
 struct File {
     qint64 size = 0;
     QString sha256;

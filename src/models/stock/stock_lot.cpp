@@ -44,7 +44,7 @@ QString StockLot::valueLabel() const
 
 QString StockLot::displayName() const
 {
-    const QString stored = name();
+    QString stored = name();
     if (isReadableName(stored))
         return stored;
     return orElse(joinNonEmpty({category(), valueLabel()}, u" · "), orElse(stored, u"Komponent"_s));

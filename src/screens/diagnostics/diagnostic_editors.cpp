@@ -119,7 +119,7 @@ Task<> DiagnosticEditors::addReading(DiagnosticSession before, StepAddress addre
 
 Task<> DiagnosticEditors::changeStepStatus(DiagnosticSession before, StepAddress address, QString status)
 {
-    const auto label = labelAmong(stepStatuses(), status);
+    const auto label = labelOf(stepStatuses(), status);
     if (!label)
         co_return m_workspace.notice(u"Okänd mätstegsstatus. Ingen ändring gjord."_s);
     try {

@@ -1,6 +1,5 @@
 #include "screens/diagnostics/diagnostic_form.h"
 
-#include "core/lists.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -28,11 +27,9 @@ Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
             field.multiline ? textArea(field.label, typed, 3, 3) : textField(field.label, typed);
         controls.push_back(controls.empty() ? control.autofocus() : control);
     }
-    QString chosen = form.initial[form.choiceKey].text(form.choices.value(0).value);
-    if (!form.choices.isEmpty()) {
-        const auto option = [](const DiagnosticChoice& choice) { return Option<QString>{choice.value, choice.label}; };
-        controls.push_back(dropdown(u"Status"_s, chosen, mapped(form.choices, option)));
-    }
+    QString chosen = form.initial[form.choiceKey].text(form.choices.empty() ? QString() : form.choices.front().key);
+    if (!form.choices.empty())
+        controls.push_back(dropdown(u"Status"_s, chosen, choiceOptions(form.choices)));
 
     const Question question{
         .title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
@@ -42,7 +39,7 @@ Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
     Json entered = Json::object();
     for (const DiagnosticForm::Field& field : std::as_const(form.fields))
         entered.set(field.key, trim(texts[field.key]));
-    if (!form.choices.isEmpty())
+    if (!form.choices.empty())
         entered.set(form.choiceKey, chosen);
     co_return entered;
 }

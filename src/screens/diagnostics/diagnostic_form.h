@@ -20,7 +20,7 @@ struct DiagnosticForm {
     /// A record whose values fill it in.
     Json initial;
     /// With any, it ends with the drop-down "Status".
-    DiagnosticChoices choices;
+    Choices choices;
     QString choiceKey = u"status"_s;
 
     static DiagnosticForm forStep(const QString& title, const Json& initial);

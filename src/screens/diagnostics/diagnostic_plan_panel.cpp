@@ -53,7 +53,7 @@ View summary(DiagnosticContext& context)
     const auto edit = [&context] { return context.editors.editSession(context.session()); };
     const auto status = [&context] {
         const QString stored = context.session().status();
-        return u"Status: "_s + labelAmong(sessionStatuses(), stored).value_or(stored);
+        return u"Status: "_s + labelOf(sessionStatuses(), stored).value_or(stored);
     };
     return column().gap(4).of({
         row({
@@ -95,7 +95,7 @@ View planCard(DiagnosticContext& context, const PlanPlace& place)
     const QString id = place.id;
     const auto plan = [&context, index = place.index] { return context.session().plans().value(index); };
     const auto name = [plan] {
-        return plan().title() + u" · "_s + labelAmong(planStatuses(), plan().status()).value_or(QString());
+        return plan().title() + u" · "_s + labelOf(planStatuses(), plan().status()).value_or(QString());
     };
     QSet<QString>& collapsed = context.collapsedPlanIds;
     const auto setOpen = [&collapsed, id](bool open) {
@@ -135,7 +135,7 @@ View plans(DiagnosticContext& context)
 
 View actionRow(const PerformedAction& action)
 {
-    const QString type = labelAmong(actionTypes(), action.type()).value_or(QString());
+    const QString type = labelOf(actionTypes(), action.type()).value_or(QString());
     return listRow(action.text())
         .dense()
         .padding({4, 2})

@@ -37,16 +37,16 @@ Icon statusIcon(const QString& status)
 
 View statusMenu(const Card& card)
 {
-    const auto isCurrent = [&](const DiagnosticChoice& choice) { return choice.value == card.step.status(); };
-    const DiagnosticChoice current = firstWhere(stepStatuses(), isCurrent).value_or(stepStatuses().first());
-    const auto item = [&](const DiagnosticChoice& choice) {
-        const auto change = [card, status = choice.value] {
+    const auto isCurrent = [&](const Choice& choice) { return choice.key == card.step.status(); };
+    const Choice current = firstWhere(stepStatuses(), isCurrent).value_or(stepStatuses().front());
+    const auto item = [&](const Choice& choice) {
+        const auto change = [card, status = choice.key] {
             return card.context->editors.changeStepStatus(card.context->session(), card.address, status);
         };
-        return MenuItem{.label = choice.value == u"skipped" ? u"Hoppa över"_s : choice.label,
+        return MenuItem{.label = choice.key == u"skipped" ? u"Hoppa över"_s : choice.label,
             .action = change,
-            .icon = statusIcon(choice.value),
-            .checked = choice.value == current.value};
+            .icon = statusIcon(choice.key),
+            .checked = choice.key == current.key};
     };
     const View menu = labelledMenuButton(current.label, Icon::ArrowDropDown, mapped(stepStatuses(), item))
                           .dense()

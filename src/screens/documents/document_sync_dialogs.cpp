@@ -13,7 +13,7 @@ namespace {
 View categoryBoxes(std::set<QString>& chosen)
 {
     Views boxes;
-    for (const DocumentType& type : documentTypes())
+    for (const Choice& type : documentTypes())
         boxes.push_back(checkbox(type.label, membership(chosen, type.key)).dense());
     return column(boxes).gap(0).padding({24, 0, 0, 0});
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/lists.h"
 #include "models/documents/document_types.h"
 #include "widgets/kit/value.h"
 
@@ -8,7 +7,7 @@ namespace dizur {
 
 inline QList<Option<QString>> documentTypeOptions()
 {
-    return mapped(documentTypes(), [](const DocumentType& type) { return Option<QString>{type.key, type.label}; });
+    return choiceOptions(documentTypes());
 }
 
 } // namespace dizur

@@ -49,7 +49,7 @@ Task<> showImagePreview(Surface& opener, QByteArray bytes, QString title)
 
 View enlargeable(const View& picture, const QString& hint, Condition available, Action enlarge)
 {
-    const PanelView frame = panel(picture).onDoubleTap([=] { return available() ? enlarge() : ready(); }).tooltip([=] {
+    PanelView frame = panel(picture).onDoubleTap([=] { return available() ? enlarge() : ready(); }).tooltip([=] {
         return available() ? hint : QString();
     });
     frame.node().bind(available, [widget = frame.widget()](bool isAvailable) {

@@ -1,6 +1,5 @@
 #include "screens/offline/offline_change_dialogs.h"
 
-#include "core/lists.h"
 #include "models/stock/lot_identity.h"
 #include "services/offline/stock_outbox.h"
 #include "widgets/kit/kit.h"
@@ -12,7 +11,7 @@ struct Form {
     QString quantity = u"1"_s;
     QString purpose;
     QString project;
-    QString reason = depositReasons().first().code;
+    QString reason = depositReasons().front().key;
 };
 
 bool canChange(const OfflineStockRow& lot)
@@ -54,8 +53,7 @@ void recordWithdrawal(const AppSettings& settings, const OfflineStockRow& lot, c
 
 View depositForm(const OfflineStockRow& lot, Form& form)
 {
-    const auto reasons = mapped(depositReasons(),
-        [](const DepositReason& reason) { return Option<QString>{.value = reason.code, .label = reason.label}; });
+    const auto reasons = choiceOptions(depositReasons());
     return column().gap(12).of({
         text(u"Senast hämtat: %1 st. Preliminärt: %2 st."_s.arg(
             intText(lot.item.quantity()), intText(lot.preliminaryQuantity()))),

@@ -1,6 +1,5 @@
 #include "screens/projects/project_views.h"
 
-#include "core/lists.h"
 #include "screens/projects/project_session.h"
 #include "services/offline/offline_project_media_cache.h"
 #include "widgets/kit/kit.h"
@@ -10,11 +9,6 @@ namespace dizur {
 View band(Insets insets, const View& content)
 {
     return column({view(content).width(projectContentWidth).align(Qt::AlignHCenter)}).padding(insets);
-}
-
-QList<Option<QString>> choiceOptions(std::span<const ProjectChoice> choices)
-{
-    return mapped(choices, [](const ProjectChoice& choice) { return Option<QString>{choice.key, choice.label}; });
 }
 
 FieldView journalTypeChoice(QString& type)

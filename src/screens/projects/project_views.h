@@ -17,7 +17,6 @@ constexpr int projectContentWidth = 1000;
 /// Stays in sight above or below a list, and lines up with it.
 View band(Insets insets, const View& content);
 
-QList<Option<QString>> choiceOptions(std::span<const ProjectChoice> choices);
 FieldView journalTypeChoice(QString& type);
 
 QString savedTimeText(std::optional<Timestamp> time);

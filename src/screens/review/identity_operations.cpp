@@ -45,7 +45,7 @@ CorrectionOperations CorrectionOperations::ofLot(const AppSettings& settings, Id
         .componentId = componentId,
         .loadPreview = [=] { return api.identity().previewInventoryIdentitySplit(lotId, componentId); },
         .applyCorrection = apply,
-        .images = LotImages::of([api] { return api; }, lotId),
+        .images = LotImages::of([api] { return ApiService(api); }, lotId),
     };
 }
 

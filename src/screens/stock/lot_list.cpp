@@ -28,8 +28,7 @@ void openPurchase(const StockLot& lot)
 {
     try {
         Opener::get().openLink(lot.purchaseUrl());
-    } catch (const Error&) {
-        // A card stays quiet about a link that cannot be opened.
+    } catch (const Error&) { // NOLINT(bugprone-empty-catch): a card stays quiet about a link that cannot be opened
     }
 }
 

@@ -49,7 +49,7 @@ QString withStatus(const QString& text, int status)
 
 QString errorText(const HttpAnswer& answer, const QString& fallback)
 {
-    const QString general = withStatus(fallback, answer.status);
+    QString general = withStatus(fallback, answer.status);
     try {
         return answer.json()["detail"].text(general);
     } catch (const Error&) {

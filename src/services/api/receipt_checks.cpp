@@ -45,7 +45,7 @@ bool isReceiptFor(const Json& receipt, const JournaledRequest& request)
     return request.operation == u"create" || receipt["component_id"] == Json::parseText(request.body)["component_id"];
 }
 
-void require(bool holds, const QString& otherwise)
+void requireConsistent(bool holds, const QString& otherwise)
 {
     if (!holds)
         throw Error::state(otherwise);
@@ -89,7 +89,7 @@ void checkComparable(const JournaledRequest& request, const QString& requestId)
     const bool isKnown = makesNewLot(request) ? request.targetId == request.workshopId : request.operation == u"adjust";
     if (request.workshopId < 1 || request.targetId < 1 || !isKnown || !isCanonicalUuid(requestId))
         throw Error::argument(u"Ogiltig lageroperation."_s);
-    require(Json::parseText(request.body)["request_id"] == requestId, u"Sparjournalen är inkonsekvent."_s);
+    requireConsistent(Json::parseText(request.body)["request_id"] == requestId, u"Sparjournalen är inkonsekvent."_s);
 }
 
 void checkImageTarget(const ImageTarget& target)
@@ -107,14 +107,15 @@ Json validateReceiptComparison(const Json& answer, const JournaledRequest& reque
         && answer["owner_id"] == request.workshopId && answer["request_id"] == requestId
         && answer["operation"] == request.operation && answer["target_id"] == request.targetId && hasEpoch(answer)
         && isSha256(stringOf(answer["candidate_sha256"]));
-    require(isOurs, u"Fel kvittosvar eller identitet."_s);
+    requireConsistent(isOurs, u"Fel kvittosvar eller identitet."_s);
 
     if (answer["status"] == receipt_status::matches) {
-        require(answer["request_sha256"] == answer["candidate_sha256"] && isReceiptFor(answer["receipt"], request),
+        requireConsistent(
+            answer["request_sha256"] == answer["candidate_sha256"] && isReceiptFor(answer["receipt"], request),
             u"Motstridigt historiskt kvitto."_s);
     } else {
-        require(saysNoReceipt(answer), u"Okänd kvittostatus."_s);
-        require(!answer.has("receipt") && !answer.has("request_sha256"), u"Motstridigt kvittosvar."_s);
+        requireConsistent(saysNoReceipt(answer), u"Okänd kvittostatus."_s);
+        requireConsistent(!answer.has("receipt") && !answer.has("request_sha256"), u"Motstridigt kvittosvar."_s);
     }
     return answer;
 }
@@ -125,12 +126,12 @@ Json validateInventoryImageReceipt(const Json& answer, const ImageTarget& target
     const bool isOurs = answer["protocol"] == "inventory-image-receipt/1" && isAboutImage(answer, target)
         && answer["parent_sha256"] == target.parentSha256 && answer["original_sha256"] == target.imageSha256
         && answer["original_size"] == target.size && isSha256(stringOf(answer["stored_sha256"]));
-    require(isOurs, u"Motstridigt bildkvitto."_s);
+    requireConsistent(isOurs, u"Motstridigt bildkvitto."_s);
 
     const Json& image = answer["image"];
     const bool isOnOurLot =
         image["id"].optInt() >= 1 && image["lot_id"] == target.lotId && Timestamp::parse(stringOf(image["created_at"]));
-    require(isOnOurLot, u"Motstridigt bildmål."_s);
+    requireConsistent(isOnOurLot, u"Motstridigt bildmål."_s);
     return answer;
 }
 
@@ -138,14 +139,14 @@ Json validateImageComparison(const Json& answer, const ImageTarget& target)
 {
     const bool isOurs =
         answer["protocol"] == "inventory-image-receipt-compare/1" && isAboutImage(answer, target) && hasEpoch(answer);
-    require(isOurs, u"Fel bildavstämningssvar."_s);
+    requireConsistent(isOurs, u"Fel bildavstämningssvar."_s);
 
     if (answer["status"] == receipt_status::matches) {
         validateInventoryImageReceipt(answer["receipt"], target);
-        require(answer["image_available"].isBool(), u"Bildstatus saknas."_s);
+        requireConsistent(answer["image_available"].isBool(), u"Bildstatus saknas."_s);
     } else {
-        require(saysNoReceipt(answer), u"Okänd bildstatus."_s);
-        require(!answer.has("receipt") && !answer.has("image_available"), u"Motstridig bildstatus."_s);
+        requireConsistent(saysNoReceipt(answer), u"Okänd bildstatus."_s);
+        requireConsistent(!answer.has("receipt") && !answer.has("image_available"), u"Motstridig bildstatus."_s);
     }
     return answer;
 }

@@ -10,15 +10,6 @@ void requireSameAccount(const IsCurrent& isCurrent)
         throw Error::state(u"Kontot har ändrats"_s);
 }
 
-void storePreference(const QString& key, const Json& value, const QString& failureText)
-{
-    try {
-        Preferences::get().set(key, value);
-    } catch (const Error&) {
-        throw Error::state(failureText);
-    }
-}
-
 Json jsonPreference(const QString& key, std::optional<qsizetype> maxLength)
 {
     const std::optional<QString> text = Preferences::get().getString(key);

@@ -8,9 +8,6 @@ namespace dizur {
 /// A state error once the account that asked for a change is gone.
 void requireSameAccount(const IsCurrent& isCurrent);
 
-/// Any failure of the store becomes a state error with the given text.
-void storePreference(const QString& key, const Json& value, const QString& failureText);
-
 /// The JSON that a preference holds as text; null when it is missing, malformed or longer than `maxLength`.
 Json jsonPreference(const QString& key, std::optional<qsizetype> maxLength = {});
 

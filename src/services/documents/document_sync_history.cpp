@@ -1,6 +1,7 @@
 #include "services/documents/document_sync_history.h"
 
 #include "platform/clock.h"
+#include "platform/preferences.h"
 #include "services/documents/account_preference.h"
 #include "services/documents/document_sync_preferences.h"
 
@@ -32,7 +33,8 @@ void DocumentSyncHistory::record(const AppSettings& settings, const IsCurrent& i
     }
     if (state == DocumentSyncState::Complete)
         report.lastSuccess = report.finished;
-    storePreference(historyKey(settings), report.toJson().encode(), u"Synkroniseringshistorik kunde inte sparas"_s);
+    Preferences::get().set(
+        historyKey(settings), report.toJson().encode(), u"Synkroniseringshistorik kunde inte sparas"_s);
 }
 
 std::optional<DocumentSyncReport> DocumentSyncHistory::load(const AppSettings& settings)

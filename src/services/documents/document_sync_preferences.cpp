@@ -57,7 +57,7 @@ void DocumentSyncPreferences::save(const AppSettings& settings, const IsCurrent&
     requireSameAccount(isCurrent);
     const Json choice = Json::object(
         {{"version", 1}, {"enabled", m_enabled}, {"all", m_all}, {"categories", Json::arrayOf(m_categories)}});
-    storePreference(choiceKey, choice.encode(), u"Synkroniseringsval kunde inte sparas"_s);
+    Preferences::get().set(choiceKey, choice.encode(), u"Synkroniseringsval kunde inte sparas"_s);
 }
 
 int DocumentSyncPreferences::loadReserveMiB(const AppSettings& settings)
@@ -74,7 +74,7 @@ void DocumentSyncPreferences::saveReserveMiB(const AppSettings& settings, int va
         throw Error::argument(u"Ogiltig diskreserv"_s);
     const QString valueKey = reserveKey(settings);
     requireSameAccount(isCurrent);
-    storePreference(valueKey, value, u"Diskreserv kunde inte sparas"_s);
+    Preferences::get().set(valueKey, value, u"Diskreserv kunde inte sparas"_s);
 }
 
 } // namespace dizur

@@ -1,5 +1,6 @@
 #include "services/documents/offline_document_citations.h"
 
+#include "platform/preferences.h"
 #include "services/documents/account_preference.h"
 #include "services/documents/document_sync_preferences.h"
 
@@ -24,7 +25,7 @@ void OfflineDocumentCitations::save(
     const Json value = Json::object({{"version", 1}, {"project", projectId}, {"message", messageId},
         {"rows", Json::arrayOf(DocumentCitation::validate(rows))}});
     if (isCurrent())
-        storePreference(key, value.encode(), u"Källor kunde inte sparas"_s);
+        Preferences::get().set(key, value.encode(), u"Källor kunde inte sparas"_s);
 }
 
 std::optional<QList<DocumentCitation>> OfflineDocumentCitations::load(

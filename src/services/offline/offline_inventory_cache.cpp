@@ -17,15 +17,6 @@ QString sectionsKey(const AppSettings& settings)
     return u"dizur_inventory_offline_sections_v1_"_s + settings.accountScope();
 }
 
-void storePreference(const QString& key, const Json& value, const QString& failure)
-{
-    try {
-        Preferences::get().set(key, value);
-    } catch (const Error&) {
-        throw Error::state(failure);
-    }
-}
-
 Task<InventorySyncResult> download(
     AppSettings settings, ApiService api, StockSections sections, DownloadOptions options)
 {
@@ -52,7 +43,7 @@ bool OfflineInventoryCache::isEnabled() const
 
 void OfflineInventoryCache::setEnabled(bool enabled) const
 {
-    storePreference(enabledKey(m_settings), enabled, u"Kunde inte spara lageroffline-inställningen."_s);
+    Preferences::get().set(enabledKey(m_settings), enabled, u"Kunde inte spara lageroffline-inställningen."_s);
 }
 
 StockSections OfflineInventoryCache::selectedSections() const
@@ -65,7 +56,7 @@ void OfflineInventoryCache::setSelectedSections(const StockSections& sections) c
 {
     if (sections.empty())
         throw Error::argument(u"Välj minst en av de fyra lagerdelarna."_s);
-    storePreference(
+    Preferences::get().set(
         sectionsKey(m_settings), Json::arrayOf(sortedSectionKeys(sections)), u"Kunde inte spara valda lagerdelar."_s);
 }
 

@@ -121,12 +121,8 @@ OfflineMoveResult copyLibrary(const QString& oldRoot, const QString& target)
 void storeRoot(const QString& root)
 {
     const bool isDefault = isDefaultRoot(root);
-    try {
-        Preferences::get().set(rootKey, isDefault ? Json() : Json(root));
-    } catch (const Error&) {
-        throw Error::state(isDefault ? u"Kunde inte spara standardlagringsplatsen."_s
-                                     : u"Kunde inte spara den nya lagringsplatsen."_s);
-    }
+    Preferences::get().set(rootKey, isDefault ? Json() : Json(root),
+        isDefault ? u"Kunde inte spara standardlagringsplatsen."_s : u"Kunde inte spara den nya lagringsplatsen."_s);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ std::optional<OfflineInventorySnapshot> SnapshotFiles::read() const
     const auto path = readablePath();
     if (!path)
         return std::nullopt;
-    const OfflineInventorySnapshot snapshot(Json::parse(readSnapshotFile(*path)));
+    OfflineInventorySnapshot snapshot(Json::parse(readSnapshotFile(*path)));
     if (!snapshot.belongsTo(scope()))
         throw Error::format(u"Lagerläskopian har oväntat format eller tillhör annat konto."_s);
     return snapshot;

@@ -260,7 +260,7 @@ void OfflineInventoryDepositOutbox::record(const OfflineChange& change, const QS
 {
     if (!hasAccount())
         throw Error::state(u"Offlinepåfyllning kräver ett serverkonto."_s);
-    const bool knownReason = std::ranges::count(depositReasons(), reasonCode, &DepositReason::code) > 0;
+    const bool knownReason = hasChoice(depositReasons(), reasonCode);
     if (!isWithinLimits(change) || !knownReason)
         throw Error::argument(u"Kontrollera antal och orsak för påfyllningen."_s);
     insert(change, Json::object({{"reason_code", reasonCode}}));

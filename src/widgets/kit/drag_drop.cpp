@@ -114,7 +114,8 @@ private:
             return;
         if (m_target)
             m_target->hovered = false;
-        if ((m_target = target))
+        m_target = target;
+        if (m_target)
             m_target->hovered = true;
         stateChanged();
     }

@@ -78,7 +78,7 @@ TextFieldView searchField(Text hint, Bound<QString> text);
 template <class Model, class T = BoundType<Model>>
 FieldView dropdown(Text label, Model&& model, std::type_identity_t<Options<T>> options)
 {
-    const Bound<T> value(model);
+    const Bound<T> value(std::forward<Model>(model));
     const auto indexIn = [value](const QList<Option<T>>& all) {
         const T now = value.get();
         return std::ranges::find_if(all, [&](const Option<T>& option) { return option.value == now; }) - all.begin();

@@ -165,6 +165,7 @@ void Scroller::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: scrollTo(m_offset + viewportLength() - lineStep); break;
     case Qt::Key_Home: scrollTo(0); break;
     case Qt::Key_End: scrollTo(maximumOffset()); break;
+    default: break;
     }
     event->setAccepted(m_offset != before);
 }

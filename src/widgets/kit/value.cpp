@@ -20,4 +20,9 @@ QList<Option<QString>> textOptions(const QStringList& texts)
     return mapped(texts, [](const QString& text) { return Option<QString>{text, text}; });
 }
 
+QList<Option<QString>> choiceOptions(Choices choices)
+{
+    return mapped(choices, [](const Choice& choice) { return Option<QString>{choice.key, choice.label}; });
+}
+
 } // namespace dizur

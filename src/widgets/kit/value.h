@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/choice.h"
 #include "core/task.h"
 #include "widgets/kit/icon.h"
 
@@ -190,6 +191,8 @@ public:
 
 /// Options whose labels are their values.
 QList<Option<QString>> textOptions(const QStringList& texts);
+/// Options whose values are the choices' keys.
+QList<Option<QString>> choiceOptions(Choices choices);
 
 /// Keeps a derived value until its key changes: `m_hits.get({m_revision, m_query}, [&] { return search(); })`.
 template <class Key, class T>

@@ -33,7 +33,8 @@ View::View(QWidget* widget) : m_widget(widget)
         box->setFocusProxy(widget);
         m_widget = box;
     }
-    if ((m_guard = node().m_views.lock()))
+    m_guard = node().m_views.lock();
+    if (m_guard)
         return;
     m_guard = std::shared_ptr<void>(m_widget, [widget = QPointer(m_widget)](void*) {
         if (!widget || widget->parent())

@@ -37,8 +37,7 @@ std::optional<Icon> markOf(const LibraryReference& entry)
 /// `indented` keeps an unmarked title in line with the marked ones above and below it.
 View entryRow(const LibraryReference& entry, bool indented)
 {
-    const RowView result =
-        listRow(titleOf(entry)).below(caption(detailsOf(entry)).size(13).selectable()).padding({0, 4});
+    RowView result = listRow(titleOf(entry)).below(caption(detailsOf(entry)).size(13).selectable()).padding({0, 4});
     if (const auto mark = markOf(entry))
         return result.leading(icon(*mark).color(*mark == Icon::Star ? Tone::Primary : Tone::Warning));
     return indented ? result.leading(space(24)) : result;

@@ -7,14 +7,14 @@ namespace dizur {
 
 namespace {
 
-struct Choice {
+struct ChosenTarget {
     AppSettings account;
     ProjectConsumptionTarget target;
 };
 
-std::optional<Choice>& choice()
+std::optional<ChosenTarget>& choice()
 {
-    static std::optional<Choice> current;
+    static std::optional<ChosenTarget> current;
     return current;
 }
 
@@ -50,7 +50,7 @@ std::optional<ProjectConsumptionTarget> ProjectConsumptionContext::target(const 
 
 void ProjectConsumptionContext::setTarget(const AppSettings& settings, const ProjectConsumptionTarget& target)
 {
-    choice() = Choice{settings, target};
+    choice() = ChosenTarget{settings, target};
     stateChanged();
 }
 

@@ -37,7 +37,7 @@ void JournalBrowser::readPreferences()
     m_compact = stored.getBool(compactKey).value_or(true);
     const QString origin = stored.getString(preferenceKey(originKey)).value_or(QString());
     m_filter.origin = JournalOriginFilter(std::max<qsizetype>(0, originNames.indexOf(origin)));
-    const QStringList known = mapped(journalContentTypeLabels(), &ProjectChoice::key);
+    const QStringList known = mapped(journalContentTypeLabels(), &Choice::key);
     m_filter.types = filtered(stored.getStringList(preferenceKey(typesKey)).value_or(QStringList()),
         [&](const QString& type) { return known.contains(type); });
     m_filter.types.removeDuplicates();

@@ -22,7 +22,7 @@ QList<Option<JournalOriginFilter>> originOptions()
     return {{Both, u"Båda"_s}, {Own, u"Egen"_s}, {Imported, u"Importerad"_s}};
 }
 
-View typeChip(JournalBrowser& browser, const ProjectChoice& type)
+View typeChip(JournalBrowser& browser, const Choice& type)
 {
     const auto isChosen = [&browser, &type] { return browser.filter().types.contains(type.key); };
     const auto choose = [&browser, &type](bool chosen) {
@@ -42,7 +42,7 @@ View filterPanel(JournalBrowser& browser)
     const auto allTypes = bound(
         [&] { return browser.filter().types.isEmpty(); }, [&](bool) { browser.setFilter({browser.filter().origin}); });
     Views types{filterChip(u"Alla typer"_s, allTypes)};
-    for (const ProjectChoice& type : journalContentTypeLabels())
+    for (const Choice& type : journalContentTypeLabels())
         types.push_back(typeChip(browser, type));
     const auto isActive = [&] { return browser.filter().isActive(); };
     const View clear =

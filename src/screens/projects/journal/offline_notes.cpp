@@ -108,7 +108,7 @@ Task<> OfflineNotes::sendAll(int* booked)
     m_error.clear();
     // Read anew for each note: those that wait can still be edited, and the text that is claimed must be the one sent.
     for (auto pending = queue().allPending(); !pending.isEmpty(); pending = queue().allPending()) {
-        const OfflineJournalEntry note = pending.first();
+        const OfflineJournalEntry& note = pending.constFirst();
         if (!queue().claim(note))
             co_return;
         if (const std::optional<Error> failure = co_await failureOf(send(note))) {

@@ -66,7 +66,7 @@ std::optional<QList<Id>> LotModel::sharedLotIds() const
 {
     if (!isOnServer() || m_lot.componentLotCount() <= 1)
         return std::nullopt;
-    const QList<Id> ids = m_lot.componentLotIds();
+    QList<Id> ids = m_lot.componentLotIds();
     if (ids.size() != m_lot.componentLotCount())
         throw Error::state(u"Läs om komponenten innan gemensam redigering."_s);
     return ids;
