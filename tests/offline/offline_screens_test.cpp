@@ -93,23 +93,35 @@ TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)
     EXPECT_EQ(workshop.table("transactions").rows.last()["project_id"], 4);
 }
 
-TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawn)
+TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWasTyped)
 {
     browseOneLot();
+    click(withdrawButton);
+    type("Syfte / byggprojekt (valfritt)", "Nätdel");
     for (const auto& [quantity, project] : {std::pair("6", ""), {"0", ""}, {"1", "0"}, {"1", "pump"}}) {
-        withdraw(quantity, project);
-        seeMessage("Ange giltigt antal och eventuellt projekt-ID.");
+        type("Antal att ta ut", quantity);
+        type("Projekt-ID (valfritt)", project);
+        click("Registrera i offlinekö");
+        see("Offlineuttaget kunde inte sparas: Invalid argument: Ange giltigt antal och eventuellt projekt-ID.");
+        EXPECT_EQ(valueOf("Antal att ta ut"), quantity);
+        EXPECT_EQ(valueOf("Projekt-ID (valfritt)"), project);
+        EXPECT_EQ(valueOf("Syfte / byggprojekt (valfritt)"), "Nätdel");
     }
-    withdraw("5");
+    EXPECT_TRUE(OfflineInventoryOutbox(settings).openEntries().isEmpty());
+    type("Antal att ta ut", "5");
+    type("Projekt-ID (valfritt)", "");
+    click("Registrera i offlinekö");
     seeMessage("säkert köat");
+    seeGone("Antal att ta ut");
+    EXPECT_EQ(OfflineInventoryOutbox(settings).openEntries().first()["purpose_text"], "Nätdel");
 
     click("Lägg till saldo offline");
     type("Antal att lägga till", "100001");
-    click("Registrera påfyllning i offlinekö");
-    seeMessage("Ange ett giltigt positivt antal (högst 100 000).");
-    click("Lägg till saldo offline");
-    type("Antal att lägga till", "4");
     select("Orsak", "Återlagt i lager");
+    click("Registrera påfyllning i offlinekö");
+    see("Påfyllningen kunde inte registreras: Invalid argument: Ange ett giltigt positivt antal (högst 100 000).");
+    EXPECT_EQ(valueOf("Orsak"), "Återlagt i lager");
+    type("Antal att lägga till", "4");
     click("Registrera påfyllning i offlinekö");
     seeMessage("Påfyllningen är säkert köad.");
     see("4\n(preliminärt, −5 / +4)");
