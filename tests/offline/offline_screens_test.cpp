@@ -198,6 +198,16 @@ TEST_F(OfflineScreens, TheStockIsDownloadedWithProgressAndSurvivesAMoveOfTheLibr
     removeFolder(OfflineLibraryStorage::defaultRoot());
     EXPECT_EQ(readFile(cache.imageFile(StockSection::Tools, 1, 1).value()), samplePhoto(3));
 
+    const QString copyPath =
+        joinPath(OfflineLibraryStorage::mediaDirectoryFor(settings, "inventory"), "snapshot_v1.json");
+    writeFile(copyPath, "{");
+    click("Uppdatera status");
+    see(containing("Lagerfel: "));
+    click("Hämta lager offline");
+    click("Hämta nu");
+    seeMessage(" Den oläsbara lagerkopian sparades som " + copyPath + ".skadad_");
+    see("Verktyg: 3 poster i läskopian");
+
     workshop.stop();
     click("Uppdatera lagerkopia");
     click("Hämta nu");

@@ -25,7 +25,11 @@ QString downloadMessage(const InventorySyncResult& result)
 {
     const QString counts = u"Lagerläskopia hämtad: %1 artiklar, %2 nya bilder, %3 återanvända."_s.arg(
         intText(result.items), intText(result.imagesDownloaded), intText(result.imagesReused));
-    return result.warnings.isEmpty() ? counts : counts + u" %1 bildfel – se varningen."_s.arg(result.warnings.size());
+    QString message =
+        result.warnings.isEmpty() ? counts : counts + u" %1 bildfel – se varningen."_s.arg(result.warnings.size());
+    for (const QString& path : result.setAside)
+        message += u" Den oläsbara lagerkopian sparades som %1."_s.arg(path);
+    return message;
 }
 
 View diskLine(bool available)

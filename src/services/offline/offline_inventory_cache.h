@@ -21,6 +21,8 @@ struct InventorySyncResult {
     /// Lots whose datasheet is only a link.
     qint64 linkOnly = 0;
     QStringList warnings;
+    /// Where copies that could not be read were put before this one replaced them.
+    QStringList setAside;
 };
 
 using DownloadProgress = std::function<void(const QString& text, qint64 done, qint64 total)>;
