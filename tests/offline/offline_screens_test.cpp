@@ -108,6 +108,7 @@ TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWas
         EXPECT_EQ(valueOf("Syfte / byggprojekt (valfritt)"), "Nätdel");
     }
     EXPECT_TRUE(OfflineInventoryOutbox(settings).openEntries().isEmpty());
+    snap("offline-withdrawal-refused");
     type("Antal att ta ut", "5");
     type("Projekt-ID (valfritt)", "");
     click("Registrera i offlinekö");

@@ -255,6 +255,7 @@ TEST_F(AiChatTest, CitationsThatWereSeenOnlineOpenFromTheOfflineLibrary)
     see("AI-meddelanden – lokal läskopia");
     EXPECT_EQ(count("Se manualen."), 2);
     EXPECT_FALSE(shows("Skicka"));
+    snap("project-ai-offline");
     click(nth(1, "Dokumentkällor"));
     see("Inga lokalt sparade källor. Öppna dokumentkällorna online först.");
     click(nth(0, "Dokumentkällor"));
