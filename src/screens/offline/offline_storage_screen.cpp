@@ -25,11 +25,9 @@ QString downloadMessage(const InventorySyncResult& result)
 {
     const QString counts = u"Lagerläskopia hämtad: %1 artiklar, %2 nya bilder, %3 återanvända."_s.arg(
         intText(result.items), intText(result.imagesDownloaded), intText(result.imagesReused));
-    QString message =
-        result.warnings.isEmpty() ? counts : counts + u" %1 bildfel – se varningen."_s.arg(result.warnings.size());
-    for (const QString& path : result.setAside)
-        message += u" Den oläsbara lagerkopian sparades som %1."_s.arg(path);
-    return message;
+    const QString warnings =
+        result.warnings.isEmpty() ? QString() : u"%1 bildfel – se varningen."_s.arg(result.warnings.size());
+    return joinNonEmpty({counts, warnings, setAsideNote(result)}, u" ");
 }
 
 View diskLine(bool available)

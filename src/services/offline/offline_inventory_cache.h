@@ -25,6 +25,9 @@ struct InventorySyncResult {
     QStringList setAside;
 };
 
+/// Tells where the copies that could not be read were put; empty when there were none.
+QString setAsideNote(const InventorySyncResult& result);
+
 using DownloadProgress = std::function<void(const QString& text, qint64 done, qint64 total)>;
 
 struct DownloadOptions {
