@@ -93,23 +93,36 @@ TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)
     EXPECT_EQ(workshop.table("transactions").rows.last()["project_id"], 4);
 }
 
-TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawn)
+TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWasTyped)
 {
     browseOneLot();
+    click(withdrawButton);
+    type("Syfte / byggprojekt (valfritt)", "Nätdel");
     for (const auto& [quantity, project] : {std::pair("6", ""), {"0", ""}, {"1", "0"}, {"1", "pump"}}) {
-        withdraw(quantity, project);
-        seeMessage("Ange giltigt antal och eventuellt projekt-ID.");
+        type("Antal att ta ut", quantity);
+        type("Projekt-ID (valfritt)", project);
+        click("Registrera i offlinekö");
+        see("Offlineuttaget kunde inte sparas: Invalid argument: Ange giltigt antal och eventuellt projekt-ID.");
+        EXPECT_EQ(valueOf("Antal att ta ut"), quantity);
+        EXPECT_EQ(valueOf("Projekt-ID (valfritt)"), project);
+        EXPECT_EQ(valueOf("Syfte / byggprojekt (valfritt)"), "Nätdel");
     }
-    withdraw("5");
+    EXPECT_TRUE(OfflineInventoryOutbox(settings).openEntries().isEmpty());
+    snap("offline-withdrawal-refused");
+    type("Antal att ta ut", "5");
+    type("Projekt-ID (valfritt)", "");
+    click("Registrera i offlinekö");
     seeMessage("säkert köat");
+    seeGone("Antal att ta ut");
+    EXPECT_EQ(OfflineInventoryOutbox(settings).openEntries().first()["purpose_text"], "Nätdel");
 
     click("Lägg till saldo offline");
     type("Antal att lägga till", "100001");
-    click("Registrera påfyllning i offlinekö");
-    seeMessage("Ange ett giltigt positivt antal (högst 100 000).");
-    click("Lägg till saldo offline");
-    type("Antal att lägga till", "4");
     select("Orsak", "Återlagt i lager");
+    click("Registrera påfyllning i offlinekö");
+    see("Påfyllningen kunde inte registreras: Invalid argument: Ange ett giltigt positivt antal (högst 100 000).");
+    EXPECT_EQ(valueOf("Orsak"), "Återlagt i lager");
+    type("Antal att lägga till", "4");
     click("Registrera påfyllning i offlinekö");
     seeMessage("Påfyllningen är säkert köad.");
     see("4\n(preliminärt, −5 / +4)");
@@ -185,6 +198,16 @@ TEST_F(OfflineScreens, TheStockIsDownloadedWithProgressAndSurvivesAMoveOfTheLibr
     seeMessage("Målmappen finns redan.");
     removeFolder(OfflineLibraryStorage::defaultRoot());
     EXPECT_EQ(readFile(cache.imageFile(StockSection::Tools, 1, 1).value()), samplePhoto(3));
+
+    const QString copyPath =
+        joinPath(OfflineLibraryStorage::mediaDirectoryFor(settings, "inventory"), "snapshot_v1.json");
+    writeFile(copyPath, "{");
+    click("Uppdatera status");
+    see(containing("Lagerfel: "));
+    click("Hämta lager offline");
+    click("Hämta nu");
+    seeMessage(" Den oläsbara lagerkopian sparades som " + copyPath + ".skadad_");
+    see("Verktyg: 3 poster i läskopian");
 
     workshop.stop();
     click("Uppdatera lagerkopia");

@@ -1,5 +1,6 @@
 #include "small_stock.h"
 
+#include "core/lists.h"
 #include "services/offline/inventory_datasheet_cache.h"
 
 namespace dizur {
@@ -162,12 +163,40 @@ TEST_F(StockDownload, TheBackupIsReadOnlyWhenTheCopyIsMissingAndAForeignCopyNeve
         writeFile(copyPath(), bad);
         EXPECT_EQ(errorOf(cache().read()).kind(), Error::Kind::Format);
         EXPECT_EQ(errorOf(cache().syncedAt()).kind(), Error::Kind::Format);
-        EXPECT_EQ(errorOf([&] { download(); }).kind(), Error::Kind::Format);
         EXPECT_EQ(readFile(copyPath()), bad);
     }
     removeFile(copyPath());
     download();
     EXPECT_FALSE(fileExists(copyPath() + ".gammal"));
+}
+
+TEST_F(StockDownload, AnUnreadableCopyIsKeptAsideAndDoesNotBlockTheNext)
+{
+    download({Components});
+    const OfflineInventorySnapshot good = copy();
+    movePath(copyPath(), copyPath() + ".gammal");
+    writeFile(copyPath(), "{");
+    const QStringList firstAside = download({Tools}).setAside;
+    ASSERT_EQ(firstAside.size(), 1);
+    EXPECT_TRUE(baseName(firstAside[0]).startsWith("snapshot_v1.json.skadad_")) << firstAside[0];
+    EXPECT_EQ(readFile(firstAside[0]), "{");
+    // Behind it the backup was still good, and its section is kept.
+    EXPECT_EQ(copy().rows(Components), good.rows(Components));
+    EXPECT_EQ(copy().downloadedSections(), (StockSections{Components, Tools}));
+    EXPECT_TRUE(download().setAside.isEmpty());
+
+    // With nothing readable behind it, what the copy held counts as never downloaded.
+    const QByteArray foreign = copy().json().with("scope", "other").toUtf8();
+    writeFile(copyPath(), foreign);
+    const QStringList secondAside = download({Tools}).setAside;
+    ASSERT_EQ(secondAside.size(), 1);
+    EXPECT_EQ(readFile(secondAside[0]), foreign);
+    EXPECT_EQ(copy().downloadedSections(), StockSections{Tools});
+    EXPECT_TRUE(copy().rows(Components).isEmpty());
+    EXPECT_EQ(filtered(listFolder(parentPath(copyPath())),
+                  [](const FolderEntry& entry) { return entry.name.startsWith("snapshot_v1.json"); })
+                  .size(),
+        3);
 }
 
 } // namespace

@@ -33,6 +33,19 @@ TEST_F(StockSync, AWithdrawalQueuedOfflineIsBookedOnceAndTheCopyIsRenewed)
     EXPECT_EQ(server.count(), 1) << "an idle tick only checks the server's health";
 }
 
+TEST_F(StockSync, AnUnreadableCopyIsRenewedAfterABooking)
+{
+    download();
+    writeFile(copyPath(), "{");
+    withdrawals().record(change(2));
+    const OfflineInventorySyncResult result = await(tick());
+    EXPECT_EQ(result.acknowledged, 1);
+    ASSERT_TRUE(result.snapshot);
+    ASSERT_EQ(result.snapshot->setAside.size(), 1);
+    EXPECT_EQ(readFile(result.snapshot->setAside[0]), "{");
+    EXPECT_EQ(copy().rows(StockSection::Components).first()["quantity"], 3);
+}
+
 TEST_F(StockSync, AFailedDownloadIsMadeUpForByTheNextTick)
 {
     download();

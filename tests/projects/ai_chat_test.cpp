@@ -253,14 +253,15 @@ TEST_F(AiChatTest, CitationsThatWereSeenOnlineOpenFromTheOfflineLibrary)
     click(nth(0, "Dokumentkällor"));
     click("Stäng");
 
-    ProjectWorkspace& workspace = openReadCopy();
+    openReadCopy();
     click("AI-chat");
     see("AI-meddelanden – lokal läskopia");
     EXPECT_EQ(count("Se manualen."), 2);
     EXPECT_FALSE(shows("Skicka"));
-    workspace.page.run(showDocumentCitations(workspace, 2));
+    snap("project-ai-offline");
+    click(nth(1, "Dokumentkällor"));
     see("Inga lokalt sparade källor. Öppna dokumentkällorna online först.");
-    workspace.page.run(showDocumentCitations(workspace, 1));
+    click(nth(0, "Dokumentkällor"));
     see("Tidigare sparade dokumentkällor (offline)");
     click("[D1] Servicemanual");
     see("PDF öppnad. Gå till fysisk sida 12 i PDF-läsaren.");

@@ -33,10 +33,29 @@ TEST_F(ConsumptionTest, TourOfAWithdrawalAndAReturn)
     EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 8);
     snap("project-consumption");
 
-    workshop.refuse("POST /api/inventory/7/adjust", 409, "Posten är låst.");
+    // What went back once cannot go back again.
+    workshop.once("POST /api/inventory/7/adjust", ServerAnswer::error(409, "Posten är låst."));
     click("Återför till lagret");
+    type("Antal (1–2)", "3");
+    EXPECT_FALSE(isEnabled("Återför"));
+    type("Antal (1–2)", "2");
     click("Återför");
     see("Kunde inte återföra: Exception: Posten är låst.");
+    click("Återför till lagret");
+    click("Återför");
+    see("2 st återförda till lagret.");
+    EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 10);
+    EXPECT_FALSE(isEnabled("Återför till lagret"));
+
+    // The limit is the lot's, over all the rows that took from it.
+    await(ApiService(settings).stock().adjustInventory(7, -2, 1));
+    click("Uppdatera");
+    see("Förbrukat 2 st · NPN-transistor BC547B");
+    for (const qsizetype taken : {0, 1}) {
+        click(nth(taken, "Återför till lagret"));
+        see("Antal (1–2)");
+        click("Avbryt");
+    }
 
     openReadCopy();
     click("Förbrukat");

@@ -49,6 +49,16 @@ ConsumptionSummary ConsumptionSummary::of(const QList<ConsumptionRow>& rows)
     return summary;
 }
 
+qint64 unitsStillOut(const QList<ConsumptionRow>& rows, Id lot)
+{
+    qint64 out = 0;
+    for (const ConsumptionRow& row : rows) {
+        if (row.lotId() == lot)
+            out += row.isTaken() ? row.quantity() : -row.quantity();
+    }
+    return out;
+}
+
 QString formatSek(double amount)
 {
     // What rounding leaves when everything has been returned must not read "-0,00 kr".

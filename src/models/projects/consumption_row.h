@@ -34,6 +34,9 @@ struct ConsumptionSummary {
     qint64 unitsWithoutCost = 0;
 };
 
+/// The units of the lot that the rows took and have not returned, and so all that may still go back to it.
+qint64 unitsStillOut(const QList<ConsumptionRow>& rows, Id lot);
+
 /// "12,50 kr"
 QString formatSek(double amount);
 

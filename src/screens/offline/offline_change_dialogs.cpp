@@ -76,6 +76,17 @@ void recordDeposit(const AppSettings& settings, const OfflineStockRow& lot, cons
     OfflineInventoryDepositOutbox(settings).record(changeOf(lot, form, quantity), form.reason);
 }
 
+/// Records a change from a dialog. A refusal, behind the prefix, keeps the dialog open with what was typed.
+template <class Record>
+void withRefusalPrefix(const QString& prefix, Record record)
+{
+    try {
+        record();
+    } catch (const Error& error) {
+        throw Error(prefix + error.text(), error.kind());
+    }
+}
+
 } // namespace
 
 Task<> withdrawOffline(Surface& browser, OfflineBrowserModel& model, OfflineStockRow lot)
@@ -85,17 +96,17 @@ Task<> withdrawOffline(Surface& browser, OfflineBrowserModel& model, OfflineStoc
     if (lot.availableQuantity() <= 0)
         co_return browser.showMessage(u"Inget preliminärt saldo kvar att ta ut."_s);
     Form form;
+    const auto record = [&] {
+        withRefusalPrefix(
+            u"Offlineuttaget kunde inte sparas: "_s, [&] { recordWithdrawal(model.settings(), lot, form); });
+    };
     if (!co_await ask(browser,
             {.title = u"Offlineuttag · "_s + lot.item.name(),
                 .content = withdrawalForm(lot, form),
                 .accept = u"Registrera i offlinekö"_s,
+                .onAccept = record,
                 .acceptsOnEnter = true}))
         co_return;
-    try {
-        recordWithdrawal(model.settings(), lot, form);
-    } catch (const Error& error) {
-        co_return browser.showMessage(u"Offlineuttaget kunde inte sparas: "_s + error.text());
-    }
     co_await model.load();
     browser.showMessage(u"Offlineuttaget är säkert köat – ännu inte bokfört på servern."_s);
 }
@@ -105,17 +116,17 @@ Task<> depositOffline(Surface& browser, OfflineBrowserModel& model, OfflineStock
     if (!canChange(lot) || lot.item.quantity() < 0)
         co_return;
     Form form;
+    const auto record = [&] {
+        withRefusalPrefix(
+            u"Påfyllningen kunde inte registreras: "_s, [&] { recordDeposit(model.settings(), lot, form); });
+    };
     if (!co_await ask(browser,
             {.title = u"Lägg till saldo offline · "_s + lot.item.name(),
                 .content = depositForm(lot, form),
                 .accept = u"Registrera påfyllning i offlinekö"_s,
+                .onAccept = record,
                 .acceptsOnEnter = true}))
         co_return;
-    try {
-        recordDeposit(model.settings(), lot, form);
-    } catch (const Error& error) {
-        co_return browser.showMessage(u"Påfyllningen kunde inte registreras: "_s + error.text());
-    }
     co_await model.load();
     browser.showMessage(u"Påfyllningen är säkert köad. Serverns saldo ändras först vid synk."_s);
 }

@@ -25,7 +25,9 @@ QString downloadMessage(const InventorySyncResult& result)
 {
     const QString counts = u"Lagerläskopia hämtad: %1 artiklar, %2 nya bilder, %3 återanvända."_s.arg(
         intText(result.items), intText(result.imagesDownloaded), intText(result.imagesReused));
-    return result.warnings.isEmpty() ? counts : counts + u" %1 bildfel – se varningen."_s.arg(result.warnings.size());
+    const QString warnings =
+        result.warnings.isEmpty() ? QString() : u"%1 bildfel – se varningen."_s.arg(result.warnings.size());
+    return joinNonEmpty({counts, warnings, setAsideNote(result)}, u" ");
 }
 
 View diskLine(bool available)

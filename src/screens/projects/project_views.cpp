@@ -28,11 +28,15 @@ AnyView offlineNotice(Text message, Action retry)
             Tone::WarningContainer, Icon::WifiOff, std::move(message), textButton(u"Försök igen"_s, std::move(retry))));
 }
 
-View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows)
+View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows,
+    Callback<View(qsizetype)> trailing)
 {
     const QString note = u"Den här delen visar en sparad läskopia av metadata. Video och övriga dokument har ännu "
                          "ingen generell offlinecache."_s;
-    const auto recordRow = [](const MetadataRow& row) { return listRow(row.title).subtitle(row.createdAt).asCard(); };
+    const auto recordRow = [trailing](const MetadataRow& row, qsizetype index) {
+        const RowView shown = listRow(row.title).subtitle(row.createdAt);
+        return (trailing ? shown.trailing(trailing(index)) : shown).asCard();
+    };
     const auto list = [=] {
         return virtualList(rows(), recordRow)
             .contentWidth(projectContentWidth)

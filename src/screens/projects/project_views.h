@@ -31,7 +31,9 @@ struct MetadataRow {
     bool operator==(const MetadataRow&) const = default;
 };
 
-View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows);
+/// `trailing` makes, given a row's index, what the read copy still offers for that record.
+View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows,
+    Callback<View(qsizetype)> trailing = {});
 
 /// The picture from wherever the session has it, asked of the server at `size`. Each reload fetches it anew.
 Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size);

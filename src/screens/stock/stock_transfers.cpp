@@ -43,7 +43,8 @@ QString syncReport(const OfflineInventorySyncResult& result)
             intText(copy.items), intText(copy.imagesDownloaded), intText(copy.imagesReused), intText(copy.serverPdfs),
             intText(copy.pdfsDownloaded), intText(copy.pdfsReused), intText(copy.pdfFailures), intText(copy.linkOnly),
             intText(result.open));
-    return figures + result.error.value_or(QString());
+    const QString setAside = setAsideNote(copy);
+    return figures + (setAside.isEmpty() ? QString() : setAside + u' ') + result.error.value_or(QString());
 }
 
 void hideMessage(const QString& text)

@@ -36,6 +36,14 @@ Task<InventorySyncResult> download(
 
 } // namespace
 
+QString setAsideNote(const InventorySyncResult& result)
+{
+    QStringList sentences;
+    for (const QString& path : result.setAside)
+        sentences.append(u"Den oläsbara lagerkopian sparades som %1."_s.arg(path));
+    return sentences.join(u' ');
+}
+
 bool OfflineInventoryCache::isEnabled() const
 {
     return Preferences::get().getBool(enabledKey(m_settings)).value_or(false);

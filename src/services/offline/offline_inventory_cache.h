@@ -21,7 +21,12 @@ struct InventorySyncResult {
     /// Lots whose datasheet is only a link.
     qint64 linkOnly = 0;
     QStringList warnings;
+    /// Where copies that could not be read were put before this one replaced them.
+    QStringList setAside;
 };
+
+/// Tells where the copies that could not be read were put; empty when there were none.
+QString setAsideNote(const InventorySyncResult& result);
 
 using DownloadProgress = std::function<void(const QString& text, qint64 done, qint64 total)>;
 

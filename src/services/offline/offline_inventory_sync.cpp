@@ -53,7 +53,14 @@ Task<OfflineInventorySyncResult> OfflineInventorySync::sync(
     const OfflineInventoryCache cache(settings);
     if (!cache.isEnabled())
         co_return result;
-    const std::optional<Timestamp> syncedAt = co_await cache.syncedAt();
+    std::optional<Timestamp> syncedAt;
+    try {
+        syncedAt = co_await cache.syncedAt();
+    } catch (const Error& error) {
+        // A copy that cannot be read is renewed like a missing one; the download puts it aside.
+        if (error.kind() != Error::Kind::Format)
+            throw;
+    }
     const auto isAhead = [&](const StockOutbox& outbox) { return outbox.hasReceiptsAfter(syncedAt); };
     if (!options.onlyWhenAcknowledged || result.acknowledged > 0 || std::ranges::any_of(readable, isAhead))
         result.snapshot =

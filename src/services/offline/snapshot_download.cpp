@@ -83,9 +83,11 @@ Task<InventorySyncResult> downloadSnapshot(SnapshotDownload job)
     const Timestamp syncedAt = nowUtc();
     SectionRows fetched = co_await fetchSections(job);
 
+    InventorySyncResult result;
     // Large copies are taken apart, put together and freed on a worker.
     Contents next = co_await inBackground([&] {
-        Contents kept = job.files.read().value_or(OfflineInventorySnapshot()).contents();
+        // Sections that a damaged copy held are empty and not downloaded until a download fetches them.
+        Contents kept = job.files.readForReplacing(result.setAside).value_or(OfflineInventorySnapshot()).contents();
         for (const auto& [section, rows] : fetched)
             kept.rows[section] = rows;
         return kept;
@@ -100,7 +102,6 @@ Task<InventorySyncResult> downloadSnapshot(SnapshotDownload job)
     const auto references = co_await job.api.library().listLibraryReferences(job.ownerId);
     next.libraryReferences = mergedReferences(next.libraryReferences, references, job.sections);
 
-    InventorySyncResult result;
     for (const auto& [section, rows] : fetched)
         result.items += rows.size();
     if (job.options.refreshImages) {

@@ -122,6 +122,25 @@ void SnapshotFiles::write(const OfflineInventorySnapshot& snapshot) const
     knownTime = {FileStamp::of(path), snapshot.syncedAt(), std::nullopt};
 }
 
+std::optional<OfflineInventorySnapshot> SnapshotFiles::readForReplacing(QStringList& setAside) const
+{
+    for (;;) {
+        try {
+            return read();
+        } catch (const Error& error) {
+            // A disk that fails may recover; damaged content stays damaged.
+            if (error.kind() != Error::Kind::Format)
+                throw;
+        }
+        if (const auto path = readablePath()) {
+            const QString kept = *path + timeSuffix(u".skadad_"_s);
+            const std::scoped_lock lock(snapshotFileMutex);
+            movePath(*path, kept);
+            setAside.append(kept);
+        }
+    }
+}
+
 QString SnapshotFiles::imagePath(StockSection section, Id itemId, Id imageId) const
 {
     return joinPath(folder(), u"bilder"_s, sectionKey(section), intText(itemId), intText(imageId) + u".bin"_s);

@@ -20,6 +20,9 @@ public:
     /// As read() would tell it, but the outcome is remembered for as long as the file is unchanged.
     std::optional<Timestamp> syncedAt() const;
     void write(const OfflineInventorySnapshot& snapshot) const;
+    /// As read(), but a copy that is damaged or another account's is renamed out of the way, so that a download can
+    /// replace it, and the one behind it is read. The names they now have are added to `setAside`.
+    std::optional<OfflineInventorySnapshot> readForReplacing(QStringList& setAside) const;
 
     /// Nothing unless the file is there and has content.
     std::optional<QString> storedImage(StockSection section, Id itemId, Id imageId) const;

@@ -122,8 +122,12 @@ View offlineAiChatView(ProjectWorkspace& workspace)
     const auto rowOf = [](const ProjectAiMessage& message) {
         return MetadataRow{message.offlineTitle(), message["created_at"].text()};
     };
-    return offlineMetadata(workspace, u"AI-meddelanden – lokal läskopia"_s,
-        [&workspace, rowOf] { return mapped(workspace.aiMessages, rowOf); });
+    // What was cited online was saved for offline use; the rows are the messages, in order.
+    const auto sources = [&workspace](
+                             qsizetype index) { return sourcesButton(workspace, workspace.aiMessages.at(index)); };
+    return offlineMetadata(
+        workspace, u"AI-meddelanden – lokal läskopia"_s,
+        [&workspace, rowOf] { return mapped(workspace.aiMessages, rowOf); }, sources);
 }
 
 } // namespace dizur

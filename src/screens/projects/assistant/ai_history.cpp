@@ -39,14 +39,6 @@ View provenanceLine(ProjectWorkspace& workspace, const ProjectAiMessage& message
                  "meddelanden utan sparad metadata märks inte upp."_s);
 }
 
-View sourcesButton(ProjectWorkspace& workspace, const ProjectAiMessage& message)
-{
-    if (!message.isFromAssistant() || !message.id().isInt())
-        return {};
-    const auto show = [&workspace, id = message.id().asInt()] { return showDocumentCitations(workspace, id); };
-    return textButton(u"Dokumentkällor"_s, Icon::MenuBook, show).dense();
-}
-
 View timeLabel(const ProjectAiMessage& message)
 {
     const std::optional<Timestamp> time = message.time();
@@ -78,6 +70,14 @@ View bubble(ProjectWorkspace& workspace, const ProjectAiMessage& message, qsizet
 }
 
 } // namespace
+
+View sourcesButton(ProjectWorkspace& workspace, const ProjectAiMessage& message)
+{
+    if (!message.isFromAssistant() || !message.id().isInt())
+        return {};
+    const auto show = [&workspace, id = message.id().asInt()] { return showDocumentCitations(workspace, id); };
+    return textButton(u"Dokumentkällor"_s, Icon::MenuBook, show).dense();
+}
 
 View aiHistory(ProjectWorkspace& workspace)
 {

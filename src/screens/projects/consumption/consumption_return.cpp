@@ -5,12 +5,12 @@
 namespace dizur {
 namespace {
 
-Task<std::optional<qint64>> askQuantity(Surface& page, ConsumptionRow row)
+Task<std::optional<qint64>> askQuantity(Surface& page, ConsumptionRow row, qint64 limit)
 {
-    QString typed = intText(row.quantity());
+    QString typed = intText(limit);
     const auto isValid = [&] {
         const qint64 quantity = parseInteger(typed).value_or(0);
-        return quantity >= 1 && quantity <= row.quantity();
+        return quantity >= 1 && quantity <= limit;
     };
     const bool accepted = co_await ask(page,
         {.title = u"Återför till lagret"_s,
@@ -28,7 +28,11 @@ Task<> returnConsumption(ProjectWorkspace& workspace, ConsumptionRow row)
 {
     if (!workspace.isServer() || !row.isTaken() || !row.lotId())
         co_return;
-    const std::optional<qint64> quantity = co_await askQuantity(workspace.page, row);
+    // What earlier returns put back to the lot cannot go back a second time.
+    const qint64 limit = std::min(row.quantity(), unitsStillOut(workspace.consumption, *row.lotId()));
+    if (limit < 1)
+        co_return;
+    const std::optional<qint64> quantity = co_await askQuantity(workspace.page, row, limit);
     if (!quantity)
         co_return;
     const auto busy = workspace.busy.hold();

@@ -24,9 +24,12 @@ View amount(ProjectWorkspace& workspace, const ConsumptionRow& movement)
     if (!movement.isTaken())
         return padded({0, 0, 48, 0}, text(cost ? u'-' + formatSek(*cost) : u"återfört"_s).muted());
     const auto putBack = [&workspace, movement] { return returnConsumption(workspace, movement); };
+    const auto stillOut = [&workspace, lot = movement.lotId().value_or(0)] {
+        return unitsStillOut(workspace.consumption, lot) > 0;
+    };
     return row({
         cost ? text(formatSek(*cost)).bold() : text(u"kostnad ?"_s).muted(),
-        iconButton(Icon::Undo, u"Återför till lagret"_s, putBack).disabledWhen(workspace.busy),
+        iconButton(Icon::Undo, u"Återför till lagret"_s, putBack).enabledWhen(stillOut).disabledWhen(workspace.busy),
     });
 }
 
