@@ -26,7 +26,7 @@ const QStringList projectSections = {"Arbetsjournal", "Bilder", "Video", "Förbr
 /// Buttons whose names begin so store, send or remove something, and the buttons that confirm them.
 const QRegularExpression writes(u"^(Spara|Boka|Ta bort|Radera|Ladda upp|Ta ut|Sätt|Reservera|Importera|Lägg till|"
                                 u"Registrera|Skapa|Bekräfta|Publicera|Släpp|Återför|Korrigera|Godkänn|Slå ihop|Behåll|"
-                                u"Länka|Koppla|Kölägg|Ny |Nytt|Minska|Öka|Flytta|Skicka|Fortsätt)"_s);
+                                u"Länka|Koppla|Kölägg|Ny |Nytt|Minska|Öka|Flytta|Skicka|Fortsätt|Synk)"_s);
 
 bool isWrite(const QString& name)
 {
@@ -47,6 +47,11 @@ QString plausibleValue(const QString& field)
     }
     return u"Provvärde 2"_s;
 }
+
+/// What a person types on the screen before pressing a button, where the button needs more than an empty screen.
+const QMap<QString, QList<std::pair<Target, QString>>> screenFills = {
+    {"Spara BOM", {{containing(u"Exempel:"_s), u"10 x 10 kΩ motstånd 0805"_s}}},
+};
 
 /// What a person does in the form that a button opens, beyond filling its empty fields, before pressing its last
 /// button that writes.
@@ -174,8 +179,9 @@ protected:
     bool showsFailure()
     {
         static const QRegularExpression failure(
-            u"(?i)provservern|500|bröts|kunde inte|kan inte|misslyckades|offline|oklar"_s);
-        return !snackTexts().isEmpty()
+            u"(?i)provservern|\\(500\\)|HTTP 500|bröts|kunde inte|kan inte|misslyckades|servern är offline|oklar"_s);
+        // A picture that did not load says so in its tooltip.
+        return !snackTexts().isEmpty() || shows(containing(u"inte tillgänglig"_s))
             || std::ranges::any_of(shownTexts(), [](const QString& text) { return failure.match(text).hasMatch(); });
     }
 
@@ -195,6 +201,8 @@ protected:
         const auto start = where();
         auto shown = start;
         QList<std::pair<Target, QString>> typed;
+        for (const auto& [field, text] : screenFills.value(button.text))
+            type(field, text);
         click(button);
         for (int depth = 0; depth < 3; ++depth) {
             settle();
