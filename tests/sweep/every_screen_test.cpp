@@ -191,35 +191,41 @@ protected:
             workshop.requests("* /api/**"), [](const ServerRequest& request) { return request.verb != "GET"; });
     }
 
-    /// Presses the button, fills what it opens and presses the last button there that writes, which is how dialogs
-    /// order their actions. A write that the server refused leaves a message, and a form keeps what was typed.
-    void pressWrite(const Target& button)
-    {
-        forgetMessages();
-        const qsizetype before = writeRequests();
-        const auto where = [this] { return std::pair(topLayer(), m_pages->pages().last()); };
-        const auto start = where();
-        auto shown = start;
+    using Place = std::pair<QWidget*, Page*>;
+
+    /// The dialog or page on top.
+    Place place() { return {topLayer(), m_pages->pages().last()}; }
+
+    struct Pressed {
+        Place start;
+        Place shown; ///< the last dialog or page that the button led to
         QList<std::pair<Target, QString>> typed;
+    };
+
+    /// Presses the button, fills what it opens and presses the last button there that writes, which is how dialogs
+    /// order their actions. `wait` is called after each step.
+    Pressed pressThrough(const Target& button, const Visit& wait)
+    {
+        Pressed pressed{place(), place(), {}};
         for (const auto& [field, text] : screenFills.value(button.text))
             type(field, text);
         click(button);
         for (int depth = 0; depth < 3; ++depth) {
-            settle();
-            if (where() == shown || where() == start)
+            wait();
+            if (place() == pressed.shown || place() == pressed.start)
                 break;
-            shown = where();
-            typed.clear();
+            pressed.shown = place();
+            pressed.typed.clear();
             const QStringList fields = emptyFieldNames();
             for (qsizetype i = 0; i < fields.size(); ++i) {
                 const Target field = nth(fields.mid(0, i).count(fields[i]), fields[i]);
                 type(field, plausibleValue(fields[i]));
-                typed.append({field, plausibleValue(fields[i])});
+                pressed.typed.append({field, plausibleValue(fields[i])});
             }
             for (const Target& step : depth == 0 ? formSteps.value(button.text) : QList<Target>()) {
                 if (shows(step) && isEnabled(step)) {
                     click(step);
-                    settle();
+                    wait();
                 }
             }
             const QStringList options = menuOptions();
@@ -232,17 +238,39 @@ protected:
                 break;
             click(*next);
         }
+        return pressed;
+    }
+
+    /// A write that the server refused leaves a message, and a form keeps what was typed.
+    void pressWrite(const Target& button)
+    {
+        forgetMessages();
+        const qsizetype before = writeRequests();
+        const Pressed pressed = pressThrough(button, [this] { settle(); });
         expectRest();
         if (writeRequests() == before)
             return;
         EXPECT_TRUE(showsFailure()) << "no message after a refused write. Shown: " << shownTexts().join(" | ");
-        if (typed.isEmpty() || closedBeforeTheWrite.contains(button.text))
+        if (pressed.typed.isEmpty() || closedBeforeTheWrite.contains(button.text))
             return;
-        EXPECT_EQ(where(), shown) << "the form closed though its write was refused";
-        if (where() == shown) {
-            for (const auto& [field, value] : typed)
+        EXPECT_EQ(place(), pressed.shown) << "the form closed though its write was refused";
+        if (place() == pressed.shown) {
+            for (const auto& [field, value] : pressed.typed)
                 EXPECT_EQ(valueOf(field), value) << field.text;
         }
+    }
+
+    /// The writes are held: the screen closes before the server refuses them, and then nothing may show.
+    void pressWriteAndLeave(const Target& button)
+    {
+        forgetMessages();
+        for (const char* verb : {"POST", "PUT", "PATCH", "DELETE"})
+            workshop.hold(QString::fromLatin1(verb) + u" /api/**"_s);
+        pressThrough(button, [] { drainEvents(); });
+        openRoute("/");
+        workshop.release();
+        settle();
+        EXPECT_FALSE(shows("Dölj meddelandet")) << shownTexts().join(" | ");
     }
 
     /// Each button that writes, as a target.
@@ -264,8 +292,10 @@ protected:
         return firstWhere(buttons, [this](const Target& button) { return isEnabled(button); });
     }
 
+    using Press = std::function<void(const Target&)>;
+
     /// Opens the screen anew for each of its buttons that write, and presses that.
-    void pressEachWrite(const Visit& open)
+    void pressEachWrite(const Visit& open, const Press& press)
     {
         open();
         settle();
@@ -278,16 +308,21 @@ protected:
                     settle();
                 }
                 if (count(buttons[i].text) > buttons[i].index && isEnabled(buttons[i]))
-                    pressWrite(buttons[i]);
+                    press(buttons[i]);
             } catch (const std::exception& failure) {
                 ADD_FAILURE() << failure.what();
             }
         }
     }
 
-    /// Reads are answered; every write gets `answer`.
-    void pressWrites(const ServerAnswer& answer)
+    enum class Then { Stay, Leave };
+
+    /// Reads are answered; every write gets `answer`, while the screen stays or after it has closed.
+    void pressWrites(const ServerAnswer& answer, Then then)
     {
+        const Press press = [this, then](const Target& button) {
+            then == Then::Stay ? pressWrite(button) : pressWriteAndLeave(button);
+        };
         sandbox.pickers.otherwise = [this](const PickRequest& request) { return pickedFiles(request); };
         // The guard refuses every write, so a write that the stand-in server has no route for is refused too.
         workshop.setFaultHandler([](const QString& fault) {
@@ -299,19 +334,21 @@ protected:
         });
         for (const QString& route : routes) {
             SCOPED_TRACE(route);
-            pressEachWrite([&] { openRoute(route); });
+            pressEachWrite([&] { openRoute(route); }, press);
         }
         for (const Destination& destination : serverDestinations()) {
             SCOPED_TRACE(u"destination "_s + intText(qint64(destination.index())));
-            pressEachWrite([&] { openDestination(destination); });
+            pressEachWrite([&] { openDestination(destination); }, press);
         }
         for (const QString& section : projectSections) {
             SCOPED_TRACE(section);
-            pressEachWrite([&] {
-                openDestination(project());
-                settle();
-                click(beside("Identifiera komponent", section));
-            });
+            pressEachWrite(
+                [&] {
+                    openDestination(project());
+                    settle();
+                    click(beside("Identifiera komponent", section));
+                },
+                press);
         }
         workshop.setGuard({});
     }
@@ -470,13 +507,19 @@ TEST_F(EveryScreen, RestsOnAnswersWithMembersOfTheWrongTypes)
 TEST_F(EveryScreen, KeepsWhatWasTypedWhenTheServerRefusesAWrite)
 {
     launchAndFindPages(true);
-    pressWrites(ServerAnswer::error(500, refusal));
+    pressWrites(ServerAnswer::error(500, refusal), Then::Stay);
 }
 
 TEST_F(EveryScreen, KeepsWhatWasTypedWhenAWriteLosesItsConnection)
 {
     launchAndFindPages(true);
-    pressWrites(ServerAnswer::drop());
+    pressWrites(ServerAnswer::drop(), Then::Stay);
+}
+
+TEST_F(EveryScreen, ShowsNothingForARefusalThatComesAfterItsScreenHasClosed)
+{
+    launchAndFindPages(true);
+    pressWrites(ServerAnswer::error(500, refusal), Then::Leave);
 }
 
 TEST_F(EveryScreen, ShowsNothingForAnAnswerThatComesAfterItHasClosed)
