@@ -68,16 +68,26 @@ function(dizur_module)
     endif()
 endfunction()
 
-# dizur_tests(DEPENDS target...): tests/stock becomes the program test_stock.
+# dizur_tests(DEPENDS target... [SHARDS n]): tests/stock becomes the program test_stock. A slow program runs as n
+# tests, stock-0 to stock-(n-1), which ctest can run side by side.
 function(dizur_tests)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "DEPENDS" ${ARGN})
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME feature)
     add_executable(test_${feature} EXCLUDE_FROM_ALL)
     dizur_sources(test_${feature} pch_tests)
     target_link_libraries(test_${feature} PRIVATE test_main ${ARG_DEPENDS})
     add_dependencies(tests test_${feature})
-    add_test(NAME ${feature} COMMAND test_${feature} --gtest_brief=1)
-    set_tests_properties(${feature} PROPERTIES TIMEOUT 900)
+    if(NOT ARG_SHARDS)
+        add_test(NAME ${feature} COMMAND test_${feature} --gtest_brief=1)
+        set_tests_properties(${feature} PROPERTIES TIMEOUT 900)
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${feature}-${shard} COMMAND test_${feature} --gtest_brief=1)
+        set_tests_properties(${feature}-${shard} PROPERTIES TIMEOUT 900
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
 
 # dizur_bench(DEPENDS target...): bench/stock becomes the program bench_stock.

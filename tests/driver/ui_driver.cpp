@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 
@@ -36,6 +37,22 @@ bool isControl(QWidget* widget)
     const auto* panel = dynamic_cast<Panel*>(widget);
     return isEditor(widget) || (panel && panel->isTappable())
         || (qobject_cast<QAbstractButton*>(widget) && !widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+bool isInSnackBar(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->objectName() == "snack")
+            return true;
+    }
+    return false;
+}
+
+/// Whether something else, such as a floating button, lies over this point of the widget.
+bool isCovered(QWidget* widget, QPoint point)
+{
+    const QWidget* top = widget->window()->childAt(widget->mapTo(widget->window(), point));
+    return top && top != widget && !widget->isAncestorOf(top) && !isInSnackBar(top);
 }
 
 /// How many levels lie between the widget and the nearest container that also holds `other`.
@@ -133,8 +150,21 @@ QPoint UiDriver::bringIntoSight(QWidget* widget)
 {
     reveal(widget);
     flushUpdates();
-    const QRect inSight = widget->visibleRegion().boundingRect();
-    const QPoint point = (inSight.isEmpty() ? widget->rect() : inSight).center();
+    const auto pointInSight = [widget] {
+        const QRect inSight = widget->visibleRegion().boundingRect();
+        return (inSight.isEmpty() ? widget->rect() : inSight).center();
+    };
+    QPoint point = pointInSight();
+
+    // A user would scroll on until a floating button no longer covers it.
+    Scroller* list = ancestorOf<Scroller>(widget);
+    for (int turn = 0; list && turn < 8 && isCovered(widget, point); ++turn) {
+        const QPointF at = widget->mapTo(list, point);
+        QWheelEvent wheel(at, list->mapToGlobal(at), {}, {0, -60}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &wheel);
+        flushUpdates();
+        point = pointInSight();
+    }
 
     // A user would dismiss a snack bar that is in the way.
     for (QWidget* snack : rootWidget().findChildren<QWidget*>("snack")) {
@@ -258,6 +288,51 @@ QStringList UiDriver::shownTexts()
     QStringList texts = mapped(reachable(), &QWidget::accessibleName);
     texts.removeAll(QString());
     return texts;
+}
+
+QStringList UiDriver::buttonNames()
+{
+    const auto isButton = [](QWidget* widget) {
+        return isControl(widget) && !isEditor(widget) && !widget->accessibleName().isEmpty() && !isInSnackBar(widget);
+    };
+    return mapped(filtered(reachable(), isButton), &QWidget::accessibleName);
+}
+
+QStringList UiDriver::emptyFieldNames()
+{
+    const auto isEmptyField = [](QWidget* widget) {
+        const auto* line = qobject_cast<QLineEdit*>(widget);
+        const auto* area = qobject_cast<QTextEdit*>(widget);
+        return widget->isEnabled() && !widget->accessibleName().isEmpty()
+            && ((line && !line->isReadOnly() && line->text().isEmpty())
+                || (area && !area->isReadOnly() && area->toPlainText().isEmpty()));
+    };
+    return mapped(filtered(reachable(), isEmptyField), &QWidget::accessibleName);
+}
+
+QStringList UiDriver::menuOptions()
+{
+    QStringList options;
+    for (QWidget* widget : reachable()) {
+        if (const auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int row = 0; row < list->count(); ++row)
+                options.append(list->item(row)->text());
+        }
+    }
+    return options;
+}
+
+QStringList UiDriver::snackTexts()
+{
+    drainEvents();
+    const QList<QWidget*> snacks = rootWidget().findChildren<QWidget*>("snack");
+    return mapped(filtered(snacks, [](QWidget* snack) { return snack->isVisible(); }), &QWidget::accessibleName);
+}
+
+QWidget* UiDriver::topLayer()
+{
+    drainEvents();
+    return Window::current()->activeLayer();
 }
 
 bool UiDriver::isEnabled(const Target& target)

@@ -57,6 +57,16 @@ public:
     bool shows(const Target& target);
     qsizetype count(const Target& target);
     QStringList shownTexts();
+    /// The names of the buttons within reach, from the top: the enabled and the disabled.
+    QStringList buttonNames();
+    /// The names of the enabled text fields within reach that are empty, from the top.
+    QStringList emptyFieldNames();
+    /// The options of the menu or the suggestions that are open, if any.
+    QStringList menuOptions();
+    /// What the snack bars say.
+    QStringList snackTexts();
+    /// The dialog or menu on top, or else the window's content.
+    QWidget* topLayer();
 
     /// These wait until the control is shown.
     bool isEnabled(const Target& target);

@@ -4,15 +4,15 @@
 #include "support/fake_document_library.h"
 
 namespace dizur {
-namespace {
 
-/// One empty page. The title sets each file apart.
 QByteArray blankPdf(const QString& title)
 {
     return "%PDF-1.4\n% " + title.toUtf8()
         + "\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
           "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>> endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n";
 }
+
+namespace {
 
 FakeDocumentLibrary& serveLibrary(SampleWorkshop& workshop)
 {

@@ -10,6 +10,9 @@
 
 namespace dizur {
 
+/// A PDF of one empty page. The title sets each file apart.
+QByteArray blankPdf(const QString& title);
+
 /// A stand-in server that is a small working workshop: it checks tokens, keeps what it is sent, and starts with
 /// sample data. Override any route with on(), and read or change its state through table().
 ///

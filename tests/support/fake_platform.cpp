@@ -39,6 +39,8 @@ Task<> FakeSecureStore::remove(QString key)
 Task<QStringList> FakePickers::pick(PickRequest request)
 {
     requests.append(request);
+    if (m_answers.isEmpty() && otherwise)
+        m_answers.append(otherwise(request));
     if (m_answers.isEmpty()) {
         ADD_FAILURE() << "No answer was prepared for the file dialog \"" << request.title.toStdString() << '"';
         co_return {};

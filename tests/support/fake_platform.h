@@ -56,6 +56,8 @@ public:
     void willCancel() { m_answers.append(QStringList()); }
 
     QList<PickRequest> requests;
+    /// Answers a dialog for which no answer was prepared.
+    std::function<QStringList(const PickRequest&)> otherwise;
 
 protected:
     Task<QStringList> pick(PickRequest request) override;

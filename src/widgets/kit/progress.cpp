@@ -1,5 +1,6 @@
 #include "widgets/kit/progress.h"
 
+#include "core/numbers.h"
 #include "widgets/kit/buttons.h"
 #include "widgets/kit/label.h"
 
@@ -92,6 +93,8 @@ AnyView ui::progressBar(Value<std::optional<double>> fraction)
     bar->setAccessibleName(u"Förlopp"_s);
     bar->bind(std::move(fraction), [bar](std::optional<double> now) {
         bar->fraction = now;
+        // A bar that knows how far it has come says so; one that only shows that work goes on says nothing more.
+        bar->setAccessibleDescription(now ? intText(qRound(std::clamp(*now, 0.0, 1.0) * 100)) + u" %"_s : QString());
         bar->update();
     });
     return AnyView(bar);
