@@ -3,7 +3,11 @@
 #include "widgets/kit/kit.h"
 #include "widgets/kit/zoom_view.h"
 
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace dizur {
 namespace {
@@ -218,6 +222,27 @@ TEST_F(KitTest, ADragDropsAndDoesNotClick)
     EXPECT_EQ(dropped, Json(5));
     click("Låda");
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KitTest, QtsOwnFilePickerAndEditMenuSpeakSwedish)
+{
+    QFileDialog picker(nullptr, u"Spara rapport"_s);
+    picker.setOption(QFileDialog::DontUseNativeDialog);
+    picker.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList shown;
+    for (const QLabel* label : picker.findChildren<QLabel*>())
+        shown.append(label->text());
+    for (const QAbstractButton* button : picker.findChildren<QAbstractButton*>())
+        shown.append(button->text());
+    for (const QString& swedish : {u"Leta i:"_s, u"Fil&namn:"_s, u"Filtyp:"_s, u"&Spara"_s, u"Avbryt"_s})
+        EXPECT_TRUE(shown.contains(swedish)) << swedish.toStdString();
+
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text().section(u'\t', 0, 0));
+    EXPECT_TRUE(entries.contains(u"Klistra in"_s)) << entries.join(u", "_s).toStdString();
 }
 
 TEST_F(KitTest, Tour)

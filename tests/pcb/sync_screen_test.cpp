@@ -93,6 +93,20 @@ TEST_F(PcbSyncScreen, SyncsAfterSavesAndFetchesOnlyOnTheOverview)
     EXPECT_EQ(syncsIn(10min), 0);
 }
 
+TEST_F(PcbSyncScreen, AServerThatStopsAnsweringPausesTheSyncAndLeavesTheBoardsAtHand)
+{
+    storeBoards({photographedBoard("Nätdel")});
+    workshop.hold(status);
+    showWorkspace(api);
+    sandbox.clock.advance(3s);
+    see("Synkroniserar...");
+    EXPECT_FALSE(isEnabled("Lägg till kretskort"));
+    sandbox.clock.advance(30s);
+    see(containing("Synk pausad"));
+    EXPECT_TRUE(isEnabled("Lägg till kretskort"));
+    workshop.release();
+}
+
 TEST_F(PcbSyncScreen, ShowsWhatAFailedSyncHadAlreadyFetched)
 {
     syncElsewhere([](auto) { return QList{photographedBoard("Första"), photographedBoard("Andra")}; });

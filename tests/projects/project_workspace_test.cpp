@@ -43,6 +43,26 @@ TEST_F(ProjectWorkspaceTest, OnlyAServerThatIsDownLeadsToTheReadCopy)
     EXPECT_TRUE(std::get<part::PcbWorkspace>(destinations.embedded.back()).offline);
 }
 
+TEST_F(ProjectWorkspaceTest, AServerThatStopsAnsweringLeadsToTheReadCopyToo)
+{
+    openProject();
+    see("Båda · Alla typer · 4/4");
+    workshop.setHostility(StandInServer::Hostility::Hold);
+    click("Uppdatera");
+    workshop.waitFor("GET /api/projects/1", 2);
+    sandbox.clock.advance(30s);
+    workshop.waitFor("GET /health");
+    sandbox.clock.advance(6s);
+    see(containing(u"OFFLINE – läskopia från"_s));
+    see("Båda · Alla typer · 4/4");
+
+    // The answers that come at last change nothing, and the next load is online again.
+    workshop.setHostility(StandInServer::Hostility::None);
+    click("Uppdatera");
+    waitUntil([&] { return !shows(containing(u"OFFLINE – läskopia från"_s)); });
+    see("Båda · Alla typer · 4/4");
+}
+
 TEST_F(ProjectWorkspaceTest, TheNewestLoadWinsAndASearchLeavesTheReadCopyWhole)
 {
     ProjectWorkspace& workspace = openProject();

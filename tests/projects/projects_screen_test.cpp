@@ -72,6 +72,21 @@ TEST_F(ProjectsScreenTest, OnlyPreparedProjectsOpenWithoutTheServer)
     see(containing(u"OFFLINE – läskopia från "_s));
 }
 
+TEST_F(ProjectsScreenTest, AServerThatStopsAnsweringLeavesTheSavedList)
+{
+    show<ProjectsScreen>(settings, false);
+    see("Förstärkare med brum");
+    workshop.setHostility(StandInServer::Hostility::Hold);
+    click("Uppdatera");
+    workshop.waitFor("GET /api/projects", 2);
+    sandbox.clock.advance(30s);
+    workshop.waitFor("GET /health");
+    sandbox.clock.advance(6s);
+    see(containing(u"OFFLINE – sparad projektlista från "_s));
+    see("Labbaggregat 0–30 V");
+    workshop.setHostility(StandInServer::Hostility::None);
+}
+
 TEST_F(ProjectsScreenTest, SyncGoesOnPastAFailureAndTakesUnlistedPrintProjects)
 {
     workshop.table("projects").add(R"({"id": 40, "title": "Ratt", "project_type": "3d_print"})"_json);

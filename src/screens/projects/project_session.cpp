@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "core/text.h"
+#include "platform/clock.h"
 #include "services/local/local_store.h"
 #include "services/offline/offline_project_cache.h"
 
@@ -89,7 +90,9 @@ Task<> ProjectSession::readFromServer(int ticket)
 
 Task<> ProjectSession::readOnline(int ticket, QString query)
 {
-    const ProjectContent content = co_await readProject(api().projects(), m_projectId, query);
+    // The reads own all that they touch, so they may go on unobserved once the limit has passed.
+    const ProjectContent content =
+        co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
     const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId));
     const auto origins = co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId));
     if (!isCurrent(ticket))

@@ -1,6 +1,7 @@
 #include "screens/projects/projects_screen.h"
 
 #include "core/lists.h"
+#include "platform/clock.h"
 #include "screens/projects/project_batches.h"
 #include "screens/projects/project_detail_screen.h"
 #include "screens/projects/project_views.h"
@@ -33,7 +34,8 @@ Task<ProjectListing> readListing(AppSettings settings)
 {
     std::exception_ptr failure;
     try {
-        const QList<Project> projects = co_await WorkshopStore::of(settings)->listProjects();
+        const QList<Project> projects =
+            co_await withTimeout(WorkshopStore::of(settings)->listProjects(), readCopyPatience);
         if (settings.isServer())
             saveIndex(settings, projects);
         co_return {projects};

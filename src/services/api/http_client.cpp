@@ -183,6 +183,7 @@ private:
         case QNetworkReply::HostNotFoundError: return u"Servern "_s + m_request.url.host() + u" hittades inte."_s;
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::ContentReSendError: return u"Anslutningen till servern bröts."_s;
+        case QNetworkReply::TimeoutError: return u"Servern svarade inte i tid."_s;
         default: return u"Nätverksfel: "_s + m_reply->errorString();
         }
     }

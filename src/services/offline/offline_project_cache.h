@@ -18,6 +18,10 @@ struct ProjectContent {
 /// Asks for all of it at once, waits for every answer, and fails with the failure that came first.
 Task<ProjectContent> readProject(ProjectsApi server, Id projectId, QString journalQuery = {});
 
+/// How long a read that has a read copy to fall back on waits for the server. One that has stopped answering would
+/// otherwise hold the copy back for good; past this the read counts as failed, and the health check decides.
+inline constexpr std::chrono::milliseconds readCopyPatience = 30s;
+
 struct CachedProjectSnapshot : ProjectContent {
     Timestamp fetchedAt; ///< in local time
 };

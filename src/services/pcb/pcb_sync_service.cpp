@@ -4,6 +4,7 @@
 #include "core/lists.h"
 #include "core/sha256.h"
 #include "core/text.h"
+#include "platform/clock.h"
 #include "services/pcb/pcb_repository.h"
 #include "services/pcb/pcb_sync_state.h"
 #include "services/pcb/pcb_wire_board.h"
@@ -13,6 +14,10 @@
 namespace dizur {
 
 namespace {
+
+/// A server that accepts the connection and never answers would hold the sync, and with it the workspace, for good.
+/// Only the two reads that begin a run are limited: a write is never given up on, since its outcome would be unknown.
+constexpr auto readPatience = 30s;
 
 QSet<Id>& activeProjects()
 {
@@ -63,13 +68,13 @@ private:
 
 Task<PcbSyncReport> SyncRun::run()
 {
-    const Json status = co_await m_server.pcbSyncStatus(m_projectId);
+    const Json status = co_await withTimeout(m_server.pcbSyncStatus(m_projectId), readPatience);
     if (!status["enabled"].isTrue() || status["schemaVersion"] != 1)
         throw Error::state(u"Serverns PCB-API har en annan version. Ingen synk utförd."_s);
     co_await inBackground([this] { readStore(); });
 
     Json revisions = Json::object();
-    for (const Json& item : co_await m_server.pcbSyncListBoards(m_projectId)) {
+    for (const Json& item : co_await withTimeout(m_server.pcbSyncListBoards(m_projectId), readPatience)) {
         if (const QString id = item["boardId"].text(); isCanonicalUuid(id) && item["revision"].isInt())
             revisions.set(id, item["revision"]);
     }

@@ -1,13 +1,13 @@
 #include "widgets/kit/theme.h"
 
 #include "core/text.h"
+#include "widgets/kit/qt_texts.h"
 #include "widgets/kit/workshop_style.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QToolTip>
-#include <QTranslator>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -71,23 +71,6 @@ QColor blend(QRgb light, QRgb deep)
     const auto mix = [&](int (*channel)(QRgb)) { return qRound(std::lerp(channel(light), channel(deep), darkness)); };
     return {mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha)};
 }
-
-/// The right-click menu of text fields is Qt's own.
-class EditMenuTexts : public QTranslator {
-public:
-    using QTranslator::QTranslator;
-
-    bool isEmpty() const override { return false; }
-
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        static const QHash<QByteArray, QString> texts = {{"&Undo", u"Ångra"_s}, {"&Redo", u"Gör om"_s},
-            {"Cu&t", u"Klipp ut"_s}, {"&Copy", u"Kopiera"_s}, {"&Paste", u"Klistra in"_s}, {"Delete", u"Ta bort"_s},
-            {"Select All", u"Markera allt"_s}};
-        const std::string_view owner = context;
-        return owner == "QLineEdit" || owner == "QWidgetTextControl" ? texts.value(source) : QString();
-    }
-};
 
 /// For the widgets that Qt paints itself: text editors, their menus and tooltips.
 void applyPalette()
@@ -160,7 +143,7 @@ void WorkshopTheme::install()
         return;
     for (const char* name : {"Roboto-Regular", "Roboto-Medium", "Roboto-Bold", "MaterialIcons-Regular"})
         QFontDatabase::addApplicationFont(u":/fonts/%1.ttf"_s.arg(QLatin1StringView(name)));
-    QApplication::installTranslator(new EditMenuTexts(qApp));
+    QApplication::installTranslator(qtTexts(qApp));
     QApplication::setStyle(new WorkshopStyle);
     QApplication::setFont(font());
     QToolTip::setFont(font(12));
