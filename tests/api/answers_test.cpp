@@ -138,6 +138,19 @@ TEST_F(AnswersTest, ResultsArePickedOutOfTheAnswer)
     EXPECT_EQ(await(api.documents().technicalDocumentDetail(7, 1))["title"], "Låda");
 }
 
+TEST_F(AnswersTest, AFileLongerThanExpectedIsNotSavedWhole)
+{
+    // A wrong file would otherwise take disk space that the caller never checked for.
+    const QByteArray body(8 << 20, '%');
+    answer(ServerAnswer::bytes(body, "application/pdf"));
+    const QString path = sandbox.path("d.pdf");
+    await(api.documents().technicalDocumentBytes(7, 1, path, 10));
+    EXPECT_GT(fileSize(path), 10);
+    EXPECT_LT(fileSize(path), body.size());
+    await(api.documents().technicalDocumentBytes(7, 1, path, body.size()));
+    EXPECT_EQ(readFile(path), body);
+}
+
 TEST_F(AnswersTest, AiValuesAreReadPageByPageUpToALimit)
 {
     qsizetype total = 0;

@@ -2,6 +2,8 @@
 #include "stored_sessions.h"
 #include "support/crash_test.h"
 
+#include <QFile>
+
 namespace dizur {
 
 class SessionStore : public testing::Test {
@@ -20,6 +22,11 @@ TEST_F(SessionStore, ListsOnlySessionFilesByTitleAndFailsOnADamagedOne)
     for (const QString& name : QStringList{id + ".json.bak", id + ".json.tmp", "notes.json", "F" + id.mid(1) + ".json"})
         writeFile(joinPath(store.folder(), name), "?");
     writeFile(sessionPath(id), SessionFile::of(1, false, sessionCalled("Annat id")).json().toUtf8());
+    // A link is not a session file of this project, even when what it points to reads as one.
+    const DiagnosticSession elsewhere = sessionCalled("Länkad");
+    const QString outside = sandbox.path("outside.json");
+    writeFile(outside, SessionFile::of(1, false, elsewhere).json().toUtf8());
+    ASSERT_TRUE(QFile::link(outside, sessionPath(elsewhere.id())));
     EXPECT_EQ(mapped(storedSessions(), [](const SessionFile& file) { return file.session().title(); }),
         (QStringList{"", "Zener", "brum", "åska"}));
 

@@ -199,8 +199,30 @@ TEST(PcbSyncCrash, KilledAtAnyStepOfADownloadTheStoreIsWhole)
         crash.run(sandbox);
         ASSERT_EQ(storedBoards().size(), 1);
         EXPECT_TRUE(storedBoards().at(0).name() == u"Ny" || !crash.finished());
-        await(service.sync());
+        EXPECT_EQ(await(service.sync()).conflicts, 0);
         EXPECT_EQ(readFile(storedBoards().at(0).photo(PcbSide::Front).value()), samplePng());
+        EXPECT_EQ(await(service.sync()).unchanged, 1);
+    }
+}
+
+TEST(PcbSyncCrash, KilledAtAnyStepOfAnUploadTheNextSyncFinishesIt)
+{
+    CrashTest crash([] { await(PcbSyncService(ApiService(*Preferences::get().getString("url")), pcbProject).sync()); });
+    while (crash.hasStepsLeft()) {
+        Sandbox sandbox;
+        SampleWorkshop workshop(SampleWorkshop::Content::Empty);
+        const PcbSyncService service(ApiService(workshop.signIn()), pcbProject);
+        sandbox.preferences.set("url", workshop.url());
+        const PcbBoard board = photographedBoard("Nätdel");
+        storeBoards({board});
+
+        crash.run(sandbox);
+        const PcbSyncReport report = await(service.sync());
+        EXPECT_EQ(report.conflicts, 0) << report.messages.join(u' ').toStdString();
+        EXPECT_EQ(await(service.sync()).unchanged, 1);
+        ASSERT_EQ(workshop.table("pcb_boards").rows.size(), 1);
+        EXPECT_EQ(workshop.table("pcb_boards").rows.at(0)["board"]["name"], "Nätdel");
+        EXPECT_EQ(storedBoards(), QList{board});
     }
 }
 

@@ -288,9 +288,10 @@ Task<QByteArray> ApiRequest::bytes() const
     co_return (co_await accepted(*this)).body;
 }
 
-Task<> ApiRequest::saveTo(const QString& path)
+Task<> ApiRequest::saveTo(const QString& path, std::optional<qint64> maxBytes)
 {
     m_http.saveTo = path;
+    m_http.bodyLimit = maxBytes;
     // Left to finish unobserved, it would go on writing where the caller has already cleaned up.
     if (m_timeout)
         m_http.totalLimit = std::exchange(m_timeout, std::nullopt);

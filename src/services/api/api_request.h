@@ -76,7 +76,8 @@ public:
 
     Task<> done() const;
     Task<QByteArray> bytes() const;
-    Task<> saveTo(const QString& path);
+    /// Writing stops once the file is longer than `maxBytes`; the caller tells by its size.
+    Task<> saveTo(const QString& path, std::optional<qint64> maxBytes = std::nullopt);
     /// Large answers are parsed on a worker thread.
     Task<Json> json() const;
     Task<Json> object() const;

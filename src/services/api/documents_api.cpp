@@ -40,12 +40,13 @@ Task<Json> DocumentsApi::technicalDocumentDetail(Id workshop, Id document) const
         .object();
 }
 
-Task<> DocumentsApi::technicalDocumentBytes(Id workshop, Id document, const QString& targetPath) const
+Task<> DocumentsApi::technicalDocumentBytes(
+    Id workshop, Id document, const QString& targetPath, qint64 expectedSize) const
 {
     return read("/api/workshops/{}/documents/{}/file", {workshop, document})
         .timeout(120s)
         .fallback(u"PDF kunde inte hämtas"_s)
-        .saveTo(targetPath);
+        .saveTo(targetPath, expectedSize);
 }
 
 Task<Json> DocumentsApi::technicalDocumentPageText(Id workshop, Id document, const QString& sha256) const

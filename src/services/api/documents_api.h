@@ -21,8 +21,8 @@ public:
     /// A page of at most 50, with `items` and `next_offset`.
     Task<Json> searchTechnicalDocuments(Id workshop, const QString& text, qint64 offset) const;
     Task<Json> technicalDocumentDetail(Id workshop, Id document) const;
-    /// Streams the PDF into a file.
-    Task<> technicalDocumentBytes(Id workshop, Id document, const QString& targetPath) const;
+    /// Streams the PDF into a file, and stops once it is longer than the size that the caller expects.
+    Task<> technicalDocumentBytes(Id workshop, Id document, const QString& targetPath, qint64 expectedSize) const;
     Task<Json> technicalDocumentPageText(Id workshop, Id document, const QString& sha256) const;
     Task<Json> technicalDocumentPageTextVersion(Id workshop, Id document, const QString& sha256) const;
 

@@ -162,6 +162,8 @@ private:
             m_request.onSaved(m_file.pos(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             stateChanged();
         }
+        if (m_request.bodyLimit && m_file.pos() > *m_request.bodyLimit)
+            m_ended.complete();
     }
 
     void finish()

@@ -33,7 +33,7 @@ struct HttpRequest {
     /// The same, counted anew from the headers and from every piece of the body.
     std::optional<std::chrono::milliseconds> idleLimit;
 
-    /// Reading stops once the body of a 200 answer is longer than this; the caller tells by its size.
+    /// Reading stops once the body of a 200 answer, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept.
     QString saveTo;

@@ -33,7 +33,7 @@ QList<SessionFile> listSessions(const QString& folder)
     QList<SessionFile> files;
     for (const FolderEntry& entry : listFolder(createFolder(folder))) {
         const QString id = baseNameWithoutExtension(entry.name);
-        if (extension(entry.name) != fileExtension || !isCanonicalUuid(id))
+        if (entry.type != PathType::File || extension(entry.name) != fileExtension || !isCanonicalUuid(id))
             continue;
         if (const auto file = readSession(entry.path); file && file->session().id() == id)
             files.append(*file);

@@ -117,7 +117,7 @@ Task<bool> DocumentWriter::download(Id owner, DocumentVersion version, qint64 si
         co_return false;
     const TempFolder staging(m_folder->path(), u".download-"_s);
     const QString staged = staging.file(u"original.pdf"_s);
-    co_await m_api.documents().technicalDocumentBytes(owner, version.id, staged);
+    co_await m_api.documents().technicalDocumentBytes(owner, version.id, staged, size);
     if (!m_isCurrent())
         co_return false;
     co_await requireIntactPdf(staged, version.sha256, size);

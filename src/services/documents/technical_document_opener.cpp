@@ -20,7 +20,7 @@ Task<bool> TechnicalDocumentOpener::open(ApiService api, DocumentVersion version
 
     TempFolder folder(Folders::get().temporary(), u"dizur_document_"_s);
     const QString path = folder.file(u"dokument.pdf"_s);
-    co_await api.documents().technicalDocumentBytes(ownerId, version.id, path);
+    co_await api.documents().technicalDocumentBytes(ownerId, version.id, path, size);
     if (!isCurrent())
         co_return false;
     co_await requireIntactPdf(path, version.sha256, size);

@@ -45,7 +45,8 @@ private:
     void readStore();
     void writeBoardsIfUntouched();
 
-    Task<> syncLocalBoard(qsizetype index, std::optional<qint64> serverRevision);
+    Task<> syncLocalBoard(qsizetype index, std::optional<qint64> serverRevision, bool mayRecord = true);
+    Task<bool> recordIfServerHasIt(PcbBoard board, QString fingerprint);
     Task<> fetchUnknownBoard(QString id);
     void addConflict(const QString& board, const QString& reason);
 
@@ -117,7 +118,7 @@ void SyncRun::writeBoardsIfUntouched()
     m_listFingerprint = pcbFingerprint(list);
 }
 
-Task<> SyncRun::syncLocalBoard(qsizetype index, std::optional<qint64> serverRevision)
+Task<> SyncRun::syncLocalBoard(qsizetype index, std::optional<qint64> serverRevision, bool mayRecord)
 {
     const PcbBoard board = m_boards.at(index);
     const QString name = board.name(board.id());
@@ -125,9 +126,12 @@ Task<> SyncRun::syncLocalBoard(qsizetype index, std::optional<qint64> serverRevi
     const auto entry = m_state->entry(board.id());
     const bool changedHere = !entry || entry->hasLocalChanges(fingerprint);
     const bool changedThere = entry && entry->revision() != serverRevision;
+    const bool unrecorded = serverRevision && (!entry || (changedHere && changedThere));
 
     if (entry && !serverRevision) {
         addConflict(name, u": fanns tidigare på servern, saknas nu. Ingen återskapning."_s);
+    } else if (mayRecord && unrecorded && co_await recordIfServerHasIt(board, fingerprint)) {
+        co_await syncLocalBoard(index, serverRevision, false);
     } else if (serverRevision && !entry) {
         addConflict(name, u": samma ID finns redan på servern. Ingen överskrivning."_s);
     } else if (changedHere && changedThere) {
@@ -145,6 +149,58 @@ Task<> SyncRun::syncLocalBoard(qsizetype index, std::optional<qint64> serverRevi
     } else {
         addConflict(name, u": kretskortet försvann från servern under synk."_s);
     }
+}
+
+/// A sync that was stopped between an exchange and its record in the state leaves a board that looks changed on both
+/// sides, or unknown here, while the server holds exactly this board or its claim. Only then is the exchange recorded
+/// after all, and the board is looked at again.
+Task<bool> SyncRun::recordIfServerHasIt(PcbBoard board, QString fingerprint)
+{
+    const QString id = board.id();
+    const auto message = co_await m_server.pcbSyncGetBoard(m_projectId, id);
+    if (!message || (*message)["boardId"] != id || !(*message)["revision"].isInt())
+        co_return false;
+    const qint64 revision = (*message)["revision"].asInt();
+    const PcbWireBoard theirs((*message)["board"]);
+    PcbSyncEntry entry = m_state->entry(id).value_or(PcbSyncEntry::unsent());
+    if (theirs.isPlaceholder()) {
+        // The claim that this computer made for the board, before its upload began.
+        if (m_state->entry(id) || PcbWireBoard::placeholder(board) != theirs)
+            co_return false;
+        entry.markPending(revision);
+        co_await m_state->save(id, entry);
+        co_return true;
+    }
+
+    // The photos that the server has and this computer has too, by their content.
+    for (const QString& assetId : theirs.assetIds()) {
+        if (!isCanonicalUuid(assetId))
+            co_return false;
+        if (const QString fetched = joinPath(m_repository.photoFolder(id), u"server_"_s + assetId + u".jpg"_s);
+            fileExists(fetched))
+            entry.addAsset(co_await digestOf(fetched), assetId);
+    }
+    QStringList paths;
+    bool wellFormed = true;
+    try {
+        paths = PcbWireBoard::photoPaths(board);
+    } catch (const Error&) {
+        wellFormed = false;
+    }
+    if (!wellFormed)
+        co_return false;
+    QHash<QString, QString> assetIds;
+    for (const QString& path : std::as_const(paths)) {
+        const auto assetId = fileExists(path) ? entry.assetId(co_await digestOf(path)) : std::nullopt;
+        if (!assetId)
+            co_return false;
+        assetIds.insert(path, *assetId);
+    }
+    if (PcbWireBoard::of(board, assetIds) != theirs)
+        co_return false;
+    entry.markSynced(revision, fingerprint);
+    co_await m_state->save(id, entry);
+    co_return true;
 }
 
 Task<> SyncRun::fetchUnknownBoard(QString id)
