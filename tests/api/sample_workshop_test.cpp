@@ -60,4 +60,17 @@ TEST_F(SampleWorkshopTest, KeepsAProjectsJournalAndPictures)
     EXPECT_EQ(await(projects.projectImageBytes(project, image["id"].asInt())), samplePng());
 }
 
+TEST_F(SampleWorkshopTest, KeepsTheVideoFolderAndMovesItsVideosWhenAsked)
+{
+    const WorkshopApi workshopApi = api.workshop();
+    await(api.projects().uploadProjectVideo(1, sandbox.makeFile("a.mp4", "video")));
+    const Json before = await(workshopApi.videoStorageSettings());
+    EXPECT_EQ(before["video_count"], 1);
+    EXPECT_EQ(before["video_bytes"], 5);
+
+    EXPECT_EQ(await(workshopApi.updateVideoStorageSettings("/mnt/video", false))["moved"], 0);
+    EXPECT_EQ(await(workshopApi.updateVideoStorageSettings(" /mnt/arkiv ", true))["moved"], 1);
+    EXPECT_EQ(await(workshopApi.videoStorageSettings())["root_path"], "/mnt/arkiv");
+}
+
 } // namespace dizur

@@ -1,4 +1,5 @@
 #include "driver/ui_test.h"
+#include "sample/sample_workshop.h"
 #include "screens/media/video_storage_screen.h"
 #include "services/media/video_library_service.h"
 #include "support/fake_camera.h"
@@ -172,6 +173,17 @@ TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
     EXPECT_EQ(server.last(write).json, R"({"root_path": "E:\\Video", "migrate_existing": true})"_json);
     sandbox.clock.advance(4s);
     snap(u"video_storage"_s);
+}
+
+TEST_F(VideoScreens, TheSampleWorkshopKeepsTheServersFolder)
+{
+    SampleWorkshop workshop;
+    show<VideoStorageScreen>(workshop.signIn());
+    type("Videorot på servern", " /mnt/video ");
+    click("Spara servermapp");
+    see("Servermapp för nya videor sparad.");
+    show<VideoStorageScreen>(workshop.signIn());
+    EXPECT_EQ(valueOf("Videorot på servern"), "/mnt/video");
 }
 
 } // namespace dizur

@@ -13,8 +13,21 @@ void addRoutes(SampleWorkshop& workshop)
         [budget](const ServerRequest& request) { return budget->merge(request.json); });
     workshop.on(
         "GET /api/dizur/windows/latest", Json::object({{"version", build::version}, {"download_url", "/dizur.zip"}}));
-    workshop.on("GET /api/projects/video-storage/settings",
-        R"({"root_path": "/srv/dizur/video", "video_bytes": 0, "free_bytes": 250000000000})"_json);
+    const auto videoRoot = std::make_shared<QString>(u"/srv/dizur/video"_s);
+    workshop.on("GET /api/projects/video-storage/settings", [&workshop, videoRoot](const ServerRequest&) {
+        const JsonList& videos = workshop.table("project_videos").rows;
+        qint64 bytes = 0;
+        for (const Json& video : videos)
+            bytes += video["file_size_bytes"].asInt();
+        return Json::object({{"root_path", *videoRoot}, {"video_count", videos.size()}, {"video_bytes", bytes},
+            {"free_bytes", 250000000000}});
+    });
+    // Every video lives under the one root, so moving them moves them all.
+    workshop.on("PUT /api/projects/video-storage/settings", [&workshop, videoRoot](const ServerRequest& request) {
+        *videoRoot = request.json["root_path"].asString();
+        const bool move = request.json["migrate_existing"].isTrue();
+        return Json::object({{"moved", move ? workshop.table("project_videos").rows.size() : 0}});
+    });
     workshop.on("GET /api/projects/dummies/contributions", Json::array());
 }
 

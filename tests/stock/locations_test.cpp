@@ -24,6 +24,43 @@ TEST_F(LocationsTest, ARefusalIsShownAndReloadsNothing)
     EXPECT_EQ(workshop.count(lotList), 1);
 }
 
+TEST_F(LocationsTest, ARefusedNewRenamedOrMovedPlaceKeepsItsDialogWithWhatWasTyped)
+{
+    const ServerAnswer refusal = ServerAnswer::error(500, "Databasen är låst.");
+    workshop.once("POST /api/workshops/7/locations", refusal);
+    openStock("locations");
+    click("Nytt förvaringsställe / toppnod");
+    type("Namn", "Källaren");
+    select("Typ", "Skåp");
+    click("Skapa");
+    see(containing(u"Databasen är låst."_s));
+    EXPECT_EQ(valueOf("Namn"), "Källaren");
+    EXPECT_EQ(valueOf("Typ"), "Skåp");
+    click("Skapa");
+    seeGone("Namn");
+    see("Källaren");
+    EXPECT_EQ(workshop.count("POST /api/workshops/7/locations"), 2);
+
+    workshop.once("PATCH /api/locations/3", refusal);
+    fromMenuOf("Låda 2", "Byt namn…");
+    type("Namn", "Låda 9");
+    click("Spara");
+    see(containing(u"Databasen är låst."_s));
+    EXPECT_EQ(valueOf("Namn"), "Låda 9");
+    click("Spara");
+    seeGone("Namn");
+    see("Låda 9");
+
+    workshop.once("PATCH /api/locations/3", refusal);
+    fromMenuOf("Låda 9", "Flytta till…");
+    click("Fortsätt");
+    click("Flytta");
+    see(containing(u"Databasen är låst."_s));
+    click("Flytta");
+    seeGone("Flytta placering?");
+    EXPECT_EQ(workshop.last("PATCH /api/locations/3").json, R"({"parent_id": null})"_json);
+}
+
 TEST_F(LocationsTest, ALocationCannotBeDroppedIntoItselfButMovesToTheTopByDialog)
 {
     openStock("locations");

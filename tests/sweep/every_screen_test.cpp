@@ -67,9 +67,6 @@ const QMap<QString, QList<Target>> formSteps = {
 /// Reads whose failure the screen leaves unsaid: the section that they fill stays hidden.
 const QStringList silentReads = {"/api/projects/dummies/contributions"};
 
-/// Dialogs that close as soon as they are accepted, before their write is sent, so that a refusal shows in a snack bar.
-const QStringList closedBeforeTheWrite = {"Nytt förvaringsställe / toppnod"};
-
 /// What the stand-in server says when it refuses a request.
 const QString refusal = u"Provservern vägrar."_s;
 
@@ -251,7 +248,7 @@ protected:
         if (writeRequests() == before)
             return;
         EXPECT_TRUE(showsFailure()) << "no message after a refused write. Shown: " << shownTexts().join(" | ");
-        if (pressed.typed.isEmpty() || closedBeforeTheWrite.contains(button.text))
+        if (pressed.typed.isEmpty())
             return;
         EXPECT_EQ(place(), pressed.shown) << "the form closed though its write was refused";
         if (place() == pressed.shown) {

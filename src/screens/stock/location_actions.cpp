@@ -12,7 +12,8 @@ QStringList locationKinds()
     return {u"Skåp"_s, u"Hylla"_s, u"Låda"_s, u"Fack"_s, u"Påse"_s, u"Ask"_s, u"Förvaringsställe"_s, u"Annat"_s};
 }
 
-Task<bool> askForName(Surface& opener, QString title, QString& name, QString accept, View more = {})
+/// Saves before it closes, so that a refusal shows in the dialog and keeps what was typed.
+Task<bool> askForName(Surface& opener, QString title, QString& name, QString accept, Action save, View more = {})
 {
     return ask(opener,
         {
@@ -20,6 +21,7 @@ Task<bool> askForName(Surface& opener, QString title, QString& name, QString acc
             .content = column({textField(u"Namn"_s, name).selectsOnFocus().autofocus(), more}).gap(12),
             .accept = accept,
             .canAccept = [&name] { return !isBlank(name); },
+            .onAccept = std::move(save),
             .acceptsOnEnter = true,
             .width = 430,
         });
@@ -64,16 +66,16 @@ Task<> createLocation(StockContext stock, std::optional<Id> parentId)
     const QString title = parentId ? u"Ny underplacering"_s : u"Nytt förvaringsställe"_s;
     QString name;
     QString kind = parentId ? u"Fack"_s : u"Förvaringsställe"_s;
-    if (co_await askForName(
-            stock.page, title, name, u"Skapa"_s, dropdown(u"Typ"_s, kind, textOptions(locationKinds()))))
-        co_await stock.model.createLocation(trim(name), kind, parentId);
+    const auto save = [&] { return stock.model.createLocation(trim(name), kind, parentId); };
+    co_await askForName(
+        stock.page, title, name, u"Skapa"_s, save, dropdown(u"Typ"_s, kind, textOptions(locationKinds())));
 }
 
 Task<> renameLocation(StockContext stock, Location location)
 {
     QString name = location.name();
-    if (co_await askForName(stock.page, u"Byt namn på placering"_s, name, u"Spara"_s))
-        co_await stock.model.updateLocation(location.id(), {.name = trim(name), .parentId = {}});
+    const auto save = [&] { return stock.model.updateLocation(location.id(), {.name = trim(name), .parentId = {}}); };
+    co_await askForName(stock.page, u"Byt namn på placering"_s, name, u"Spara"_s, save);
 }
 
 Task<> moveLocationDialog(StockContext stock, Location location)
@@ -94,9 +96,16 @@ Task<> moveLocation(StockContext stock, Location location, std::optional<Id> new
 {
     if (newParentId && stock.model.catalog().locations().descendantIds(location.id()).contains(*newParentId))
         co_return stock.page.showMessage(u"En placering kan inte flyttas in i sig själv eller sin underplacering."_s);
-    const QString question = moveQuestion(stock.model.catalog(), location, newParentId);
-    if (co_await confirm(stock.page, u"Flytta placering?"_s, question, u"Flytta"_s))
-        co_await stock.model.updateLocation(location.id(), {.name = {}, .parentId = newParentId, .setParent = true});
+    const auto move = [&] {
+        return stock.model.updateLocation(location.id(), {.name = {}, .parentId = newParentId, .setParent = true});
+    };
+    co_await ask(stock.page,
+        {
+            .title = u"Flytta placering?"_s,
+            .message = moveQuestion(stock.model.catalog(), location, newParentId),
+            .accept = u"Flytta"_s,
+            .onAccept = move,
+        });
 }
 
 Task<> deleteLocation(StockContext stock, Location location)

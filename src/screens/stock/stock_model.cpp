@@ -195,14 +195,14 @@ QString StockModel::lastLocationPath() const
 
 Task<> StockModel::createLocation(QString name, QString kind, std::optional<Id> parentId)
 {
-    if (co_await succeeds(m_store->createLocation(name, kind, parentId)))
-        co_await load();
+    co_await m_store->createLocation(name, kind, parentId);
+    co_await load();
 }
 
 Task<> StockModel::updateLocation(Id id, LocationChange change)
 {
-    if (co_await succeeds(m_store->updateLocation(id, change)))
-        co_await load();
+    co_await m_store->updateLocation(id, change);
+    co_await load();
 }
 
 Task<> StockModel::deleteLocation(Id id)

@@ -58,6 +58,7 @@ public:
     std::optional<Id> lastLocationId() const { return m_lastLocationId; }
     QString lastLocationPath() const;
 
+    /// These two fail when the place was not changed, so that the form that asked for the change can stay open.
     Task<> createLocation(QString name, QString kind, std::optional<Id> parentId);
     Task<> updateLocation(Id id, LocationChange change);
     Task<> deleteLocation(Id id);
