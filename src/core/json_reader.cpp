@@ -144,6 +144,7 @@ private:
         const size_t wholeEnd = m_at;
         if (skip('.'))
             digits();
+        const size_t mantissaEnd = m_at;
         if (skip('e') || skip('E')) {
             if (!skip('+'))
                 skip('-');
@@ -154,10 +155,26 @@ private:
         if (qint64 whole = 0; m_at == wholeEnd && std::from_chars(begin, end, whole).ec == std::errc())
             return whole;
         double real = 0;
-        const bool mayBeTooSmall = m_text.substr(wholeEnd, m_at - wholeEnd).find('-') != std::string_view::npos;
-        if (std::from_chars(begin, end, real).ec != std::errc() && !mayBeTooSmall)
+        const std::string_view mantissa = m_text.substr(from, mantissaEnd - from);
+        const std::string_view exponent = m_text.substr(mantissaEnd, m_at - mantissaEnd);
+        if (std::from_chars(begin, end, real).ec != std::errc() && !isBelowRange(mantissa, exponent))
             fail();
         return real;
+    }
+
+    /// Whether a number out of a double's range lies below it, and so reads as zero, rather than above it.
+    static bool isBelowRange(std::string_view mantissa, std::string_view exponent)
+    {
+        const size_t point = std::min(mantissa.find('.'), mantissa.size());
+        // The power of ten of the first significant digit is enough: the range ends hundreds of powers from one.
+        const qint64 order = qint64(point) - qint64(mantissa.find_first_of("123456789"));
+        int power = 0;
+        if (!exponent.empty()) {
+            exponent.remove_prefix(exponent[1] == '+' ? 2 : 1);
+            if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), power).ec != std::errc())
+                return exponent.starts_with('-');
+        }
+        return order + power < 0;
     }
 
     /// The spelling up to the closing quote. Notes what decode() must do with it.

@@ -23,17 +23,22 @@ TEST(Json, ReadsTheEdgesOfTheGrammar)
 {
     const std::pair<const char*, const char*> accepted[] = {
         {"\xEF\xBB\xBF [ -0.5 , 1E+2 , 0 ]\r\n", "[-0.5,100.0,0]"},
-        {"[9223372036854775807,9223372036854775808,1e-999]", "[9223372036854775807,9223372036854776000.0,0.0]"},
+        {"[9223372036854775807,9223372036854775808,1e-999,1e-99999999999]",
+            "[9223372036854775807,9223372036854776000.0,0.0,0.0]"},
         {R"(["\u00E5\/\ud83d\ude00","\ud83d","\\"])", R"(["å/😀","\ud83d","\\"])"},
         {R"({"a":1,"\u0061":2,"":{}})", R"({"a":2,"":{}})"},
         {"[\"\xEF\xBB\xBFx\"]", "[\"\xEF\xBB\xBFx\"]"},
     };
     for (const auto& [text, written] : accepted)
         EXPECT_EQ(Json::parse(text).toUtf8(), written);
-    for (const char* text :
-        {"01", "-", "1.", ".5", "+1", "1e", "1e999", "nul", "\"a", "\"a\\", "\"\t\"", "\"\\x\"", "\"\\u12\"",
-            "\"\\u+123\"", "\"\\\xC3\xA5\"", "\"\xC3\"", "\"\xED\xA0\x80\"", "{\"a\"}", "{\"a\":1,}", "{a:1}", "[1 2]"})
+    for (const char* text : {"01", "-", "1.", ".5", "+1", "1e", "1e999", "1e99999999999", "nul", "\"a", "\"a\\",
+             "\"\t\"", "\"\\x\"", "\"\\u12\"", "\"\\u+123\"", "\"\\\xC3\xA5\"", "\"\xC3\"", "\"\xED\xA0\x80\"",
+             "{\"a\"}", "{\"a\":1,}", "{a:1}", "[1 2]"})
         EXPECT_FALSE(Json::tryParse(text)) << text;
+    // Beyond the range of a double, the long digits decide, and not only the exponent's sign.
+    const QByteArray zeros(400, '0');
+    EXPECT_FALSE(Json::tryParse("1" + zeros + "e-1"));
+    EXPECT_EQ(Json::parse("0." + zeros + "1e2").toUtf8(), "0.0");
 }
 
 TEST(Json, ComparesByValue)
