@@ -1,5 +1,7 @@
 #include "core/files.h"
 
+#include "core/text.h"
+
 #include <QDir>
 
 namespace dizur {
@@ -52,6 +54,12 @@ QString baseNameWithoutExtension(const QString& path)
 {
     const QString name = baseName(path);
     return name.chopped(extension(name).size());
+}
+
+QString portableFileName(QString name)
+{
+    static const QRegularExpression unsafe = pattern(uR"([<>:/|?*"\\\x00-\x1F])");
+    return name.replace(unsafe, u"_"_s);
 }
 
 bool isSamePath(const QString& left, const QString& right)

@@ -71,11 +71,17 @@ TEST_F(VideoLibrary, LeavesDamagedAndForeignSidecarsOutOfTheList)
         good.toJson().with("duration_ms", "lång").toUtf8(),
         good.toJson().with("local_path", m_sandbox.path(u"borta.mp4"_s)).toUtf8(),
         good.toJson().with("local_path", "").toUtf8(),
+        good.toJson().toUtf8(),
+        good.toJson().with("local_path", m_sandbox.makeFile(u"privat.docx"_s, "mine")).toUtf8(),
     };
     for (const QByteArray& sidecar : unlisted) {
         writeFile(videoSidecarPath(good.localPath + u"2"_s), sidecar);
         EXPECT_EQ(contents().size(), 1) << sidecar.toStdString();
     }
+
+    // A move takes the videos along, and leaves the file that the copied sidecar names where it is.
+    EXPECT_EQ(await(Library::setLocalRoot(m_sandbox.path(u"disk"_s), true)), 1);
+    EXPECT_EQ(readFile(m_sandbox.path(u"privat.docx"_s)), "mine");
 }
 
 TEST_F(VideoLibrary, DownloadsAServerVideoOnceAndNeverAsAProgram)

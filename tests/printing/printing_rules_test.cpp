@@ -36,8 +36,9 @@ TEST(ThreeDFiles, AreGroupedByTheirLastExtensionAndSavedUnderTheirLastName)
     for (const auto& [name, group] : groups)
         EXPECT_EQ(fileGroup(name), group) << name;
 
-    const QList<std::pair<QString, QString>> names = {
-        {"../../.bashrc", ".bashrc"}, {R"(C:\Start\a.bat)", "a.bat"}, {"a/..", "modell.stl"}, {"", "modell.stl"}};
+    const QList<std::pair<QString, QString>> names = {{"../../.bashrc", ".bashrc"}, {R"(C:\Start\a.bat)", "a.bat"},
+        {"a/..", "modell.stl"}, {"", "modell.stl"}, {"C:a.stl", "C_a.stl"}, {"a.stl:dold", "a.stl_dold"},
+        {"fil?*\x01.stl", "fil___.stl"}};
     for (const auto& [given, proposed] : names)
         EXPECT_EQ(file(1, given).saveName(), proposed);
 }

@@ -1,5 +1,6 @@
 #include "models/printing/three_d_file.h"
 
+#include "core/files.h"
 #include "core/text.h"
 
 namespace dizur {
@@ -50,9 +51,9 @@ QString ThreeDFile::sizeAndDigest() const
 
 QString ThreeDFile::saveName() const
 {
-    // Both separators, whatever this system uses: the name was given on another.
+    // Both separators, whatever this system uses: the name was given on another, where "C:a.stl" names no drive.
     const QString last = name().section(u'/', -1).section(u'\\', -1);
-    return last.isEmpty() || last == u"." || last == u".." ? u"modell.stl"_s : last;
+    return last.isEmpty() || last == u"." || last == u".." ? u"modell.stl"_s : portableFileName(last);
 }
 
 } // namespace dizur

@@ -1,5 +1,6 @@
 #include "models/projects/project_report_texts.h"
 
+#include "core/files.h"
 #include "core/lists.h"
 #include "core/text.h"
 #include "core/timestamp.h"
@@ -46,8 +47,7 @@ QString standInFor(char32_t character)
 
 QString fileName(const Project& project)
 {
-    static const QRegularExpression unsafe = pattern(uR"([<>:/|?*"\\\x00-\x1F])");
-    const QString name = collapseBlanks(trim(project.title()).replace(unsafe, u"_"_s));
+    const QString name = collapseBlanks(portableFileName(trim(project.title())));
     return trim(truncate(orElse(name, u"projekt"_s), 90)) + u"_projektrapport.pdf"_s;
 }
 

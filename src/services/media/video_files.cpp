@@ -39,7 +39,12 @@ std::optional<LocalWorkshopVideo> readVideoSidecar(const QString& sidecarPath)
     const Json json = Json::parse(readFile(sidecarPath));
     if (!json.isObject())
         return std::nullopt;
-    return LocalWorkshopVideo::fromJson(json, nowLocal());
+    // The video is the file beside its sidecar. A sidecar that names another file elsewhere, as one copied into the
+    // folder may, must not have that file played, moved or removed as a video.
+    LocalWorkshopVideo video = LocalWorkshopVideo::fromJson(json, nowLocal());
+    if (video.localPath.isEmpty() || !isSamePath(videoSidecarPath(video.localPath), sidecarPath))
+        return std::nullopt;
+    return video;
 }
 
 void writeVideoSidecar(const LocalWorkshopVideo& video)

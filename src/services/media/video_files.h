@@ -13,7 +13,8 @@ QString projectVideoFolder(const QString& root, Id projectId);
 QString videoSidecarPath(const QString& videoPath);
 bool isVideoSidecar(const QString& path);
 
-/// Nothing when the JSON is no object. Throws when the sidecar is damaged.
+/// Nothing when the JSON is no object or names a video other than the one beside it. Throws when the sidecar is
+/// damaged.
 std::optional<LocalWorkshopVideo> readVideoSidecar(const QString& sidecarPath);
 void writeVideoSidecar(const LocalWorkshopVideo& video);
 
