@@ -22,7 +22,8 @@ QString withStatus(const QString& text, int status);
 
 /// The description of one call to the workshop server, and its sending. Unless it says otherwise, the call carries the
 /// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
-/// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive.
+/// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive. A
+/// broken connection, a time-out and a 5xx answer leave the outcome unknown (Error::isOutcomeUnknown()).
 class ApiRequest {
 public:
     /// Throws what a refused answer means.
@@ -105,6 +106,8 @@ private:
     static Task<HttpAnswer> accepted(ApiRequest request);
 
     HttpRequest httpRequest() const;
+    /// Throws what the refused answer means.
+    [[noreturn]] void refuse(const HttpAnswer& answer) const;
     void beginPart(const char* name, const std::optional<QString>& fileName);
 
     QString m_baseUrl;

@@ -75,9 +75,9 @@ public:
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
         if (request.totalLimit)
-            m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(Error::timeout()); });
+            m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(unansweredTimeout()); });
         if (request.firstByteLimit)
-            m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(Error::timeout()); });
+            m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(unansweredTimeout()); });
         restartIdleTimer();
     }
 
@@ -131,7 +131,7 @@ private:
     void restartIdleTimer()
     {
         if (m_request.idleLimit)
-            m_idleTimer.once(*m_request.idleLimit, [this] { m_ended.fail(Error::timeout()); });
+            m_idleTimer.once(*m_request.idleLimit, [this] { m_ended.fail(unansweredTimeout()); });
     }
 
     void receive()
@@ -172,10 +172,27 @@ private:
         // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
         const auto error = m_reply->error();
         if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300)))
-            throw Error(transportText(), Error::Kind::Transport);
+            throw transportFailure();
         m_answer.contentType = m_reply->rawHeader("Content-Type");
         m_answer.location = m_reply->rawHeader("Location");
         m_ended.complete();
+    }
+
+    /// Only a connection that was never made leaves no doubt that the server did not carry the request out.
+    Error transportFailure() const
+    {
+        Error failure(transportText(), Error::Kind::Transport);
+        const auto code = m_reply->error();
+        if (code != QNetworkReply::ConnectionRefusedError && code != QNetworkReply::HostNotFoundError)
+            failure.setOutcomeUnknown();
+        return failure;
+    }
+
+    static Error unansweredTimeout()
+    {
+        Error failure = Error::timeout();
+        failure.setOutcomeUnknown();
+        return failure;
     }
 
     QString transportText() const
