@@ -66,6 +66,22 @@ TEST_F(HttpClientTest, AnAnswerThatIsCutShortIsATransportFailure)
         errorOf(api.projects().downloadProjectVideoToFile(1, 2, sandbox.path("v.mp4"))).kind(), Error::Kind::Transport);
 }
 
+TEST_F(HttpClientTest, ADownloadThatIsCutShortLeavesTheFileAsItWas)
+{
+    server.on(
+        "GET /**", ServerAnswer::bytes("half").withHeader("Content-Length", "8").withHeader("Connection", "close"));
+    const QString earlier = sandbox.makeFile("hämtat/fil", "tidigare");
+    const std::pair<const char*, std::function<Task<>()>> downloads[] = {
+        {"video", [&] { return api.projects().downloadProjectVideoToFile(1, 2, earlier); }},
+        {"document", [&] { return api.documents().technicalDocumentBytes(7, 1, earlier, 8); }},
+    };
+    for (const auto& [what, download] : downloads) {
+        EXPECT_EQ(errorOf(download()).kind(), Error::Kind::Transport) << what;
+        EXPECT_EQ(readFile(earlier), "tidigare") << what;
+        EXPECT_EQ(listFolder(parentPath(earlier)).size(), 1) << what;
+    }
+}
+
 TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)
 {
     server.on("GET /health", ServerAnswer::ok());

@@ -1,5 +1,6 @@
 #include "services/api/http_client.h"
 
+#include "core/files.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "services/api/upload_device.h"
@@ -91,6 +92,8 @@ public:
     Task<HttpAnswer> answer()
     {
         co_await m_ended.wait();
+        if (m_saved)
+            co_await inBackground([this] { m_saved->finish(); });
         m_answer.body = co_await joined(std::move(m_pieces));
         co_return std::move(m_answer);
     }
@@ -151,18 +154,15 @@ private:
 
     void save(const QByteArray& bytes)
     {
-        if (!m_file.isOpen()) {
-            QFileInfo(m_request.saveTo).dir().mkpath(u"."_s);
-            m_file.setFileName(m_request.saveTo);
-            m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        }
-        if (!m_file.isOpen() || m_file.write(bytes) != bytes.size())
-            throw Error::fileSystem(u"Filen kunde inte skrivas."_s, m_request.saveTo);
+        if (!m_saved)
+            m_saved =
+                std::make_unique<SafeFileWriter>(m_request.saveTo, ReplaceRule{.temporarySuffix = u".dizur-part"_s});
+        m_saved->write(bytes);
         if (m_request.onSaved) {
-            m_request.onSaved(m_file.pos(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+            m_request.onSaved(m_saved->size(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             stateChanged();
         }
-        if (m_request.bodyLimit && m_file.pos() > *m_request.bodyLimit)
+        if (m_request.bodyLimit && m_saved->size() > *m_request.bodyLimit)
             m_ended.complete();
     }
 
@@ -173,9 +173,21 @@ private:
         const auto error = m_reply->error();
         if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300)))
             throw Error(transportText(), Error::Kind::Transport);
+        // A server that stops half-way must not pass for one that had no more to send.
+        const qint64 received = m_saved ? m_saved->size() : m_received;
+        if (m_answer.status == 200 && received < declaredLength().value_or(0))
+            throw Error(u"Anslutningen till servern bröts."_s, Error::Kind::Transport);
         m_answer.contentType = m_reply->rawHeader("Content-Type");
         m_answer.location = m_reply->rawHeader("Location");
         m_ended.complete();
+    }
+
+    /// Unknown for a compressed body, which arrives here inflated.
+    std::optional<qint64> declaredLength() const
+    {
+        if (!m_reply->hasRawHeader("Content-Length") || m_reply->hasRawHeader("Content-Encoding"))
+            return std::nullopt;
+        return m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     }
 
     QString transportText() const
@@ -194,7 +206,7 @@ private:
     std::unique_ptr<UploadDevice> m_upload;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     QNetworkReply* m_reply = nullptr;
-    QFile m_file;
+    std::unique_ptr<SafeFileWriter> m_saved;
     Timer m_totalTimer;
     Timer m_firstByteTimer;
     Timer m_idleTimer;
