@@ -70,7 +70,7 @@ void Surface::showMessage(const QString& text, std::chrono::milliseconds duratio
         Window::current()->showSnack({text, duration});
 }
 
-void Surface::showMessage(const QString& text, const QString& actionLabel, Action action)
+void Surface::showMessage(const QString& text, const QString& actionLabel, Action action, bool untilDismissed)
 {
     if (!isShown() || !Window::current())
         return;
@@ -78,7 +78,7 @@ void Surface::showMessage(const QString& text, const QString& actionLabel, Actio
         if (self)
             perform(self, action);
     };
-    Window::current()->showSnack({text, 8s, actionLabel, ifStillShown});
+    Window::current()->showSnack({text, untilDismissed ? 0s : 8s, actionLabel, ifStillShown});
 }
 
 void Surface::onKey(QKeySequence key, Action action)

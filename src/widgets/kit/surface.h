@@ -31,7 +31,8 @@ public:
     void run(Task<> task) override;
     bool isShown() const override;
     void showMessage(const QString& text, std::chrono::milliseconds duration = std::chrono::seconds(4)) override;
-    void showMessage(const QString& text, const QString& actionLabel, Action action);
+    /// For 8 seconds, or with `untilDismissed` until the user acts on it or dismisses it.
+    void showMessage(const QString& text, const QString& actionLabel, Action action, bool untilDismissed = false);
 
     /// Shows a page or a dialog and resumes when it has closed: with an optional result if it is a PageOf or DialogOf.
     /// A surface that is already closed opens nothing, and gets no result.
@@ -101,6 +102,9 @@ public:
 
     /// Closes as the user's back or Escape does: only if mayClose() agrees. Tells whether it closed.
     Task<bool> requestClose();
+
+    /// Whether it holds what the user has typed or chosen and not yet saved, which closing it would discard.
+    virtual bool hasUnsavedInput() const { return false; }
 
 protected:
     /// The leave guard.
