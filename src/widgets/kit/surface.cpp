@@ -1,5 +1,6 @@
 #include "widgets/kit/surface.h"
 
+#include "widgets/kit/dialog.h"
 #include "widgets/kit/window.h"
 
 #include <QApplication>
@@ -126,6 +127,20 @@ Task<bool> Route::requestClose()
     if (agreed)
         close();
     co_return agreed;
+}
+
+Task<bool> Route::requestDismiss()
+{
+    if (m_asking)
+        co_return false;
+    if (hasUnsavedInput()) {
+        const auto alive = keepAlive();
+        const auto asking = m_asking.hold();
+        if (!co_await confirmDestructive(
+                *this, u"Kasta ändringarna?"_s, u"Det som inte har sparats går förlorat."_s, u"Kasta"_s))
+            co_return false;
+    }
+    co_return co_await requestClose();
 }
 
 void Route::onRetired()

@@ -100,10 +100,15 @@ public:
     /// Closes at once, with no result.
     void close();
 
-    /// Closes as the user's back or Escape does: only if mayClose() agrees. Tells whether it closed.
+    /// Closes as a button of its own does: only if mayClose() agrees. Tells whether it closed.
     Task<bool> requestClose();
 
-    /// Whether it holds what the user has typed or chosen and not yet saved, which closing it would discard.
+    /// Closes as Escape, a click outside or the back arrow do: as requestClose(), but what hasUnsavedInput() reports
+    /// is only discarded when the user agrees.
+    Task<bool> requestDismiss();
+
+    /// Whether it holds input that closing would lose. A dialog holds it while the user has changed the text of one of
+    /// its fields since it opened; a page, and anything else, says so itself.
     virtual bool hasUnsavedInput() const { return false; }
 
 protected:
