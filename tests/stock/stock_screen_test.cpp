@@ -139,6 +139,32 @@ TEST_F(StockScreenTest, AValuePastedWithAPlainUIsFoundInMicrofarad)
     EXPECT_FALSE(shows("Keramisk"));
 }
 
+TEST_F(StockScreenTest, ALocalPressChangesEveryFigureAndHitThatCountsIt)
+{
+    const auto store = WorkshopStore::of(local);
+    const StockLot relay = await(store->addInventory({.name = "Relä"}, 0));
+    await(store->addInventory({.name = "Säkring"}, 41));
+    openStock(local, "overview");
+    see(beside("Slut i lager", "1"));
+    click(beside("Relä", plus));
+    see(beside("Komponenter (st)", "42"));
+    see(beside("Slut i lager", "0"));
+
+    // Changed meanwhile in more than its quantity: the whole stock is read again.
+    await(store->updateInventory(relay.id(), {.name = "Relä", .category = "Relä"}));
+    click(beside("Relä", plus));
+    see(beside("Kategorier", "1"));
+    see(beside("Komponenter (st)", "43"));
+
+    openStock(local, "components");
+    click("Sök & filter");
+    select("Lager: alla", "Lågt saldo");
+    see("1 träff");
+    click(plus);
+    see("0 träffar");
+    EXPECT_EQ(await(store->listInventory()).first().quantity(), 3);
+}
+
 TEST_F(StockScreenTest, ACardLeadsToItsPageItsDatasheetsAndOnlyToWebLinks)
 {
     sample::addLot(workshop, R"({"name": "Fälla", "purchase_url": "file:///bin/sh"})"_json);
