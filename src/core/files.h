@@ -31,9 +31,6 @@ QString baseName(const QString& path);
 /// With its point, in the case it has: ".gz". Empty for "README" and for ".png".
 QString extension(const QString& path);
 QString baseNameWithoutExtension(const QString& path);
-/// A name given elsewhere, made one that names a file in the folder it is put in on every system: separators, a drive
-/// or stream colon, wildcards, quotes and control characters become "_".
-QString portableFileName(QString name);
 /// Compare normalised absolute paths, ignoring case on Windows. A folder is not inside itself.
 bool isSamePath(const QString& left, const QString& right);
 bool isInside(const QString& folder, const QString& path);
