@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "platform/clock.h"
+#include "services/api/certificate_refusal.h"
 #include "services/api/upload_device.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,9 @@ public:
         });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
+        // Why Qt refuses the certificate, told before the exchange ends. Nothing ever ignores these.
+        connect(
+            m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
         if (request.totalLimit)
             m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(Error::timeout()); });
         if (request.firstByteLimit)
@@ -123,6 +127,9 @@ private:
             return;
         try {
             (this->*step)();
+        } catch (const Error&) {
+            // Kept whole, so that a caller can tell a refused certificate.
+            m_ended.fail(std::current_exception());
         } catch (const std::exception&) {
             m_ended.fail(Error::current());
         }
@@ -171,10 +178,14 @@ private:
         receive();
         // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
         const auto error = m_reply->error();
-        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300)))
+        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300))) {
+            if (auto refusal = CertificateRefused::from(m_request.url.host(), m_sslErrors))
+                throw *refusal;
             throw Error(transportText(), Error::Kind::Transport);
+        }
         m_answer.contentType = m_reply->rawHeader("Content-Type");
-        m_answer.location = m_reply->rawHeader("Location");
+        if (const QByteArray location = m_reply->rawHeader("Location"); !location.isEmpty())
+            m_answer.location = m_request.url.resolved(QUrl::fromEncoded(location)).toEncoded();
         m_ended.complete();
     }
 
@@ -194,6 +205,7 @@ private:
     std::unique_ptr<UploadDevice> m_upload;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     QNetworkReply* m_reply = nullptr;
+    QList<QSslError> m_sslErrors;
     QFile m_file;
     Timer m_totalTimer;
     Timer m_firstByteTimer;
@@ -219,7 +231,7 @@ std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& ans
     const bool showsResult = request.verb == "POST" && answer.status == 303;
     if (!request.followRedirects || answer.location.isEmpty() || !(movesRead || showsResult))
         return std::nullopt;
-    const QUrl target = request.url.resolved(QUrl::fromEncoded(answer.location));
+    const QUrl target = QUrl::fromEncoded(answer.location);
     if (target.scheme() != u"https" && target.scheme() != request.url.scheme())
         return std::nullopt;
     if (!isSameOrigin(request.url, target))
