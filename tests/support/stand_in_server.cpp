@@ -10,7 +10,7 @@
 namespace dizur {
 
 /// Hands out plain connections, or ones that speak TLS once they have one.
-class Listener : public QTcpServer {
+class StandInListener : public QTcpServer {
 public:
     std::optional<QSslConfiguration> tls;
 
@@ -72,7 +72,7 @@ ServerAnswer wrongShape()
 } // namespace
 
 StandInServer::StandInServer(quint16 port)
-    : m_listener(std::make_unique<Listener>()),
+    : m_listener(std::make_unique<StandInListener>()),
       m_port(port),
       m_onFault([](const QString& fault) { ADD_FAILURE() << fault; })
 {

@@ -10,7 +10,7 @@ class QTcpSocket;
 
 namespace dizur {
 
-class Listener;
+class StandInListener;
 
 /// A workshop server on loopback that speaks real HTTP in the test's own event loop. A request that no route expects
 /// fails the test.
@@ -95,7 +95,7 @@ private:
     bool isHeld(const ServerRequest& request) const;
     void sendHeld(const std::function<bool(const ServerRequest&)>& isDue);
 
-    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<StandInListener> m_listener;
     quint16 m_port;
     QList<Route> m_routes;
     QList<Route> m_onceRoutes;

@@ -30,13 +30,13 @@ extendedKeyUsage = serverAuth
 subjectAltName = DNS:verkstad.example
 )";
 
-struct Made {
+struct Certificates {
     QSslCertificate authority;
     std::map<TestCertificate, TestIdentity> identities;
 };
 
 /// Keys and certificates that live in memory only; the folder where openssl makes them is removed at once.
-Made make()
+Certificates make()
 {
     QTemporaryDir folder;
     const auto path = [&folder](const char* name) { return folder.filePath(QString::fromLatin1(name)); };
@@ -75,7 +75,7 @@ Made make()
 
     const QSslKey key(read("server.key"), QSsl::Ec);
     const auto identity = [&](const char* file) { return TestIdentity{QSslCertificate(read(file)), key}; };
-    Made made{QSslCertificate(read("authority.pem")),
+    Certificates made{QSslCertificate(read("authority.pem")),
         {{TestCertificate::Trusted, identity("loopback.pem")}, {TestCertificate::OtherName, identity("other.pem")},
             {TestCertificate::SelfSigned, identity("self.pem")}}};
     if (key.isNull() || made.authority.isNull())
@@ -83,26 +83,25 @@ Made make()
     return made;
 }
 
-const Made& made()
+const Certificates& certificates()
 {
-    // Kept to the end: a key cannot be destroyed once Qt's TLS has gone with the application.
-    static const Made* const certificates = new Made(make());
-    return *certificates;
+    static const Certificates made = make();
+    return made;
 }
 
 } // namespace
 
 TestIdentity testIdentity(TestCertificate which)
 {
-    return made().identities.at(which);
+    return certificates().identities.at(which);
 }
 
 void trustTestAuthority()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    if (configuration.caCertificates().contains(made().authority))
+    if (configuration.caCertificates().contains(certificates().authority))
         return;
-    configuration.addCaCertificate(made().authority);
+    configuration.addCaCertificate(certificates().authority);
     QSslConfiguration::setDefaultConfiguration(configuration);
 }
 

@@ -15,8 +15,7 @@ bool isUntrusted(QSslError::SslError error)
     case QSslError::UnableToGetLocalIssuerCertificate:
     case QSslError::UnableToVerifyFirstCertificate:
     case QSslError::CertificateUntrusted:
-    case QSslError::CertificateRejected:
-    case QSslError::InvalidCaCertificate: return true;
+    case QSslError::CertificateRejected: return true;
     default: return false;
     }
 }
