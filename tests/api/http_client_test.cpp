@@ -42,10 +42,33 @@ TEST_F(HttpClientTest, TheTokenNeverFollowsARedirectToAnotherOrigin)
     EXPECT_FALSE(other.last().headers.contains("authorization"));
 
     server.on("POST /api/inventory/1/adjust", redirect(307, other.url() + "/elsewhere"));
-    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, 1)).message(), "Kunde inte ändra lagret (307)");
+    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, 1)).message(),
+        "Kunde inte ändra lagret (307): servern skickar Dizur vidare till " + other.url() + "/elsewhere.");
     server.on("GET /moved", redirect(302, "/moved"));
     EXPECT_EQ(errorOf(api.projects().listProjects(7)).message(), "För många omdirigeringar.");
     EXPECT_EQ(other.count(), 1);
+}
+
+TEST_F(HttpClientTest, ARedirectThatIsNotFollowedSaysWhereItLeads)
+{
+    const auto redirect = [](int status, const QString& to) {
+        return ServerAnswer::error(status).withHeader("Location", to.toUtf8());
+    };
+    server.on("POST /api/auth/login", redirect(308, "https://verkstad.example/api/auth/login"));
+    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
+        "Exception: Inloggningen misslyckades (308): servern skickar Dizur vidare till "
+        "https://verkstad.example/api/auth/login.");
+    server.on("* /api/workshops/7/documents/1/metadata", redirect(307, "/v2/metadata"));
+    const Error refused = errorOf(api.documents().editTechnicalMetadata(7, 1, "t", Json::object()));
+    EXPECT_EQ(refused.text(),
+        "Bad state: Dokumentmetadata kunde inte sparas (307): servern skickar Dizur vidare till " + server.url()
+            + "/v2/metadata.");
+
+    server.on("GET /health", redirect(301, "ftp://verkstad.example/health"));
+    EXPECT_EQ(withRedirect("Servern svarar inte", await(api.health())),
+        "Servern svarar inte: servern skickar Dizur vidare till ftp://verkstad.example/health.");
+    server.on("GET /health", ServerAnswer::error(304));
+    EXPECT_FALSE(await(api.health()).isRedirect());
 }
 
 TEST_F(HttpClientTest, KeepsNoCookiesAndInventsNoContentType)

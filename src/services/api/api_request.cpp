@@ -47,6 +47,13 @@ QString withStatus(const QString& text, int status)
     return text + u" ("_s + intText(status) + u')';
 }
 
+QString withRedirect(const QString& text, const HttpAnswer& answer)
+{
+    if (!answer.isRedirect())
+        return text;
+    return text + u": servern skickar Dizur vidare till "_s + QString::fromUtf8(answer.location) + u'.';
+}
+
 QString errorText(const HttpAnswer& answer, const QString& fallback)
 {
     QString general = withStatus(fallback, answer.status);
@@ -267,9 +274,16 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
 {
     HttpAnswer answer = co_await request.answer();
     if (!request.m_accepted.contains(answer.status)) {
-        if (const Refusal refusal = request.m_refusalByStatus.value(answer.status, request.m_refusal))
-            refusal(answer);
-        throw Error(errorText(answer, u"Servern avvisade begäran"_s));
+        try {
+            if (const Refusal refusal = request.m_refusalByStatus.value(answer.status, request.m_refusal))
+                refusal(answer);
+            throw Error(errorText(answer, u"Servern avvisade begäran"_s));
+        } catch (const Error& refused) {
+            // Left as it is, "(307)" would not tell the user that the server points elsewhere.
+            if (!answer.isRedirect())
+                throw;
+            throw Error(withRedirect(refused.message(), answer), refused.kind());
+        }
     }
     if (request.m_tooLarge && answer.body.size() > *request.m_http.bodyLimit)
         throw *request.m_tooLarge;

@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "services/api/certificate_refusal.h"
 #include "services/api/upload_device.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,9 @@ public:
         });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
+        // Why Qt refuses the certificate, told before the exchange ends. Nothing ever ignores these.
+        connect(
+            m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
         if (request.totalLimit)
             m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(Error::timeout()); });
         if (request.firstByteLimit)
@@ -126,6 +130,9 @@ private:
             return;
         try {
             (this->*step)();
+        } catch (const Error&) {
+            // Kept whole, so that a caller can tell a refused certificate.
+            m_ended.fail(std::current_exception());
         } catch (const std::exception&) {
             m_ended.fail(Error::current());
         }
@@ -171,14 +178,18 @@ private:
         receive();
         // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
         const auto error = m_reply->error();
-        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300)))
+        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300))) {
+            if (auto refusal = CertificateRefused::from(m_request.url.host(), m_sslErrors))
+                throw *refusal;
             throw Error(transportText(), Error::Kind::Transport);
+        }
         // A server that stops half-way must not pass for one that had no more to send.
         const qint64 received = m_saved ? m_saved->size() : m_received;
         if (m_answer.status == 200 && received < declaredLength().value_or(0))
             throw Error(u"Anslutningen till servern bröts."_s, Error::Kind::Transport);
         m_answer.contentType = m_reply->rawHeader("Content-Type");
-        m_answer.location = m_reply->rawHeader("Location");
+        if (const QByteArray location = m_reply->rawHeader("Location"); !location.isEmpty())
+            m_answer.location = m_request.url.resolved(QUrl::fromEncoded(location)).toEncoded();
         m_ended.complete();
     }
 
@@ -207,6 +218,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     QNetworkReply* m_reply = nullptr;
     std::unique_ptr<SafeFileWriter> m_saved;
+    QList<QSslError> m_sslErrors;
     Timer m_totalTimer;
     Timer m_firstByteTimer;
     Timer m_idleTimer;
@@ -231,7 +243,7 @@ std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& ans
     const bool showsResult = request.verb == "POST" && answer.status == 303;
     if (!request.followRedirects || answer.location.isEmpty() || !(movesRead || showsResult))
         return std::nullopt;
-    const QUrl target = request.url.resolved(QUrl::fromEncoded(answer.location));
+    const QUrl target = QUrl::fromEncoded(answer.location);
     if (target.scheme() != u"https" && target.scheme() != request.url.scheme())
         return std::nullopt;
     if (!isSameOrigin(request.url, target))

@@ -45,8 +45,12 @@ struct HttpRequest {
 struct HttpAnswer {
     int status = 0;
     QByteArray contentType;
+    /// Where the answer points, as an absolute address; empty when it names none.
     QByteArray location;
     QByteArray body;
+
+    /// A 3xx answer that names where to go instead.
+    bool isRedirect() const { return status >= 300 && status < 400 && !location.isEmpty(); }
 
     /// The body in the character set that it names; else UTF-8 for JSON and Latin-1 for the rest. Invalid bytes are a
     /// format error.
