@@ -39,8 +39,20 @@ protected:
         drainEvents();
     }
 
+    /// The median time from a press on the first card's plus to its new quantity, painted. Counts the quantity on.
+    double plusTime(qint64& quantity)
+    {
+        const auto plus = [&] {
+            click("Lägg till 1 i lagret");
+            see(intText(++quantity));
+            drainEvents();
+        };
+        return millisecondsOf(plus, 7);
+    }
+
     SampleWorkshop workshop{SampleWorkshop::Content::Empty};
     AppSettings online = workshop.signIn();
+    const AppSettings local{StorageMode::Local, {}, {}, {}, {}, "member", {}};
 };
 
 TEST_F(StockScreensBench, SearchingAndScrollingTheStock)
@@ -77,16 +89,9 @@ TEST_F(StockScreensBench, SearchingAHundredThousandLots)
 TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)
 {
     fillLocalFile(LargeStock(lotCount));
-    const AppSettings local{StorageMode::Local, {}, {}, {}, {}, "member", {}};
     budget("Opening 20,000 local lots", millisecondsOf([&] { openComponents(local); }, 5), 250);
-
-    int quantity = 500;
-    const auto plus = [&] {
-        click("Lägg till 1 i lagret");
-        see(intText(++quantity));
-        drainEvents();
-    };
-    budget("Plus to the painted quantity", millisecondsOf(plus, 7), 250);
+    qint64 quantity = 500;
+    budget("Plus to the painted quantity", plusTime(quantity), 50);
     settle();
 
     const StockLot lot = await(WorkshopStore::of(local)->listInventory()).last();
@@ -98,6 +103,23 @@ TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)
         drainEvents();
     };
     budget("The same on the lot's own page", millisecondsOf(plusOnItsPage, 7), 250);
+    settle();
+}
+
+TEST_F(StockScreensBench, AdjustingAHundredThousandLocalLots)
+{
+    fillLocalFile(LargeStock(100'000));
+    openComponents(local);
+    settle();
+    qint64 quantity = 500;
+    budget("Plus to the painted quantity among 100,000 local lots", plusTime(quantity), 150);
+    settle();
+    type("Sök i lagret", "Motstånd");
+    settle();
+    quantity = 500; // the first hit is another lot
+    budget("The same while a search is shown", plusTime(quantity), 150);
+    settle();
+    budget("The longest stall of the UI thread meanwhile", longestStallOf([&] { plusTime(quantity); }), 50);
     settle();
 }
 

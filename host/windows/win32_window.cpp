@@ -2,6 +2,7 @@
 
 #include "resource.h"
 
+#include <algorithm>
 #include <dwmapi.h>
 #include <shellscalingapi.h>
 
@@ -45,6 +46,22 @@ UINT dpiNear(POINT point)
     return horizontal;
 }
 
+/// Moves the window into the free area of the monitor nearest to `origin`, and makes it smaller where it would run past
+/// an edge of that area, as on a small screen or beside a large taskbar.
+RECT withinWorkArea(POINT origin, RECT window)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST), &info))
+        return window;
+    const RECT& work = info.rcWork;
+    const LONG width = std::min(window.right - window.left, work.right - work.left);
+    const LONG height = std::min(window.bottom - window.top, work.bottom - work.top);
+    const LONG left = std::clamp(window.left, work.left, work.right - width);
+    const LONG top = std::clamp(window.top, work.top, work.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
 void enableNonClientDpiScaling(HWND window)
 {
     const HMODULE user32 = LoadLibraryW(L"User32.dll");
@@ -74,9 +91,11 @@ bool Win32Window::create(const std::wstring& title, POINT origin, SIZE size)
     registerWindowClass(windowProcedure);
 
     const double scale = dpiNear(origin) / double(USER_DEFAULT_SCREEN_DPI);
-    const auto scaled = [scale](LONG logical) { return static_cast<int>(logical * scale); };
-    const HWND window = CreateWindowExW(0, windowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, scaled(origin.x),
-        scaled(origin.y), scaled(size.cx), scaled(size.cy), nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const auto scaled = [scale](LONG logical) { return static_cast<LONG>(logical * scale); };
+    const RECT place = withinWorkArea(origin,
+        {scaled(origin.x), scaled(origin.y), scaled(origin.x) + scaled(size.cx), scaled(origin.y) + scaled(size.cy)});
+    const HWND window = CreateWindowExW(0, windowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window)
         return false;
 

@@ -4,6 +4,7 @@
 #include "core/files.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <map>
@@ -94,6 +95,33 @@ JsonList readRows(SQLite::Statement& statement)
     return rows;
 }
 
+/// What happened, and what to do, where the user can do something about it. Any other failure keeps SQLite's words,
+/// which may be the file's own, such as a trigger's refusal.
+QString causeOf(const SQLite::Exception& failure)
+{
+    switch (failure.getErrorCode() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"En annan Dizur eller ett annat program har profilen öppen, så databasen är låst. Stäng det och försök "
+               "igen."_s;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return u"Filen är skadad eller ingen databas. Ingenting har ändrats i den. Stäng Dizur och lägg tillbaka filen "
+               "från en säkerhetskopia (se ”Where the data lies” i README)."_s;
+    case SQLITE_FULL: return u"Disken är full. Ändringen sparades inte. Frigör utrymme och försök igen."_s;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return u"Filen eller mappen är skrivskyddad. Ändringen sparades inte. Ge Dizur rätt att skriva där och försök "
+               "igen."_s;
+    case SQLITE_CANTOPEN:
+        return u"Filen kunde inte öppnas eller skapas. Kontrollera att mappen inte är skrivskyddad och att disken är "
+               "ansluten."_s;
+    case SQLITE_IOERR:
+        return u"Disken kunde inte läsas eller skrivas. Kontrollera att den är ansluten och försök igen."_s;
+    default: return QString::fromUtf8(failure.what());
+    }
+}
+
 } // namespace
 
 template <class Work>
@@ -103,8 +131,7 @@ auto Database::guarded(Work work)
     try {
         return work();
     } catch (const SQLite::Exception& failure) {
-        throw Error(
-            u"Databasfel i %1: %2"_s.arg(baseName(m_path), QString::fromUtf8(failure.what())), Error::Kind::Database);
+        throw Error(u"Databasfel i "_s + baseName(m_path) + u": "_s + causeOf(failure), Error::Kind::Database);
     }
 }
 

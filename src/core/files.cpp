@@ -2,6 +2,7 @@
 
 #include "core/disk_steps.h"
 #include "core/disk_sync.h"
+#include "core/sha256.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -56,17 +57,6 @@ void appendTree(const QString& folder, QList<FolderEntry>& entries)
         if (entry.type == PathType::Folder)
             appendTree(entry.path, entries);
     }
-}
-
-bool hasContent(const QString& path, QByteArrayView expected)
-{
-    bool same = true;
-    readFileInChunks(path, [&](QByteArrayView chunk) {
-        same = same && expected.startsWith(chunk);
-        if (same)
-            expected = expected.sliced(chunk.size());
-    });
-    return same && expected.isEmpty();
 }
 
 /// The target is never missing meanwhile, and the backup is never half.
@@ -264,17 +254,49 @@ void FileWriter::finish()
 
 void writeFileSafely(const QString& path, QByteArrayView bytes, const ReplaceRule& rule)
 {
-    const QString temporary = path + rule.temporarySuffix;
+    SafeFileWriter writer(path, rule);
+    writer.write(bytes);
+    writer.finish();
+}
+
+SafeFileWriter::SafeFileWriter(const QString& path, ReplaceRule rule)
+    : m_path(path),
+      m_rule(std::move(rule)),
+      m_temporary(path + m_rule.temporarySuffix),
+      m_digest(std::make_unique<Sha256>())
+{
     // A link left under this name would send the bytes elsewhere.
-    removeFile(temporary);
-    auto cleanUp = qScopeGuard([&] { tryRemove(temporary); });
-    writeFile(temporary, bytes);
-    if (!hasContent(temporary, bytes)) {
-        throw rule.mismatchMessage.isEmpty() ? Error::fileSystem(u"Den skrivna filen kunde inte verifieras"_s, path)
-                                             : Error::format(rule.mismatchMessage);
-    }
-    swapIn(temporary, path, rule);
+    removeFile(m_temporary);
+    auto cleanUp = qScopeGuard([&] { tryRemove(m_temporary); });
+    m_writer.emplace(m_temporary);
     cleanUp.dismiss();
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    if (m_temporary.isEmpty())
+        return;
+    m_writer.reset(); // Windows removes no open file
+    tryRemove(m_temporary);
+}
+
+void SafeFileWriter::write(QByteArrayView bytes)
+{
+    m_writer->write(bytes);
+    m_digest->add(bytes);
+    m_size += bytes.size();
+}
+
+void SafeFileWriter::finish()
+{
+    m_writer->finish();
+    m_writer.reset();
+    if (fileSize(m_temporary) != m_size || sha256OfFile(m_temporary) != m_digest->finish()) {
+        throw m_rule.mismatchMessage.isEmpty() ? Error::fileSystem(u"Den skrivna filen kunde inte verifieras"_s, m_path)
+                                               : Error::format(m_rule.mismatchMessage);
+    }
+    swapIn(m_temporary, m_path, m_rule);
+    m_temporary.clear();
 }
 
 void replaceFile(const QString& temporary, const QString& target, const ReplaceRule& rule)

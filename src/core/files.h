@@ -6,12 +6,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFile;
 
 // Paths use the platform's separator. Everything here may run on any thread, and fails with Error::fileSystem().
 
 namespace dizur {
+
+class Sha256;
 
 QString joinPath(const QString& folder, const QString& name);
 template <class... More>
@@ -28,9 +31,6 @@ QString baseName(const QString& path);
 /// With its point, in the case it has: ".gz". Empty for "README" and for ".png".
 QString extension(const QString& path);
 QString baseNameWithoutExtension(const QString& path);
-/// A name given elsewhere, made one that names a file in the folder it is put in on every system: separators, a drive
-/// or stream colon, wildcards, quotes and control characters become "_".
-QString portableFileName(QString name);
 /// Compare normalised absolute paths, ignoring case on Windows. A folder is not inside itself.
 bool isSamePath(const QString& left, const QString& right);
 bool isInside(const QString& folder, const QString& path);
@@ -101,6 +101,29 @@ struct ReplaceRule {
 /// Writes a temporary sibling, syncs it, reads it back and renames it over the target. After a failure or a crash the
 /// target is whole, old or new.
 void writeFileSafely(const QString& path, QByteArrayView bytes, const ReplaceRule& rule = {});
+
+/// The same for bytes that come piece by piece. Only finish() touches the target; a writer that is destroyed before
+/// removes what it wrote.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const QString& path, ReplaceRule rule = {});
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    ~SafeFileWriter();
+
+    void write(QByteArrayView bytes);
+    /// The bytes written so far.
+    qint64 size() const { return m_size; }
+    /// Call it once.
+    void finish();
+
+private:
+    QString m_path;
+    ReplaceRule m_rule;
+    QString m_temporary;
+    std::optional<FileWriter> m_writer;
+    std::unique_ptr<Sha256> m_digest;
+    qint64 m_size = 0;
+};
 
 /// The same for a file that is already complete at `temporary`, on the target's disk. A failure removes it.
 void replaceFile(const QString& temporary, const QString& target, const ReplaceRule& rule = {});

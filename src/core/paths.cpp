@@ -1,7 +1,5 @@
 #include "core/files.h"
 
-#include "core/text.h"
-
 #include <QDir>
 
 namespace dizur {
@@ -54,12 +52,6 @@ QString baseNameWithoutExtension(const QString& path)
 {
     const QString name = baseName(path);
     return name.chopped(extension(name).size());
-}
-
-QString portableFileName(QString name)
-{
-    static const QRegularExpression unsafe = pattern(uR"([<>:/|?*"\\\x00-\x1F])");
-    return name.replace(unsafe, u"_"_s);
 }
 
 bool isSamePath(const QString& left, const QString& right)

@@ -2,9 +2,13 @@
 
 #include "core/disk_steps.h"
 #include "core/files.h"
+#include "core/portable_name.h"
 
+#include <QFile>
+#include <QHash>
 #include <QScopeGuard>
 #include <QSet>
+#include <QtEndian>
 
 #include <zip.h>
 
@@ -22,14 +26,73 @@ private:
     zip_error_t m_error;
 };
 
-Error readError(zip_error_t* error)
+constexpr QByteArrayView centralSignature = "PK\1\2";
+constexpr qsizetype centralHeaderLength = 46;
+
+/// What went wrong, and what the user can do about it. The library's own texts are English, and name no entry.
+QString readFailure(int code, const QString& entryName, QByteArrayView start)
 {
-    return Error::format(u"ZIP-filen kunde inte läsas: "_s + QString::fromUtf8(zip_error_strerror(error)));
+    const QString file = entryName.isEmpty() ? u"En fil"_s : u"Filen "_s + shownName(entryName);
+    const QString again = u"Hämta eller skapa ZIP-filen på nytt."_s;
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        // Without its directory at the end, what begins as an archive has been cut short.
+        if (!start.startsWith("PK\3\4"))
+            return u"Filen är ingen ZIP-fil. Kontrollera att rätt fil är vald."_s;
+        [[fallthrough]];
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+        return u"ZIP-filen är skadad eller ofullständig, kanske efter en avbruten överföring. Hämta eller skapa den på "
+               u"nytt."_s;
+    case ZIP_ER_MULTIDISK:
+        return u"ZIP-filen är delad i flera delar, och sådana kan inte läsas. Packa filerna i en enda ZIP-fil."_s;
+    case ZIP_ER_CRC: return file + u" i ZIP-filen är skadad: kontrollsumman stämmer inte. "_s + again;
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return file + u" i ZIP-filen är skadad och kan inte packas upp. "_s + again;
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP: return file + u" i ZIP-filen är krypterad. Packa filerna utan lösenord och försök igen."_s;
+    case ZIP_ER_COMPNOTSUPP:
+        return file + u" i ZIP-filen är packad på ett sätt som inte stöds. Packa om med vanlig ZIP-komprimering."_s;
+    case ZIP_ER_MEMORY:
+        return u"Minnet räckte inte till för att läsa ZIP-filen. Stäng andra program och försök igen."_s;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return u"ZIP-filen gick inte att läsa från disken. Kontrollera att den finns kvar och att du får läsa den."_s;
+    default: return u"ZIP-filen kunde inte läsas (fel "_s + QString::number(code) + u"). "_s + again;
+    }
+}
+
+Error readError(zip_error_t* error, const QString& entryName = {}, QByteArrayView start = {})
+{
+    return Error::format(readFailure(zip_error_code_zip(error), entryName, start));
 }
 
 Error writeError(zip_error_t* error, const QString& path)
 {
-    return Error::fileSystem(u"ZIP-filen kunde inte skrivas: "_s + QString::fromUtf8(zip_error_strerror(error)), path);
+    const bool isMemory = zip_error_code_zip(error) == ZIP_ER_MEMORY;
+    const QString cause = isMemory ? u"minnet räckte inte till"_s
+                                   : u"en fil att packa saknas, disken är full eller mappen är skrivskyddad"_s;
+    return Error::fileSystem(u"ZIP-filen kunde inte skrivas: "_s + cause, path);
+}
+
+/// The library reads a NUL in a name as a blank, so "a\0.png" would pass for "a .png". The central directory holds the
+/// names as they were written: this gives each of its names that has a NUL, under the name that the library makes of
+/// it. Headers are found by their signature, wherever the directory starts.
+QHash<QByteArray, QByteArray> namesWithNul(QByteArrayView zip)
+{
+    QHash<QByteArray, QByteArray> names;
+    for (qsizetype at = zip.indexOf(centralSignature); at >= 0 && at + centralHeaderLength <= zip.size();
+        at = zip.indexOf(centralSignature, at + 1)) {
+        const qsizetype length = qFromLittleEndian<quint16>(zip.data() + at + 28);
+        const QByteArrayView rest = zip.sliced(at + centralHeaderLength);
+        const QByteArray name = rest.first(std::min(length, rest.size())).toByteArray();
+        if (name.contains('\0'))
+            names.insert(QByteArray(name).replace('\0', ' '), name);
+    }
+    return names;
 }
 
 /// The archive takes over the source. Null, with the error set, when either is unusable.
@@ -70,8 +133,17 @@ ZipReader ZipReader::fromFile(const QString& path)
     LibraryError error;
     zip_t* archive = openSource(zip_source_file_create(path.toUtf8().constData(), 0, -1, error), ZIP_RDONLY, error);
     if (!archive)
-        throw readError(error);
-    return {archive, {}};
+        throw readError(error, {}, readFileStart(path, 4));
+    // Mapped rather than read, and only for an archive that has a name with a blank.
+    QFile file(path);
+    QByteArray copy;
+    const auto written = [&] {
+        const uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+        if (!mapped)
+            copy = readFile(path);
+        return mapped ? QByteArrayView(mapped, file.size()) : QByteArrayView(copy);
+    };
+    return {archive, {}, written};
 }
 
 ZipReader ZipReader::fromBytes(const QByteArray& bytes)
@@ -82,18 +154,27 @@ ZipReader ZipReader::fromBytes(const QByteArray& bytes)
     LibraryError error;
     zip_t* archive = openSource(zip_source_buffer_create(bytes.constData(), bytes.size(), 0, error), ZIP_RDONLY, error);
     if (!archive)
-        throw readError(error);
-    return {archive, bytes};
+        throw readError(error, {}, bytes);
+    return {archive, bytes, [&] { return QByteArrayView(bytes); }};
 }
 
-ZipReader::ZipReader(zip* archive, QByteArray bytes) : m_bytes(std::move(bytes)), m_archive(archive, zip_discard)
+ZipReader::ZipReader(zip* archive, QByteArray bytes, const std::function<QByteArrayView()>& written)
+    : m_bytes(std::move(bytes)), m_archive(archive, zip_discard)
 {
     QSet<QString> names;
+    std::optional<QHash<QByteArray, QByteArray>> nulNames;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
         if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
             throw readError(zip_get_error(archive));
+        if (const QByteArray raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW); raw.contains(' ')) {
+            if (!nulNames)
+                nulNames = namesWithNul(written());
+            if (const auto found = nulNames->constFind(raw); found != nulNames->cend())
+                throw Error::format(u"Namnet på filen "_s + shownName(QString::fromUtf8(*found))
+                    + u" i ZIP-filen har ett NUL-tecken. Ett sådant arkiv kan inte användas."_s);
+        }
         const QString name = QString::fromUtf8(stat.name);
         m_entries.append({
             .name = name,
@@ -127,7 +208,7 @@ void ZipReader::readInChunks(const ZipEntry& entry, const std::function<void(QBy
 {
     zip_file_t* file = zip_fopen_index(m_archive.get(), entry.index, 0);
     if (!file)
-        throw readError(zip_get_error(m_archive.get()));
+        throw readError(zip_get_error(m_archive.get()), entry.name);
     const auto close = qScopeGuard([file] { zip_fclose(file); });
 
     QByteArray buffer(std::clamp<qint64>(entry.size, 1, 256 * 1024), Qt::Uninitialized);
@@ -144,7 +225,7 @@ void ZipReader::readInChunks(const ZipEntry& entry, const std::function<void(QBy
     if (remaining > 0 && (code == ZIP_ER_OK || code == ZIP_ER_CRC || code == ZIP_ER_INCONS))
         throw ZipSizeError(entry.name);
     if (code != ZIP_ER_OK && !(code == ZIP_ER_CRC && crc == Crc::Ignore))
-        throw readError(zip_file_get_error(file));
+        throw readError(zip_file_get_error(file), entry.name);
 }
 
 void ZipWriter::addBytes(const QString& name, const QByteArray& bytes, Method method)

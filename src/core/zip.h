@@ -33,7 +33,8 @@ public:
 };
 
 /// Never inflates past an entry's declared size, so a caller bounds its memory by checking `size` first.
-/// A damaged archive gives a format error. One reader serves one thread at a time.
+/// A damaged archive, and a name with a NUL in it, give a format error in Swedish that says what to do. One reader
+/// serves one thread at a time.
 class ZipReader {
 public:
     enum class Crc { Check, Ignore };
@@ -51,7 +52,8 @@ public:
         const ZipEntry& entry, const std::function<void(QByteArrayView)>& consume, Crc crc = Crc::Check) const;
 
 private:
-    ZipReader(zip* archive, QByteArray bytes);
+    /// `written` gives the archive's bytes as they are stored, for a look at the names that the library hides.
+    ZipReader(zip* archive, QByteArray bytes, const std::function<QByteArrayView()>& written);
 
     QByteArray m_bytes;
     std::unique_ptr<zip, void (*)(zip*)> m_archive;

@@ -6,6 +6,7 @@
 #include "shell/dizur_app.h"
 
 #include <QIcon>
+#include <QScreen>
 
 #include <clocale>
 
@@ -46,6 +47,20 @@ DizurAppInterface makeInterface()
 }
 
 } // namespace
+
+void dizur::placeFirstWindow(QWidget& window, QPoint origin)
+{
+    const QScreen* screen = QGuiApplication::screenAt(origin);
+    screen = screen ? screen : QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect();
+    if (free.isEmpty())
+        return window.move(origin);
+    const QSize size = window.size().boundedTo(free.size());
+    // move() places the frame, and resize() what lies inside it.
+    window.resize(size);
+    window.move(std::clamp(origin.x(), free.x(), free.x() + free.width() - size.width()),
+        std::clamp(origin.y(), free.y(), free.y() + free.height() - size.height()));
+}
 
 extern "C" Q_DECL_EXPORT const DizurAppInterface* dizurAppInterface()
 {

@@ -30,4 +30,8 @@ void attachToHost(DizurView& view, void* parentWindow, QSize size);
 /// Fills in the operations that only this system's host has.
 void addHostOperations(DizurAppInterface& app);
 
+/// Puts a top-level window at `origin`, moved into the free area of the screen there and made smaller where it would
+/// run past an edge of it.
+void placeFirstWindow(QWidget& window, QPoint origin);
+
 } // namespace dizur

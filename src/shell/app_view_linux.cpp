@@ -10,7 +10,7 @@ namespace {
 int runWindow(DizurView* view, const char* title, int x, int y)
 {
     view->widget->setWindowTitle(QString::fromUtf8(title));
-    view->widget->move(x, y);
+    placeFirstWindow(*view->widget, {x, y});
     view->widget->show();
     return QApplication::exec();
 }

@@ -1,5 +1,8 @@
 #include "shell/desktop_shell.h"
 
+#include "screens/account/session_expired_screen.h"
+#include "services/api/token_refresh.h"
+#include "widgets/kit/kit.h"
 #include "widgets/kit/window.h"
 
 #include <QApplication>
@@ -10,6 +13,7 @@ namespace dizur {
 namespace {
 
 const QString homeRoute = u"/stock/overview"_s;
+const QString loginOffer = u"Din Dizur-session behöver förnyas."_s;
 
 /// Falls from the sidebar onto the page that it covers.
 class Shadow : public Widget<> {
@@ -28,7 +32,8 @@ DesktopShell::DesktopShell(AppSettings settings, Callback<void()> reload)
     : m_context{settings, std::move(reload),
           [this](QString route, std::optional<QString> arguments) { openRoute(route, arguments); }},
       m_server(*this, settings),
-      m_menu{.route = homeRoute}
+      m_menu{.route = homeRoute},
+      m_sessionEndings(sessionEndings())
 {
     const View bar = sidebar(settings, m_menu, m_server, m_context.open);
     const View shadow = make<Shadow>().visibleWhen([this] { return isNarrow() && m_menu.expanded; });
@@ -38,6 +43,11 @@ DesktopShell::DesktopShell(AppSettings settings, Callback<void()> reload)
     for (QWidget* layer : std::initializer_list<QWidget*>{m_pages, m_shadow, m_sidebar})
         add(layer);
     bind(&m_menu.expanded, [this](bool expanded) { slideSidebar(expanded); });
+    // Whatever screen met the ended session, the offer to log in again stands above it and its dialogs.
+    bind([this] {
+        if (std::exchange(m_sessionEndings, sessionEndings()) != m_sessionEndings && !m_renewing)
+            offerLogin();
+    });
 
     for (const QString& route : {u"/"_s, u"/stock"_s, homeRoute})
         m_pages->push(pageFor(route, {}, m_context));
@@ -48,6 +58,38 @@ Task<> DesktopShell::start()
 {
     m_server.start();
     return ready();
+}
+
+void DesktopShell::onClosed()
+{
+    m_server.stop();
+    if (Window::current())
+        Window::current()->hideSnack(loginOffer);
+}
+
+void DesktopShell::offerLogin()
+{
+    showMessage(loginOffer, u"Logga in igen"_s, [this] { return renewSession(); }, true);
+}
+
+Task<> DesktopShell::renewSession()
+{
+    const auto renewing = m_renewing.hold();
+    const bool renewed = co_await open<SessionExpiredScreen>(m_context.settings) == true;
+    if (!isShown())
+        co_return;
+    if (!renewed) {
+        offerLogin();
+        co_return;
+    }
+    // The new tokens already serve the open screens, so staying is safe when the reload would discard input.
+    if (Window::current()->holdsUnsavedInput()
+        && !co_await confirm(*this, u"Ladda om Dizur?"_s,
+            u"Du är inloggad igen. Det du har fyllt i men inte sparat försvinner om Dizur laddas om nu. "
+            u"Välj Avbryt för att fortsätta där du var och spara det först."_s,
+            u"Ladda om"_s))
+        co_return;
+    m_context.reload();
 }
 
 bool DesktopShell::isNarrow() const
@@ -75,10 +117,24 @@ Task<> DesktopShell::mouseBack()
 bool DesktopShell::eventFilter(QObject* target, QEvent* event)
 {
     // The native window sees each press once, before any widget does.
-    if (event->type() == QEvent::MouseButtonPress && target->isWindowType()
-        && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && Window::current()->isWithinReach(this))
-        perform(this, [this] { return mouseBack(); });
+    if (event->type() != QEvent::MouseButtonPress || !target->isWindowType() || !Window::current()->isWithinReach(this))
+        return false;
+    const auto& press = *static_cast<QMouseEvent*>(event);
+    if (press.button() != Qt::BackButton)
+        return closeNarrowSidebar(press);
+    perform(this, [this] { return mouseBack(); });
     return false;
+}
+
+/// A narrow sidebar lies over the page, so a press beside it only closes it and reaches nothing underneath.
+bool DesktopShell::closeNarrowSidebar(const QMouseEvent& press)
+{
+    const QPoint at = mapFromGlobal(press.globalPosition().toPoint());
+    if (!isNarrow() || !m_menu.expanded || !rect().contains(at) || m_sidebar->geometry().contains(at))
+        return false;
+    m_menu.expanded = false;
+    stateChanged();
+    return true;
 }
 
 void DesktopShell::slideSidebar(bool expanded)

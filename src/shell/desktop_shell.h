@@ -4,6 +4,8 @@
 #include "shell/server_watch.h"
 #include "shell/sidebar.h"
 
+class QMouseEvent;
+
 namespace dizur {
 
 /// The frame of the running application: the sidebar, and beside it the pages. It lives until the next reload.
@@ -13,7 +15,7 @@ public:
 
 protected:
     Task<> start() override;
-    void onClosed() override { m_server.stop(); }
+    void onClosed() override;
     void arrange(QRect area) override;
     bool eventFilter(QObject* target, QEvent* event) override;
 
@@ -22,6 +24,9 @@ private:
     Task<> mouseBack();
     bool isNarrow() const;
     void slideSidebar(bool expanded);
+    bool closeNarrowSidebar(const QMouseEvent& press);
+    void offerLogin();
+    Task<> renewSession();
 
     RouteContext m_context;
     ServerWatch m_server;
@@ -30,6 +35,8 @@ private:
     QWidget* m_sidebar = nullptr;
     QWidget* m_shadow = nullptr;
     std::optional<double> m_expansion; ///< from 0 to 1 as the sidebar slides; decided by the first layout
+    int m_sessionEndings;              ///< those that have been offered a new login
+    BusyFlag m_renewing;
 };
 
 } // namespace dizur

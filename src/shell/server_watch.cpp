@@ -1,17 +1,25 @@
 #include "shell/server_watch.h"
 
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "services/offline/offline_inventory_sync.h"
 
 namespace dizur {
 
 void ServerWatch::start()
 {
+    setServerReachable(std::nullopt);
     if (!m_settings.isServer())
         return;
     const auto check = [this] { m_owner.run(checkServerConnection()); };
     m_timer.every(10s, check);
     check();
+}
+
+void ServerWatch::stop()
+{
+    m_timer.stop();
+    setServerReachable(std::nullopt);
 }
 
 Task<bool> ServerWatch::isHealthy()
@@ -29,6 +37,7 @@ Task<> ServerWatch::checkServerConnection()
         co_return;
     m_online = healthy;
     m_lastCheck = nowLocal();
+    setServerReachable(healthy);
     m_owner.run(m_documents.maybeSyncDocuments());
     // A failure needs no report: the changes stay queued, and the next check tries again.
     if (healthy)

@@ -14,7 +14,7 @@ public:
 
     /// Does nothing outside server mode.
     void start();
-    void stop() { m_timer.stop(); }
+    void stop();
 
     /// Nothing until the first check has ended.
     std::optional<bool> online() const { return m_online; }

@@ -144,12 +144,14 @@ struct Embedder {
 
     View operator()(const part::PcbWorkspace& part) const
     {
-        return make<PcbWorkspaceScreen>(part.project["id"].asInt(), apiUnless(part.offline));
+        return make<PcbWorkspaceScreen>(
+            part.project["id"].asInt(), apiUnless(part.offline), PcbHost{.withoutServer = !settings.isServer()});
     }
 
     View operator()(const part::DiagnosticWorkspace& part) const
     {
-        return make<DiagnosticWorkspaceScreen>(part.project["id"].asInt(), apiUnless(part.offline));
+        return make<DiagnosticWorkspaceScreen>(
+            part.project["id"].asInt(), apiUnless(part.offline), !settings.isServer());
     }
 };
 

@@ -32,6 +32,7 @@ TEST_F(HttpClientTest, OnlyAClearRefusalOrNoConnectionTellsThatAWriteWasNotCarri
     const QString adjust = "POST /api/inventory/1/adjust";
     const std::pair<ServerAnswer, bool> answers[] = {
         {ServerAnswer::drop(), true},
+        {ServerAnswer::bytes("{").withHeader("Content-Length", "9").withHeader("Connection", "close"), true},
         {ServerAnswer::error(500, "Databasen är låst."), true},
         {ServerAnswer::error(503), true},
         {ServerAnswer::error(409, "Saldot räcker inte."), false},
@@ -69,10 +70,33 @@ TEST_F(HttpClientTest, TheTokenNeverFollowsARedirectToAnotherOrigin)
     EXPECT_FALSE(other.last().headers.contains("authorization"));
 
     server.on("POST /api/inventory/1/adjust", redirect(307, other.url() + "/elsewhere"));
-    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, 1)).message(), "Kunde inte ändra lagret (307)");
+    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, 1)).message(),
+        "Kunde inte ändra lagret (307): servern skickar Dizur vidare till " + other.url() + "/elsewhere.");
     server.on("GET /moved", redirect(302, "/moved"));
     EXPECT_EQ(errorOf(api.projects().listProjects(7)).message(), "För många omdirigeringar.");
     EXPECT_EQ(other.count(), 1);
+}
+
+TEST_F(HttpClientTest, ARedirectThatIsNotFollowedSaysWhereItLeads)
+{
+    const auto redirect = [](int status, const QString& to) {
+        return ServerAnswer::error(status).withHeader("Location", to.toUtf8());
+    };
+    server.on("POST /api/auth/login", redirect(308, "https://verkstad.example/api/auth/login"));
+    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
+        "Exception: Inloggningen misslyckades (308): servern skickar Dizur vidare till "
+        "https://verkstad.example/api/auth/login.");
+    server.on("* /api/workshops/7/documents/1/metadata", redirect(307, "/v2/metadata"));
+    const Error refused = errorOf(api.documents().editTechnicalMetadata(7, 1, "t", Json::object()));
+    EXPECT_EQ(refused.text(),
+        "Bad state: Dokumentmetadata kunde inte sparas (307): servern skickar Dizur vidare till " + server.url()
+            + "/v2/metadata.");
+
+    server.on("GET /health", redirect(301, "ftp://verkstad.example/health"));
+    EXPECT_EQ(withRedirect("Servern svarar inte", await(api.health())),
+        "Servern svarar inte: servern skickar Dizur vidare till ftp://verkstad.example/health.");
+    server.on("GET /health", ServerAnswer::error(304));
+    EXPECT_FALSE(await(api.health()).isRedirect());
 }
 
 TEST_F(HttpClientTest, KeepsNoCookiesAndInventsNoContentType)
@@ -91,6 +115,22 @@ TEST_F(HttpClientTest, AnAnswerThatIsCutShortIsATransportFailure)
     EXPECT_EQ(errorOf(api.projects().projectImageBytes(1, 2)).kind(), Error::Kind::Transport);
     EXPECT_EQ(
         errorOf(api.projects().downloadProjectVideoToFile(1, 2, sandbox.path("v.mp4"))).kind(), Error::Kind::Transport);
+}
+
+TEST_F(HttpClientTest, ADownloadThatIsCutShortLeavesTheFileAsItWas)
+{
+    server.on(
+        "GET /**", ServerAnswer::bytes("half").withHeader("Content-Length", "8").withHeader("Connection", "close"));
+    const QString earlier = sandbox.makeFile("hämtat/fil", "tidigare");
+    const std::pair<const char*, std::function<Task<>()>> downloads[] = {
+        {"video", [&] { return api.projects().downloadProjectVideoToFile(1, 2, earlier); }},
+        {"document", [&] { return api.documents().technicalDocumentBytes(7, 1, earlier, 8); }},
+    };
+    for (const auto& [what, download] : downloads) {
+        EXPECT_EQ(errorOf(download()).kind(), Error::Kind::Transport) << what;
+        EXPECT_EQ(readFile(earlier), "tidigare") << what;
+        EXPECT_EQ(listFolder(parentPath(earlier)).size(), 1) << what;
+    }
 }
 
 TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)

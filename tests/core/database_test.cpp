@@ -1,6 +1,8 @@
 #include "core/database.h"
 #include "support/sandbox.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 namespace dizur {
 namespace {
 
@@ -53,12 +55,77 @@ TEST_F(DatabaseTest, AFailedUpgradeChangesNothingAndIsTriedAgain)
     EXPECT_EQ(open().queryValue("PRAGMA user_version"), 2);
 }
 
-TEST_F(DatabaseTest, ADamagedFileIsReportedAndKept)
+const QString damaged = u"Databasfel i t.db: Filen är skadad eller ingen databas. Ingenting har ändrats i den. Stäng "
+                        "Dizur och lägg tillbaka filen från en säkerhetskopia (se ”Where the data lies” i README)."_s;
+
+TEST_F(DatabaseTest, ADamagedFileIsNamedInSwedishAndKept)
 {
-    const QByteArray rubbish(4096, 'x');
-    const QString path = sandbox.makeFile("å/t.db", rubbish);
-    EXPECT_EQ(errorOf([&] { open(); }).kind(), Error::Kind::Database);
-    EXPECT_EQ(readFile(path), rubbish);
+    open().executeScript("CREATE TABLE big (text); CREATE INDEX big_text ON big (text)");
+    {
+        Database::Transaction transaction(open());
+        for (int row = 0; row < 200; ++row)
+            open().execute("INSERT INTO big VALUES (?)", {QString(100, QChar(u'a' + row % 26))});
+        transaction.commit();
+    }
+    sandbox.restart();
+    const QString path = sandbox.path("å/t.db");
+    QByteArray pages = readFile(path);
+    const qsizetype pageSize = 4096;
+    ASSERT_GT(pages.size(), 4 * pageSize);
+    pages.replace(2 * pageSize, 100, QByteArray(100, '\xff'));
+    const std::pair<const char*, QByteArray> files[] = {{"rubbish", QByteArray(4096, 'x')}, {"a broken page", pages}};
+    for (const auto& [what, content] : files) {
+        sandbox.restart();
+        writeFile(path, content);
+        const Error error = errorOf([&] {
+            open().query("SELECT count(*) FROM big WHERE text > 'b'");
+            open().execute("DELETE FROM big");
+        });
+        EXPECT_EQ(error.kind(), Error::Kind::Database) << what;
+        EXPECT_EQ(error.message(), damaged) << what;
+        EXPECT_EQ(readFile(path), content) << what;
+    }
+}
+
+TEST_F(DatabaseTest, AWriteThatCannotBeStoredSaysWhyInSwedish)
+{
+    const QString prefix = u"Databasfel i t.db: "_s;
+    const QString locked = u"En annan Dizur eller ett annat program har profilen öppen, så databasen är låst. Stäng "
+                           "det och försök igen."_s;
+    const QString full = u"Disken är full. Ändringen sparades inte. Frigör utrymme och försök igen."_s;
+    const QString readOnly = u"Filen eller mappen är skrivskyddad. Ändringen sparades inte. Ge Dizur rätt att skriva "
+                             "där och försök igen."_s;
+    open().insert("t", R"({"a": 1})"_json);
+    open().executeScript("PRAGMA busy_timeout = 0");
+    SQLite::Database other(sandbox.path("å/t.db").toStdString(), SQLite::OPEN_READWRITE);
+
+    const std::tuple<const char*, std::function<void()>, std::function<void()>, QString> cases[] = {
+        {"another program writes", [&] { other.exec("BEGIN EXCLUSIVE"); }, [&] { other.exec("ROLLBACK"); }, locked},
+        {"the disk is full", [&] { open().executeScript("PRAGMA max_page_count = 2"); }, [] {}, full},
+        {"the file is read-only", [&] { open().executeScript("PRAGMA query_only = 1"); },
+            [&] { open().executeScript("PRAGMA query_only = 0"); }, readOnly},
+    };
+    for (const auto& [what, before, after, cause] : cases) {
+        before();
+        const Error error = errorOf([&] {
+            Database::Transaction transaction(open());
+            open().insert("t", Json::object({{"a", QString(20'000, u'x')}}));
+            transaction.commit();
+        });
+        after();
+        EXPECT_EQ(error.kind(), Error::Kind::Database) << what;
+        EXPECT_EQ(error.message(), prefix + cause) << what;
+        EXPECT_EQ(open().queryValue("SELECT count(*) FROM t"), 1) << what;
+    }
+
+    const Error unopenable = errorOf([&] { Database::open(sandbox.path("å"), {1, create}); });
+    EXPECT_EQ(unopenable.message(),
+        u"Databasfel i å: Filen kunde inte öppnas eller skapas. Kontrollera att mappen inte är skrivskyddad och att "
+        "disken är ansluten."_s);
+
+    // A refusal of the file's own, such as a trigger's, keeps its words.
+    open().executeScript("CREATE TRIGGER no BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'Raden är låst.'); END");
+    EXPECT_EQ(errorOf([&] { open().execute("DELETE FROM t"); }).message(), prefix + "Raden är låst.");
 }
 
 } // namespace

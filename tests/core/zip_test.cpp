@@ -7,7 +7,7 @@ namespace dizur {
 namespace {
 
 /// Offsets within a header of the central directory.
-enum Field { Flags = 8, Crc = 16, Size = 24, Attributes = 38 };
+enum Field { Flags = 8, Method = 10, Crc = 16, Size = 24, Attributes = 38, Name = 46 };
 
 QByteArray archiveOf(const QByteArray& content)
 {
@@ -78,6 +78,54 @@ TEST(Zip, DangerousEntriesAreMarkedAndDamageIsRefused)
 
     for (const QByteArray& bytes : {QByteArray(), QByteArray("no archive"), plain.chopped(5)})
         EXPECT_EQ(errorOf([&] { ZipReader::fromBytes(bytes); }).kind(), Error::Kind::Format);
+}
+
+TEST(Zip, TheLibrarysFailuresAreToldInSwedishWithWhatToDo)
+{
+    const QByteArray plain = archiveOf("content");
+    QByteArray otherDisk = plain;
+    qToLittleEndian(quint16(1), otherDisk.data() + otherDisk.size() - 22 + 4);
+    const QString damaged = "ZIP-filen är skadad eller ofullständig, kanske efter en avbruten överföring. Hämta eller "
+                            "skapa den på nytt.";
+    const std::pair<QByteArray, QString> unopened[] = {
+        {"no archive", "Filen är ingen ZIP-fil. Kontrollera att rätt fil är vald."},
+        {plain.chopped(5), damaged},
+        {plain.left(plain.lastIndexOf("PK\1\2") + 10) + plain.right(22), damaged},
+        {otherDisk, "ZIP-filen är delad i flera delar, och sådana kan inte läsas. Packa filerna i en enda ZIP-fil."},
+    };
+    for (const auto& [bytes, message] : unopened)
+        EXPECT_EQ(errorOf([&] { ZipReader::fromBytes(bytes); }).message(), message);
+
+    const std::pair<QByteArray, QString> unread[] = {
+        {forged(plain, Crc, 1U),
+            "Filen one i ZIP-filen är skadad: kontrollsumman stämmer inte. Hämta eller skapa ZIP-filen på nytt."},
+        {forged(plain, Flags, quint16(1)),
+            "Filen one i ZIP-filen är krypterad. Packa filerna utan lösenord och försök igen."},
+        {forged(plain, Method, quint16(6)),
+            "Filen one i ZIP-filen är packad på ett sätt som inte stöds. Packa om med vanlig ZIP-komprimering."},
+    };
+    for (const auto& [bytes, message] : unread) {
+        const ZipReader zip = ZipReader::fromBytes(bytes);
+        const Error error = errorOf([&] { zip.read(zip.entries()[0]); });
+        EXPECT_EQ(error.message(), message);
+        EXPECT_EQ(error.kind(), Error::Kind::Format);
+    }
+}
+
+TEST(Zip, ANulInANameIsRefusedRatherThanReadAsABlank)
+{
+    const Sandbox sandbox;
+    ZipWriter writer;
+    writer.addBytes("a b.png", "1");
+    writer.addBytes("con@.png", "2");
+    QByteArray zip = writer.toBytes();
+    zip[zip.lastIndexOf("con@.png") + 3] = '\0';
+
+    const QString refusal = "Namnet på filen con\\x00.png i ZIP-filen har ett NUL-tecken. Ett sådant arkiv kan inte "
+                            "användas.";
+    EXPECT_EQ(errorOf([&] { ZipReader::fromBytes(zip); }).message(), refusal);
+    EXPECT_EQ(errorOf([&] { ZipReader::fromFile(sandbox.makeFile("nul.zip", zip)); }).message(), refusal);
+    EXPECT_EQ(ZipReader::fromBytes(writer.toBytes()).entries()[0].name, "a b.png");
 }
 
 } // namespace

@@ -107,6 +107,24 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     EXPECT_EQ(SettingsService::loadLastInventoryLocation(), drawer);
 }
 
+TEST_F(LocalIntake, TheBackArrowAsksBeforeItDropsRowsThatWereNotSaved)
+{
+    auto untouched = host().open<BulkInventoryScreen>(settings);
+    click("Tillbaka");
+    await(std::move(untouched));
+
+    auto result = host().open<BulkInventoryScreen>(settings);
+    paste("20 x 10 Ω motstånd\n5 x BC547 TO-92");
+    see("2. Granska 2 rader");
+    click("Tillbaka");
+    click("Avbryt");
+    see("2. Granska 2 rader");
+    click("Tillbaka");
+    click("Kasta");
+    EXPECT_EQ(await(std::move(result)), std::nullopt);
+    EXPECT_TRUE(stock().isEmpty());
+}
+
 TEST_F(LocalIntake, ASaveThatBreaksOffGoesOnWithTheRemainingRows)
 {
     const LotFields timer{.name = "NE555", .partNumber = "NE555", .category = "IC", .manufacturer = "Elkon"};

@@ -49,7 +49,76 @@ protected:
     Task<bool> mayClose() override { return confirm(*this, u"Lämna?"_s, {}, u"Lämna"_s); }
 };
 
+/// Holds a list that has not been saved until "Spara" is clicked.
+class ListPage : public Page {
+public:
+    ListPage()
+    {
+        setTitle(u"Lista"_s);
+        setBody(filledButton(u"Spara"_s, [this] { m_saved = true; }));
+    }
+
+    bool hasUnsavedInput() const override { return !m_saved; }
+
+private:
+    bool m_saved = false;
+};
+
 } // namespace
+
+TEST_F(KitTest, EscapeAClickOutsideAndTheBackArrowAskBeforeTheyDiscardInput)
+{
+    QString name = u"Ny plats"_s;
+    QString query;
+    Page& page = showView(text(u"Bakom"_s));
+    const auto askName = [&] {
+        return ask(page,
+            {.title = u"Namn?"_s,
+                .content = column({textField(u"Namn"_s, name), searchField(u"Sök"_s, query)}),
+                .accept = u"Spara"_s});
+    };
+    const auto clickOutside = [&] { clickAt(topLayer(), {4, 4}); };
+
+    // Untouched, a search typed, or a text typed and put back: nothing is lost, and the form closes at once.
+    auto asked = askName();
+    type("Sök", "abc");
+    type("Namn", "Ny plats 2");
+    type("Namn", "Ny plats");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(await(std::move(asked)));
+
+    asked = askName();
+    type("Namn", "Hylla 3");
+    for (const auto& dismiss : std::vector<std::function<void()>>{[&] { press(Qt::Key_Escape); }, clickOutside}) {
+        dismiss();
+        see("Kasta ändringarna?");
+        click("Avbryt");
+        seeGone("Kasta ändringarna?");
+        EXPECT_EQ(valueOf("Namn"), "Hylla 3");
+    }
+    EXPECT_FALSE(asked.isDone());
+    // Its own "Avbryt" is a choice already made.
+    click("Avbryt");
+    EXPECT_FALSE(await(std::move(asked)));
+
+    asked = askName();
+    type("Namn", "Hylla 4");
+    clickOutside();
+    click("Kasta");
+    EXPECT_FALSE(await(std::move(asked)));
+
+    auto list = host().open<ListPage>();
+    click("Tillbaka");
+    click("Avbryt");
+    EXPECT_FALSE(list.isDone());
+    click("Tillbaka");
+    click("Kasta");
+    await(std::move(list));
+    list = host().open<ListPage>();
+    click("Spara");
+    click("Tillbaka");
+    await(std::move(list));
+}
 
 TEST_F(KitTest, ASnackBarLeavesTheFloatingButtonUncoveredAtEveryWidth)
 {

@@ -16,7 +16,7 @@ const QString badManifest = "manifest.json saknas eller är för stor.";
 const QString badAttachment = "Bilaga saknas eller har fel kontrollsumma: ";
 
 /// Offsets within a header of the central directory.
-enum Field { Size = 24, Attributes = 38, Name = 46 };
+enum Field { Flags = 8, Size = 24, Attributes = 38, Name = 46 };
 
 QByteArray forged(QByteArray zip, const QByteArray& entry, Field field, quint32 value)
 {
@@ -93,6 +93,78 @@ TEST_F(KitStore, AHostileArchiveIsRefusedAndNothingIsWritten)
     for (const auto& [bytes, refusal] : cases)
         EXPECT_EQ(errorOf(store.importBytes(bytes)).message(), refusal);
     EXPECT_TRUE(storedFiles().isEmpty());
+}
+
+TEST_F(KitStore, AnEntryNameThatWindowsCannotHoldIsRefusedByName)
+{
+    const QString device = " är ett enhetsnamn.";
+    const std::pair<QString, QString> refused[] = {
+        {"assets/CON.png", "CON" + device},
+        {"assets/aux.png", "aux" + device},
+        {"assets/nul.txt", "nul" + device},
+        {"assets/COM1.txt", "COM1" + device},
+        {"assets/lpt1.png", "lpt1" + device},
+        {"assets/con.tar.png", "con" + device},
+        {"assets/COM¹.png", "COM¹" + device},
+        {"assets/prn/a.png", "prn" + device},
+        {"assets/a<b.png", "tecknet < är reserverat."},
+        {"assets/a|b.png", "tecknet | är reserverat."},
+        {"assets/a\"b.png", "tecknet \" är reserverat."},
+        {"assets/a?*.png", "tecknet ? är reserverat."},
+        {"assets/a\tb.png", "det har ett styrtecken."},
+        {"assets/mapp./a.png", "ett namn slutar med punkt eller blanksteg."},
+        {"assets/mapp /a.png", "ett namn slutar med punkt eller blanksteg."},
+    };
+    for (const auto& [path, cause] : refused) {
+        sample::Kit kit;
+        kit.attach(path, "x");
+        EXPECT_EQ(errorOf(store.importBytes(kit.archive())).message(),
+            "Filnamnet " + QString(path).replace('\t', "\\x09") + " kan inte sparas i Windows: " + cause);
+    }
+    for (const QString path : {"assets/COM10.png", "assets/console.png", "assets/con-1.png", "assets/a b.png"}) {
+        sample::Kit kit;
+        kit.attach(path, "x");
+        EXPECT_EQ(errorOf(store.importBytes(kit.archive())).message(), accepted) << path;
+    }
+    EXPECT_FALSE(isSafeAssetPath("assets/Nul.svg"));
+    EXPECT_TRUE(storedFiles().size() == 4);
+}
+
+TEST_F(KitStore, AnEncryptedOrNulNamedEntryIsRefusedAsSuch)
+{
+    const QByteArray encrypted = forged(archive, "assets/schema.png", Flags, 1);
+    EXPECT_EQ(errorOf(store.importBytes(encrypted)).message(),
+        "Filen assets/schema.png i ZIP-filen är krypterad. Packa filerna utan lösenord och försök igen.");
+
+    sample::Kit kit;
+    kit.attach("assets/con@.png", "x");
+    QByteArray nul = kit.archive();
+    nul[nul.lastIndexOf("con@.png") + 3] = '\0';
+    EXPECT_EQ(errorOf(store.importBytes(nul)).message(),
+        "Namnet på filen assets/con\\x00.png i ZIP-filen har ett NUL-tecken. Ett sådant arkiv kan inte användas.");
+    EXPECT_TRUE(storedFiles().isEmpty());
+}
+
+TEST_F(KitStore, AttachmentsThatWouldShareOneFileAreViewedApart)
+{
+    const QStringList paths = {"assets/docs/manual.pdf", "assets/extra/manual.pdf", "assets/Manual.PDF",
+        u"assets/\u00e9.txt"_s, u"assets/e\u0301.txt"_s};
+    sample::Kit kit;
+    for (const QString& path : paths)
+        kit.attach(path, path.toUtf8());
+    const BuildingKit stored = await(store.importBytes(kit.archive()));
+
+    QStringList copies;
+    for (const QString& path : paths)
+        copies.append(await(store.extractForViewer(stored, path)));
+    EXPECT_EQ(copies[0], joinPath(parentPath(stored.file), "visning", stored.id, "manual.pdf"));
+    EXPECT_EQ(copies[3], joinPath(parentPath(stored.file), "visning", stored.id, u"\u00e9.txt"_s));
+    QSet<QString> keys;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        EXPECT_EQ(readFile(copies[index]), paths[index].toUtf8()) << paths[index];
+        keys.insert(copies[index].normalized(QString::NormalizationForm_C).toLower());
+    }
+    EXPECT_EQ(keys.size(), paths.size());
 }
 
 TEST(KitArchive, TheManifestIsCheckedKeyByKey)

@@ -116,6 +116,30 @@ TEST_F(VideoLibrary, DownloadsAServerVideoOnceAndNeverAsAProgram)
     EXPECT_EQ(errorOf(Library::ensureServerVideoLocal(api, 7, Json::object())).message(), u"Servervideon saknar id."_s);
 }
 
+TEST_F(VideoLibrary, ADownloadedVideoIsWholeOnTheDiskBeforeItIsListed)
+{
+    StandInServer server;
+    const ApiService api(server.url());
+    const Json record = R"({"id": 42})"_json;
+    server.once(
+        u"GET /**"_s, ServerAnswer::bytes("fi").withHeader("Content-Length", "4").withHeader("Connection", "close"));
+    EXPECT_EQ(errorOf(Library::ensureServerVideoLocal(api, 7, record)).kind(), Error::Kind::Transport);
+    EXPECT_EQ(fileCount(Library::localRoot()), 0);
+
+    server.on(u"GET /**"_s, ServerAnswer::bytes("film"));
+    QList<std::pair<DiskStep, QString>> steps;
+    {
+        const DiskObserver observer([&](DiskStep step, const QString& path) { steps.append({step, baseName(path)}); });
+        await(Library::ensureServerVideoLocal(api, 7, record));
+    }
+    const QString sidecar = u"server_42.mp4.dizur-video.json"_s;
+    EXPECT_EQ(steps,
+        (QList<std::pair<DiskStep, QString>>{{DiskStep::Write, u"server_42.mp4.dizur-part"_s},
+            {DiskStep::Sync, u"server_42.mp4.dizur-part"_s}, {DiskStep::Rename, u"server_42.mp4"_s},
+            {DiskStep::Write, sidecar + u".tmp"_s}, {DiskStep::Sync, sidecar + u".tmp"_s},
+            {DiskStep::Rename, sidecar}}));
+}
+
 TEST_F(VideoLibrary, MovesIntoAFolderOfTheOldRootAndBackWithoutLoss)
 {
     const QString outer = Library::localRoot();

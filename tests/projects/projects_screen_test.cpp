@@ -46,6 +46,25 @@ TEST_F(ProjectsScreenTest, LocalProjectsHaveNoJournal)
     EXPECT_EQ(workshop.count(), 0);
 }
 
+TEST_F(ProjectsScreenTest, TourOfALocalProjectThatOffersNothingItDropsOrIgnores)
+{
+    show<ProjectsScreen>(AppSettings{.mode = StorageMode::Local}, false);
+    click("Nytt projekt");
+    see("Startanteckning");
+    EXPECT_FALSE(shows("Mål / slutmål"));
+    type("Projektnamn", "Bordsradio");
+    type("Startanteckning", "Brummar på alla band.");
+    click("Skapa");
+    click("Bordsradio");
+    click("Översikt");
+    see("Brummar på alla band.");
+    see("0 arbetssegment");
+    for (const QString& dropped : {"Mål", "Inget slutmål angivet ännu.", "Redigera projekt", "AI är uppdaterad"})
+        EXPECT_FALSE(shows(dropped)) << dropped.toStdString();
+    EXPECT_FALSE(shows(containing("AI-meddelanden")));
+    snap("project-local-overview");
+}
+
 TEST_F(ProjectsScreenTest, OnlyPreparedProjectsOpenWithoutTheServer)
 {
     workshop.stop();

@@ -74,7 +74,9 @@ TEST(RepairBundle, ADamagedOrLyingArchiveIsRefused)
 TEST(RepairBundle, OnlyKnownPathsAreAccepted)
 {
     for (const QString path : {"media/", "raw/../journal.json", "media/a\\b.png", "media/c:.png", "Media/foto.jpg",
-             "data/extra.json", "notes.txt", "raw/a/b/c/d/e/f.md", "media/run.exe", "media//a.png", "raw/md"}) {
+             "data/extra.json", "notes.txt", "raw/a/b/c/d/e/f.md", "media/run.exe", "media//a.png", "raw/md",
+             "media/CON.png", "media/aux.tar.jpg", "raw/lpt².md", "media/mapp./a.png", "media/a?.png", "media/a|b.pdf",
+             "raw/a\tb.txt", "media/mapp /a.png"}) {
         SampleBundle bundle;
         bundle.files[path] = "";
         EXPECT_EQ(refusal(bundle.zip()), u"Otillåten filsökväg, länk eller dubblett: "_s + path);

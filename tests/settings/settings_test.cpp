@@ -150,4 +150,29 @@ TEST_F(Settings, ServerStatusTour)
     see("Senaste lyckade kontakt: 2025-03-09 13:00:00");
 }
 
+TEST_F(Settings, ServerStatusCertificateTour)
+{
+    const std::pair<TestCertificate, QString> refusals[] = {
+        {TestCertificate::SelfSigned, "Den här datorn litar inte på certifikatet från servern 127.0.0.1."},
+        {TestCertificate::OtherName, "Certifikatet från servern 127.0.0.1 gäller ett annat namn (verkstad.example)."},
+    };
+    for (const auto& [certificate, refusal] : refusals) {
+        StandInServer server;
+        server.serveTls(certificate);
+        show<ServerStatusScreen>(AppSettings{.mode = StorageMode::Server, .serverUrl = server.url()});
+        see(containing("DNS fungerar och servern svarar, men den säkra anslutningen avbröts. " + refusal));
+        see(beside("HTTPS", containing(refusal)));
+        see("Server offline");
+        EXPECT_FALSE(shows(containing("router")));
+        EXPECT_EQ(server.count(), 0);
+        snap(certificate == TestCertificate::SelfSigned ? "settings-server-status-untrusted"
+                                                        : "settings-server-status-other-name");
+    }
+
+    workshop.serveTls(TestCertificate::Trusted);
+    workshop.refuse("GET /", 404);
+    show<ServerStatusScreen>(workshop.signIn());
+    see("Allt ser normalt ut. DNS, HTTPS och API svarar.");
+}
+
 } // namespace dizur

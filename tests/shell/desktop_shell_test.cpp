@@ -1,5 +1,9 @@
 #include "app_test.h"
 
+#include "shell/app_view.h"
+
+#include <QScreen>
+
 namespace dizur {
 namespace {
 
@@ -38,6 +42,47 @@ TEST_F(Shell, GroupsKeepTheirStateAndANarrowMenuClosesOnAChoice)
     see("Fäll ut menyn");
 }
 
+TEST_F(Shell, ANarrowMenuClosesOnAPressBesideItAndOnlyThen)
+{
+    launchLocal();
+    click("Fäll in menyn");
+    rootWidget().resize(700, 800);
+    click("Fäll ut menyn");
+    clickAt(&rootWidget(), {150, 400});
+    settle();
+    EXPECT_TRUE(shows("Fäll in menyn"));
+    clickAt(&rootWidget(), {500, 400});
+    see("Fäll ut menyn");
+}
+
+TEST_F(Shell, TheStockSaysOnlineOnlyWhileTheServerAnswers)
+{
+    launchOnline();
+    click("Komponenter");
+    see("ONLINE – aktuellt serverlager");
+    workshop.stop();
+    sandbox.clock.advance(10s);
+    see("Offline");
+    seeGone("ONLINE – aktuellt serverlager");
+    workshop.start();
+    sandbox.clock.advance(10s);
+    see("ONLINE – aktuellt serverlager");
+    see("Online");
+}
+
+TEST_F(Shell, TheFirstWindowFitsTheFreeAreaOfItsScreen)
+{
+    QWidget window;
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize size : {QSize(free.width() + 200, free.height() + 100), QSize(320, 200)}) {
+        window.resize(size);
+        placeFirstWindow(window, free.topLeft() + QPoint(free.width() - 100, 10));
+        EXPECT_TRUE(free.contains(QRect(window.pos(), window.size()))) << size.width();
+        EXPECT_EQ(window.size(), size.boundedTo(free.size()));
+    }
+    EXPECT_EQ(window.pos(), free.topLeft() + QPoint(free.width() - 320, 10));
+}
+
 TEST_F(Shell, ASilentServerCountsAsOfflineUntilItAnswers)
 {
     workshop.hold("GET /health");
@@ -62,6 +107,10 @@ TEST_F(Shell, Tour)
     click("Fäll ut menyn");
     mouseBack();
     snap("shell-overview");
+    rootWidget().resize(700, 800);
+    click("Fäll in menyn");
+    click("Fäll ut menyn");
+    snap("shell-narrow-menu");
 }
 
 } // namespace dizur

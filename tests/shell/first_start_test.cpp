@@ -65,6 +65,56 @@ TEST_F(FirstStart, LoginReportsFailuresAndSavesTheAddressThatItUsed)
     see("Offline");
 }
 
+TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
+{
+    const auto redirect = [](int status, const QString& to) {
+        return ServerAnswer::error(status).withHeader("Location", to.toUtf8());
+    };
+    StandInServer selfSigned;
+    selfSigned.serveTls(TestCertificate::SelfSigned);
+    StandInServer otherName;
+    otherName.serveTls(TestCertificate::OtherName);
+    StandInServer downgrading;
+    downgrading.serveTls(TestCertificate::Trusted);
+    downgrading.on("GET /health", redirect(308, "http://127.0.0.1:1/health"));
+    StandInServer moved;
+    moved.on("GET /health", ServerAnswer::ok());
+    moved.on("POST /api/auth/login", redirect(307, "https://verkstad.example/api/auth/login"));
+    const std::pair<QString, QString> refusals[] = {
+        {selfSigned.url(),
+            "Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
+            "Installera verkstadens eget certifikat på datorn."},
+        {otherName.url(),
+            "Certifikatet från servern 127.0.0.1 gäller ett annat namn (verkstad.example). "
+            "Kontrollera serveradressen, eller installera verkstadens eget certifikat på servern."},
+        {downgrading.url(),
+            "Exception: Servern svarar inte: servern skickar Dizur vidare till http://127.0.0.1:1/health."},
+        {moved.url(),
+            "Exception: Inloggningen misslyckades (307): servern skickar Dizur vidare till "
+            "https://verkstad.example/api/auth/login."},
+    };
+    launch();
+    click("Anslut till Dizur-server");
+    type("Användarnamn", SampleWorkshop::username);
+    type("Lösenord", SampleWorkshop::password);
+    for (const auto& [address, refusal] : refusals) {
+        type("Serveradress", address);
+        click("Logga in");
+        see(refusal);
+    }
+    EXPECT_EQ(selfSigned.count() + otherName.count(), 0);
+    EXPECT_EQ(downgrading.count("POST /api/auth/login") + moved.count("GET /api/**"), 0);
+
+    workshop.serveTls(TestCertificate::Trusted);
+    type("Serveradress", workshop.url());
+    click("Logga in");
+    see("Online");
+    click(beside("Lagerhantering", "Komponenter"));
+    see("Motstånd 220 Ω");
+    EXPECT_EQ(SettingsService::load().serverUrl, workshop.url());
+    EXPECT_TRUE(workshop.url().startsWith("https://"));
+}
+
 TEST_F(FirstStart, ARefusedRefreshLeadsToTheLoginAtTheNextStart)
 {
     const AppSettings settings = workshop.signIn();
@@ -116,6 +166,19 @@ TEST_F(FirstStart, Tour)
     click("Logga in igen");
     see(containing("Exception: "));
     snap("account-login-refused");
+
+    await(SessionService::clear());
+    SettingsService::reset();
+    StandInServer selfSigned;
+    selfSigned.serveTls(TestCertificate::SelfSigned);
+    launch();
+    click("Anslut till Dizur-server");
+    type("Serveradress", selfSigned.url());
+    type("Användarnamn", SampleWorkshop::username);
+    type("Lösenord", SampleWorkshop::password);
+    click("Logga in");
+    see(containing("litar inte på certifikatet"));
+    snap("account-setup-certificate");
 }
 
 } // namespace dizur

@@ -76,6 +76,27 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     EXPECT_EQ(valueOf("Namn *"), "");
 }
 
+TEST_F(AddStockTest, EscapeAsksBeforeAHalfFilledFormGoes)
+{
+    openStock("overview");
+    click("Inventera");
+    click("Lägg in manuellt");
+    press(Qt::Key_Escape);
+    seeGone("Lägg till komponent");
+
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", "Zenerdiod");
+    type("Kapsling / footprint", "SOD-123");
+    press(Qt::Key_Escape);
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Kapsling / footprint"), "SOD-123");
+    press(Qt::Key_Escape);
+    click("Kasta");
+    seeGone("Lägg till komponent");
+    EXPECT_EQ(workshop.count(creation), 0);
+}
+
 TEST_F(AddStockTest, TwoPhotosFillTheFormAndGoWithTheLot)
 {
     identifyFromTwoPhotos(online);
@@ -151,6 +172,10 @@ TEST_F(AddStockTest, Tour)
     workshop.release();
     see(containing("AI föreslog kategori \"Optocoupler\"."));
     snap("stock-ai-form");
+    type("Antal *", "12");
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    snap("stock-discard");
 }
 
 } // namespace

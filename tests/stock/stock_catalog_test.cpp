@@ -30,6 +30,34 @@ TEST(StockCatalog, GroupsLotsIntoComponents)
     EXPECT_EQ(catalog.lot(catalog.outOfStock().last()).name(), "Utan id");
 }
 
+TEST(StockCatalog, TakesANewQuantityAloneWithoutGroupingAgain)
+{
+    const auto catalog = std::make_shared<StockCatalog>(StockSources{lots(R"([
+        {"id": 1, "name": "Relä", "quantity": 0}, {"id": 2, "name": "Säkring", "quantity": 3, "location_id": 1},
+        {"id": 3, "name": "Diod", "component_id": 9, "quantity": 2}])")});
+    const auto changed = [&](LotKey key, const char* member, Json value) {
+        return StockLot(catalog->lot(key).json().with(member, std::move(value)));
+    };
+    const LotSearch search(catalog, {});
+    ASSERT_EQ(search.find({.stock = LevelFilter::Out}), LotKeys{1});
+
+    const auto restocked = catalog->withQuantityOf(changed(1, "quantity", 4));
+    ASSERT_TRUE(restocked);
+    EXPECT_EQ(restocked->lot(1).quantity(), 4);
+    EXPECT_EQ(restocked->totalPieces(), 9);
+    EXPECT_TRUE(restocked->outOfStock().isEmpty());
+    EXPECT_EQ(catalog->totalPieces(), 5);
+    const auto searchAfter = search.withLotOf(restocked, 1);
+    EXPECT_TRUE(searchAfter->find({.stock = LevelFilter::Out}).isEmpty());
+    EXPECT_EQ(searchAfter->refind({2, 3}, {.stock = LevelFilter::In}, {1}), (LotKeys{1, 2, 3}));
+    EXPECT_TRUE(searchAfter->refind({1}, {.stock = LevelFilter::Out}, {1}).isEmpty());
+    EXPECT_EQ(restocked->withQuantityOf(changed(2, "quantity", 0))->outOfStock(), LotKeys{2});
+
+    EXPECT_FALSE(catalog->withQuantityOf(changed(2, "name", "Smältsäkring")));
+    EXPECT_FALSE(catalog->withQuantityOf(changed(3, "quantity", 1)));
+    EXPECT_FALSE(catalog->withQuantityOf(changed(1, "id", 99)));
+}
+
 TEST(StockCatalog, OffersEachFilterChoiceOnceInCodeUnitOrder)
 {
     const StockCatalog catalog({lots(R"([{"category": "diod"}, {"category": "Övrigt"}, {"category": "Relä"}, {}])"),

@@ -1,7 +1,9 @@
 #include "stock_screen_test.h"
 
+#include "screens/stock/global_search_screen.h"
 #include "services/account/settings_service.h"
 #include "services/local/local_store.h"
+#include "services/local/workshop_store.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/scrolling.h"
 
@@ -177,6 +179,54 @@ TEST_F(StockScreenTest, FastPressesAreAllCountedAndTheListStaysWhereItIs)
     EXPECT_EQ(quantity % 100, 10);
     EXPECT_EQ(see(beside(intText(quantity), plus)), button);
     EXPECT_EQ(button->mapTo(list, QPoint()).y(), top);
+}
+
+TEST_F(StockScreenTest, AValuePastedWithAPlainUIsFoundInMicrofarad)
+{
+    const auto store = WorkshopStore::of(local);
+    await(store->addInventory({.name = "Elektrolyt", .valueNumber = 10, .valueUnit = "uF"}, 5));
+    await(store->addInventory({.name = "Keramisk", .valueNumber = 10, .valueUnit = "nF"}, 5));
+    openStock(local, "components");
+    click("Sök & filter");
+    for (const char* query : {"10 \u00B5F", "10000 nF"}) {
+        type("Elektriskt värde", query);
+        see("1 träff");
+        see("Elektrolyt");
+    }
+    type("Elektriskt värde", "10 uF");
+    click("nF");
+    EXPECT_EQ(valueOf("Elektriskt värde"), "10 nF");
+    see("Keramisk");
+
+    show<GlobalSearchScreen>(local, "10 \u00B5F");
+    see("Elektrolyt");
+    EXPECT_FALSE(shows("Keramisk"));
+}
+
+TEST_F(StockScreenTest, ALocalPressChangesEveryFigureAndHitThatCountsIt)
+{
+    const auto store = WorkshopStore::of(local);
+    const StockLot relay = await(store->addInventory({.name = "Relä"}, 0));
+    await(store->addInventory({.name = "Säkring"}, 41));
+    openStock(local, "overview");
+    see(beside("Slut i lager", "1"));
+    click(beside("Relä", plus));
+    see(beside("Komponenter (st)", "42"));
+    see(beside("Slut i lager", "0"));
+
+    // Changed meanwhile in more than its quantity: the whole stock is read again.
+    await(store->updateInventory(relay.id(), {.name = "Relä", .category = "Relä"}));
+    click(beside("Relä", plus));
+    see(beside("Kategorier", "1"));
+    see(beside("Komponenter (st)", "43"));
+
+    openStock(local, "components");
+    click("Sök & filter");
+    select("Lager: alla", "Lågt saldo");
+    see("1 träff");
+    click(plus);
+    see("0 träffar");
+    EXPECT_EQ(await(store->listInventory()).first().quantity(), 3);
 }
 
 TEST_F(StockScreenTest, ACardLeadsToItsPageItsDatasheetsAndOnlyToWebLinks)

@@ -32,6 +32,8 @@ Task<> FakeSecureStore::remove(QString key)
 {
     if (failure)
         throw *failure;
+    if (beforeRemove)
+        beforeRemove(key);
     values.remove(key);
     co_return;
 }

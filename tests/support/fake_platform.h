@@ -43,6 +43,8 @@ public:
     QMap<QString, QString> values;
     /// When set, every operation fails with it.
     std::optional<Error> failure;
+    /// Sees each removal before it is made; what it throws is the removal's failure.
+    std::function<void(const QString& key)> beforeRemove;
 
 private:
     Replacement m_inForce{*this};

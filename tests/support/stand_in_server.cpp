@@ -4,10 +4,33 @@
 
 #include <QCoreApplication>
 #include <QNetworkReply>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 namespace dizur {
+
+/// Hands out plain connections, or ones that speak TLS once they have one.
+class StandInListener : public QTcpServer {
+public:
+    std::optional<QSslConfiguration> tls;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!tls)
+            return QTcpServer::incomingConnection(descriptor);
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(*tls);
+        // What arrives before the handshake has ended is held back until it has.
+        socket->startServerEncryption();
+        addPendingConnection(socket);
+    }
+};
+
 namespace {
 
 /// What the route's `*` segments stand for, if the request matches it.
@@ -49,7 +72,7 @@ ServerAnswer wrongShape()
 } // namespace
 
 StandInServer::StandInServer(quint16 port)
-    : m_listener(std::make_unique<QTcpServer>()),
+    : m_listener(std::make_unique<StandInListener>()),
       m_port(port),
       m_onFault([](const QString& fault) { ADD_FAILURE() << fault; })
 {
@@ -75,7 +98,18 @@ StandInServer::~StandInServer()
 
 QString StandInServer::url() const
 {
-    return u"http://127.0.0.1:"_s + intText(m_port);
+    return (m_listener->tls ? u"https://127.0.0.1:"_s : u"http://127.0.0.1:"_s) + intText(m_port);
+}
+
+void StandInServer::serveTls(TestCertificate certificate)
+{
+    trustTestAuthority();
+    const TestIdentity identity = testIdentity(certificate);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(identity.certificate);
+    configuration.setPrivateKey(identity.key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_listener->tls = configuration;
 }
 
 void StandInServer::on(const QString& route, Handler handler)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "support/http_messages.h"
+#include "support/test_certificates.h"
 #include "support/testing.h"
 
 #include <QPointer>
 
-class QTcpServer;
 class QTcpSocket;
 
 namespace dizur {
+
+class StandInListener;
 
 /// A workshop server on loopback that speaks real HTTP in the test's own event loop. A request that no route expects
 /// fails the test.
@@ -32,8 +34,11 @@ public:
     StandInServer(const StandInServer&) = delete;
     ~StandInServer();
 
-    /// "http://127.0.0.1:port"
+    /// "http://127.0.0.1:port", or "https://127.0.0.1:port" once it serves TLS.
     QString url() const;
+
+    /// New connections speak TLS, and show this certificate. The tests' authority is trusted from then on.
+    void serveTls(TestCertificate certificate);
 
     void on(const QString& route, Handler handler);
     void on(const QString& route, const ServerAnswer& answer);
@@ -90,7 +95,7 @@ private:
     bool isHeld(const ServerRequest& request) const;
     void sendHeld(const std::function<bool(const ServerRequest&)>& isDue);
 
-    std::unique_ptr<QTcpServer> m_listener;
+    std::unique_ptr<StandInListener> m_listener;
     quint16 m_port;
     QList<Route> m_routes;
     QList<Route> m_onceRoutes;

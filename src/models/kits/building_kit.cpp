@@ -1,5 +1,7 @@
 #include "models/kits/building_kit.h"
 
+#include "core/numbers.h"
+#include "core/portable_name.h"
 #include "core/text.h"
 
 namespace dizur {
@@ -22,6 +24,18 @@ QString BuildingKit::board() const
 bool BuildingKit::hasAttachment(const QString& path) const
 {
     return std::ranges::count(attachments(), path, &KitAttachment::path) > 0;
+}
+
+QString BuildingKit::viewerName(const QString& path) const
+{
+    const QList<KitAttachment> all = attachments();
+    const auto fileName = [](const QString& path) { return path.section(u'/', -1); };
+    const QString key = fileNameKey(fileName(path));
+    const auto place = std::ranges::find(all, path, &KitAttachment::path);
+    const bool isShared = std::any_of(
+        all.begin(), place, [&](const KitAttachment& earlier) { return fileNameKey(fileName(earlier.path())) == key; });
+    // An attachment's name has an extension, so it never is one of these folders.
+    return isShared ? intText(place - all.begin() + 1) + u'/' + fileName(path) : fileName(path);
 }
 
 std::optional<QString> BuildingKit::previewPath(const BuildStep& step) const

@@ -59,6 +59,9 @@ struct BuildingKit {
     QList<BuildStep> steps() const { return records<BuildStep>(manifest["build_steps"].objects()); }
 
     bool hasAttachment(const QString& path) const;
+    /// Where an attachment is copied for viewing, below the kit's own folder: its file name, and where an earlier
+    /// attachment's name would be the same file on some system, in a folder named after its place in the list.
+    QString viewerName(const QString& path) const;
     /// The attachment that shows a step's drawing: the drawing itself, or the PNG beside an SVG.
     std::optional<QString> previewPath(const BuildStep& step) const;
 

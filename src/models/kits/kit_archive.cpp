@@ -1,5 +1,6 @@
 #include "models/kits/kit_archive.h"
 
+#include "core/portable_name.h"
 #include "core/sha256.h"
 #include "core/text.h"
 #include "core/zip.h"
@@ -20,6 +21,23 @@ constexpr qsizetype maxSteps = 100;
 constexpr qsizetype maxStepText = 2500;
 constexpr QStringView manifestName = u"manifest.json";
 
+/// Below assets/, without a way out, and of a kind of file that cannot run.
+bool hasSafeAssetForm(const QString& path)
+{
+    static const QStringList extensions{u".svg"_s, u".png"_s, u".jpg"_s, u".jpeg"_s, u".webp"_s, u".pdf"_s, u".md"_s,
+        u".txt"_s, u".csv"_s, u".json"_s, u".kicad_sch"_s, u".kicad_pcb"_s};
+    if (!path.startsWith(u"assets/") || path.size() > 180 || path.contains(u'\\') || path.contains(u':'))
+        return false;
+    const QStringList segments = path.split(u'/');
+    const auto isName = [](const QString& segment) {
+        return !segment.isEmpty() && segment != u"." && segment != u"..";
+    };
+    const QString& name = segments.last();
+    const qsizetype point = name.lastIndexOf(u'.');
+    return segments.size() <= 5 && std::ranges::all_of(segments, isName) && point > 0
+        && extensions.contains(name.sliced(point).toLower());
+}
+
 bool isText(const Json& value, qsizetype maxLength = maxManifestSize)
 {
     return value.isString() && !isBlank(value.asString()) && value.asString().size() <= maxLength;
@@ -38,9 +56,10 @@ void verifyEntries(const QList<ZipEntry>& entries)
         require(entry.isFile() && entry.size <= maxKitEntrySize,
             u"Arkivet innehåller otillåten filtyp eller filstorlek."_s);
         total += entry.size;
-        const bool isAllowed = entry.name == manifestName || isSafeAssetPath(entry.name);
+        const bool isAllowed = entry.name == manifestName || hasSafeAssetForm(entry.name);
         require(total <= maxTotalSize && isAllowed && !entry.isDuplicate,
             u"Arkivet har osäkra filnamn, dubbletter eller för stor totalstorlek."_s);
+        requirePortablePath(entry.name);
     }
 }
 
@@ -144,18 +163,7 @@ Json verifyKitArchive(const QByteArray& bytes)
 
 bool isSafeAssetPath(const QString& path)
 {
-    static const QStringList extensions{u".svg"_s, u".png"_s, u".jpg"_s, u".jpeg"_s, u".webp"_s, u".pdf"_s, u".md"_s,
-        u".txt"_s, u".csv"_s, u".json"_s, u".kicad_sch"_s, u".kicad_pcb"_s};
-    if (!path.startsWith(u"assets/") || path.size() > 180 || path.contains(u'\\') || path.contains(u':'))
-        return false;
-    const QStringList segments = path.split(u'/');
-    const auto isName = [](const QString& segment) {
-        return !segment.isEmpty() && segment != u"." && segment != u"..";
-    };
-    const QString& name = segments.last();
-    const qsizetype point = name.lastIndexOf(u'.');
-    return segments.size() <= 5 && std::ranges::all_of(segments, isName) && point > 0
-        && extensions.contains(name.sliced(point).toLower());
+    return hasSafeAssetForm(path) && isPortablePath(path);
 }
 
 } // namespace dizur

@@ -11,7 +11,7 @@ constexpr qint64 maxKitEntrySize = 10 << 20;
 /// The manifest of an archive that passes every test. Any other is refused whole, with a format error.
 Json verifyKitArchive(const QByteArray& bytes);
 
-/// Whether the path stays under assets/ and names a kind of file that cannot run.
+/// Whether the path stays under assets/, names a kind of file that cannot run, and names a file that Windows can hold.
 bool isSafeAssetPath(const QString& path);
 
 } // namespace dizur

@@ -1,6 +1,6 @@
 #include "models/printing/three_d_file.h"
 
-#include "core/files.h"
+#include "core/portable_name.h"
 #include "core/text.h"
 
 namespace dizur {

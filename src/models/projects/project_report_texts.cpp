@@ -1,7 +1,7 @@
 #include "models/projects/project_report_texts.h"
 
-#include "core/files.h"
 #include "core/lists.h"
+#include "core/portable_name.h"
 #include "core/text.h"
 #include "core/timestamp.h"
 
@@ -47,8 +47,9 @@ QString standInFor(char32_t character)
 
 QString fileName(const Project& project)
 {
-    const QString name = collapseBlanks(portableFileName(trim(project.title())));
-    return trim(truncate(orElse(name, u"projekt"_s), 90)) + u"_projektrapport.pdf"_s;
+    const QString name = collapseBlanks(withoutReservedCharacters(trim(project.title())));
+    // "Aux. ingång" would name the device AUX on Windows.
+    return portableFileName(trim(truncate(orElse(name, u"projekt"_s), 90)) + u"_projektrapport.pdf"_s);
 }
 
 QString projectTypeLabel(const Project& project)

@@ -1,6 +1,7 @@
 #include "models/projects/repair_bundle_archive.h"
 
 #include "core/lists.h"
+#include "core/portable_name.h"
 #include "core/sha256.h"
 #include "core/text.h"
 #include "core/zip.h"
@@ -62,7 +63,7 @@ bool safePath(const QString& name)
     static const QStringList sourceExtensions{"md", "txt", "json", "rar"};
     static const QStringList mediaExtensions{
         "png", "jpg", "jpeg", "webp", "gif", "pdf", "svg", "txt", "md", "json", "csv", "stl", "step", "dxf", "bdv"};
-    if (name.size() > 240 || name.contains(u'\\') || name.contains(u':') || name.contains(u'\0'))
+    if (name.size() > 240 || name.contains(u'\\') || name.contains(u':') || !isPortablePath(name))
         return false;
     const QStringList segments = name.split(u'/');
     if (segments.size() > 6 || segments.contains(u"") || segments.contains(u".") || segments.contains(u".."))

@@ -28,9 +28,29 @@ LotSearch::LotSearch(std::shared_ptr<const StockCatalog> catalog, const LotSearc
             m_rows.append(previous.m_rows[*was]);
             continue;
         }
-        m_rows.append(std::make_shared<SearchRow>(lotSearchRow(lot, m_catalog->locations(), m_catalog->aiValue(key),
-            library.technical(lot, StockSection::Components, sources.ownerId))));
+        m_rows.append(rowOf(*m_catalog, library, m_rows.size()));
     }
+}
+
+std::shared_ptr<const LotSearch> LotSearch::withLotOf(std::shared_ptr<const StockCatalog> catalog, LotKey key) const
+{
+    auto patched = std::make_shared<LotSearch>();
+    patched->m_catalog = std::move(catalog);
+    patched->m_rows = m_rows;
+    if (const auto position = patched->m_catalog->positionOf(key)) {
+        const LibrarySearch library(patched->m_catalog->sources().references.value_or(QList<LibraryReference>()));
+        patched->m_rows[*position] = rowOf(*patched->m_catalog, library, *position);
+    }
+    return patched;
+}
+
+std::shared_ptr<const SearchRow> LotSearch::rowOf(
+    const StockCatalog& catalog, const LibrarySearch& library, qsizetype position)
+{
+    const StockSources& sources = catalog.sources();
+    const StockLot& lot = sources.lots[position];
+    return std::make_shared<SearchRow>(lotSearchRow(lot, catalog.locations(), catalog.aiValue(catalog.keys()[position]),
+        library.technical(lot, StockSection::Components, sources.ownerId)));
 }
 
 LotKeys LotSearch::find(const StockFilter& filter) const
@@ -42,6 +62,24 @@ LotKeys LotSearch::find(const StockFilter& filter) const
             found.append(m_catalog->keys()[position]);
     }
     return found;
+}
+
+LotKeys LotSearch::refind(LotKeys hits, const StockFilter& filter, const LotKeys& changed) const
+{
+    const StockQuery query(filter);
+    const auto positionOf = [this](LotKey key) { return m_catalog->positionOf(key).value_or(-1); };
+    for (const LotKey key : changed) {
+        const auto position = m_catalog->positionOf(key);
+        if (!position)
+            continue;
+        const auto at = std::ranges::lower_bound(hits, *position, {}, positionOf);
+        const bool found = at != hits.end() && *at == key;
+        if (const bool matches = query.matches(*m_rows[*position]); found && !matches)
+            hits.erase(at);
+        else if (!found && matches)
+            hits.insert(at, key);
+    }
+    return hits;
 }
 
 } // namespace dizur

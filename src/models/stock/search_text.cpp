@@ -24,6 +24,8 @@ constexpr ElectricUnit electricUnits[] = {
     {u"nF", {SiValue::Kind::Capacitance, 1e-9}},
     {u"\u00B5F", {SiValue::Kind::Capacitance, 1e-6}},
     {u"\u03BCF", {SiValue::Kind::Capacitance, 1e-6}},
+    // A pasted list is stored with "u" for micro, as plain keyboards write it.
+    {u"uF", {SiValue::Kind::Capacitance, 1e-6}},
 };
 
 constexpr QStringView ratingUnits[] = {u"mA", u"A", u"mV", u"V", u"mW", u"W", u"mm", u"%", u"ben"};

@@ -30,7 +30,7 @@ struct NumberInText {
     qsizetype end() const { return start + digits.size(); }
     double value() const;
 
-    /// The Ω, kΩ, MΩ, pF, nF or µF that follows, unless a letter or digit continues it.
+    /// The Ω, kΩ, MΩ, pF, nF or µF (also written μF or uF) that follows, unless a letter or digit continues it.
     QStringView electricUnit() const;
     /// Nothing without such a unit, and for zero.
     std::optional<SiValue> siValue() const;

@@ -20,6 +20,22 @@ StockCatalog::StockCatalog(StockSources sources)
     groupComponents();
 }
 
+std::shared_ptr<const StockCatalog> StockCatalog::withQuantityOf(const StockLot& changed) const
+{
+    const std::optional<qsizetype> position = positionOf(changed.id());
+    if (!position || changed.componentId() || changed.json().has("component_total_quantity"))
+        return nullptr;
+    const StockLot& before = m_sources.lots[*position];
+    if (changed.json() != before.json().with("quantity", changed.json()["quantity"]))
+        return nullptr;
+    auto patched = std::make_shared<StockCatalog>(*this);
+    patched->m_sources.lots[*position] = changed;
+    patched->m_totalPieces += changed.quantity() - before.quantity();
+    if (changed.isOutOfStock() != before.isOutOfStock())
+        patched->m_outOfStock = patched->outOfStockComponents();
+    return patched;
+}
+
 std::optional<qsizetype> StockCatalog::positionOf(LotKey key) const
 {
     const auto found = m_positions.constFind(key);
@@ -78,7 +94,12 @@ void StockCatalog::groupComponents()
     const LotKeys components = firstOfEachComponent(newestFirst);
     m_componentCount = components.size();
     m_recent = components.mid(0, recentCount);
-    m_outOfStock = firstOfEachComponent(filtered(m_keys, [this](LotKey key) { return lot(key).isOutOfStock(); }));
+    m_outOfStock = outOfStockComponents();
+}
+
+LotKeys StockCatalog::outOfStockComponents() const
+{
+    return firstOfEachComponent(filtered(m_keys, [this](LotKey key) { return lot(key).isOutOfStock(); }));
 }
 
 } // namespace dizur

@@ -3,6 +3,8 @@
 #include "models/stock/location_tree.h"
 #include "models/stock/stock_search.h"
 
+#include <memory>
+
 namespace dizur {
 
 /// What one load of the stock has read. The two optional lists are missing when they were not or could not be read.
@@ -23,6 +25,10 @@ class StockCatalog {
 public:
     StockCatalog() = default;
     explicit StockCatalog(StockSources sources);
+
+    /// The same stock, in which `changed` has a new quantity and is otherwise as it was. Nothing for any other change,
+    /// and for a lot whose component is shared, since the totals of the others change with it: load the stock anew.
+    std::shared_ptr<const StockCatalog> withQuantityOf(const StockLot& changed) const;
 
     const StockSources& sources() const { return m_sources; }
     const LocationTree& locations() const { return m_locations; }
@@ -51,6 +57,7 @@ private:
     void indexLots();
     void groupComponents();
     LotKeys firstOfEachComponent(const LotKeys& keys) const;
+    LotKeys outOfStockComponents() const;
 
     StockSources m_sources;
     LocationTree m_locations;

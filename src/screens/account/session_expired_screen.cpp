@@ -5,8 +5,8 @@
 
 namespace dizur {
 
-SessionExpiredScreen::SessionExpiredScreen(AppSettings settings, Callback<void()> reload)
-    : m_settings(std::move(settings)), m_reload(std::move(reload))
+SessionExpiredScreen::SessionExpiredScreen(AppSettings settings, Callback<void()> loggedIn)
+    : m_settings(std::move(settings)), m_loggedIn(std::move(loggedIn))
 {
     const Action login = [this] { return loginAgain(); };
     setBody(centered(480,
@@ -18,6 +18,7 @@ SessionExpiredScreen::SessionExpiredScreen(AppSettings settings, Callback<void()
             textField(u"Lösenord"_s, m_password).prefixIcon(Icon::Password).obscured().onEnter(login).autofocus(),
             errorLine(&m_error),
             filledButton(u"Logga in igen"_s, Icon::Login, login).busyWhile(m_busy).fill(),
+            onlyIf(!m_loggedIn, textButton(u"Avbryt"_s, [this] { close(); }).disabledWhen(m_busy).fill()),
         }))));
 }
 
@@ -33,8 +34,10 @@ Task<> SessionExpiredScreen::loginAgain()
     const auto busy = m_busy.hold();
     try {
         co_await ApiService(m_settings).login(username, m_password);
-        if (isShown())
-            m_reload();
+        if (isShown() && m_loggedIn)
+            m_loggedIn();
+        else if (isShown())
+            finish(true);
     } catch (const Error& error) {
         m_error = error.text();
     }

@@ -5,16 +5,17 @@
 
 namespace dizur {
 
-/// Asks the stored user for the password again, when server mode starts with no session.
-class SessionExpiredScreen : public Page {
+/// Asks the stored user for the password again. When server mode starts with no session, `loggedIn` then reloads the
+/// application; opened over the running one, whose session has ended, it closes with true once the login succeeds.
+class SessionExpiredScreen : public PageOf<bool> {
 public:
-    SessionExpiredScreen(AppSettings settings, Callback<void()> reload);
+    explicit SessionExpiredScreen(AppSettings settings, Callback<void()> loggedIn = {});
 
 private:
     Task<> loginAgain();
 
     AppSettings m_settings;
-    Callback<void()> m_reload;
+    Callback<void()> m_loggedIn;
     QString m_password;
     QString m_error;
     BusyFlag m_busy;

@@ -69,8 +69,8 @@ Task<> SetupScreen::login()
     // The field can be edited meanwhile; the tokens belong to the server that issued them.
     const ApiService api(trim(m_address));
     try {
-        if (!co_await api.healthCheck())
-            throw Error(u"Servern svarar inte"_s);
+        if (const HttpAnswer health = co_await api.health(); health.status != 200)
+            throw Error(withRedirect(u"Servern svarar inte"_s, health));
         const UserProfile user = co_await api.login(trim(m_username), m_password);
         SettingsService::saveServer(api.baseUrl(), user);
         m_reload();

@@ -108,7 +108,8 @@ constexpr SplitRule boardBesidePlan{
 
 } // namespace
 
-DiagnosticWorkspaceScreen::DiagnosticWorkspaceScreen(Id projectId, const std::optional<ApiService>& api)
+DiagnosticWorkspaceScreen::DiagnosticWorkspaceScreen(
+    Id projectId, const std::optional<ApiService>& api, bool withoutServer)
     : m_context(std::make_unique<DiagnosticContext>(*this, projectId, api))
 {
     DiagnosticWorkspace& workspace = m_context->workspace;
@@ -117,7 +118,9 @@ DiagnosticWorkspaceScreen::DiagnosticWorkspaceScreen(Id projectId, const std::op
 
     const auto loading = [&workspace] { return workspace.isLoading(); };
     const auto panes = [&workspace] { return panesOf(workspace.view); };
-    const View boards = make<PcbWorkspaceScreen>(projectId, api, pcbHost(*m_context));
+    PcbHost host = pcbHost(*m_context);
+    host.withoutServer = withoutServer;
+    const View boards = make<PcbWorkspaceScreen>(projectId, api, host);
     setBody(column().gap(0).of({
         header(*m_context),
         divider(),

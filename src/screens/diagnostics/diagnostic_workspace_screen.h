@@ -11,7 +11,7 @@ struct DiagnosticContext;
 class DiagnosticWorkspaceScreen : public Section {
 public:
     /// With no `api` (local mode, or offline) everything is only stored locally.
-    DiagnosticWorkspaceScreen(Id projectId, const std::optional<ApiService>& api);
+    DiagnosticWorkspaceScreen(Id projectId, const std::optional<ApiService>& api, bool withoutServer = false);
     ~DiagnosticWorkspaceScreen() override;
 
 protected:

@@ -12,6 +12,12 @@ class BulkInventoryScreen : public PageOf<bool> {
 public:
     explicit BulkInventoryScreen(AppSettings settings, bool stayOpen = false);
 
+    /// Rows that were read and not yet saved.
+    bool hasUnsavedInput() const override
+    {
+        return std::ranges::any_of(m_draft.rows(), [](const DraftRow& row) { return !row->savedLotId; });
+    }
+
 protected:
     Task<> start() override { return load(); }
 

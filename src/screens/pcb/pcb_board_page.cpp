@@ -51,6 +51,15 @@ View historyPanel(PcbContext& pcb)
     });
 }
 
+/// Floats over the photo and lets clicks through, so that a hint that comes and goes never moves the photo.
+View hintOverPhoto(PcbWorkspace& workspace)
+{
+    const auto hint = [&workspace] { return modeHint(workspace); };
+    const View line = padded(8, card(text(hint).medium()).padding({12, 6})).align(Qt::AlignHCenter | Qt::AlignBottom);
+    line.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view(line).maxWidth(640).visibleWhen([hint] { return !hint().isEmpty(); });
+}
+
 } // namespace
 
 View pcbBoardPage(PcbContext& pcb)
@@ -59,20 +68,14 @@ View pcbBoardPage(PcbContext& pcb)
     return column().gap(0).of({
         column()
             .gap(4)
-            .padding({12, 4, 12, 8})
+            .padding({12, 4, 12, 6})
             .of({
-                row({
-                    textButton(u"Alla kretskort"_s, Icon::ArrowBack, [&] { workspace.showOverview(); }).dense(),
-                    spacer(),
-                    caption([&] { return intText(workspace.boards().size()) + u" kretskort i projektet"_s; }),
-                }),
                 // In a narrow panel the full toolbar would leave no room for the photo.
                 scrollable(pcbToolbar(pcb)).padding(0).maxHeight(210),
-                text([&] { return modeHint(workspace); }).medium(),
                 when([&] { return workspace.quickScan().has_value(); }, [&pcb] { return pcbQuickToolbar(pcb); }),
             }),
         divider(),
-        view(pcbViewArea(pcb)).grow(),
+        stack({pcbViewArea(pcb), hintOverPhoto(workspace)}).grow(),
         view(historyPanel(pcb)).visibleWhen([&] {
             return workspace.toolbarMode() == PcbToolbarMode::Full && !workspace.quick;
         }),

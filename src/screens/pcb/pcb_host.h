@@ -46,6 +46,8 @@ struct PcbHost {
     Handler<PcbPointSelected> onPointSelected;
     Handler<PcbVisualStepRequest> onStartVisualStep;
     Action onCancelVisualStep;
+    /// In local mode there is no server: nothing about syncing is shown.
+    bool withoutServer = false;
 };
 
 } // namespace dizur

@@ -75,6 +75,12 @@ View quickSearchButton(PcbContext& pcb, const QString& tooltip)
         .hiddenWhen([&pcb] { return pcb.workspace.quick.has_value(); });
 }
 
+/// A display switch as a small icon, to keep the toolbar to one or two lines.
+View displayToggle(Icon glyph, const QString& name, bool& on, const QString& tooltip)
+{
+    return iconButton(glyph, name, [&on] { on = !on; }).selectedWhen(&on).tooltip(tooltip);
+}
+
 View toolChip(PcbWorkspace& workspace, PcbTool tool, const QString& label, const QString& tooltip)
 {
     const auto chosen = bound([&workspace, tool] { return workspace.tool() == tool; },
@@ -102,18 +108,14 @@ Views fullTools(PcbContext& pcb)
     PcbWorkspace& workspace = pcb.workspace;
     PcbDisplay& display = workspace.display;
     return {
-        outlinedButton(u"Byt/lägg till foto"_s, Icon::AddAPhoto,
+        iconButton(Icon::AddAPhoto, u"Byt/lägg till foto"_s,
             [&] { return pcb.boards.addMissingPhoto(workspace.sideInView()); })
-            .dense()
             .tooltip(u"Byt eller importera ett foto av den valda sidan"_s)
             .disabledWhen(pcb.busy()),
-        outlinedButton(
-            u"Bildhistorik"_s, Icon::History, [&] { return pcb.boards.photoHistory(workspace.sideInView()); })
-            .dense()
+        iconButton(Icon::History, u"Bildhistorik"_s, [&] { return pcb.boards.photoHistory(workspace.sideInView()); })
             .tooltip(u"Visa tidigare fotografier för kretskortet"_s)
             .disabledWhen(pcb.busy()),
-        outlinedButton(u"Kalibrera/justera"_s, Icon::Tune, [&] { return pcb.boards.calibrate(); })
-            .dense()
+        iconButton(Icon::Tune, u"Kalibrera/justera"_s, [&] { return pcb.boards.calibrate(); })
             .tooltip(u"Justera hur fram- och baksidan ligger över varandra"_s)
             .enabledWhen([&] { return !workspace.isBusy() && hasCalibrationPhotos(workspace.openBoard()); }),
         startStepButton(
@@ -125,26 +127,31 @@ Views fullTools(PcbContext& pcb)
             u"Registrera ett värde mellan två punkter i det gemensamma PCB-registret"_s),
         toolChip(
             workspace, PcbTool::SelectPoint, u"Punktläge"_s, u"Välj eller skapa mätpunkter utan att ange värden"_s),
-        filterChip(u"Markeringar"_s, display.markers).tooltip(u"Visa eller dölj mätpunkterna, utan att radera dem"_s),
-        filterChip(u"Punkt-ID"_s, display.names)
-            .tooltip(u"Visa hela punktnamnet vid markören (t.ex. TP33). Stäng av om kortet blir plottrigt."_s),
-        filterChip(u"Mätvärden"_s, display.values)
-            .tooltip(u"Visa senaste registrerade värdet per A–B-par. Klicka på värdet för historik."_s),
-        row({
-            text(u"Visa punkter:"_s),
-            filterChip(u"Ovan"_s, display.frontPoints).tooltip(u"Visa eller dölj punkter som hör till ovansidan"_s),
-            filterChip(u"Under"_s, display.backPoints).tooltip(u"Visa eller dölj punkter som hör till undersidan"_s),
-            filterChip(u"Via/båda"_s, display.throughPoints)
-                .tooltip(u"Visa eller dölj gemensamma genomgående punkter"_s),
+        row().gap(0).of({
+            displayToggle(
+                Icon::Place, u"Markeringar"_s, display.markers, u"Visa eller dölj mätpunkterna, utan att radera dem"_s),
+            displayToggle(Icon::Label, u"Punkt-ID"_s, display.names,
+                u"Visa hela punktnamnet vid markören (t.ex. TP33). Stäng av om kortet blir plottrigt."_s),
+            displayToggle(Icon::Straighten, u"Mätvärden"_s, display.values,
+                u"Visa senaste registrerade värdet per A–B-par. Klicka på värdet för historik."_s),
         }),
+        row().gap(0).of({
+            caption(u"Visa punkter:"_s),
+            displayToggle(
+                Icon::FlipToFront, u"Ovan"_s, display.frontPoints, u"Visa eller dölj punkter som hör till ovansidan"_s),
+            displayToggle(
+                Icon::FlipToBack, u"Under"_s, display.backPoints, u"Visa eller dölj punkter som hör till undersidan"_s),
+            displayToggle(Icon::Adjust, u"Via/båda"_s, display.throughPoints,
+                u"Visa eller dölj gemensamma genomgående punkter"_s),
+        }),
+        // Disabled rather than hidden outside their mode, so that a change of mode never moves the photo.
         filterChip(u"Ny även nära"_s, workspace.alwaysNewPoint)
             .tooltip(
                 u"Skapa alltid en ny punkt vid klick, även om en befintlig punkt ligger nära. Stäng av för återanvändning."_s)
-            .visibleWhen([&] { return workspace.tool() != PcbTool::None; }),
-        outlinedButton(u"Välj sparad punkt"_s, Icon::MyLocation, [&] { return pcb.points.chooseSavedPoint(); })
-            .dense()
+            .enabledWhen([&] { return workspace.tool() != PcbTool::None; }),
+        iconButton(Icon::MyLocation, u"Välj sparad punkt"_s, [&] { return pcb.points.chooseSavedPoint(); })
             .tooltip(u"Välj en befintlig mätpunkt som A eller B utan att klicka i bilden"_s)
-            .visibleWhen([&] { return workspace.tool() == PcbTool::Measure; }),
+            .enabledWhen([&] { return workspace.tool() == PcbTool::Measure; }),
     };
 }
 
@@ -152,8 +159,10 @@ Views fullTools(PcbContext& pcb)
 
 View pcbToolbar(PcbContext& pcb)
 {
+    PcbWorkspace& workspace = pcb.workspace;
     Views controls{
-        heading([&pcb] { return pcb.workspace.openBoard().name(); }).lines(1),
+        textButton(u"Alla kretskort"_s, Icon::ArrowBack, [&workspace] { workspace.showOverview(); }).dense(),
+        heading([&workspace] { return workspace.openBoard().name(); }).lines(1),
         viewSelector(pcb),
         toolbarModeSelector(pcb.workspace),
     };
@@ -163,7 +172,9 @@ View pcbToolbar(PcbContext& pcb)
     };
     addFor(PcbToolbarMode::Compact, compactTools(pcb));
     addFor(PcbToolbarMode::Full, fullTools(pcb));
-    return wrap(controls);
+    controls.push_back(
+        caption([&workspace] { return intText(workspace.boards().size()) + u" kretskort i projektet"_s; }));
+    return wrap(controls).alignItems(Qt::AlignVCenter);
 }
 
 } // namespace dizur

@@ -30,7 +30,7 @@ PcbWorkspaceScreen::PcbWorkspaceScreen(Id projectId, Value<std::optional<ApiServ
     setBody(stack({
         loadingState().visibleWhen(loading),
         column().gap(0).hiddenWhen(loading).of({
-            syncBanner(),
+            onlyIf(!m_pcb->host.withoutServer, syncBanner()),
             rebuildOn([&workspace] { return std::pair(workspace.hasOpenBoard(), workspace.openBoard().id()); }, page)
                 .grow(),
         }),

@@ -26,11 +26,13 @@ View passage(const QString& name, const QString& content, const QString& whenBla
 View projectCard(ProjectWorkspace& workspace)
 {
     const Project& project = workspace.project;
+    // A local project has no goal, and cannot be edited.
+    const bool server = workspace.isServer();
     return card().padding(20).of(column().gap(16).of({
         row({projectHeading(project), chip(project.statusLabel())}),
-        passage(u"Mål"_s, project.goal(), u"Inget slutmål angivet ännu."_s),
+        onlyIf(server, passage(u"Mål"_s, project.goal(), u"Inget slutmål angivet ännu."_s)),
         passage(u"Grundanteckning"_s, project.notes(), u"Ingen grundanteckning."_s),
-        filledButton(u"Redigera projekt"_s, Icon::Edit, [&] { return editProject(workspace); }),
+        onlyIf(server, filledButton(u"Redigera projekt"_s, Icon::Edit, [&] { return editProject(workspace); })),
     }));
 }
 
@@ -40,11 +42,14 @@ View countsCard(const ProjectWorkspace& workspace)
         return row({icon(glyph).size(20).color(Tone::Primary), text(label)});
     };
     const qsizetype unsynced = workspace.unsyncedLogCount();
+    // The AI lives on the server.
+    const bool server = workspace.isServer();
     return card().padding(20).of(wrap().gap(24).of({
         count(Icon::ViewAgenda, intText(workspace.log.size()) + u" arbetssegment"_s),
         count(Icon::PhotoLibrary, intText(workspace.images.size()) + u" bilder"_s),
-        count(Icon::Psychology, intText(workspace.aiMessages.size()) + u" AI-meddelanden"_s),
-        count(Icon::Sync, unsynced ? intText(unsynced) + u" nya ändringar för AI"_s : u"AI är uppdaterad"_s),
+        onlyIf(server, count(Icon::Psychology, intText(workspace.aiMessages.size()) + u" AI-meddelanden"_s)),
+        onlyIf(server,
+            count(Icon::Sync, unsynced ? intText(unsynced) + u" nya ändringar för AI"_s : u"AI är uppdaterad"_s)),
     }));
 }
 

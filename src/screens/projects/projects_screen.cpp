@@ -191,7 +191,8 @@ Task<> ProjectsScreen::create()
         const View fields = column().gap(12).of({
             textField(u"Projektnamn"_s, name).autofocus(),
             dropdown(u"Typ"_s, type, choiceOptions(projectTypes())),
-            textArea(u"Mål / slutmål"_s, goal, 2, 4),
+            // Only the server keeps a goal.
+            onlyIf(m_settings.isServer(), textArea(u"Mål / slutmål"_s, goal, 2, 4)),
             textArea(u"Startanteckning"_s, notes, 2, 5),
         });
         return {.title = u"Nytt projekt"_s, .content = fields, .accept = u"Skapa"_s, .width = 500};

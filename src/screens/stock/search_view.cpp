@@ -1,5 +1,6 @@
 #include "screens/stock/lot_list.h"
 #include "screens/stock/stock_views.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/stock_filters.h"
 #include "widgets/stock/stock_thumbnail.h"
@@ -25,12 +26,14 @@ View sectionTabs(StockModel& model, const Handler<QString>& onSectionSelected)
         [&model, onSectionSelected](const QString& key) { return selectSection(model, onSectionSelected, key); });
 }
 
+/// Only while the server answers the shell's checks.
 View onlineLine()
 {
     return row({
-        icon(Icon::CloudDone).size(18).color(Tone::Success),
-        text(u"ONLINE – aktuellt serverlager"_s).size(13).bold(),
-    });
+                   icon(Icon::CloudDone).size(18).color(Tone::Success),
+                   text(u"ONLINE – aktuellt serverlager"_s).size(13).bold(),
+               })
+        .visibleWhen([] { return serverReachable() != false; });
 }
 
 View notices(StockModel& model)

@@ -1,7 +1,7 @@
 #include "screens/stock/stock_model.h"
 
 #include "services/account/settings_service.h"
-#include "services/local/workshop_store.h"
+#include "services/local/local_store.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_booking.h"
@@ -63,6 +63,8 @@ Task<> StockModel::load()
             m_catalog.swap(spare);
             ++m_revision;
             m_error.reset();
+            m_lotRevisions.clear();
+            keepNewerLots(ticket);
             keepExistingLocations(lastUsed);
             m_owner.run(prepareSearch());
         }
@@ -133,12 +135,36 @@ const LotKeys& StockModel::searchResults() const
 {
     if (!m_search || filter == StockFilter())
         return catalog().keys();
-    return m_searchResults.get({m_revision, m_searchRevision, filter}, [this] {
-        LotKeys hits = m_search->find(filter);
+    if (m_hits.revision == m_revision && m_hits.searchRevision == m_searchRevision && m_hits.filter == filter)
+        return m_hits.keys;
+    LotKeys hits;
+    if (const auto changed = lotsChangedSince(m_hits)) {
+        hits = m_search->refind(std::move(m_hits.keys), filter, *changed);
+    } else {
+        hits = m_search->find(filter);
         if (m_searchRevision != m_revision)
             hits.removeIf([this](LotKey key) { return !catalog().positionOf(key); });
-        return hits;
-    });
+    }
+    m_hits = {m_revision, m_searchRevision, filter, std::move(hits)};
+    return m_hits.keys;
+}
+
+/// Nothing when the hits must be found anew.
+std::optional<LotKeys> StockModel::lotsChangedSince(const Hits& hits) const
+{
+    if (hits.filter != filter || hits.revision != hits.searchRevision || m_revision != m_searchRevision)
+        return std::nullopt;
+    LotKeys changed;
+    int revision = hits.revision;
+    for (const auto& [next, key] : m_lotRevisions) {
+        if (next <= revision)
+            continue;
+        if (next != revision + 1)
+            return std::nullopt;
+        changed.append(key);
+        revision = next;
+    }
+    return revision == m_revision ? std::optional(changed) : std::nullopt;
 }
 
 Task<> StockModel::adjust(StockLot lot, qint64 delta)
@@ -149,7 +175,7 @@ Task<> StockModel::adjust(StockLot lot, qint64 delta)
     const auto describe = [](const Error& error) { return error.text(); };
     if (!co_await changeCount(m_owner, bookStockChange(m_settings, lot.id(), delta), reload, describe))
         co_return;
-    co_await load();
+    co_await (m_settings.isServer() ? load() : reloadLot(lot.id()));
     if (m_offlineEnabled)
         co_await refreshOfflineCopy();
 }
@@ -162,7 +188,79 @@ Task<> StockModel::setQuantity(StockLot lot, qint64 quantity)
     if (stored->quantity() != quantity)
         co_await adjust(*stored, quantity - stored->quantity());
     else if (lot.quantity() != quantity)
+        co_await (m_settings.isServer() ? load() : reloadLot(lot.id()));
+}
+
+/// A local change of one quantity reads that lot alone, and changes only what depends on it: a large stock takes
+/// several frames to read and to prepare anew. Anything more than the quantity calls for a whole load.
+Task<> StockModel::reloadLot(Id id)
+{
+    if (!m_owner.isShown())
+        co_return;
+    const int ticket = m_loads.begin();
+    const std::optional<StockLot> lot = (co_await orNothing(LocalStore().getInventory(id))).value_or(std::nullopt);
+    while (lot && isShowingOlderThan(ticket, id)) {
+        const int revision = m_revision;
+        const std::shared_ptr<const StockCatalog> base = m_catalog;
+        std::shared_ptr<const LotSearch> search = m_searchRevision == m_revision ? m_search : nullptr;
+        auto [catalog, patchedSearch] = co_await inBackground([&] {
+            auto catalog = base->withQuantityOf(*lot);
+            const auto reused = std::exchange(search, {}); // so that the UI thread is never the last to hold it
+            auto patched = catalog && reused ? reused->withLotOf(catalog, id) : nullptr;
+            return std::pair(std::move(catalog), std::move(patched));
+        });
+        if (!catalog)
+            break;
+        if (m_revision == revision) { // else patch the stock that was shown meanwhile
+            if (isShowingOlderThan(ticket, id))
+                showLot(ticket, *lot, std::move(catalog), std::move(patchedSearch));
+            co_return;
+        }
+    }
+    if (isShowingOlderThan(ticket, id))
         co_await load();
+}
+
+bool StockModel::isShowingOlderThan(int ticket, LotKey key) const
+{
+    return !m_loads.isOvertaken(ticket) && m_newerLots.value(key).first < ticket;
+}
+
+void StockModel::showLot(int ticket, const StockLot& lot, std::shared_ptr<const StockCatalog> catalog,
+    std::shared_ptr<const LotSearch> search)
+{
+    m_newerLots.insert(lot.id(), {ticket, lot});
+    m_catalog.swap(catalog);
+    ++m_revision;
+    m_lotRevisions.removeIf([this](const auto& entry) { return entry.first <= m_hits.revision; });
+    if (search) {
+        m_search.swap(search);
+        m_searchRevision = m_revision;
+        m_lotRevisions.append({m_revision, lot.id()});
+    } else {
+        m_owner.run(prepareSearch());
+    }
+    discardInBackground(std::move(catalog));
+    discardInBackground(std::move(search));
+}
+
+/// After a whole load, shows again what was reloaded after it began.
+void StockModel::keepNewerLots(int ticket)
+{
+    bool lost = false;
+    for (auto entry = m_newerLots.begin(); entry != m_newerLots.end();) {
+        const auto& [reloaded, lot] = entry.value();
+        auto patched = reloaded > ticket ? m_catalog->withQuantityOf(lot) : nullptr;
+        lost = lost || (reloaded > ticket && !patched);
+        if (!patched) {
+            entry = m_newerLots.erase(entry);
+            continue;
+        }
+        m_catalog = std::move(patched);
+        ++entry;
+    }
+    if (lost)
+        m_owner.run(load());
 }
 
 Task<> StockModel::refreshOfflineCopy()

@@ -76,6 +76,11 @@ private:
     Task<StockSources> readSources() const;
     Task<std::shared_ptr<const StockCatalog>> readCatalog(int ticket) const;
     Task<> prepareSearch();
+    Task<> reloadLot(Id id);
+    void showLot(int ticket, const StockLot& lot, std::shared_ptr<const StockCatalog> catalog,
+        std::shared_ptr<const LotSearch> search);
+    bool isShowingOlderThan(int ticket, LotKey key) const;
+    void keepNewerLots(int ticket);
     void keepExistingLocations(std::optional<Id> lastUsed);
     Task<> completeLot(Id id, NewLot lot);
     Task<> refreshOfflineCopy();
@@ -94,13 +99,27 @@ private:
     int m_revision = 0;
     int m_searchRevision = 0;
     OverlappingLoads m_loads;
+    /// The lots reloaded on their own after the whole load that is shown began, each with its load's ticket. A slower
+    /// whole load that began before them would otherwise bring their old quantities back.
+    QHash<LotKey, std::pair<int, StockLot>> m_newerLots;
     bool m_loading = true;
     std::optional<QString> m_error;
     bool m_offlineEnabled = false;
     std::optional<Id> m_lastLocationId;
     QSet<Id> m_collapsed;
 
-    Memo<std::tuple<int, int, StockFilter>, LotKeys> m_searchResults;
+    /// The search results as last found, with what they were found in.
+    struct Hits {
+        int revision = -1;
+        int searchRevision = -1;
+        StockFilter filter;
+        LotKeys keys;
+    };
+    std::optional<LotKeys> lotsChangedSince(const Hits& hits) const;
+
+    mutable Hits m_hits;
+    /// The revisions after m_hits that changed one lot alone, in its catalog and its search both, in order.
+    QList<std::pair<int, LotKey>> m_lotRevisions;
     Memo<std::pair<int, QSet<Id>>, QList<LocationTree::Branch>> m_outline;
     Memo<std::pair<int, std::optional<Id>>, LotKeys> m_selectedLots;
 };

@@ -18,8 +18,9 @@ Task<> SessionService::saveTokens(QString accessToken, QString refreshToken)
 
 Task<> SessionService::clear()
 {
-    co_await SecureStore::get().remove(accessKey);
+    // The refresh token alone makes a session, so a clearing cut short by the program's end still ends it.
     co_await SecureStore::get().remove(refreshKey);
+    co_await SecureStore::get().remove(accessKey);
 }
 
 Task<std::optional<QString>> SessionService::accessToken()

@@ -47,6 +47,13 @@ QString withStatus(const QString& text, int status)
     return text + u" ("_s + intText(status) + u')';
 }
 
+QString withRedirect(const QString& text, const HttpAnswer& answer)
+{
+    if (!answer.isRedirect())
+        return text;
+    return text + u": servern skickar Dizur vidare till "_s + QString::fromUtf8(answer.location) + u'.';
+}
+
 QString errorText(const HttpAnswer& answer, const QString& fallback)
 {
     QString general = withStatus(fallback, answer.status);
@@ -288,11 +295,14 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
         if (const Refusal refusal = m_refusalByStatus.value(answer.status, m_refusal))
             refusal(answer);
         throw Error(errorText(answer, u"Servern avvisade begäran"_s));
-    } catch (Error& failure) {
+    } catch (Error& refused) {
         // A server that failed may have failed after the change was made.
         if (answer.status >= 500)
-            failure.setOutcomeUnknown();
-        throw;
+            refused.setOutcomeUnknown();
+        // Left as it is, "(307)" would not tell the user that the server points elsewhere.
+        if (!answer.isRedirect())
+            throw;
+        throw Error(withRedirect(refused.message(), answer), refused.kind());
     }
 }
 

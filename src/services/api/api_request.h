@@ -20,10 +20,14 @@ QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent);
 /// "text (500)"
 QString withStatus(const QString& text, int status);
 
+/// The text, and where the answer sends Dizur instead when it is a redirect.
+QString withRedirect(const QString& text, const HttpAnswer& answer);
+
 /// The description of one call to the workshop server, and its sending. Unless it says otherwise, the call carries the
 /// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
 /// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive. A
-/// broken connection, a time-out and a 5xx answer leave the outcome unknown (Error::isOutcomeUnknown()).
+/// refused redirect names its target after the refusal's text. A broken connection, a time-out and a 5xx answer leave
+/// the outcome unknown (Error::isOutcomeUnknown()).
 class ApiRequest {
 public:
     /// Throws what a refused answer means.

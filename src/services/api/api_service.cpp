@@ -17,8 +17,13 @@ Task<UserProfile> ApiService::login(QString username, QString password) const
 
 Task<bool> ApiService::healthCheck() const
 {
+    co_return (co_await health()).status == 200;
+}
+
+Task<HttpAnswer> ApiService::health() const
+{
     // On its own connection, or a queue of thumbnails would make a healthy server look offline.
-    co_return (co_await ApiRequest(m_baseUrl, "GET", "/health").anonymous().ownConnection(6s).answer()).status == 200;
+    return ApiRequest(m_baseUrl, "GET", "/health").anonymous().ownConnection(6s).answer();
 }
 
 } // namespace dizur

@@ -36,6 +36,8 @@ public:
     Task<UserProfile> login(QString username, QString password) const;
     /// Whether the server answers 200. No answer within 6 s, or no connection, is an error.
     Task<bool> healthCheck() const;
+    /// The same check's answer, for a caller that says why the server is not healthy.
+    Task<HttpAnswer> health() const;
 
     StockApi stock() const { return StockApi(m_baseUrl); }
     ReceiptsApi receipts() const { return ReceiptsApi(m_baseUrl); }

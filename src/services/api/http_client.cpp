@@ -1,7 +1,9 @@
 #include "services/api/http_client.h"
 
+#include "core/files.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "services/api/certificate_refusal.h"
 #include "services/api/upload_device.h"
 
 #include <QCoreApplication>
@@ -74,6 +76,9 @@ public:
         });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
+        // Why Qt refuses the certificate, told before the exchange ends. Nothing ever ignores these.
+        connect(
+            m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
         if (request.totalLimit)
             m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(unansweredTimeout()); });
         if (request.firstByteLimit)
@@ -91,6 +96,8 @@ public:
     Task<HttpAnswer> answer()
     {
         co_await m_ended.wait();
+        if (m_saved)
+            co_await inBackground([this] { m_saved->finish(); });
         m_answer.body = co_await joined(std::move(m_pieces));
         co_return std::move(m_answer);
     }
@@ -123,6 +130,9 @@ private:
             return;
         try {
             (this->*step)();
+        } catch (const Error&) {
+            // Kept whole, so that a caller can tell a refused certificate.
+            m_ended.fail(std::current_exception());
         } catch (const std::exception&) {
             m_ended.fail(Error::current());
         }
@@ -151,18 +161,15 @@ private:
 
     void save(const QByteArray& bytes)
     {
-        if (!m_file.isOpen()) {
-            QFileInfo(m_request.saveTo).dir().mkpath(u"."_s);
-            m_file.setFileName(m_request.saveTo);
-            m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        }
-        if (!m_file.isOpen() || m_file.write(bytes) != bytes.size())
-            throw Error::fileSystem(u"Filen kunde inte skrivas."_s, m_request.saveTo);
+        if (!m_saved)
+            m_saved =
+                std::make_unique<SafeFileWriter>(m_request.saveTo, ReplaceRule{.temporarySuffix = u".dizur-part"_s});
+        m_saved->write(bytes);
         if (m_request.onSaved) {
-            m_request.onSaved(m_file.pos(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+            m_request.onSaved(m_saved->size(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             stateChanged();
         }
-        if (m_request.bodyLimit && m_file.pos() > *m_request.bodyLimit)
+        if (m_request.bodyLimit && m_saved->size() > *m_request.bodyLimit)
             m_ended.complete();
     }
 
@@ -171,19 +178,28 @@ private:
         receive();
         // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
         const auto error = m_reply->error();
-        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300)))
-            throw transportFailure();
+        if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300))) {
+            if (auto refusal = CertificateRefused::from(m_request.url.host(), m_sslErrors))
+                throw *refusal;
+            throw transportFailure(transportText());
+        }
+        // A server that stops half-way must not pass for one that had no more to send.
+        const qint64 received = m_saved ? m_saved->size() : m_received;
+        if (m_answer.status == 200 && received < declaredLength().value_or(0))
+            throw transportFailure(u"Anslutningen till servern bröts."_s);
         m_answer.contentType = m_reply->rawHeader("Content-Type");
-        m_answer.location = m_reply->rawHeader("Location");
+        if (const QByteArray location = m_reply->rawHeader("Location"); !location.isEmpty())
+            m_answer.location = m_request.url.resolved(QUrl::fromEncoded(location)).toEncoded();
         m_ended.complete();
     }
 
     /// Only a connection that was never made leaves no doubt that the server did not carry the request out.
-    Error transportFailure() const
+    Error transportFailure(const QString& text) const
     {
-        Error failure(transportText(), Error::Kind::Transport);
-        const auto code = m_reply->error();
-        if (code != QNetworkReply::ConnectionRefusedError && code != QNetworkReply::HostNotFoundError)
+        Error failure(text, Error::Kind::Transport);
+        static constexpr std::array unsent = {QNetworkReply::ConnectionRefusedError, QNetworkReply::HostNotFoundError,
+            QNetworkReply::SslHandshakeFailedError};
+        if (std::ranges::find(unsent, m_reply->error()) == unsent.end())
             failure.setOutcomeUnknown();
         return failure;
     }
@@ -193,6 +209,14 @@ private:
         Error failure = Error::timeout();
         failure.setOutcomeUnknown();
         return failure;
+    }
+
+    /// Unknown for a compressed body, which arrives here inflated.
+    std::optional<qint64> declaredLength() const
+    {
+        if (!m_reply->hasRawHeader("Content-Length") || m_reply->hasRawHeader("Content-Encoding"))
+            return std::nullopt;
+        return m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     }
 
     QString transportText() const
@@ -211,7 +235,8 @@ private:
     std::unique_ptr<UploadDevice> m_upload;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     QNetworkReply* m_reply = nullptr;
-    QFile m_file;
+    std::unique_ptr<SafeFileWriter> m_saved;
+    QList<QSslError> m_sslErrors;
     Timer m_totalTimer;
     Timer m_firstByteTimer;
     Timer m_idleTimer;
@@ -236,7 +261,7 @@ std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& ans
     const bool showsResult = request.verb == "POST" && answer.status == 303;
     if (!request.followRedirects || answer.location.isEmpty() || !(movesRead || showsResult))
         return std::nullopt;
-    const QUrl target = request.url.resolved(QUrl::fromEncoded(answer.location));
+    const QUrl target = QUrl::fromEncoded(answer.location);
     if (target.scheme() != u"https" && target.scheme() != request.url.scheme())
         return std::nullopt;
     if (!isSameOrigin(request.url, target))

@@ -35,7 +35,8 @@ struct HttpRequest {
 
     /// Reading stops once the body of a 200 answer, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
-    /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept.
+    /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
+    /// the file's place only once it has arrived, been synced and read back; until then the file is as it was.
     QString saveTo;
     /// Told after each piece saved: the bytes so far, and the declared length or else 0.
     std::function<void(qint64 saved, qint64 declared)> onSaved;
@@ -44,8 +45,12 @@ struct HttpRequest {
 struct HttpAnswer {
     int status = 0;
     QByteArray contentType;
+    /// Where the answer points, as an absolute address; empty when it names none.
     QByteArray location;
     QByteArray body;
+
+    /// A 3xx answer that names where to go instead.
+    bool isRedirect() const { return status >= 300 && status < 400 && !location.isEmpty(); }
 
     /// The body in the character set that it names; else UTF-8 for JSON and Latin-1 for the rest. Invalid bytes are a
     /// format error.

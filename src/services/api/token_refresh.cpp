@@ -7,6 +7,7 @@ namespace dizur {
 namespace {
 
 std::optional<Completer<bool>> pendingRefresh;
+int endings = 0;
 
 Task<bool> performRefresh(QString baseUrl, QString refusedToken)
 {
@@ -16,8 +17,10 @@ Task<bool> performRefresh(QString baseUrl, QString refusedToken)
         co_return true;
 
     const QString token = (co_await SessionService::refreshToken()).value_or(QString());
-    if (token.isEmpty())
+    if (token.isEmpty()) {
+        ++endings;
         co_return false;
+    }
     const std::optional<HttpAnswer> answer = co_await orNothing(
         ApiRequest(baseUrl, "POST", "/api/auth/refresh").anonymous().body({{"refresh_token", token}}).answer());
 
@@ -29,8 +32,10 @@ Task<bool> performRefresh(QString baseUrl, QString refusedToken)
         co_await SessionService::saveTokens(tokens["access_token"].asString(), tokens["refresh_token"].asString());
         co_return true;
     }
-    if (QList{400, 401, 403, 422}.contains(answer->status))
+    if (QList{400, 401, 403, 422}.contains(answer->status)) {
+        ++endings;
         co_await SessionService::clear();
+    }
     co_return false;
 }
 
@@ -52,6 +57,11 @@ Task<bool> refreshTokens(QString baseUrl, QString refusedToken)
         settle(*pendingRefresh, performRefresh(std::move(baseUrl), std::move(refusedToken))).detach();
     }
     return pendingRefresh->wait();
+}
+
+int sessionEndings()
+{
+    return endings;
 }
 
 } // namespace dizur

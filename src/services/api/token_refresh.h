@@ -8,4 +8,8 @@ namespace dizur {
 /// ask meanwhile share one refresh. A refresh that the server refuses ends the session; any other failure keeps it.
 Task<bool> refreshTokens(QString baseUrl, QString refusedToken);
 
+/// How often, since the program started, a refusal has met a session that the server has ended: its refresh refused,
+/// or no refresh token left to try. Whoever can offer a new login watches it grow.
+int sessionEndings();
+
 } // namespace dizur

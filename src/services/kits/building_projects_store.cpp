@@ -128,7 +128,7 @@ Task<QString> BuildingProjectsStore::extractForViewer(const BuildingKit& kit, co
         const auto bytes = attachment(ZipReader::fromFile(kit.file), path);
         if (!bytes)
             throw Error::format(u"Ritningen saknas."_s);
-        const QString copy = joinPath(root, u"visning"_s, kit.id, path.section(u'/', -1));
+        const QString copy = joinPath(root, u"visning"_s, kit.id, kit.viewerName(path));
         writeFile(copy, *bytes);
         return copy;
     });

@@ -36,7 +36,8 @@ struct Table {
 
     QList<Row> completed(JsonList rows) const
     {
-        LocationPaths paths(localDatabase());
+        using enum LocationPaths::Reading;
+        LocationPaths paths(localDatabase(), rows.size() > 1 ? Whole : AsNeeded);
         for (Json& row : rows)
             complete(row, paths);
         return records<Row>(rows);
@@ -198,7 +199,8 @@ Task<QList<StockLot>> LocalStore::listInventory() const
 
 Task<std::optional<StockLot>> LocalStore::getInventory(Id id) const
 {
-    co_return lots.findStored(id) ? std::optional(lots.get(id)) : std::nullopt;
+    // Off the UI thread, where it would wait for the database behind a whole stock's reading.
+    return inBackground([=] { return lots.findStored(id) ? std::optional(lots.get(id)) : std::nullopt; });
 }
 
 Task<StockLot> LocalStore::addInventory(LotFields fields, qint64 quantity, std::optional<QString> imagePath) const

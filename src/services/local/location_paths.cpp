@@ -6,26 +6,32 @@
 
 namespace dizur {
 
-LocationPaths::LocationPaths(Database& db)
+LocationPaths::LocationPaths(Database& db, Reading reading)
 {
+    if (reading == Reading::AsNeeded) {
+        m_asNeeded = &db;
+        return;
+    }
     for (const Json& row : db.query(u"SELECT id, parent_id, name FROM locations"_s))
-        m_nodes.insert(row["id"].asInt(), {row["parent_id"].optInt(), row["name"].text()});
+        m_nodes.insert(row["id"].asInt(), Node{row["parent_id"].optInt(), row["name"].text()});
 }
 
 Json LocationPaths::pathOf(const Json& id)
 {
-    const auto node = id.isInt() ? m_nodes.find(id.asInt()) : m_nodes.end();
-    if (node == m_nodes.end())
+    if (!id.isInt() || !find(id.asInt()))
         return {};
-    if (node->path.isEmpty())
-        node->path = buildPath(node.key());
-    return node->path;
+    const Id key = id.asInt();
+    if (find(key)->path.isEmpty()) {
+        const QString path = buildPath(key); // which may read further locations
+        m_nodes[key]->path = path;
+    }
+    return find(key)->path;
 }
 
-bool LocationPaths::leadsTo(Id id, Id ancestor) const
+bool LocationPaths::leadsTo(Id id, Id ancestor)
 {
     QSet<Id> visited{ancestor};
-    for (std::optional<Id> at = id; at; at = m_nodes.value(*at).parentId) {
+    for (std::optional<Id> at = id; at; at = parentOf(*at)) {
         if (visited.contains(*at))
             return true;
         visited.insert(*at);
@@ -33,19 +39,38 @@ bool LocationPaths::leadsTo(Id id, Id ancestor) const
     return false;
 }
 
-QString LocationPaths::buildPath(Id id) const
+QString LocationPaths::buildPath(Id id)
 {
     constexpr qsizetype maxNames = 32;
     QList<Id> visited;
     QStringList names;
     std::optional<Id> at = id;
-    while (at && m_nodes.contains(*at) && !visited.contains(*at) && names.size() < maxNames) {
-        const Node node = m_nodes.value(*at);
+    while (at && find(*at) && !visited.contains(*at) && names.size() < maxNames) {
+        const Node node = *find(*at);
         visited.append(*at);
         names.prepend(node.name);
         at = node.parentId;
     }
     return names.join(u" / "_s);
+}
+
+const LocationPaths::Node* LocationPaths::find(Id id)
+{
+    auto node = m_nodes.find(id);
+    if (node == m_nodes.end()) {
+        if (!m_asNeeded)
+            return nullptr;
+        const auto row = m_asNeeded->queryRow(u"SELECT id, parent_id, name FROM locations WHERE id = ?"_s, {id});
+        node = m_nodes.insert(
+            id, row ? std::optional(Node{(*row)["parent_id"].optInt(), (*row)["name"].text()}) : std::nullopt);
+    }
+    return node->has_value() ? &**node : nullptr;
+}
+
+std::optional<Id> LocationPaths::parentOf(Id id)
+{
+    const Node* node = find(id);
+    return node ? node->parentId : std::nullopt;
 }
 
 } // namespace dizur

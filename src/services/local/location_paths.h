@@ -8,16 +8,19 @@ namespace dizur {
 
 class Database;
 
-/// The location tree, read once, so that a list of rows costs no query for each.
+/// The location tree, read once, so that a list of rows costs no query for each. For a single row, `AsNeeded` reads
+/// only the locations that its path passes through.
 class LocationPaths {
 public:
-    explicit LocationPaths(Database& db);
+    enum class Reading { Whole, AsNeeded };
+
+    explicit LocationPaths(Database& db, Reading reading = Reading::Whole);
 
     /// "Hylla A / Låda 3": at most the 32 lowest names. Null for a null or unknown id.
     Json pathOf(const Json& id);
 
     /// Whether `id` is `ancestor` or lies below it. True too when the stored parents of `id` form a loop.
-    bool leadsTo(Id id, Id ancestor) const;
+    bool leadsTo(Id id, Id ancestor);
 
 private:
     struct Node {
@@ -26,9 +29,13 @@ private:
         QString path;
     };
 
-    QString buildPath(Id id) const;
+    QString buildPath(Id id);
+    /// Null when there is no such location.
+    const Node* find(Id id);
+    std::optional<Id> parentOf(Id id);
 
-    QHash<Id, Node> m_nodes;
+    Database* m_asNeeded = nullptr;
+    QHash<Id, std::optional<Node>> m_nodes;
 };
 
 } // namespace dizur

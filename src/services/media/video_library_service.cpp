@@ -168,9 +168,7 @@ Task<LocalWorkshopVideo> VideoLibraryService::ensureServerVideoLocal(ApiService 
 
     const QString name = u"server_"_s + intText(*serverId) + videoExtensionOf(serverVideo["original_filename"].text());
     const QString target = downloadTarget(projectFolder(projectId), name);
-    auto removeUnfinished = qScopeGuard([&target] { tryRemove(target); });
     co_await api.projects().downloadProjectVideoToFile(projectId, *serverId, target);
-    removeUnfinished.dismiss();
     co_return stored({
         .projectId = projectId,
         .localPath = target,

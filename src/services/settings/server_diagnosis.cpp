@@ -4,7 +4,8 @@
 #include "platform/clock.h"
 #include "platform/network.h"
 #include "platform/preferences.h"
-#include "services/api/http_client.h"
+#include "services/api/api_request.h"
+#include "services/api/certificate_refusal.h"
 
 #include <QElapsedTimer>
 
@@ -54,9 +55,14 @@ Task<TimedAnswer> timedGet(QUrl url)
     co_return {answer, u"HTTP "_s + intText(answer.status) + u" · "_s + intText(stopwatch.elapsed()) + u" ms"_s};
 }
 
-Task<CheckResult> checkHttps(QString serverUrl)
+Task<CheckResult> checkHttps(QString serverUrl, QString* certificateRefusal)
 {
-    co_return {true, (co_await timedGet(HttpClient::parseAddress(serverUrl))).summary};
+    try {
+        co_return {true, (co_await timedGet(HttpClient::parseAddress(serverUrl))).summary};
+    } catch (const CertificateRefused& refused) {
+        *certificateRefusal = refused.message();
+        throw;
+    }
 }
 
 Task<CheckResult> checkApi(QString serverUrl, std::optional<Timestamp>* lastContact)
@@ -65,7 +71,7 @@ Task<CheckResult> checkApi(QString serverUrl, std::optional<Timestamp>* lastCont
     url.setPath(u"/health"_s);
     const TimedAnswer timed = co_await timedGet(url);
     if (timed.answer.status != 200)
-        co_return {false, timed.summary};
+        co_return {false, withRedirect(timed.summary, timed.answer)};
 
     try {
         Preferences::get().set(lastContactKey, lastContact->emplace(nowLocal()).iso());
@@ -88,7 +94,7 @@ Task<ServerDiagnosis> ServerDiagnosis::run(QString serverUrl)
     ServerDiagnosis result = unchecked();
     result.network = checkNetwork();
     result.dns = co_await outcomeOf(checkDns(serverUrl));
-    result.https = co_await outcomeOf(checkHttps(serverUrl));
+    result.https = co_await outcomeOf(checkHttps(serverUrl, &result.certificateRefusal));
     result.api = co_await outcomeOf(checkApi(serverUrl, &result.lastContact));
     co_return result;
 }
@@ -101,6 +107,8 @@ QString ServerDiagnosis::advice() const
         return u"Den här enheten verkar sakna nätverk."_s;
     if (dns.passed == false)
         return u"Nät finns, men domänen kan inte slås upp via DNS."_s;
+    if (https.passed == false && !certificateRefusal.isEmpty())
+        return u"DNS fungerar och servern svarar, men den säkra anslutningen avbröts. "_s + certificateRefusal;
     if (https.passed == false)
         return u"DNS fungerar, men HTTPS svarar inte. Kontrollera internet hemma, router, Caddy eller serverdator."_s;
     if (api.passed == false)

@@ -18,6 +18,8 @@ struct ServerDiagnosis {
     CheckResult https;
     CheckResult api;
     std::optional<Timestamp> lastContact;
+    /// Why this computer refused the server's certificate, when it did: the server answered, but not safely.
+    QString certificateRefusal;
 
     /// Nothing checked yet, with the stored time of the last contact.
     static ServerDiagnosis unchecked();

@@ -1,6 +1,7 @@
 #include "widgets/kit/dialog.h"
 
 #include "widgets/kit/buttons.h"
+#include "widgets/kit/field_frame.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/panel.h"
 #include "widgets/kit/rows.h"
@@ -124,7 +125,15 @@ Dialog::Dialog()
     m_frame->add(m_title);
     m_frame->add(view(m_body).grow().widget());
     m_frame->add(m_buttons);
-    onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? requestClose() : ready(false); });
+    onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? requestDismiss() : ready(false); });
+}
+
+bool Dialog::hasUnsavedInput() const
+{
+    return std::ranges::any_of(findChildren<QWidget*>(), [](const QWidget* child) {
+        const auto* field = dynamic_cast<const FieldFrame*>(child);
+        return field && field->isChangedByUser();
+    });
 }
 
 void Dialog::setTitle(Text title)
@@ -197,7 +206,7 @@ void Dialog::paintEvent(QPaintEvent* event)
 void Dialog::mousePressEvent(QMouseEvent* event)
 {
     if (m_closesOnClickOutside && !m_frame->geometry().contains(event->position().toPoint()))
-        perform(this, [this] { return requestClose(); });
+        perform(this, [this] { return requestDismiss(); });
 }
 
 Task<bool> ask(Surface& opener, Question question)

@@ -11,6 +11,8 @@ class Dialog : public Route {
 public:
     Dialog();
 
+    bool hasUnsavedInput() const override;
+
 protected:
     void setTitle(Text title);
     /// Scrolls when it is too high.

@@ -18,6 +18,8 @@ public:
     void setHint(const QString& hint);
     void setInvalid(bool invalid);
     QWidget* control() const { return m_control; }
+    /// Whether the user has made it show something else than before their first change.
+    virtual bool isChangedByUser() const { return false; }
 
 protected:
     int measureWidth() const override { return 220; }

@@ -81,11 +81,16 @@ public:
     bool selectsOnFocus = false;
 
     const QString& text() const { return m_text; }
+    /// A search is no input that closing could lose.
+    bool isInput = true;
+
+    bool isChangedByUser() const override { return isInput && m_before && *m_before != m_text; }
     int caret() const { return line ? line->cursorPosition() : area->textCursor().position(); }
 
     /// As if the user had typed it.
     void enter(const QString& text)
     {
+        m_before = m_before.value_or(m_text);
         show(text);
         perform(this, [this, text] { return m_model.set(text); });
         perform(this, onChange);
@@ -170,8 +175,10 @@ private:
         // A stored text that is already too long can still be shortened.
         if (const qsizetype excess = typed.size() - std::max(maxLength, m_text.size()); excess > 0)
             return dropBeforeCaret(typed, excess);
-        if (std::exchange(m_text, typed) == typed)
+        if (m_text == typed)
             return;
+        m_before = m_before.value_or(m_text);
+        m_text = typed;
         setHasContent(!typed.isEmpty());
         perform(this, [this, typed] { return m_model.set(typed); });
         perform(this, onChange);
@@ -192,6 +199,7 @@ private:
 
     Bound<QString> m_model;
     QString m_text;
+    std::optional<QString> m_before; ///< the text before the user's first change
     QPointer<Popup> m_popup;
     bool m_showing = false;
 };
@@ -356,7 +364,9 @@ TextFieldView ui::readOnlyField(Text label, Text text)
 
 TextFieldView ui::searchField(Text hint, Bound<QString> text)
 {
-    return textField({}, std::move(text)).hint(std::move(hint)).prefixIcon(Icon::Search);
+    const TextFieldView field = textField({}, std::move(text)).hint(std::move(hint)).prefixIcon(Icon::Search);
+    static_cast<TextField*>(field.widget())->isInput = false;
+    return field;
 }
 
 } // namespace dizur

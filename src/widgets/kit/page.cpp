@@ -85,7 +85,7 @@ void Page::attach(Surface& opener)
     m_fullWindow |= !stack;
     if (!m_fullWindow)
         return stack->push(this);
-    onKey(Qt::Key_Escape, [this] { return requestClose(); });
+    onKey(Qt::Key_Escape, [this] { return requestDismiss(); });
     Window::current()->addOverlay(this, &opener);
 }
 
@@ -97,7 +97,7 @@ bool Page::canGoBack() const
 
 Task<bool> Page::goBack()
 {
-    return m_fullWindow ? requestClose() : ancestorOf<PageStack>(this)->back();
+    return m_fullWindow ? requestDismiss() : ancestorOf<PageStack>(this)->back();
 }
 
 void Page::paintEvent(QPaintEvent* event)
@@ -150,7 +150,7 @@ QList<Page*> PageStack::pages() const
 Task<bool> PageStack::back()
 {
     const QList<Page*> all = pages();
-    return all.size() > 1 ? all.last()->requestClose() : ready(false);
+    return all.size() > 1 ? all.last()->requestDismiss() : ready(false);
 }
 
 } // namespace dizur

@@ -1,5 +1,6 @@
 #include "widgets/kit/surface.h"
 
+#include "widgets/kit/dialog.h"
 #include "widgets/kit/window.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ void Surface::showMessage(const QString& text, std::chrono::milliseconds duratio
         Window::current()->showSnack({text, duration});
 }
 
-void Surface::showMessage(const QString& text, const QString& actionLabel, Action action)
+void Surface::showMessage(const QString& text, const QString& actionLabel, Action action, bool untilDismissed)
 {
     if (!isShown() || !Window::current())
         return;
@@ -78,7 +79,7 @@ void Surface::showMessage(const QString& text, const QString& actionLabel, Actio
         if (self)
             perform(self, action);
     };
-    Window::current()->showSnack({text, 8s, actionLabel, ifStillShown});
+    Window::current()->showSnack({text, untilDismissed ? 0s : 8s, actionLabel, ifStillShown});
 }
 
 void Surface::onKey(QKeySequence key, Action action)
@@ -126,6 +127,20 @@ Task<bool> Route::requestClose()
     if (agreed)
         close();
     co_return agreed;
+}
+
+Task<bool> Route::requestDismiss()
+{
+    if (m_asking)
+        co_return false;
+    if (hasUnsavedInput()) {
+        const auto alive = keepAlive();
+        const auto asking = m_asking.hold();
+        if (!co_await confirmDestructive(
+                *this, u"Kasta ändringarna?"_s, u"Det som inte har sparats går förlorat."_s, u"Kasta"_s))
+            co_return false;
+    }
+    co_return co_await requestClose();
 }
 
 void Route::onRetired()

@@ -31,7 +31,8 @@ public:
     void run(Task<> task) override;
     bool isShown() const override;
     void showMessage(const QString& text, std::chrono::milliseconds duration = std::chrono::seconds(4)) override;
-    void showMessage(const QString& text, const QString& actionLabel, Action action);
+    /// For 8 seconds, or with `untilDismissed` until the user acts on it or dismisses it.
+    void showMessage(const QString& text, const QString& actionLabel, Action action, bool untilDismissed = false);
 
     /// Shows a page or a dialog and resumes when it has closed: with an optional result if it is a PageOf or DialogOf.
     /// A surface that is already closed opens nothing, and gets no result.
@@ -99,8 +100,16 @@ public:
     /// Closes at once, with no result.
     void close();
 
-    /// Closes as the user's back or Escape does: only if mayClose() agrees. Tells whether it closed.
+    /// Closes as a button of its own does: only if mayClose() agrees. Tells whether it closed.
     Task<bool> requestClose();
+
+    /// Closes as Escape, a click outside or the back arrow do: as requestClose(), but what hasUnsavedInput() reports
+    /// is only discarded when the user agrees.
+    Task<bool> requestDismiss();
+
+    /// Whether it holds input that closing would lose. A dialog holds it while the user has changed the text of one of
+    /// its fields since it opened; a page, and anything else, says so itself.
+    virtual bool hasUnsavedInput() const { return false; }
 
 protected:
     /// The leave guard.

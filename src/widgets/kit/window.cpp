@@ -35,7 +35,8 @@ public:
                 .radius(8)
                 .padding({16, 8, 8, 8})
                 .widget());
-        m_timer.once(snack.duration, dismiss);
+        if (snack.duration > 0ms)
+            m_timer.once(snack.duration, dismiss);
     }
 
 private:
@@ -145,6 +146,15 @@ void Window::hideSnack(const QString& text)
         if (snack->accessibleName() == text)
             retire(snack);
     }
+}
+
+bool Window::holdsUnsavedInput() const
+{
+    // Routes carry no meta-object of their own, so findChildren() cannot tell them.
+    return std::ranges::any_of(findChildren<QWidget*>(), [](const QWidget* widget) {
+        const auto* route = dynamic_cast<const Route*>(widget);
+        return route && !isRetired(route) && route->hasUnsavedInput();
+    });
 }
 
 QWidget* Window::activeLayer() const

@@ -11,7 +11,7 @@ class Window : public Surface {
 public:
     struct Snack {
         QString text;
-        std::chrono::milliseconds duration;
+        std::chrono::milliseconds duration; ///< zero: until it is dismissed
         QString actionLabel;
         Action action;
     };
@@ -29,6 +29,9 @@ public:
     void showSnack(Snack snack);
     /// Takes away the snack bar with this text before its time.
     void hideSnack(const QString& text);
+
+    /// Whether any open page or dialog, shown or below another, holds input that has not been saved.
+    bool holdsUnsavedInput() const;
 
     /// The topmost overlay that takes the keyboard, or else the content.
     QWidget* activeLayer() const;

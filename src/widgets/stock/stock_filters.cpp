@@ -12,7 +12,7 @@ constexpr int selectorWidth = 190;
 void applyUnit(QString& value, const QString& unit)
 {
     static const QRegularExpression number =
-        pattern(uR"(^\s*(\d+(?:[.,]\d+)?)\s*(?:MΩ|kΩ|Ω|pF|nF|[µμ]F)?\s*$)", QRegularExpression::CaseInsensitiveOption);
+        pattern(uR"(^\s*(\d+(?:[.,]\d+)?)\s*(?:MΩ|kΩ|Ω|pF|nF|[µμu]F)?\s*$)", QRegularExpression::CaseInsensitiveOption);
     if (const auto match = number.match(value); match.hasMatch())
         value = match.captured(1) + u' ' + unit;
 }

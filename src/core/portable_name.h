@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/error.h"
+
+// File names that every system can hold. Windows is the strictest: it reserves the characters < > : " / \ | ? * and
+// the control characters, drops a trailing dot or blank, and takes CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9
+// (also with the digits ¹ ² ³), in any case and with any extension, for its devices: "con.tar.png" is the console.
+
+namespace dizur {
+
+/// Why Windows cannot hold this as the name of one file or folder, as a Swedish sentence; empty when it can.
+QString nameFault(QStringView name);
+
+/// Whether each "/"-separated part of the path is a name that Windows can hold.
+bool isPortablePath(const QString& path);
+
+/// Refuses, with a format error that names it, an entry path from outside that Windows cannot hold.
+void requirePortablePath(const QString& path);
+
+/// A name given elsewhere, made one that names a file in the folder it is put in on every system: separators, a drive
+/// or stream colon, wildcards, quotes and control characters become "_", a trailing dot or blank is dropped as Windows
+/// would drop it, and a device name gets "_" in front.
+QString portableFileName(QString name);
+
+/// Only the reserved and control characters of portableFileName(), each made "_", and nothing else.
+QString withoutReservedCharacters(QString name);
+
+/// The name with its control characters written as \xNN, for a message.
+QString shownName(const QString& name);
+
+/// Two names with the same key are one file where case is ignored or Unicode is normalised, as on Windows and macOS.
+QString fileNameKey(const QString& name);
+
+} // namespace dizur

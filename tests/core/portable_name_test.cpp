@@ -1,0 +1,69 @@
+#include "core/portable_name.h"
+#include "support/testing.h"
+
+// Windows itself is not asked: these are its rules for names, written down.
+namespace dizur {
+
+TEST(PortableName, WindowsDevicesCharactersAndEndingsAreFaults)
+{
+    const std::pair<QString, QString> names[] = {
+        {"CON", "CON är ett enhetsnamn"},
+        {"con.tar.png", "con är ett enhetsnamn"},
+        {"Nul .txt", "Nul är ett enhetsnamn"},
+        {"com9.log", "com9 är ett enhetsnamn"},
+        {"LPT0", "LPT0 är ett enhetsnamn"},
+        {u"lpt\u00B3.md"_s, u"lpt\u00B3 är ett enhetsnamn"_s},
+        {"prn.", "ett namn slutar med punkt eller blanksteg"},
+        {"a ", "ett namn slutar med punkt eller blanksteg"},
+        {"..", "ett namn slutar med punkt eller blanksteg"},
+        {"a*b", "tecknet * är reserverat"},
+        {"a\\b", "tecknet \\ är reserverat"},
+        {u"a\u0000b"_s, "det har ett styrtecken"},
+        {"a\x1F", "det har ett styrtecken"},
+        {"", "ett namn är tomt"},
+        {"COM10", ""},
+        {"COM", ""},
+        {"CONSOLE.txt", ""},
+        {".con", ""},
+        {"aux_1.png", ""},
+        {u"l\u00e5da \u00e4.pdf"_s, ""},
+    };
+    for (const auto& [name, fault] : names)
+        EXPECT_EQ(nameFault(name), fault) << name;
+
+    EXPECT_TRUE(isPortablePath("assets/docs/manual.pdf"));
+    EXPECT_FALSE(isPortablePath("assets/Aux/manual.pdf"));
+    EXPECT_FALSE(isPortablePath("assets//manual.pdf"));
+    EXPECT_EQ(errorOf([] { requirePortablePath("a/b\n./c.png"); }).message(),
+        "Filnamnet a/b\\x0A./c.png kan inte sparas i Windows: det har ett styrtecken.");
+}
+
+TEST(PortableName, AProposedNameIsMadeOneThatWindowsCanHold)
+{
+    const std::pair<QString, QString> names[] = {
+        {"C:a.stl", "C_a.stl"},
+        {"Motor: A/B?", "Motor_ A_B_"},
+        {"con.tar.png", "_con.tar.png"},
+        {"AUX", "_AUX"},
+        {"rapport. . ", "rapport"},
+        {"nul .", "_nul"},
+        {"...", "_"},
+        {"", "_"},
+        {"COM10.stl", "COM10.stl"},
+    };
+    for (const auto& [given, portable] : names) {
+        EXPECT_EQ(portableFileName(given), portable) << given;
+        EXPECT_EQ(nameFault(portableFileName(given)), "") << given;
+    }
+    EXPECT_EQ(withoutReservedCharacters("a.\tb:c "), "a._b_c ");
+}
+
+TEST(PortableName, NamesThatDifferOnlyInCaseOrNormalisationShareAKey)
+{
+    EXPECT_EQ(fileNameKey("Manual.PDF"), fileNameKey("manual.pdf"));
+    EXPECT_EQ(fileNameKey(u"\u00e9.txt"_s), fileNameKey(u"e\u0301.txt"_s));
+    EXPECT_EQ(fileNameKey(u"\u212A.txt"_s), fileNameKey("k.txt"));
+    EXPECT_NE(fileNameKey("a.pdf"), fileNameKey("b.pdf"));
+}
+
+} // namespace dizur

@@ -1,0 +1,112 @@
+#include "app_test.h"
+
+#include "services/api/api_service.h"
+#include "widgets/kit/kit.h"
+
+namespace dizur {
+namespace {
+
+/// A note that is sent to the server, and counts as unsaved while it holds text.
+class NoteDialog : public Dialog {
+public:
+    explicit NoteDialog(AppSettings settings) : m_settings(std::move(settings))
+    {
+        setTitle(u"Anteckning"_s);
+        setContent(textField(u"Text"_s, m_text));
+        setActions({cancelButton(), filledButton(u"Spara"_s, [this] { return save(); })});
+    }
+
+    bool hasUnsavedInput() const override { return !m_text.isEmpty(); }
+
+private:
+    Task<> save()
+    {
+        co_await ApiService(m_settings).registers().listTools(m_settings.workshopId());
+        close();
+    }
+
+    AppSettings m_settings;
+    QString m_text;
+};
+
+class EndedSession : public AppTest {
+protected:
+    void openNote()
+    {
+        Page* page = widget<PageStack>()->pages().last();
+        page->run(page->open<NoteDialog>(SettingsService::load()));
+        see("Anteckning");
+    }
+
+    void logInAgain()
+    {
+        click("Logga in igen");
+        type("Lösenord", SampleWorkshop::password);
+        click("Logga in igen");
+    }
+
+    const QString offer = u"Din Dizur-session behöver förnyas."_s;
+};
+
+} // namespace
+
+TEST_F(EndedSession, TheLoginOfferedOverTheScreensAsksBeforeItsReloadDiscardsInput)
+{
+    launchOnline();
+    settle();
+    openNote();
+    type("Text", "Byt C12");
+    workshop.endSessions();
+    click("Spara");
+    see(offer);
+    sandbox.clock.advance(60s);
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Text"), "Byt C12");
+    click("Spara");
+    seeGone("Anteckning");
+    EXPECT_EQ(workshop.count("POST /api/auth/refresh"), 1);
+
+    // With nothing typed, the login reloads everything at once.
+    workshop.endSessions();
+    openNote();
+    click("Spara");
+    click("Logga in igen");
+    press(Qt::Key_Escape);
+    see(offer);
+    logInAgain();
+    seeGone("Anteckning");
+    see("Online");
+    EXPECT_FALSE(shows("Ladda om Dizur?") || shows(offer));
+    EXPECT_EQ(widget<PageStack>()->pages().size(), 3);
+}
+
+TEST_F(EndedSession, TheNextStartAsksForThePasswordEvenWhenTheProgramEndsWhileTheTokensAreCleared)
+{
+    const AppSettings settings = workshop.signIn();
+    workshop.endSessions();
+    int removals = 0;
+    sandbox.secureStore.beforeRemove = [&](const QString&) {
+        if (removals++ > 0)
+            throw Error(u"Programmet avslutades"_s);
+    };
+    errorOf(ApiService(settings).stock().listInventory(settings.workshopId()));
+    launch();
+    see("Din Dizur-session behöver förnyas. Server, lager och projekt påverkas inte.");
+}
+
+TEST_F(EndedSession, Tour)
+{
+    launchOnline();
+    settle();
+    workshop.endSessions();
+    openNote();
+    click("Spara");
+    see(offer);
+    snap("shell-login-offer");
+    click("Logga in igen");
+    snap("shell-login-again");
+}
+
+} // namespace dizur
