@@ -33,12 +33,18 @@ public:
     /// The message behind its kind's prefix, such as "Exception: " or "Bad state: ".
     QString text() const;
 
+    /// Whether what failed may have been carried out all the same: a request whose connection broke or timed out
+    /// after it was sent, or that the server failed on. Such a change is never repeated by itself; read what is stored.
+    bool isOutcomeUnknown() const { return m_outcomeUnknown; }
+    void setOutcomeUnknown() { m_outcomeUnknown = true; }
+
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_message;
     QByteArray m_what;
     Kind m_kind;
+    bool m_outcomeUnknown = false;
 };
 
 /// Refuses outside input, with a format error, unless the rule holds.

@@ -27,6 +27,34 @@ TEST_F(HttpClientTest, AWriteWhoseAnswerIsLostIsSeenExactlyOnce)
     }
 }
 
+TEST_F(HttpClientTest, OnlyAClearRefusalOrNoConnectionTellsThatAWriteWasNotCarriedOut)
+{
+    const QString adjust = "POST /api/inventory/1/adjust";
+    const std::pair<ServerAnswer, bool> answers[] = {
+        {ServerAnswer::drop(), true},
+        {ServerAnswer::bytes("{").withHeader("Content-Length", "9").withHeader("Connection", "close"), true},
+        {ServerAnswer::error(500, "Databasen är låst."), true},
+        {ServerAnswer::error(503), true},
+        {ServerAnswer::error(409, "Saldot räcker inte."), false},
+        {ServerAnswer::error(404), false},
+    };
+    for (const auto& [answer, isUnknown] : answers) {
+        server.on(adjust, answer);
+        EXPECT_EQ(errorOf(api.stock().adjustInventory(1, 1)).isOutcomeUnknown(), isUnknown) << answer.status;
+    }
+
+    const QString withdrawal = "POST /api/offline-inventory/withdrawal";
+    server.on(withdrawal, ServerAnswer::ok());
+    server.hold(withdrawal);
+    auto booking = api.offline().submitOfflineInventoryWithdrawal({.clientId = "c", .lotId = 1, .quantity = 1}, {});
+    server.waitFor(withdrawal);
+    sandbox.clock.advance(20s);
+    EXPECT_TRUE(errorOf(std::move(booking)).isOutcomeUnknown());
+
+    server.stop();
+    EXPECT_FALSE(errorOf(api.stock().adjustInventory(1, 1)).isOutcomeUnknown());
+}
+
 TEST_F(HttpClientTest, TheTokenNeverFollowsARedirectToAnotherOrigin)
 {
     const auto redirect = [](int status, const QString& to) {

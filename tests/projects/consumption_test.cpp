@@ -63,6 +63,23 @@ TEST_F(ConsumptionTest, TourOfAWithdrawalAndAReturn)
     EXPECT_FALSE(shows("Återför till lagret"));
 }
 
+TEST_F(ConsumptionTest, AReturnWhoseOutcomeIsUnknownShowsWhatTheServerHolds)
+{
+    workshop.table("transactions").rows.clear();
+    workshop.table("lots").update(7, R"({"quantity": 10})"_json);
+    await(ApiService(settings).stock().adjustInventory(7, -3, 1));
+    openProject();
+    click("Förbrukat");
+    see("Förbrukat 3 st · NPN-transistor BC547B");
+    workshop.loseNextAnswer("POST /api/inventory/7/adjust");
+    click("Återför till lagret");
+    click("Återför");
+    see("Anslutningen till servern bröts. Ändringen kan redan vara bokförd – kontrollera saldot.");
+    see("Återfört 3 st · NPN-transistor BC547B");
+    EXPECT_FALSE(isEnabled("Återför till lagret"));
+    EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 10);
+}
+
 TEST(ConsumptionSummary, CountsUnknownCostsApartAndNeverShowsMinusZero)
 {
     const auto summary = ConsumptionSummary::of(records<ConsumptionRow>(R"([{"quantity_delta": -4},

@@ -57,6 +57,25 @@ TEST_P(EitherMode, AConsumableRunsOutAndIsDeleted)
     see("Inga förbrukningsvaror matchar filtret.");
 }
 
+TEST_F(Registers, AChangeWhoseOutcomeIsUnknownShowsWhatTheServerHolds)
+{
+    const QString note = "Anslutningen till servern bröts. Ändringen kan redan vara bokförd – kontrollera saldot.";
+    const std::tuple<RegisterKind, QString, QString, QString> cases[] = {
+        {RegisterKind::Consumable, "Isopropanol", "POST /api/consumables/*/adjust", "1.2 l"},
+        {RegisterKind::Material, "Krympslang 3 mm", "POST /api/materials/*/adjust", "5.5 m"},
+    };
+    for (const auto& [kind, query, route, after] : cases) {
+        show<RegisterScreen>(settings, kind, query);
+        see(query);
+        workshop.loseNextAnswer(route);
+        click("Öka med 1");
+        see(note);
+        see(containing(after));
+        sandbox.clock.advance(5s);
+        seeGone(note);
+    }
+}
+
 TEST_F(Registers, MaterialsNeedAServer)
 {
     SettingsService::saveLocal("Hemma", "p1");

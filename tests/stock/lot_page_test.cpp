@@ -2,7 +2,7 @@
 #include "models/stock/lot_identity.h"
 #include "sample/sample_stock.h"
 #include "screens/stock/lot/component_detail_screen.h"
-#include "services/local/workshop_store.h"
+#include "services/local/local_store.h"
 #include "widgets/kit/zoom_view.h"
 #include "widgets/stock/project_consumption.h"
 
@@ -11,6 +11,7 @@ namespace {
 
 const QString saveRoute = "PATCH /api/inventory/*";
 const QString adjustRoute = "POST /api/inventory/*/adjust";
+const QString lotList = "GET /api/workshops/*/inventory";
 const QString budgetRoute = "GET /api/workshop/ai/budget";
 
 class LotPage : public UiTest {
@@ -79,6 +80,60 @@ TEST_F(LotPage, QuantityChangesAreBookedOneAtATimeToTheChosenProject)
     EXPECT_FALSE(isEnabled("Ta bort 1"));
     EXPECT_EQ(workshop.count(adjustRoute), 3);
     EXPECT_EQ(stored(12)["quantity"], 0);
+}
+
+TEST_F(LotPage, APressWhoseOutcomeIsUnknownShowsTheLotAsStored)
+{
+    openLot(12);
+    see("3 st");
+    workshop.loseNextAnswer(adjustRoute);
+    click("Lägg till 1");
+    see("Anslutningen till servern bröts. Ändringen kan redan vara bokförd – kontrollera saldot.");
+    see("4 st");
+    workshop.refuse(adjustRoute, 503);
+    click("Ta bort 1");
+    see("Kunde inte ändra lagret (503). Ändringen kan redan vara bokförd – kontrollera saldot.");
+    settle();
+    EXPECT_EQ(workshop.count(lotList), 2);
+    workshop.refuse(adjustRoute, 409, "Låst.");
+    click("Ta bort 1");
+    see("Exception: Låst.");
+    settle();
+    EXPECT_EQ(workshop.count(lotList), 2);
+    EXPECT_EQ(stored(12)["quantity"], 4);
+}
+
+TEST_F(LotPage, ANewBalanceIsReckonedFromTheLotAsStoredInEitherMode)
+{
+    const auto setBalance = [&](const QString& shown, const QString& typed) {
+        click(shown);
+        type("Nytt antal", typed);
+        click("Sätt saldo");
+        settle();
+    };
+    openLot(12);
+    sample::book(workshop, 12, -2);
+    setBalance("3 st", "10");
+    see("10 st");
+    EXPECT_EQ(stored(12)["quantity"], 10);
+    sample::book(workshop, 12, -5);
+    setBalance("10 st", "10");
+    EXPECT_EQ(stored(12)["quantity"], 10);
+    EXPECT_EQ(workshop.last(adjustRoute).json["quantity_delta"], 5);
+
+    settings = {.mode = StorageMode::Local};
+    const LocalStore store;
+    const StockLot relay = await(store.addInventory({.name = "Relä"}, 5));
+    const Id lot = relay.id();
+    openPage(relay);
+    await(store.adjustInventory(lot, -2));
+    setBalance("5 st", "8");
+    see("8 st");
+    EXPECT_EQ(await(store.getInventory(lot))->quantity(), 8);
+    await(store.adjustInventory(lot, 1));
+    setBalance("8 st", "9");
+    see("9 st");
+    EXPECT_EQ(await(store.getInventory(lot))->quantity(), 9);
 }
 
 TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)

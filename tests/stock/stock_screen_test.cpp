@@ -2,6 +2,7 @@
 
 #include "screens/stock/global_search_screen.h"
 #include "services/account/settings_service.h"
+#include "services/local/local_store.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/scrolling.h"
@@ -96,6 +97,69 @@ TEST_F(StockScreenTest, ASlowOlderLoadDoesNotBringBackTheQuantityThatANewBalance
     press(Qt::Key_Return);
     see(quantityOf(25));
     EXPECT_EQ(workshop.last(adjustment).json["quantity_delta"], 15);
+}
+
+TEST_F(StockScreenTest, TourOfAPressWhoseOutcomeIsUnknownShowingWhatTheServerHolds)
+{
+    openStock("components");
+    type("Sök i lagret", "NE555");
+    see(quantityOf(9));
+    workshop.loseNextAnswer(adjustment);
+    click(plus);
+    see("Anslutningen till servern bröts. Ändringen kan redan vara bokförd – kontrollera saldot.");
+    see(quantityOf(10));
+    snap("stock-outcome-unknown");
+
+    // A server that fails may have failed after booking.
+    workshop.on(adjustment, [&](const ServerRequest& request) {
+        sample::book(workshop, request.id(0), request.json["quantity_delta"].asInt());
+        return ServerAnswer::error(500);
+    });
+    click(plus);
+    see("Kunde inte ändra lagret (500). Ändringen kan redan vara bokförd – kontrollera saldot.");
+    see(quantityOf(11));
+    EXPECT_EQ(sample::lot(workshop, 8)["quantity"], 11);
+}
+
+TEST_F(StockScreenTest, ANewBalanceIsReckonedFromTheLotAsStoredNotAsShown)
+{
+    const Id localLot = await(LocalStore().addInventory({.name = "Timerkrets NE555"}, 9)).id();
+    struct Mode {
+        AppSettings settings;
+        std::function<void(qint64)> otherComputer;
+        std::function<qint64()> stored;
+    };
+    const Mode modes[] = {
+        {online, [&](qint64 delta) { sample::book(workshop, 8, delta); },
+            [&] { return sample::lot(workshop, 8)["quantity"].asInt(); }},
+        {local, [&](qint64 delta) { await(LocalStore().adjustInventory(localLot, delta)); },
+            [&] { return await(LocalStore().getInventory(localLot))->quantity(); }},
+    };
+    for (const auto& [settings, otherComputer, stored] : modes) {
+        const auto setBalance = [&](const QString& typed) {
+            click("Ändra lagersaldo");
+            type("Nytt antal", typed);
+            click("Sätt saldo");
+            settle();
+        };
+        openStock(settings, "components");
+        type("Sök i lagret", "NE555");
+        see(quantityOf(9));
+        otherComputer(-4);
+        setBalance("10");
+        see(quantityOf(10));
+        EXPECT_EQ(stored(), 10);
+
+        otherComputer(-3);
+        setBalance("10");
+        EXPECT_EQ(stored(), 10);
+
+        otherComputer(2);
+        setBalance("12");
+        see(quantityOf(12));
+        EXPECT_EQ(stored(), 12);
+    }
+    EXPECT_EQ(workshop.count(adjustment), 2);
 }
 
 TEST_F(StockScreenTest, FastPressesAreAllCountedAndTheListStaysWhereItIs)

@@ -4,6 +4,7 @@
 #include "screens/registers/register_card.h"
 #include "screens/registers/workshop_item_detail_screen.h"
 #include "widgets/kit/kit.h"
+#include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_filters.h"
 #include "widgets/stock/stock_thumbnail.h"
 
@@ -92,8 +93,9 @@ const QList<RegisterItem>& RegisterScreen::hits() const
 
 Task<> RegisterScreen::adjust(Id item, double delta)
 {
-    co_await m_model.store().adjust(item, delta);
-    co_await m_model.load();
+    const auto reload = [this] { return m_model.load(); };
+    if (co_await changeCount(*this, m_model.store().adjust(item, delta), reload))
+        co_await m_model.load();
 }
 
 Task<> RegisterScreen::openDetail(RegisterItem item)

@@ -15,8 +15,8 @@ namespace {
 Task<> setQuantity(StockContext stock, StockLot lot)
 {
     const QString helper = u"Du kan även använda + och − ett steg i taget."_s;
-    const qint64 delta = co_await askQuantityChange(stock.page, lot.quantity(), helper);
-    co_await stock.model.adjust(lot, delta);
+    if (const std::optional<qint64> quantity = co_await askQuantity(stock.page, lot.quantity(), helper))
+        co_await stock.model.setQuantity(lot, *quantity);
 }
 
 Task<bool> openDatasheets(StockContext stock, const StockLot& lot)

@@ -3,6 +3,7 @@
 #include "services/account/settings_service.h"
 #include "services/local/local_store.h"
 #include "services/offline/offline_inventory_cache.h"
+#include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_booking.h"
 
 namespace dizur {
@@ -34,6 +35,17 @@ Task<bool> StockModel::succeeds(Task<T> change)
     if (failure)
         m_owner.showMessage(failure->text());
     co_return !failure;
+}
+
+template <class T>
+Task<std::optional<T>> StockModel::orReport(Task<T> task)
+{
+    try {
+        co_return co_await task;
+    } catch (const Error& error) {
+        m_owner.showMessage(error.text());
+    }
+    co_return std::nullopt;
 }
 
 Task<> StockModel::load()
@@ -159,11 +171,24 @@ Task<> StockModel::adjust(StockLot lot, qint64 delta)
 {
     if (delta == 0 || (delta < 0 && lot.quantity() == 0))
         co_return;
-    if (!co_await succeeds(bookStockChange(m_settings, lot.id(), delta)))
+    const auto reload = [this] { return load(); };
+    const auto describe = [](const Error& error) { return error.text(); };
+    if (!co_await changeCount(m_owner, bookStockChange(m_settings, lot.id(), delta), reload, describe))
         co_return;
     co_await (m_settings.isServer() ? load() : reloadLot(lot.id()));
     if (m_offlineEnabled)
         co_await refreshOfflineCopy();
+}
+
+Task<> StockModel::setQuantity(StockLot lot, qint64 quantity)
+{
+    const std::optional<StockLot> stored = co_await orReport(storedLot(m_settings, lot.id()));
+    if (!stored)
+        co_return;
+    if (stored->quantity() != quantity)
+        co_await adjust(*stored, quantity - stored->quantity());
+    else if (lot.quantity() != quantity)
+        co_await (m_settings.isServer() ? load() : reloadLot(lot.id()));
 }
 
 /// A local change of one quantity reads that lot alone, and changes only what depends on it: a large stock takes

@@ -46,6 +46,8 @@ public:
     /// For a moment after a load, a filter is answered from the lots as they were before it.
     const LotKeys& searchResults() const;
     Task<> adjust(StockLot lot, qint64 delta);
+    /// Books what brings the lot, as stored at this moment, to `quantity`.
+    Task<> setQuantity(StockLot lot, qint64 quantity);
     /// Fails only when the lot was not created. A later step's failure, such as a photo's upload, is shown.
     Task<> addLot(NewLot lot);
 
@@ -84,6 +86,8 @@ private:
     Task<> refreshOfflineCopy();
     template <class T>
     Task<bool> succeeds(Task<T> change);
+    template <class T>
+    Task<std::optional<T>> orReport(Task<T> task);
 
     TaskOwner& m_owner;
     AppSettings m_settings;

@@ -272,24 +272,38 @@ Task<HttpAnswer> ApiRequest::answer() const
 
 Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
 {
-    HttpAnswer answer = co_await request.answer();
-    if (!request.m_accepted.contains(answer.status)) {
-        try {
-            if (const Refusal refusal = request.m_refusalByStatus.value(answer.status, request.m_refusal))
-                refusal(answer);
-            throw Error(errorText(answer, u"Servern avvisade begäran"_s));
-        } catch (const Error& refused) {
-            // Left as it is, "(307)" would not tell the user that the server points elsewhere.
-            if (!answer.isRedirect())
-                throw;
-            throw Error(withRedirect(refused.message(), answer), refused.kind());
-        }
+    HttpAnswer answer;
+    try {
+        answer = co_await request.answer();
+    } catch (Error& failure) {
+        if (failure.kind() == Error::Kind::Timeout)
+            failure.setOutcomeUnknown(); // the exchange goes on unobserved
+        throw;
     }
+    if (!request.m_accepted.contains(answer.status))
+        request.refuse(answer);
     if (request.m_tooLarge && answer.body.size() > *request.m_http.bodyLimit)
         throw *request.m_tooLarge;
     if (request.m_utf8)
         answer.contentType = "application/json";
     co_return answer;
+}
+
+void ApiRequest::refuse(const HttpAnswer& answer) const
+{
+    try {
+        if (const Refusal refusal = m_refusalByStatus.value(answer.status, m_refusal))
+            refusal(answer);
+        throw Error(errorText(answer, u"Servern avvisade begäran"_s));
+    } catch (Error& refused) {
+        // A server that failed may have failed after the change was made.
+        if (answer.status >= 500)
+            refused.setOutcomeUnknown();
+        // Left as it is, "(307)" would not tell the user that the server points elsewhere.
+        if (!answer.isRedirect())
+            throw;
+        throw Error(withRedirect(refused.message(), answer), refused.kind());
+    }
 }
 
 Task<> ApiRequest::done() const

@@ -26,7 +26,8 @@ QString withRedirect(const QString& text, const HttpAnswer& answer);
 /// The description of one call to the workshop server, and its sending. Unless it says otherwise, the call carries the
 /// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
 /// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive. A
-/// refused redirect names its target after the refusal's text.
+/// refused redirect names its target after the refusal's text. A broken connection, a time-out and a 5xx answer leave
+/// the outcome unknown (Error::isOutcomeUnknown()).
 class ApiRequest {
 public:
     /// Throws what a refused answer means.
@@ -109,6 +110,8 @@ private:
     static Task<HttpAnswer> accepted(ApiRequest request);
 
     HttpRequest httpRequest() const;
+    /// Throws what the refused answer means.
+    [[noreturn]] void refuse(const HttpAnswer& answer) const;
     void beginPart(const char* name, const std::optional<QString>& fileName);
 
     QString m_baseUrl;

@@ -80,9 +80,9 @@ public:
         connect(
             m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
         if (request.totalLimit)
-            m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(Error::timeout()); });
+            m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(unansweredTimeout()); });
         if (request.firstByteLimit)
-            m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(Error::timeout()); });
+            m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(unansweredTimeout()); });
         restartIdleTimer();
     }
 
@@ -141,7 +141,7 @@ private:
     void restartIdleTimer()
     {
         if (m_request.idleLimit)
-            m_idleTimer.once(*m_request.idleLimit, [this] { m_ended.fail(Error::timeout()); });
+            m_idleTimer.once(*m_request.idleLimit, [this] { m_ended.fail(unansweredTimeout()); });
     }
 
     void receive()
@@ -181,16 +181,34 @@ private:
         if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300))) {
             if (auto refusal = CertificateRefused::from(m_request.url.host(), m_sslErrors))
                 throw *refusal;
-            throw Error(transportText(), Error::Kind::Transport);
+            throw transportFailure(transportText());
         }
         // A server that stops half-way must not pass for one that had no more to send.
         const qint64 received = m_saved ? m_saved->size() : m_received;
         if (m_answer.status == 200 && received < declaredLength().value_or(0))
-            throw Error(u"Anslutningen till servern bröts."_s, Error::Kind::Transport);
+            throw transportFailure(u"Anslutningen till servern bröts."_s);
         m_answer.contentType = m_reply->rawHeader("Content-Type");
         if (const QByteArray location = m_reply->rawHeader("Location"); !location.isEmpty())
             m_answer.location = m_request.url.resolved(QUrl::fromEncoded(location)).toEncoded();
         m_ended.complete();
+    }
+
+    /// Only a connection that was never made leaves no doubt that the server did not carry the request out.
+    Error transportFailure(const QString& text) const
+    {
+        Error failure(text, Error::Kind::Transport);
+        static constexpr std::array unsent = {QNetworkReply::ConnectionRefusedError, QNetworkReply::HostNotFoundError,
+            QNetworkReply::SslHandshakeFailedError};
+        if (std::ranges::find(unsent, m_reply->error()) == unsent.end())
+            failure.setOutcomeUnknown();
+        return failure;
+    }
+
+    static Error unansweredTimeout()
+    {
+        Error failure = Error::timeout();
+        failure.setOutcomeUnknown();
+        return failure;
     }
 
     /// Unknown for a compressed body, which arrives here inflated.

@@ -62,7 +62,8 @@ struct HttpAnswer {
 /// The one way to the network. It keeps no cookies, adds no content type, and never sends a write twice.
 class HttpClient {
 public:
-    /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error.
+    /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error. A failure after
+    /// which the server may have received the request has an unknown outcome.
     static Task<HttpAnswer> send(HttpRequest request);
 
     /// A format error unless the text is an absolute http or https address.

@@ -13,7 +13,7 @@ public:
     Task<> deleteLocation(Id id) const override;
 
     Task<QList<StockLot>> listInventory() const override;
-    Task<std::optional<StockLot>> getInventory(Id id) const;
+    Task<std::optional<StockLot>> getInventory(Id id) const override;
     Task<StockLot> addInventory(
         LotFields fields, qint64 quantity, std::optional<QString> imagePath = {}) const override;
     Task<StockLot> updateInventory(Id id, LotFields fields, Json expectedInventory = {},

@@ -21,6 +21,15 @@ public:
     Task<> deleteLocation(Id id) const override { return m_api.stock().deleteLocation(id); }
 
     Task<QList<StockLot>> listInventory() const override { return m_api.stock().listInventory(workshop()); }
+    /// The server answers for one lot only as part of the list.
+    Task<std::optional<StockLot>> getInventory(Id id) const override
+    {
+        for (const StockLot& lot : co_await listInventory()) {
+            if (lot.id() == id)
+                co_return lot;
+        }
+        co_return std::nullopt;
+    }
     Task<StockLot> addInventory(LotFields fields, qint64 quantity, std::optional<QString>) const override
     {
         return m_api.stock().addInventory(workshop(), fields, quantity);

@@ -21,6 +21,8 @@ public:
     virtual Task<> deleteLocation(Id id) const = 0;
 
     virtual Task<QList<StockLot>> listInventory() const = 0;
+    /// The lot as stored at this moment; nothing when it is gone.
+    virtual Task<std::optional<StockLot>> getInventory(Id id) const = 0;
     /// Only a local lot keeps `imagePath`; the server's pictures are uploaded afterwards.
     virtual Task<StockLot> addInventory(
         LotFields fields, qint64 quantity, std::optional<QString> imagePath = {}) const = 0;

@@ -14,9 +14,17 @@ Task<StockLot> bookStockChange(const AppSettings& settings, Id lotId, qint64 del
     return store->adjustInventory(lotId, delta);
 }
 
-Task<qint64> askQuantityChange(Surface& opener, qint64 quantity, QString helper)
+Task<StockLot> storedLot(const AppSettings& settings, Id lotId)
 {
-    QString typed = intText(quantity);
+    std::optional<StockLot> lot = co_await WorkshopStore::of(settings)->getInventory(lotId);
+    if (!lot)
+        throw Error(u"Lagerposten finns inte"_s);
+    co_return std::move(*lot);
+}
+
+Task<std::optional<qint64>> askQuantity(Surface& opener, qint64 shown, QString helper)
+{
+    QString typed = intText(shown);
     const bool accepted = co_await ask(opener,
         {
             .title = u"Ändra lagersaldo"_s,
@@ -26,7 +34,7 @@ Task<qint64> askQuantityChange(Surface& opener, qint64 quantity, QString helper)
             .acceptsOnEnter = true,
             .width = 420,
         });
-    co_return accepted ? parseInteger(typed).value_or(quantity) - quantity : 0;
+    co_return accepted ? parseInteger(typed) : std::nullopt;
 }
 
 } // namespace dizur

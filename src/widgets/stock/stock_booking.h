@@ -11,7 +11,10 @@ namespace dizur {
 /// Gives the changed lot.
 Task<StockLot> bookStockChange(const AppSettings& settings, Id lotId, qint64 delta);
 
-/// "Ändra lagersaldo". Gives the difference from `quantity`, which is 0 when the user cancels.
-Task<qint64> askQuantityChange(Surface& opener, qint64 quantity, QString helper = {});
+/// The lot as stored at this moment, which another computer may have changed since it was shown. Fails when it is gone.
+Task<StockLot> storedLot(const AppSettings& settings, Id lotId);
+
+/// "Ändra lagersaldo", filled with the quantity shown. Gives the new quantity, or nothing when the user cancels.
+Task<std::optional<qint64>> askQuantity(Surface& opener, qint64 shown, QString helper = {});
 
 } // namespace dizur

@@ -1,6 +1,7 @@
 #include "screens/projects/consumption/consumption_return.h"
 
 #include "widgets/kit/kit.h"
+#include "widgets/stock/count_change.h"
 
 namespace dizur {
 namespace {
@@ -37,13 +38,13 @@ Task<> returnConsumption(ProjectWorkspace& workspace, ConsumptionRow row)
         co_return;
     const auto busy = workspace.busy.hold();
     const QString purpose = u"Återfört från projekt: "_s + workspace.project["title"].text(u"Projekt"_s);
-    try {
-        co_await workspace.api().stock().adjustInventory(*row.lotId(), *quantity, workspace.projectId(), purpose);
-        co_await workspace.load();
-        workspace.page.showMessage(intText(*quantity) + u" st återförda till lagret."_s);
-    } catch (const Error& error) {
-        workspace.page.showMessage(u"Kunde inte återföra: "_s + error.text());
-    }
+    auto change = workspace.api().stock().adjustInventory(*row.lotId(), *quantity, workspace.projectId(), purpose);
+    const auto reload = [&workspace] { return workspace.load(); };
+    const auto describe = [](const Error& error) { return u"Kunde inte återföra: "_s + error.text(); };
+    if (!co_await changeCount(workspace.page, std::move(change), reload, describe))
+        co_return;
+    co_await workspace.load();
+    workspace.page.showMessage(intText(*quantity) + u" st återförda till lagret."_s);
 }
 
 } // namespace dizur

@@ -4,6 +4,7 @@
 #include "models/stock/lot_identity.h"
 #include "platform/clock.h"
 #include "services/local/workshop_store.h"
+#include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_booking.h"
 
 namespace dizur {
@@ -43,7 +44,35 @@ Task<> LotModel::adjustQuantity(qint64 delta)
     if (m_busy || delta == 0 || delta < -quantity())
         co_return;
     const auto busy = m_busy.hold();
-    m_lot = co_await bookStockChange(m_settings, m_lot.id(), delta);
+    co_await book(delta);
+}
+
+Task<> LotModel::setQuantity(qint64 quantity)
+{
+    if (m_busy)
+        co_return;
+    const auto busy = m_busy.hold();
+    m_lot = co_await storedLot(m_settings, m_lot.id());
+    if (quantity != m_lot.quantity())
+        co_await book(quantity - m_lot.quantity());
+}
+
+Task<> LotModel::book(qint64 delta)
+{
+    co_await changeCount(
+        m_owner, replaceLot(bookStockChange(m_settings, m_lot.id(), delta)), [this] { return reload(); },
+        [](const Error& error) { return error.text(); });
+}
+
+Task<> LotModel::replaceLot(Task<StockLot> change)
+{
+    m_lot = co_await change;
+}
+
+Task<> LotModel::reload()
+{
+    if (auto stored = co_await orNothing(storedLot(m_settings, m_lot.id())))
+        m_lot = std::move(*stored);
 }
 
 Task<> LotModel::remove()

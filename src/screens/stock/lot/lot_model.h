@@ -38,7 +38,10 @@ public:
     Task<> loadImages();
     Task<> addImage(QString path);
 
+    /// Unlike the rest, these two show a failed booking themselves.
     Task<> adjustQuantity(qint64 delta);
+    /// Books what brings the lot, as stored at this moment, to `quantity`.
+    Task<> setQuantity(qint64 quantity);
     Task<> remove();
 
     /// None when they cannot be read.
@@ -58,6 +61,11 @@ public:
     Task<> accept(DeepIdentification result);
 
 private:
+    Task<> book(qint64 delta);
+    Task<> replaceLot(Task<StockLot> change);
+    /// Keeps the lot as it was when it cannot be read.
+    Task<> reload();
+
     TaskOwner& m_owner;
     AppSettings m_settings;
     StockLot m_lot;

@@ -9,7 +9,8 @@ namespace {
 
 Task<> setQuantity(Surface& page, LotModel& model)
 {
-    co_await model.adjustQuantity(co_await askQuantityChange(page, model.quantity()));
+    if (const std::optional<qint64> quantity = co_await askQuantity(page, model.quantity()))
+        co_await model.setQuantity(*quantity);
 }
 
 View onlineControl(Surface& page, LotModel& model)

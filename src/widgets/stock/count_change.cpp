@@ -1,0 +1,21 @@
+#include "widgets/stock/count_change.h"
+
+namespace dizur {
+
+Task<bool> reportCountChange(TaskOwner& owner, std::optional<Error> failure, Reload reload, FailureText describe)
+{
+    if (!failure)
+        co_return true;
+    if (!failure->isOutcomeUnknown()) {
+        owner.showMessage(describe ? describe(*failure) : failure->message());
+        co_return false;
+    }
+    const QString& what = failure->message();
+    const bool isSentence = what.endsWith(u'.') || what.endsWith(u'!') || what.endsWith(u'?');
+    owner.showMessage(
+        what + (isSentence ? u" "_s : u". "_s) + u"Ändringen kan redan vara bokförd – kontrollera saldot."_s);
+    co_await reload();
+    co_return false;
+}
+
+} // namespace dizur
