@@ -124,7 +124,7 @@ TEST(Zip, ANulInANameIsRefusedRatherThanReadAsABlank)
     const QString refusal = "Namnet på filen con\\x00.png i ZIP-filen har ett NUL-tecken. Ett sådant arkiv kan inte "
                             "användas.";
     EXPECT_EQ(errorOf([&] { ZipReader::fromBytes(zip); }).message(), refusal);
-    EXPECT_EQ(errorOf([&] { ZipReader::fromFile(sandbox.makeFile("nul.zip", zip)); }).message(), refusal);
+    EXPECT_EQ(errorOf([&] { ZipReader::fromFile(sandbox.makeFile("nul-i-namnet.zip", zip)); }).message(), refusal);
     EXPECT_EQ(ZipReader::fromBytes(writer.toBytes()).entries()[0].name, "a b.png");
 }
 
