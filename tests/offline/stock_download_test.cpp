@@ -71,7 +71,8 @@ TEST_F(StockDownload, WhatIsNotAskedForIsKept)
         EXPECT_EQ(after[key], before[key]) << key;
     EXPECT_EQ(after.json().keys().join(' '),
         "schema scope synced_at sections downloaded_sections locations images "
-        "image_metadata pdf_status_v1 pdf_details_v1 ai_values_v1 library_references_v2 warnings warning_count");
+        "image_metadata pdf_status_v1 pdf_details_v1 ai_values_v1 library_references_v2 warnings warning_count "
+        "booked_through");
 }
 
 TEST_F(StockDownload, DatasheetsAreVerifiedAndCounted)
@@ -162,7 +163,7 @@ TEST_F(StockDownload, TheBackupIsReadOnlyWhenTheCopyIsMissingAndAForeignCopyNeve
         {QByteArray("{"), good.json().with("schema", 2).toUtf8(), good.json().with("scope", "other").toUtf8()}) {
         writeFile(copyPath(), bad);
         EXPECT_EQ(errorOf(cache().read()).kind(), Error::Kind::Format);
-        EXPECT_EQ(errorOf(cache().syncedAt()).kind(), Error::Kind::Format);
+        EXPECT_EQ(errorOf(cache().reach()).kind(), Error::Kind::Format);
         EXPECT_EQ(readFile(copyPath()), bad);
     }
     removeFile(copyPath());

@@ -91,17 +91,21 @@ TEST_F(Outbox, AReceiptThatDoesNotMatchLeavesTheRowPending)
     EXPECT_EQ(await(deposits().sync(api)), (Result{1, 0, 0}));
 }
 
-TEST_F(Outbox, SendsInTheOrderOfTimeWhateverTheNumberOfDigits)
+TEST_F(Outbox, SendsInTheOrderOfRecordingWhateverTheClockSays)
 {
-    for (const char* time : {"2025-03-09T12:00:00.123456Z", "2025-03-09T12:00:00.123Z", "2025-03-09T12:00:00.123Z"}) {
-        withdrawals().record(change(1));
-        withdrawalFile().execute("UPDATE inventory_withdrawal_outbox SET created_at = ?, purpose_text = rowid "
-                                 "WHERE purpose_text = ''",
-            {time});
+    for (const char* purpose : {"1", "2", "3"}) {
+        OfflineChange numbered = change(1);
+        numbered.purpose = purpose;
+        withdrawals().record(numbered);
+        sandbox.clock.set(nowUtc() - 1h);
     }
+    const auto purposes = [](const QList<QueuedChange>& rows) {
+        return mapped(rows, [](const QueuedChange& row) { return row["purpose_text"].text(); });
+    };
+    EXPECT_EQ(purposes(withdrawals().openEntries()), (QStringList{"1", "2", "3"}));
     await(withdrawals().sync(api));
     EXPECT_EQ(mapped(server.requests(), [](const ServerRequest& r) { return r.json["purpose_text"].text(); }),
-        (QStringList{"2", "3", "1"}));
+        (QStringList{"1", "2", "3"}));
 }
 
 TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)
@@ -109,7 +113,7 @@ TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)
     withdrawals().record(change(1));
     withdrawals().record(change(2));
     server.once(withdrawalRoute, ServerAnswer::error(409));
-    const Timestamp syncedAt = nowUtc();
+    const CopyReach before{.syncedAt = nowUtc(), .lastWithdrawal = withdrawals().lastBooking()};
     await(withdrawals().sync(api));
     withdrawalFile().executeScript(R"(
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5100)
@@ -118,11 +122,40 @@ TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)
         SELECT i, (SELECT scope FROM inventory_withdrawal_outbox), 7, 1, 'Gammal', 1, 5, '', 'acknowledged',
             '2025-03-10T00:00:00.000Z', '2025-03-01T00:00:00.000Z' FROM n)");
 
-    const auto rows = withdrawals().entries(syncedAt);
+    const auto rows = withdrawals().entries(before);
     EXPECT_EQ(rows.size(), 5002);
-    EXPECT_EQ(countedChanges(rows, {}, syncedAt).value(1).withdrawn, 3);
-    EXPECT_TRUE(withdrawals().hasReceiptsAfter(syncedAt));
-    EXPECT_FALSE(withdrawals().hasReceiptsAfter(nowUtc()));
+    EXPECT_EQ(countedChanges(rows, {}, before).value(1).withdrawn, 3);
+    EXPECT_TRUE(withdrawals().hasReceiptsAfter(before));
+    EXPECT_FALSE(withdrawals().hasReceiptsAfter({.lastWithdrawal = withdrawals().lastBooking()}));
+}
+
+TEST_F(Outbox, BookingsFromBeforeTheyWereNumberedAreJudgedByTime)
+{
+    withdrawals().record(change(2));
+    const Timestamp beforeBooking = nowUtc();
+    await(withdrawals().sync(api));
+    const Timestamp afterBooking = nowUtc();
+    withdrawalFile().executeScript(
+        "ALTER TABLE inventory_withdrawal_outbox DROP COLUMN booking_number; PRAGMA user_version = 2");
+    sandbox.restart();
+
+    sandbox.clock.set(beforeBooking - 1h); // set back, and the next booking is still known to be new
+    withdrawals().record(change(1));
+    await(withdrawals().sync(api));
+    struct Case {
+        CopyReach copy;
+        qint64 withdrawn;
+    };
+    for (const auto& [copy, withdrawn] : {
+             Case{{.syncedAt = beforeBooking}, 3}, // a copy without the numbers
+             Case{{.syncedAt = afterBooking}, 1},
+             Case{{.syncedAt = afterBooking, .lastWithdrawal = 0}, 1}, // the numbers began after it
+             Case{{.syncedAt = beforeBooking, .lastWithdrawal = 1}, 0},
+         }) {
+        const auto counted = countedChanges(withdrawals().entries(copy), {}, copy).value(1).withdrawn;
+        EXPECT_EQ(counted, withdrawn) << (copy.lastWithdrawal ? *copy.lastWithdrawal : -1);
+        EXPECT_EQ(withdrawals().hasReceiptsAfter(copy), withdrawn > 0);
+    }
 }
 
 TEST_F(Outbox, AFileOfTheFirstVersionIsUpgradedAndItsRowsAreSentWithoutIdentity)

@@ -75,19 +75,35 @@ TEST_F(StockSync, AChangeBookedDuringADownloadGoesOnCounting)
     EXPECT_EQ(preliminaryQuantity(), 3);
 }
 
-TEST_F(StockSync, AChangeIsDatedByItsReceipt)
+TEST_F(StockSync, AChangeIsNumberedByItsReceipt)
 {
     withdrawals().record(change(2));
     server.hold(bookingRoute);
     auto running = tick();
     server.waitFor(bookingRoute);
-    const Timestamp meanwhile = nowUtc();
+    const CopyReach meanwhile{.lastWithdrawal = withdrawals().lastBooking()};
     EXPECT_EQ(errorOf(tick()).message(), "En annan lagersynkronisering pågår.");
     EXPECT_EQ(await(withdrawals().sync(api)), InventoryOutboxSyncResult());
     server.release();
 
     EXPECT_FALSE(await(std::move(running)).snapshot);
     EXPECT_TRUE(withdrawals().hasReceiptsAfter(meanwhile));
+}
+
+TEST_F(StockSync, AClockSetBackAfterADownloadMisleadsNeitherTheFigureNorTheRenewal)
+{
+    download();
+    sandbox.clock.set(nowUtc() - 1h);
+    withdrawals().record(change(2));
+    server.once(lotsRoute, ServerAnswer::error(500, "Upptagen"));
+    EXPECT_EQ(errorOf(tick()).message(), "Upptagen");
+    EXPECT_EQ(lot()["quantity"], 3);
+    EXPECT_EQ(preliminaryQuantity(), 3) << "the booking is not in the copy";
+
+    EXPECT_TRUE(await(tick()).snapshot);
+    EXPECT_EQ(copy().rows(StockSection::Components).first()["quantity"], 3);
+    EXPECT_EQ(preliminaryQuantity(), 3);
+    EXPECT_FALSE(await(tick()).snapshot);
 }
 
 TEST_F(StockSync, ABrokenQueueDoesNotStopTheOther)

@@ -73,9 +73,9 @@ Task<std::optional<OfflineInventorySnapshot>> OfflineInventoryCache::read() cons
     return inBackground([settings = m_settings] { return SnapshotFiles(settings).read(); });
 }
 
-Task<std::optional<Timestamp>> OfflineInventoryCache::syncedAt() const
+Task<std::optional<CopyReach>> OfflineInventoryCache::reach() const
 {
-    return inBackground([settings = m_settings] { return SnapshotFiles(settings).syncedAt(); });
+    return inBackground([settings = m_settings] { return SnapshotFiles(settings).reach(); });
 }
 
 std::optional<QString> OfflineInventoryCache::imageFile(StockSection section, Id itemId, Id imageId) const
