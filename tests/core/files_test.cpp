@@ -2,6 +2,7 @@
 #include "core/lists.h"
 #include "core/sha256.h"
 #include "support/crash_test.h"
+#include "support/power_cut_disk.h"
 
 #include <QDir>
 
@@ -127,6 +128,26 @@ TEST(SafeWrite, ACrashAtAnyStepLeavesFileAndBackupWhole)
         EXPECT_EQ(readFile(path()), "fourth");
         EXPECT_EQ(readFile(path() + ".bak"), survivor);
         EXPECT_EQ(namesIn(parentPath(path())).filter(".tmp"), QStringList());
+    }
+    states.removeDuplicates();
+    EXPECT_EQ(states, (QStringList{"second first", "second second", "third second"}));
+}
+
+TEST(SafeWrite, APowerCutAtAnyStepKeepsTheOldOrTheNewFileAndAFinishedWrite)
+{
+    if (!PowerCutDisk::isAvailable())
+        GTEST_SKIP() << "The disk cannot tell files apart here.";
+    const auto path = [] { return applicationSupportPath("data"); };
+    CrashTest crash([&] { writeFileSafely(path(), "third", {.backupSuffix = ".bak"}); }, CrashTest::Failure::PowerCut);
+    QStringList states;
+    while (crash.hasStepsLeft()) {
+        Sandbox sandbox;
+        writeFile(path() + ".bak", "first");
+        writeFile(path(), "second");
+        crash.run(sandbox);
+        states.append(readFile(path()) + ' ' + readFile(path() + ".bak"));
+        if (crash.finished())
+            EXPECT_EQ(states.last(), "third second") << "a write that has returned outlasts a power cut";
     }
     states.removeDuplicates();
     EXPECT_EQ(states, (QStringList{"second first", "second second", "third second"}));
