@@ -2,6 +2,8 @@
 
 #include "core/database.h"
 #include "core/lists.h"
+#include "services/account/settings_service.h"
+#include "support/crash_test.h"
 
 namespace dizur {
 namespace {
@@ -169,6 +171,62 @@ TEST_F(Outbox, AFileOfTheFirstVersionIsUpgradedAndItsRowsAreSentWithoutIdentity)
     EXPECT_EQ(await(withdrawals().sync(api)), (Result{2, 0, 0}));
     EXPECT_FALSE(server.requests().first().json.has("expected_inventory"));
     EXPECT_TRUE(server.last().json.has("expected_inventory"));
+}
+
+/// This program withdraws `quantity` of the lot of 5, and a second program withdraws as much while this one is about to
+/// store its row. Gives the second's refusal, empty when it stored its row too.
+QString withdrawTwiceAtOnce(qint64 quantity, qint64 expectedRows)
+{
+    const auto withdraw = [quantity] {
+        OfflineInventoryOutbox(SettingsService::load()).record({Json::object(), "Motstånd", 1, {}, quantity, 5});
+    };
+    OtherProgram other(withdraw);
+    SmallStock stock;
+    EXPECT_EQ(stock.withdrawals().openCount(), 0); // the file is made before the race
+    bool started = false;
+    const DiskObserver meanwhile([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Commit && path.contains("inventory_outbox") && !std::exchange(started, true))
+            other.runUntilEndedOrBlocked(stock.sandbox);
+    });
+    withdraw();
+    const QString refusal = other.result();
+    EXPECT_EQ(stock.withdrawals().openCount(), expectedRows);
+    return refusal;
+}
+
+TEST(OutboxRace, TwoProgramsCannotBothWithdrawWhatOnlyOneFits)
+{
+    EXPECT_EQ(withdrawTwiceAtOnce(3, 1), "Uttaget är större än preliminärt tillgängligt antal.");
+}
+
+TEST(OutboxRace, TwoProgramsThatBothFitTakeTurns)
+{
+    EXPECT_EQ(withdrawTwiceAtOnce(2, 2), "");
+}
+
+TEST(OutboxRace, ARowBookedByAnotherProgramMeanwhileStaysBooked)
+{
+    OtherProgram other([] {
+        const AppSettings settings = SettingsService::load();
+        EXPECT_EQ(await(OfflineInventoryOutbox(settings).sync(ApiService(settings))), (Result{1, 0, 0}));
+    });
+    SmallStock stock;
+    stock.withdrawals().record(stock.change(2));
+    stock.server.once(withdrawalRoute, ServerAnswer::error(409, "Posten har ändrats"));
+    bool started = false;
+    const DiskObserver meanwhile([&](DiskStep step, const QString& path) {
+        // This program is about to put the row in review, and the other books it first.
+        if (step == DiskStep::Commit && path.contains("inventory_outbox") && !std::exchange(started, true))
+            other.runUntilEndedOrBlocked(stock.sandbox);
+    });
+    EXPECT_EQ(await(stock.withdrawals().sync(stock.api)), (Result{0, 1, 0}));
+    EXPECT_EQ(other.result(), "");
+
+    const QueuedChange row = stock.withdrawals().entries({}).value(0);
+    EXPECT_EQ(row.state(), "acknowledged");
+    EXPECT_EQ(row["attempts"], 1);
+    EXPECT_FALSE(row.lastError());
+    EXPECT_EQ(stock.lot()["quantity"], 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "small_stock.h"
 
 #include "support/crash_test.h"
+#include "support/power_cut_disk.h"
 
 namespace dizur {
 namespace {
@@ -119,12 +120,15 @@ TEST_F(StockSync, ABrokenQueueDoesNotStopTheOther)
     EXPECT_EQ(errorOf(tick()).message(), "Båda köerna kunde inte behandlas; lokala transaktioner bevaras.");
 }
 
-TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
+/// Whatever the crash left, the next sync books each change once and renews the copy.
+void expectBookedOnce(CrashTest::Failure failure)
 {
-    CrashTest crash([] {
-        const AppSettings settings = SettingsService::load();
-        await(OfflineInventorySync::sync(settings, ApiService(settings)));
-    });
+    CrashTest crash(
+        [] {
+            const AppSettings settings = SettingsService::load();
+            await(OfflineInventorySync::sync(settings, ApiService(settings)));
+        },
+        failure);
     while (crash.hasStepsLeft()) {
         SmallStock stock;
         stock.download();
@@ -139,6 +143,18 @@ TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
         EXPECT_EQ(stock.preliminaryQuantity(), 7);
         EXPECT_EQ(listFolder(parentPath(stock.copyPath())).size(), 1) << "an unfinished copy was left behind";
     }
+}
+
+TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
+{
+    expectBookedOnce(CrashTest::Failure::Kill);
+}
+
+TEST(StockSyncCrash, APowerCutLosesNoReceiptAndNoCopy)
+{
+    if (!PowerCutDisk::isAvailable())
+        GTEST_SKIP() << "The disk cannot tell files apart here.";
+    expectBookedOnce(CrashTest::Failure::PowerCut);
 }
 
 } // namespace

@@ -154,7 +154,9 @@ void OtherProgram::runUntilEndedOrBlocked(const Sandbox& sandbox)
     if (m_child)
         return;
     m_child = std::make_unique<QProcess>();
-    startChild(*m_child, otherVariable, orderFor(sandbox, 0), sandbox);
+    const Json order = orderFor(sandbox, 0);
+    const qint64 later = order["time"].asInt() + std::chrono::microseconds(1h).count();
+    startChild(*m_child, otherVariable, Json(order).with("time", later), sandbox);
     waitUntil([&] {
         m_output += m_child->readAll();
         return m_child->state() == QProcess::NotRunning || m_output.contains(blockedLine);

@@ -57,8 +57,9 @@ private:
 ///     withdraw();
 ///     EXPECT_EQ(other.result(), "");
 ///
-/// The child is this test program again. It has the sandbox's files, preferences, secrets and time, and none of the
-/// test's variables. A server in the test goes on answering while it runs.
+/// The child is this test program again. It has the sandbox's files, preferences and secrets, and none of the test's
+/// variables. Its clock is an hour ahead, so that what it stamps differs from what the test's program stamps. A server
+/// in the test goes on answering while it runs.
 class OtherProgram {
 public:
     /// In the child this does the work, and never returns.
