@@ -163,7 +163,7 @@ TEST_F(StockDownload, TheBackupIsReadOnlyWhenTheCopyIsMissingAndAForeignCopyNeve
         {QByteArray("{"), good.json().with("schema", 2).toUtf8(), good.json().with("scope", "other").toUtf8()}) {
         writeFile(copyPath(), bad);
         EXPECT_EQ(errorOf(cache().read()).kind(), Error::Kind::Format);
-        EXPECT_EQ(errorOf(cache().reach()).kind(), Error::Kind::Format);
+        EXPECT_EQ(errorOf(cache().syncedAt()).kind(), Error::Kind::Format);
         EXPECT_EQ(readFile(copyPath()), bad);
     }
     removeFile(copyPath());

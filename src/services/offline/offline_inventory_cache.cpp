@@ -73,6 +73,14 @@ Task<std::optional<OfflineInventorySnapshot>> OfflineInventoryCache::read() cons
     return inBackground([settings = m_settings] { return SnapshotFiles(settings).read(); });
 }
 
+Task<std::optional<Timestamp>> OfflineInventoryCache::syncedAt() const
+{
+    return inBackground([settings = m_settings] {
+        const auto reach = SnapshotFiles(settings).reach();
+        return reach ? reach->syncedAt : std::nullopt;
+    });
+}
+
 Task<std::optional<CopyReach>> OfflineInventoryCache::reach() const
 {
     return inBackground([settings = m_settings] { return SnapshotFiles(settings).reach(); });
