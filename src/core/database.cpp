@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <numeric>
 
 namespace dizur {
 namespace {
@@ -16,6 +17,9 @@ constexpr int busyTimeoutMs = 5000;
 
 std::mutex openMutex;
 std::map<QString, std::unique_ptr<Database>> openDatabases;
+
+std::mutex lockWatcherMutex;
+std::function<void(const QString&)> lockWatcher;
 
 QString quotedName(QString name)
 {
@@ -181,8 +185,35 @@ Database::Database(const QString& path) : m_path(path)
     createFolder(parentPath(path));
     constexpr int noMutex = 0x8000; // SQLITE_OPEN_NOMUTEX: m_mutex does that work
     const int flags = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | noMutex;
-    guarded(
-        [&] { m_connection = std::make_unique<SQLite::Database>(path.toUtf8().constData(), flags, busyTimeoutMs); });
+    guarded([&] {
+        m_connection = std::make_unique<SQLite::Database>(path.toUtf8().constData(), flags);
+        sqlite3_busy_handler(m_connection->getHandle(), &Database::waitForLock, this);
+    });
+}
+
+void Database::setLockWatcher(std::function<void(const QString&)> watcher)
+{
+    const std::scoped_lock lock(lockWatcherMutex);
+    lockWatcher = std::move(watcher);
+}
+
+/// Waits as SQLite's own busy timeout does, and lets a test see that it waits.
+int Database::waitForLock(void* database, int tries) noexcept
+{
+    {
+        const std::scoped_lock lock(lockWatcherMutex);
+        if (lockWatcher)
+            lockWatcher(static_cast<Database*>(database)->m_path);
+    }
+    constexpr std::array pausesMs = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const auto firstPauses = pausesMs.begin() + std::min<qsizetype>(tries, pausesMs.size());
+    const int waitedMs =
+        std::accumulate(pausesMs.begin(), firstPauses, 0) + std::max(0, tries - int(pausesMs.size())) * pausesMs.back();
+    if (waitedMs >= busyTimeoutMs)
+        return 0;
+    const int pauseMs = tries < int(pausesMs.size()) ? pausesMs.at(size_t(tries)) : pausesMs.back();
+    sqlite3_sleep(std::min(pauseMs, busyTimeoutMs - waitedMs));
+    return 1;
 }
 
 Database::~Database() = default;

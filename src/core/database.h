@@ -46,6 +46,9 @@ public:
     static Database& open(const QString& path, const Schema& schema);
     /// Nothing may be using them.
     static void closeAll();
+    /// While set, hears on the waiting thread each time a connection finds the file locked by another program, before
+    /// it waits its turn. For tests; it must not throw.
+    static void setLockWatcher(std::function<void(const QString& path)> watcher);
 
     /// One or more statements without parameters.
     void executeScript(const QString& sql);
@@ -72,6 +75,7 @@ public:
 
 private:
     explicit Database(const QString& path);
+    static int waitForLock(void* database, int tries) noexcept;
     void migrate(const Schema& schema);
     int write(const QString& sql, const JsonList& parameters, std::optional<QByteArrayView> blob);
     template <class Work>

@@ -20,4 +20,26 @@ public:
     ~DiskObserver();
 };
 
+/// Hears, while it lives, what the system has been told to keep through a power cut, so that a test can play one.
+/// One at a time; it is called from any thread, one call at a time.
+class SyncWitness {
+public:
+    SyncWitness();
+    SyncWitness(const SyncWitness&) = delete;
+    virtual ~SyncWitness();
+
+    /// What has been written to the file is on the disk.
+    virtual void fileSynced(const QString& path) = 0;
+    /// The names in the folder are on the disk, as they are now.
+    virtual void folderSynced(const QString& folder) = 0;
+};
+
+namespace detail {
+
+/// For the code that syncs.
+void witnessFileSync(const QString& path);
+void witnessFolderSync(const QString& folder);
+
+} // namespace detail
+
 } // namespace dizur

@@ -1,5 +1,7 @@
 #include "core/disk_sync.h"
 
+#include "core/disk_steps.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,7 +12,10 @@ namespace dizur::detail {
 
 bool syncToDisk(QFile& file)
 {
-    return ::fsync(file.handle()) == 0;
+    if (::fsync(file.handle()) != 0)
+        return false;
+    witnessFileSync(file.fileName());
+    return true;
 }
 
 QString renameOver(const QString& source, const QString& target)
@@ -18,9 +23,11 @@ QString renameOver(const QString& source, const QString& target)
     if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
         return qt_error_string(errno);
     // The new name is an entry of the folder, and survives a power cut only once that is synced too.
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).path()).constData(), O_RDONLY | O_CLOEXEC);
+    const QString folderPath = QFileInfo(target).path();
+    const int folder = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_CLOEXEC);
     if (folder >= 0) {
-        ::fsync(folder);
+        if (::fsync(folder) == 0)
+            witnessFolderSync(folderPath);
         ::close(folder);
     }
     return {};

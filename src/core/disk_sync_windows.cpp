@@ -1,5 +1,7 @@
 #include "core/disk_sync.h"
 
+#include "core/disk_steps.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -23,7 +25,10 @@ std::wstring longPath(const QString& path)
 
 bool syncToDisk(QFile& file)
 {
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
+        return false;
+    witnessFileSync(file.fileName());
+    return true;
 }
 
 QString renameOver(const QString& source, const QString& target)
@@ -31,9 +36,11 @@ QString renameOver(const QString& source, const QString& target)
     constexpr int tries = 4;
     constexpr DWORD pauseMs = 10;
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(
-                longPath(source).c_str(), longPath(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(longPath(source).c_str(), longPath(target).c_str(),
+                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            witnessFolderSync(QFileInfo(target).path());
             return {};
+        }
         // Virus scanners and the search indexer hold a file for a moment after it has been written.
         const DWORD error = GetLastError();
         if (attempt == tries || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED))

@@ -2,6 +2,7 @@
 #include "core/lists.h"
 #include "core/sha256.h"
 #include "support/crash_test.h"
+#include "support/power_cut_disk.h"
 
 #include <QDir>
 
@@ -109,10 +110,12 @@ TEST(SafeWrite, DamagedOrRefusedContentIsNotPutInPlace)
     EXPECT_EQ(namesIn(parentPath(path)), QStringList{"data"});
 }
 
-TEST(SafeWrite, ACrashAtAnyStepLeavesFileAndBackupWhole)
+/// What a write of "third" over "second", which keeps the old file as a backup, leaves behind when it fails at each
+/// step: the file and its backup.
+QStringList statesAfterFailures(CrashTest::Failure failure)
 {
     const auto path = [] { return applicationSupportPath("data"); };
-    CrashTest crash([&] { writeFileSafely(path(), "third", {.backupSuffix = ".bak"}); });
+    CrashTest crash([&] { writeFileSafely(path(), "third", {.backupSuffix = ".bak"}); }, failure);
     QStringList states;
     while (crash.hasStepsLeft()) {
         Sandbox sandbox;
@@ -120,6 +123,8 @@ TEST(SafeWrite, ACrashAtAnyStepLeavesFileAndBackupWhole)
         writeFile(path(), "second");
         crash.run(sandbox);
         states.append(readFile(path()) + ' ' + readFile(path() + ".bak"));
+        if (crash.finished())
+            EXPECT_EQ(states.last(), "third second") << "a write that has returned outlasts a power cut";
 
         // Whatever the crash left behind, the next write keeps the version before it and tidies up.
         const QByteArray survivor = readFile(path());
@@ -129,7 +134,21 @@ TEST(SafeWrite, ACrashAtAnyStepLeavesFileAndBackupWhole)
         EXPECT_EQ(namesIn(parentPath(path())).filter(".tmp"), QStringList());
     }
     states.removeDuplicates();
-    EXPECT_EQ(states, (QStringList{"second first", "second second", "third second"}));
+    return states;
+}
+
+TEST(SafeWrite, ACrashAtAnyStepLeavesFileAndBackupWhole)
+{
+    EXPECT_EQ(
+        statesAfterFailures(CrashTest::Failure::Kill), (QStringList{"second first", "second second", "third second"}));
+}
+
+TEST(SafeWrite, APowerCutAtAnyStepKeepsTheOldOrTheNewFileAndAFinishedWrite)
+{
+    if (!PowerCutDisk::isAvailable())
+        GTEST_SKIP() << "The disk cannot tell files apart here.";
+    EXPECT_EQ(statesAfterFailures(CrashTest::Failure::PowerCut),
+        (QStringList{"second first", "second second", "third second"}));
 }
 
 TEST(SafeWrite, TheBackupIsCopiedWhereItCannotBeLinked)

@@ -8,6 +8,7 @@
 #include "services/api/api_service.h"
 #include "services/intake/save_journal_database.h"
 #include "support/crash_test.h"
+#include "support/power_cut_disk.h"
 
 namespace dizur {
 namespace {
@@ -229,15 +230,18 @@ TEST_F(SaveJournal, OlderFilesAreUpgradedWithTheirRowsAndANewerOneIsRefused)
     EXPECT_EQ(errorOf([&] { journal(); }).message(), "Sparjournalen får inte nedgraderas.");
 }
 
-TEST(SaveJournalCrash, ABatchIsBookedWholeAndOnceOrNotAtAll)
+/// Whatever the crash left, resuming books the batch whole and once.
+void expectBookedWholeAndOnce(CrashTest::Failure failure)
 {
-    CrashTest crash([] {
-        const AppSettings settings = SettingsService::load();
-        const QStringList photo = {joinPath(Folders::get().documents(), "foto")};
-        const InventorySaveIntent intent{save_operation::create, 7, R"({"name": "A"})"_json, photo};
-        await(OnlineInventoryJournal::open(settings).submitConfirmedBatch(
-            {intent, intent}, ApiService(settings), {}, {}));
-    });
+    CrashTest crash(
+        [] {
+            const AppSettings settings = SettingsService::load();
+            const QStringList photo = {joinPath(Folders::get().documents(), "foto")};
+            const InventorySaveIntent intent{save_operation::create, 7, R"({"name": "A"})"_json, photo};
+            await(OnlineInventoryJournal::open(settings).submitConfirmedBatch(
+                {intent, intent}, ApiService(settings), {}, {}));
+        },
+        failure);
     while (crash.hasStepsLeft()) {
         JournaledAccount account;
         writeFile(joinPath(account.sandbox.folders.documents(), "foto"), "bild");
@@ -253,6 +257,45 @@ TEST(SaveJournalCrash, ABatchIsBookedWholeAndOnceOrNotAtAll)
         EXPECT_EQ(account.lotCount(), 2 * batches);
         EXPECT_EQ(account.uploads(), QByteArrayList(2 * batches, "bild"));
     }
+}
+
+TEST(SaveJournalCrash, ABatchIsBookedWholeAndOnceOrNotAtAll)
+{
+    expectBookedWholeAndOnce(CrashTest::Failure::Kill);
+}
+
+TEST(SaveJournalCrash, APowerCutLosesNothingThatWasStored)
+{
+    if (!PowerCutDisk::isAvailable())
+        GTEST_SKIP() << "The disk cannot tell files apart here.";
+    expectBookedWholeAndOnce(CrashTest::Failure::PowerCut);
+}
+
+TEST(SaveJournalRace, AReceiptStoredByAnotherProgramMeanwhileIsKept)
+{
+    OtherProgram other([] {
+        const AppSettings settings = SettingsService::load();
+        const OnlineInventoryJournal journal = OnlineInventoryJournal::open(settings);
+        await(journal.resume(journal.activeBatch().value(), ApiService(settings), {}));
+    });
+    JournaledAccount account;
+    const QString batch = await(account.journal().prepare({account.newLot("Ett")}, account.api, {}));
+    const QString receiptQuery = "SELECT receipt_json, acknowledged_at FROM online_inventory_requests";
+    std::optional<Json> stored;
+    const DiskObserver meanwhile([&](DiskStep step, const QString&) {
+        // This program is about to store its receipt, and the other sends the same request and stores it first.
+        if (step == DiskStep::Commit && account.server.count(createRoute) == 1 && !stored) {
+            other.runUntilEndedOrBlocked(account.sandbox);
+            stored = saveJournalDatabase().queryRow(receiptQuery);
+        }
+    });
+    await(account.journal().resume(batch, account.api, {}));
+    EXPECT_EQ(other.result(), "");
+
+    ASSERT_TRUE(stored && !(*stored)["receipt_json"].isNull());
+    EXPECT_EQ(saveJournalDatabase().queryRow(receiptQuery), stored);
+    await(account.journal().closeReviewedBatch(batch, account.api, {}));
+    EXPECT_EQ(account.lotCount(), 1);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ TEST_F(OfflineProjects, NotesWaitInTheOrderWrittenAndOnlyForTheirAccount)
 {
     sandbox.clock.set(*Timestamp::parse("2025-03-09T12:00:00Z")); // written with three decimals, the next with six
     const OfflineJournalEntry first = queue.add(7, "note", " första ");
+    sandbox.clock.set(nowUtc() - 1h); // set back: the order of writing still holds
     queue.add(8, "note", "andra");
     queue.add(7, "measurement", "tredje");
     sandbox.restart();

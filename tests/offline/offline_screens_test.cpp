@@ -93,6 +93,24 @@ TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)
     EXPECT_EQ(workshop.table("transactions").rows.last()["project_id"], 4);
 }
 
+TEST_F(OfflineScreens, AWithdrawalBookedWithTheClockSetBackStillCountsAgainstTheCopy)
+{
+    browseOneLot();
+    sandbox.clock.set(nowUtc() - 1h);
+    withdraw("2");
+    seeMessage("Offlineuttaget är säkert köat");
+    workshop.start();
+    EXPECT_EQ(await(OfflineInventoryOutbox(settings).sync(ApiService(settings))).acknowledged, 1);
+    workshop.stop();
+
+    openGate("components");
+    type("Sök i lagret", "470 µF");
+    see("3\n(preliminärt, −2 / +0)");
+    withdraw("4");
+    see("Offlineuttaget kunde inte sparas: Invalid argument: Ange giltigt antal och eventuellt projekt-ID.");
+    EXPECT_EQ(sample::lot(workshop, 5)["quantity"], 3);
+}
+
 TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWasTyped)
 {
     browseOneLot();

@@ -53,8 +53,8 @@ struct SmallStock {
 
     qint64 preliminaryQuantity() const
     {
-        const auto syncedAt = copy().syncedAt();
-        const auto counted = countedChanges(withdrawals().entries(syncedAt), deposits().entries(syncedAt), syncedAt);
+        const CopyReach reach = copy().reach();
+        const auto counted = countedChanges(withdrawals().entries(reach), deposits().entries(reach), reach);
         return copy().rows(StockSection::Components).first()["quantity"].asInt() + counted.value(1).delta();
     }
 

@@ -71,7 +71,8 @@ TEST_F(StockDownload, WhatIsNotAskedForIsKept)
         EXPECT_EQ(after[key], before[key]) << key;
     EXPECT_EQ(after.json().keys().join(' '),
         "schema scope synced_at sections downloaded_sections locations images "
-        "image_metadata pdf_status_v1 pdf_details_v1 ai_values_v1 library_references_v2 warnings warning_count");
+        "image_metadata pdf_status_v1 pdf_details_v1 ai_values_v1 library_references_v2 warnings warning_count "
+        "booked_through");
 }
 
 TEST_F(StockDownload, DatasheetsAreVerifiedAndCounted)

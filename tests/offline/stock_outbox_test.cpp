@@ -2,6 +2,8 @@
 
 #include "core/database.h"
 #include "core/lists.h"
+#include "services/account/settings_service.h"
+#include "support/crash_test.h"
 
 namespace dizur {
 namespace {
@@ -91,17 +93,21 @@ TEST_F(Outbox, AReceiptThatDoesNotMatchLeavesTheRowPending)
     EXPECT_EQ(await(deposits().sync(api)), (Result{1, 0, 0}));
 }
 
-TEST_F(Outbox, SendsInTheOrderOfTimeWhateverTheNumberOfDigits)
+TEST_F(Outbox, SendsInTheOrderOfRecordingWhateverTheClockSays)
 {
-    for (const char* time : {"2025-03-09T12:00:00.123456Z", "2025-03-09T12:00:00.123Z", "2025-03-09T12:00:00.123Z"}) {
-        withdrawals().record(change(1));
-        withdrawalFile().execute("UPDATE inventory_withdrawal_outbox SET created_at = ?, purpose_text = rowid "
-                                 "WHERE purpose_text = ''",
-            {time});
+    for (const char* purpose : {"1", "2", "3"}) {
+        OfflineChange numbered = change(1);
+        numbered.purpose = purpose;
+        withdrawals().record(numbered);
+        sandbox.clock.set(nowUtc() - 1h);
     }
+    const auto purposes = [](const QList<QueuedChange>& rows) {
+        return mapped(rows, [](const QueuedChange& row) { return row["purpose_text"].text(); });
+    };
+    EXPECT_EQ(purposes(withdrawals().openEntries()), (QStringList{"1", "2", "3"}));
     await(withdrawals().sync(api));
     EXPECT_EQ(mapped(server.requests(), [](const ServerRequest& r) { return r.json["purpose_text"].text(); }),
-        (QStringList{"2", "3", "1"}));
+        (QStringList{"1", "2", "3"}));
 }
 
 TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)
@@ -109,7 +115,7 @@ TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)
     withdrawals().record(change(1));
     withdrawals().record(change(2));
     server.once(withdrawalRoute, ServerAnswer::error(409));
-    const Timestamp syncedAt = nowUtc();
+    const CopyReach before{.syncedAt = nowUtc(), .lastWithdrawal = withdrawals().lastBooking()};
     await(withdrawals().sync(api));
     withdrawalFile().executeScript(R"(
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5100)
@@ -118,11 +124,40 @@ TEST_F(Outbox, LongHistoryHidesNothingThatStillCounts)
         SELECT i, (SELECT scope FROM inventory_withdrawal_outbox), 7, 1, 'Gammal', 1, 5, '', 'acknowledged',
             '2025-03-10T00:00:00.000Z', '2025-03-01T00:00:00.000Z' FROM n)");
 
-    const auto rows = withdrawals().entries(syncedAt);
+    const auto rows = withdrawals().entries(before);
     EXPECT_EQ(rows.size(), 5002);
-    EXPECT_EQ(countedChanges(rows, {}, syncedAt).value(1).withdrawn, 3);
-    EXPECT_TRUE(withdrawals().hasReceiptsAfter(syncedAt));
-    EXPECT_FALSE(withdrawals().hasReceiptsAfter(nowUtc()));
+    EXPECT_EQ(countedChanges(rows, {}, before).value(1).withdrawn, 3);
+    EXPECT_TRUE(withdrawals().hasReceiptsAfter(before));
+    EXPECT_FALSE(withdrawals().hasReceiptsAfter({.lastWithdrawal = withdrawals().lastBooking()}));
+}
+
+TEST_F(Outbox, BookingsFromBeforeTheyWereNumberedAreJudgedByTime)
+{
+    withdrawals().record(change(2));
+    const Timestamp beforeBooking = nowUtc();
+    await(withdrawals().sync(api));
+    const Timestamp afterBooking = nowUtc();
+    withdrawalFile().executeScript(
+        "ALTER TABLE inventory_withdrawal_outbox DROP COLUMN booking_number; PRAGMA user_version = 2");
+    sandbox.restart();
+
+    sandbox.clock.set(beforeBooking - 1h); // set back, and the next booking is still known to be new
+    withdrawals().record(change(1));
+    await(withdrawals().sync(api));
+    struct Case {
+        CopyReach copy;
+        qint64 withdrawn;
+    };
+    for (const auto& [copy, withdrawn] : {
+             Case{{.syncedAt = beforeBooking}, 3}, // a copy without the numbers
+             Case{{.syncedAt = afterBooking}, 1},
+             Case{{.syncedAt = afterBooking, .lastWithdrawal = 0}, 1}, // the numbers began after it
+             Case{{.syncedAt = beforeBooking, .lastWithdrawal = 1}, 0},
+         }) {
+        const auto counted = countedChanges(withdrawals().entries(copy), {}, copy).value(1).withdrawn;
+        EXPECT_EQ(counted, withdrawn) << (copy.lastWithdrawal ? *copy.lastWithdrawal : -1);
+        EXPECT_EQ(withdrawals().hasReceiptsAfter(copy), withdrawn > 0);
+    }
 }
 
 TEST_F(Outbox, AFileOfTheFirstVersionIsUpgradedAndItsRowsAreSentWithoutIdentity)
@@ -136,6 +171,62 @@ TEST_F(Outbox, AFileOfTheFirstVersionIsUpgradedAndItsRowsAreSentWithoutIdentity)
     EXPECT_EQ(await(withdrawals().sync(api)), (Result{2, 0, 0}));
     EXPECT_FALSE(server.requests().first().json.has("expected_inventory"));
     EXPECT_TRUE(server.last().json.has("expected_inventory"));
+}
+
+/// This program withdraws `quantity` of the lot of 5, and a second program withdraws as much while this one is about to
+/// store its row. Gives the second's refusal, empty when it stored its row too.
+QString withdrawTwiceAtOnce(qint64 quantity, qint64 expectedRows)
+{
+    const auto withdraw = [quantity] {
+        OfflineInventoryOutbox(SettingsService::load()).record({Json::object(), "Motstånd", 1, {}, quantity, 5});
+    };
+    OtherProgram other(withdraw);
+    SmallStock stock;
+    EXPECT_EQ(stock.withdrawals().openCount(), 0); // the file is made before the race
+    bool started = false;
+    const DiskObserver meanwhile([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Commit && path.contains("inventory_outbox") && !std::exchange(started, true))
+            other.runUntilEndedOrBlocked(stock.sandbox);
+    });
+    withdraw();
+    const QString refusal = other.result();
+    EXPECT_EQ(stock.withdrawals().openCount(), expectedRows);
+    return refusal;
+}
+
+TEST(OutboxRace, TwoProgramsCannotBothWithdrawWhatOnlyOneFits)
+{
+    EXPECT_EQ(withdrawTwiceAtOnce(3, 1), "Uttaget är större än preliminärt tillgängligt antal.");
+}
+
+TEST(OutboxRace, TwoProgramsThatBothFitTakeTurns)
+{
+    EXPECT_EQ(withdrawTwiceAtOnce(2, 2), "");
+}
+
+TEST(OutboxRace, ARowBookedByAnotherProgramMeanwhileStaysBooked)
+{
+    OtherProgram other([] {
+        const AppSettings settings = SettingsService::load();
+        EXPECT_EQ(await(OfflineInventoryOutbox(settings).sync(ApiService(settings))), (Result{1, 0, 0}));
+    });
+    SmallStock stock;
+    stock.withdrawals().record(stock.change(2));
+    stock.server.once(withdrawalRoute, ServerAnswer::error(409, "Posten har ändrats"));
+    bool started = false;
+    const DiskObserver meanwhile([&](DiskStep step, const QString& path) {
+        // This program is about to put the row in review, and the other books it first.
+        if (step == DiskStep::Commit && path.contains("inventory_outbox") && !std::exchange(started, true))
+            other.runUntilEndedOrBlocked(stock.sandbox);
+    });
+    EXPECT_EQ(await(stock.withdrawals().sync(stock.api)), (Result{0, 1, 0}));
+    EXPECT_EQ(other.result(), "");
+
+    const QueuedChange row = stock.withdrawals().entries({}).value(0);
+    EXPECT_EQ(row.state(), "acknowledged");
+    EXPECT_EQ(row["attempts"], 1);
+    EXPECT_FALSE(row.lastError());
+    EXPECT_EQ(stock.lot()["quantity"], 3);
 }
 
 } // namespace

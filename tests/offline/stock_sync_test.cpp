@@ -1,6 +1,7 @@
 #include "small_stock.h"
 
 #include "support/crash_test.h"
+#include "support/power_cut_disk.h"
 
 namespace dizur {
 namespace {
@@ -75,19 +76,35 @@ TEST_F(StockSync, AChangeBookedDuringADownloadGoesOnCounting)
     EXPECT_EQ(preliminaryQuantity(), 3);
 }
 
-TEST_F(StockSync, AChangeIsDatedByItsReceipt)
+TEST_F(StockSync, AChangeIsNumberedByItsReceipt)
 {
     withdrawals().record(change(2));
     server.hold(bookingRoute);
     auto running = tick();
     server.waitFor(bookingRoute);
-    const Timestamp meanwhile = nowUtc();
+    const CopyReach meanwhile{.lastWithdrawal = withdrawals().lastBooking()};
     EXPECT_EQ(errorOf(tick()).message(), "En annan lagersynkronisering pågår.");
     EXPECT_EQ(await(withdrawals().sync(api)), InventoryOutboxSyncResult());
     server.release();
 
     EXPECT_FALSE(await(std::move(running)).snapshot);
     EXPECT_TRUE(withdrawals().hasReceiptsAfter(meanwhile));
+}
+
+TEST_F(StockSync, AClockSetBackAfterADownloadMisleadsNeitherTheFigureNorTheRenewal)
+{
+    download();
+    sandbox.clock.set(nowUtc() - 1h);
+    withdrawals().record(change(2));
+    server.once(lotsRoute, ServerAnswer::error(500, "Upptagen"));
+    EXPECT_EQ(errorOf(tick()).message(), "Upptagen");
+    EXPECT_EQ(lot()["quantity"], 3);
+    EXPECT_EQ(preliminaryQuantity(), 3) << "the booking is not in the copy";
+
+    EXPECT_TRUE(await(tick()).snapshot);
+    EXPECT_EQ(copy().rows(StockSection::Components).first()["quantity"], 3);
+    EXPECT_EQ(preliminaryQuantity(), 3);
+    EXPECT_FALSE(await(tick()).snapshot);
 }
 
 TEST_F(StockSync, ABrokenQueueDoesNotStopTheOther)
@@ -103,12 +120,15 @@ TEST_F(StockSync, ABrokenQueueDoesNotStopTheOther)
     EXPECT_EQ(errorOf(tick()).message(), "Båda köerna kunde inte behandlas; lokala transaktioner bevaras.");
 }
 
-TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
+/// Whatever the crash left, the next sync books each change once and renews the copy.
+void expectBookedOnce(CrashTest::Failure failure)
 {
-    CrashTest crash([] {
-        const AppSettings settings = SettingsService::load();
-        await(OfflineInventorySync::sync(settings, ApiService(settings)));
-    });
+    CrashTest crash(
+        [] {
+            const AppSettings settings = SettingsService::load();
+            await(OfflineInventorySync::sync(settings, ApiService(settings)));
+        },
+        failure);
     while (crash.hasStepsLeft()) {
         SmallStock stock;
         stock.download();
@@ -123,6 +143,18 @@ TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
         EXPECT_EQ(stock.preliminaryQuantity(), 7);
         EXPECT_EQ(listFolder(parentPath(stock.copyPath())).size(), 1) << "an unfinished copy was left behind";
     }
+}
+
+TEST(StockSyncCrash, EachChangeIsBookedOnceAndTheCopyStaysWhole)
+{
+    expectBookedOnce(CrashTest::Failure::Kill);
+}
+
+TEST(StockSyncCrash, APowerCutLosesNoReceiptAndNoCopy)
+{
+    if (!PowerCutDisk::isAvailable())
+        GTEST_SKIP() << "The disk cannot tell files apart here.";
+    expectBookedOnce(CrashTest::Failure::PowerCut);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "project_test.h"
 
+#include "core/lists.h"
+#include "services/account/settings_service.h"
+#include "support/crash_test.h"
+
 namespace dizur {
 
 class OfflineNotesTest : public ProjectTest {
@@ -92,6 +96,41 @@ TEST_F(OfflineNotesTest, TheTextStaysWhenItCannotBeStored)
     write(u"Viktigt"_s);
     see(containing(u"Lokal lagring misslyckades. Texten finns kvar i formuläret: "_s));
     EXPECT_EQ(valueOf(noteField), "Viktigt");
+}
+
+/// What runs the notes' flush when no screen is open.
+class Unseen : public TaskOwner {
+public:
+    void run(Task<>) override { ADD_FAILURE() << "Nothing was to be run."; }
+    bool isShown() const override { return true; }
+    void showMessage(const QString&, std::chrono::milliseconds) override {}
+};
+
+TEST(OfflineNotesCrash, EachNoteIsBookedOnceAndInTheOrderWritten)
+{
+    CrashTest crash([] {
+        Unseen owner;
+        await(OfflineNotes(owner, SettingsService::load(), 1).flush(true));
+    });
+    while (crash.hasStepsLeft()) {
+        Sandbox sandbox;
+        SampleWorkshop workshop;
+        const AppSettings settings = workshop.signIn();
+        const OfflineJournalQueue queue(settings);
+        queue.add(1, u"note"_s, u"Först"_s);
+        queue.add(1, u"measurement"_s, u"Sedan"_s);
+        crash.run(sandbox);
+
+        Unseen owner;
+        await(OfflineNotes(owner, settings, 1).flush(true));
+        EXPECT_TRUE(queue.forProject(1).isEmpty());
+        for (const QString& text : {u"Först"_s, u"Sedan"_s})
+            EXPECT_EQ(workshop.table("journal").where("text", text).size(), 1) << text;
+        QStringList sent = mapped(workshop.requests(u"POST /api/projects/1/log/offline"_s),
+            [](const ServerRequest& request) { return request.json["text"].text(); });
+        sent.removeDuplicates();
+        EXPECT_EQ(sent, (QStringList{u"Först"_s, u"Sedan"_s}));
+    }
 }
 
 } // namespace dizur

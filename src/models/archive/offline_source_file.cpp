@@ -13,12 +13,13 @@ struct Deltas {
     qsizetype openCount = 0;
     qsizetype reviewCount = 0;
 
-    void include(const QList<QueuedChange>& changes, int sign, Timestamp syncedAt)
+    void include(const QList<QueuedChange>& changes, StockQueue queue, const CopyReach& copy)
     {
         for (const QueuedChange& change : changes) {
             openCount += change.isOpen();
             reviewCount += change.needsReview();
-            if (change.lotId() && change.countsAgainst(syncedAt))
+            const int sign = queue == StockQueue::Withdrawals ? -1 : +1;
+            if (change.lotId() && change.countsAgainst(copy, queue))
                 (change.isOpen() ? pending : acknowledged)[*change.lotId()] += sign * change.quantity();
         }
     }
@@ -56,8 +57,8 @@ QString offlineSourceFile(const OfflineInventorySnapshot& copy, const QList<Queu
 {
     const Timestamp syncedAt = copy.syncedAt().value();
     Deltas deltas;
-    deltas.include(withdrawals, -1, syncedAt);
-    deltas.include(deposits, +1, syncedAt);
+    deltas.include(withdrawals, StockQueue::Withdrawals, copy.reach());
+    deltas.include(deposits, StockQueue::Deposits, copy.reach());
 
     const QHash<Id, QString> paths = locationPaths(copy.locations(), BlankNames::Skip);
     QList<InventorySourceItem> items;

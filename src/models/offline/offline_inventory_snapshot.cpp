@@ -17,6 +17,16 @@ Json objectOrEmpty(const Json& value)
     return value.isObject() ? value : Json::object();
 }
 
+Json bookedThrough(const OfflineInventorySnapshot::Contents& contents)
+{
+    Json numbers = Json::object();
+    if (contents.lastWithdrawal)
+        numbers.set("withdrawals", *contents.lastWithdrawal);
+    if (contents.lastDeposit)
+        numbers.set("deposits", *contents.lastDeposit);
+    return numbers;
+}
+
 } // namespace
 
 StockSections allStockSections()
@@ -94,6 +104,7 @@ OfflineInventorySnapshot OfflineInventorySnapshot::of(const Contents& contents)
         {"library_references_v2", Json::arrayOf(contents.libraryReferences)},
         {"warnings", Json::arrayOf(contents.warnings)},
         {"warning_count", contents.warningCount},
+        {"booked_through", bookedThrough(contents)},
     }));
 }
 
@@ -123,6 +134,14 @@ bool OfflineInventorySnapshot::belongsTo(const QString& scope) const
 std::optional<Timestamp> OfflineInventorySnapshot::syncedAt() const
 {
     return Timestamp::parse(m_json["synced_at"].text());
+}
+
+CopyReach OfflineInventorySnapshot::reach() const
+{
+    const Json& numbers = m_json["booked_through"];
+    return {.syncedAt = syncedAt(),
+        .lastWithdrawal = numbers["withdrawals"].optTruncated(),
+        .lastDeposit = numbers["deposits"].optTruncated()};
 }
 
 JsonList OfflineInventorySnapshot::rows(StockSection section) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/timestamp.h"
+#include "models/offline/queued_change.h"
 #include "models/stock/ai_value.h"
 #include "models/stock/library_reference.h"
 #include "models/stock/location.h"
@@ -67,6 +68,9 @@ public:
     struct Contents {
         QString scope;
         Timestamp syncedAt;
+        /// Of the reach, what the numbers of the bookings tell.
+        std::optional<qint64> lastWithdrawal;
+        std::optional<qint64> lastDeposit;
         std::map<StockSection, JsonList> rows;
         StockSections downloadedSections;
         QList<Location> locations;
@@ -80,13 +84,15 @@ public:
         qint64 warningCount = 0;
     };
     static OfflineInventorySnapshot of(const Contents& contents);
-    /// Everything but the scope and the time, as the start of the next copy.
+    /// Everything but the scope, the time and the reach, as the start of the next copy.
     Contents contents() const;
 
     /// Whether the copy has the known format and was made for this account scope.
     bool belongsTo(const QString& scope) const;
 
     std::optional<Timestamp> syncedAt() const;
+    /// Which queued changes the copy holds.
+    CopyReach reach() const;
     JsonList rows(StockSection section) const;
     QList<Location> locations() const;
     /// The sections that have ever been fetched into this copy.

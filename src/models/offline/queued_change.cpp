@@ -2,26 +2,31 @@
 
 namespace dizur {
 
-bool QueuedChange::countsAgainst(std::optional<Timestamp> syncedAt) const
+bool QueuedChange::countsAgainst(const CopyReach& copy, StockQueue queue) const
 {
     if (!isAcknowledged())
         return isOpen();
+    const auto number = bookingNumber();
+    if (const auto last = copy.lastBooking(queue))
+        return number && *number > *last; // an unnumbered booking is older than the numbering, and so than the copy
+    if (number)
+        return true; // a copy that does not know the numbers is older than they are
     const auto bookedAt = Timestamp::parse(m_json["updated_at"].text());
-    return !syncedAt || !bookedAt || *bookedAt > *syncedAt;
+    return !copy.syncedAt || !bookedAt || *bookedAt > *copy.syncedAt;
 }
 
 QHash<Id, CountedChange> countedChanges(
-    const QList<QueuedChange>& withdrawals, const QList<QueuedChange>& deposits, std::optional<Timestamp> syncedAt)
+    const QList<QueuedChange>& withdrawals, const QList<QueuedChange>& deposits, const CopyReach& copy)
 {
     QHash<Id, CountedChange> byLot;
-    const auto add = [&](const QList<QueuedChange>& changes, qint64 CountedChange::* sum) {
+    const auto add = [&](const QList<QueuedChange>& changes, StockQueue queue, qint64 CountedChange::* sum) {
         for (const QueuedChange& change : changes) {
-            if (const auto lotId = change.lotId(); lotId && change.countsAgainst(syncedAt))
+            if (const auto lotId = change.lotId(); lotId && change.countsAgainst(copy, queue))
                 byLot[*lotId].*sum += change.quantity();
         }
     };
-    add(withdrawals, &CountedChange::withdrawn);
-    add(deposits, &CountedChange::deposited);
+    add(withdrawals, StockQueue::Withdrawals, &CountedChange::withdrawn);
+    add(deposits, StockQueue::Deposits, &CountedChange::deposited);
     return byLot;
 }
 

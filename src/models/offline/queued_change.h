@@ -8,6 +8,24 @@
 
 namespace dizur {
 
+enum class StockQueue { Withdrawals, Deposits };
+
+/// How far an offline copy reaches into the queues: it holds what was booked before its rows were read.
+struct CopyReach {
+    /// When the rows were read. It decides only for a copy, or a booking, from before bookings were numbered: a clock
+    /// that is set back would make a later booking look older than the copy.
+    std::optional<Timestamp> syncedAt;
+    /// The booking number of each queue's last booking then. None for a copy from before bookings were numbered, or
+    /// when the queue could not be read.
+    std::optional<qint64> lastWithdrawal;
+    std::optional<qint64> lastDeposit;
+
+    std::optional<qint64> lastBooking(StockQueue queue) const
+    {
+        return queue == StockQueue::Withdrawals ? lastWithdrawal : lastDeposit;
+    }
+};
+
 /// A row of the offline withdrawal or deposit queue.
 class QueuedChange : public Record {
 public:
@@ -26,9 +44,13 @@ public:
     bool isAcknowledged() const { return state() == u"acknowledged"; }
     bool isOpen() const { return isPending() || needsReview(); }
 
-    /// Whether an offline copy taken at `syncedAt` lacks this change: it is open, or it was booked after the copy was
-    /// taken. When either time is unknown, a booked change counts.
-    bool countsAgainst(std::optional<Timestamp> syncedAt) const;
+    /// Counts the bookings of a queue in the order in which they were made. None for a row that is not booked, or that
+    /// was booked before bookings were numbered.
+    std::optional<qint64> bookingNumber() const { return m_json["booking_number"].optTruncated(); }
+
+    /// Whether the copy lacks this change of `queue`: it is open, or it was booked after the copy's rows were read.
+    /// When that cannot be told, a booked change counts.
+    bool countsAgainst(const CopyReach& copy, StockQueue queue) const;
 };
 
 /// What the queues hold for one lot beyond the offline copy.
@@ -42,7 +64,7 @@ struct CountedChange {
 
 /// The counted changes by lot id. A lot's preliminary quantity is its quantity in the copy plus delta().
 QHash<Id, CountedChange> countedChanges(
-    const QList<QueuedChange>& withdrawals, const QList<QueuedChange>& deposits, std::optional<Timestamp> syncedAt);
+    const QList<QueuedChange>& withdrawals, const QList<QueuedChange>& deposits, const CopyReach& copy);
 
 /// The first is the default.
 Choices depositReasons();

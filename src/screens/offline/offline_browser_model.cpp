@@ -35,10 +35,10 @@ Task<OfflineBrowserModel::Loaded> OfflineBrowserModel::read(AppSettings settings
     if (!snapshot)
         co_return loaded;
     co_await inBackground([&] {
-        const auto syncedAt = snapshot->syncedAt();
-        const QList<QueuedChange> withdrawals = OfflineInventoryOutbox(settings).entries(syncedAt);
-        const QList<QueuedChange> deposits = OfflineInventoryDepositOutbox(settings).entries(syncedAt);
-        const auto counted = countedChanges(withdrawals, deposits, syncedAt);
+        const CopyReach copy = snapshot->reach();
+        const QList<QueuedChange> withdrawals = OfflineInventoryOutbox(settings).entries(copy);
+        const QList<QueuedChange> deposits = OfflineInventoryDepositOutbox(settings).entries(copy);
+        const auto counted = countedChanges(withdrawals, deposits, copy);
         loaded.queue = QueueSummary::of(withdrawals, deposits);
         loaded.stock.reset(new OfflineStock(*snapshot, sections, counted, settings.userId), deleteInBackground);
     });

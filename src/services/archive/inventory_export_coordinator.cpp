@@ -32,8 +32,8 @@ Task<std::optional<QString>> saveSourceFile(AppSettings settings)
 {
     const OfflineInventorySnapshot copy = co_await readWholeCopy(settings);
     const QByteArray text = co_await inBackground([&] {
-        const auto deposits = OfflineInventoryDepositOutbox(settings).entries(copy.syncedAt());
-        const auto withdrawals = OfflineInventoryOutbox(settings).entries(copy.syncedAt());
+        const auto deposits = OfflineInventoryDepositOutbox(settings).entries(copy.reach());
+        const auto withdrawals = OfflineInventoryOutbox(settings).entries(copy.reach());
         return offlineSourceFile(copy, withdrawals, deposits, nowLocal()).toUtf8();
     });
     co_return co_await Pickers::get().saveFile(u"Spara lagerkällfil för ChatGPT"_s, u"DIZUR_LAGER_KALLFIL.md"_s, text);

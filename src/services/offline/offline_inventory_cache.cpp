@@ -75,7 +75,15 @@ Task<std::optional<OfflineInventorySnapshot>> OfflineInventoryCache::read() cons
 
 Task<std::optional<Timestamp>> OfflineInventoryCache::syncedAt() const
 {
-    return inBackground([settings = m_settings] { return SnapshotFiles(settings).syncedAt(); });
+    return inBackground([settings = m_settings] {
+        const auto reach = SnapshotFiles(settings).reach();
+        return reach ? reach->syncedAt : std::nullopt;
+    });
+}
+
+Task<std::optional<CopyReach>> OfflineInventoryCache::reach() const
+{
+    return inBackground([settings = m_settings] { return SnapshotFiles(settings).reach(); });
 }
 
 std::optional<QString> OfflineInventoryCache::imageFile(StockSection section, Id itemId, Id imageId) const

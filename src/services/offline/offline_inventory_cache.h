@@ -50,8 +50,11 @@ public:
 
     /// Nothing before the first download. Fails for a file that is damaged or another account's.
     Task<std::optional<OfflineInventorySnapshot>> read() const;
-    /// The time of the copy that read() would give. The file is parsed only when it has changed since the last call.
+    /// The time of the copy that read() would give. As reach(), the file is parsed only when it has changed.
     Task<std::optional<Timestamp>> syncedAt() const;
+    /// Which queued changes the copy that read() would give holds. The file is parsed only when it has changed since
+    /// the last call.
+    Task<std::optional<CopyReach>> reach() const;
     /// Nothing unless the image has been downloaded.
     std::optional<QString> imageFile(StockSection section, Id itemId, Id imageId) const;
 

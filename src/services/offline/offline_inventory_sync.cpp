@@ -53,15 +53,15 @@ Task<OfflineInventorySyncResult> OfflineInventorySync::sync(
     const OfflineInventoryCache cache(settings);
     if (!cache.isEnabled())
         co_return result;
-    std::optional<Timestamp> syncedAt;
+    CopyReach copy;
     try {
-        syncedAt = co_await cache.syncedAt();
+        copy = (co_await cache.reach()).value_or(CopyReach());
     } catch (const Error& error) {
         // A copy that cannot be read is renewed like a missing one; the download puts it aside.
         if (error.kind() != Error::Kind::Format)
             throw;
     }
-    const auto isAhead = [&](const StockOutbox& outbox) { return outbox.hasReceiptsAfter(syncedAt); };
+    const auto isAhead = [&](const StockOutbox& outbox) { return outbox.hasReceiptsAfter(copy); };
     if (!options.onlyWhenAcknowledged || result.acknowledged > 0 || std::ranges::any_of(readable, isAhead))
         result.snapshot =
             co_await cache.prepare(api, cache.selectedSections(), {.refreshImages = options.refreshImages});

@@ -55,13 +55,11 @@ OfflineJournalEntry entryOf(const Json& row)
     };
 }
 
+/// In the order in which they were written, whatever the clock said then. A new row's rowid is above every other that
+/// is left.
 QList<OfflineJournalEntry> oldestFirst(const QString& where, const JsonList& parameters)
 {
-    auto entries =
-        mapped(db().query(u"SELECT * FROM %1 WHERE %2 ORDER BY rowid"_s.arg(table, where), parameters), entryOf);
-    // Not in SQL: times with three and with six decimals do not sort as text.
-    sortBy(entries, &OfflineJournalEntry::createdAt);
-    return entries;
+    return mapped(db().query(u"SELECT * FROM %1 WHERE %2 ORDER BY rowid"_s.arg(table, where), parameters), entryOf);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "platform/clock.h"
+#include "services/offline/stock_outbox.h"
 
 namespace dizur {
 namespace {
@@ -65,6 +66,16 @@ void takeDatasheets(const DatasheetPassResult& pass, Contents& next, InventorySy
     result.warnings += pass.warnings;
 }
 
+/// None when the queue cannot be read: its bookings then count until a copy knows them.
+std::optional<qint64> lastBooking(const StockOutbox& queue)
+{
+    try {
+        return queue.lastBooking();
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 qint64 integerOrZero(const Json& value)
@@ -81,6 +92,8 @@ Task<InventorySyncResult> downloadSnapshot(SnapshotDownload job)
     const QList<Location> locations = co_await job.api.stock().listLocations(job.ownerId);
     // Before the rows are read: a change that is booked from now on may be missing from them, and must go on counting.
     const Timestamp syncedAt = nowUtc();
+    const auto lastWithdrawal = lastBooking(OfflineInventoryOutbox(job.files.settings()));
+    const auto lastDeposit = lastBooking(OfflineInventoryDepositOutbox(job.files.settings()));
     SectionRows fetched = co_await fetchSections(job);
 
     InventorySyncResult result;
@@ -94,6 +107,8 @@ Task<InventorySyncResult> downloadSnapshot(SnapshotDownload job)
     });
     next.scope = job.files.scope();
     next.syncedAt = syncedAt;
+    next.lastWithdrawal = lastWithdrawal;
+    next.lastDeposit = lastDeposit;
     next.locations = locations;
     next.downloadedSections.insert(job.sections.begin(), job.sections.end());
     const bool hasComponents = job.sections.contains(StockSection::Components);

@@ -34,14 +34,14 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-struct KnownTime {
+struct KnownReach {
     FileStamp file;
-    std::optional<Timestamp> syncedAt;
+    std::optional<CopyReach> reach;
     std::optional<Error> damage;
 };
 
-std::mutex knownTimeMutex;
-KnownTime knownTime;
+std::mutex knownReachMutex;
+KnownReach knownReach;
 
 // Windows refuses to replace a file that is being read.
 std::mutex snapshotFileMutex;
@@ -87,26 +87,26 @@ std::optional<OfflineInventorySnapshot> SnapshotFiles::read() const
     return snapshot;
 }
 
-std::optional<Timestamp> SnapshotFiles::syncedAt() const
+std::optional<CopyReach> SnapshotFiles::reach() const
 {
-    const std::scoped_lock lock(knownTimeMutex);
+    const std::scoped_lock lock(knownReachMutex);
     const auto path = readablePath();
     if (!path)
         return std::nullopt;
-    if (const FileStamp file = FileStamp::of(*path); file != knownTime.file) {
+    if (const FileStamp file = FileStamp::of(*path); file != knownReach.file) {
         try {
             const auto snapshot = read();
-            knownTime = {file, snapshot ? snapshot->syncedAt() : std::nullopt, std::nullopt};
+            knownReach = {file, snapshot ? std::optional(snapshot->reach()) : std::nullopt, std::nullopt};
         } catch (const Error& error) {
             // A disk that fails may recover; damaged content stays damaged.
             if (error.kind() != Error::Kind::Format)
                 throw;
-            knownTime = {file, std::nullopt, error};
+            knownReach = {file, std::nullopt, error};
         }
     }
-    if (knownTime.damage)
-        throw Error(*knownTime.damage);
-    return knownTime.syncedAt;
+    if (knownReach.damage)
+        throw Error(*knownReach.damage);
+    return knownReach.reach;
 }
 
 void SnapshotFiles::write(const OfflineInventorySnapshot& snapshot) const
@@ -118,8 +118,8 @@ void SnapshotFiles::write(const OfflineInventorySnapshot& snapshot) const
     }
     replaceSnapshotFile(path, snapshot.json().toUtf8());
     tryRemove(path + backupSuffix);
-    const std::scoped_lock lock(knownTimeMutex);
-    knownTime = {FileStamp::of(path), snapshot.syncedAt(), std::nullopt};
+    const std::scoped_lock lock(knownReachMutex);
+    knownReach = {FileStamp::of(path), snapshot.reach(), std::nullopt};
 }
 
 std::optional<OfflineInventorySnapshot> SnapshotFiles::readForReplacing(QStringList& setAside) const

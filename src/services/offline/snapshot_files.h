@@ -12,13 +12,15 @@ class SnapshotFiles {
 public:
     explicit SnapshotFiles(AppSettings settings) : m_settings(std::move(settings)) {}
 
+    const AppSettings& settings() const { return m_settings; }
     QString scope() const { return m_settings.accountScope(); }
     /// Fails, as everything below does, when the library's disk is missing.
     QString folder() const;
 
     std::optional<OfflineInventorySnapshot> read() const;
-    /// As read() would tell it, but the outcome is remembered for as long as the file is unchanged.
-    std::optional<Timestamp> syncedAt() const;
+    /// As read() would tell it, but the outcome is remembered for as long as the file is unchanged. Nothing without a
+    /// copy.
+    std::optional<CopyReach> reach() const;
     void write(const OfflineInventorySnapshot& snapshot) const;
     /// As read(), but a copy that is damaged or another account's is renamed out of the way, so that a download can
     /// replace it, and the one behind it is read. The names they now have are added to `setAside`.

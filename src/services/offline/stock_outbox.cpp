@@ -14,6 +14,7 @@ struct StockOutbox::Description {
     QString index;
     /// The columns between `expected_inventory_json` and `state`.
     QString ownColumns;
+    StockQueue queue;
     Task<Json> (*submit)(const ApiService& api, const QueuedChange& row);
     /// What a receipt must name as its operation; empty when that is not checked.
     QString receiptOperation;
@@ -27,10 +28,9 @@ constexpr int rowsPerSync = 200;
 constexpr int historyLimit = 5000;
 constexpr qsizetype maxErrorLength = 400;
 
-// The "Z" would put ".123Z" after ".123456Z".
-const QString createdOrder = u"rtrim(created_at, 'Z')"_s;
-// Whole seconds do sort as text. This lets a few rows too many through; QueuedChange::countsAgainst() decides.
-const QString maybeBookedSince = u"(updated_at >= ? OR julianday(updated_at) IS NULL)"_s;
+// The order of recording. A clock that is set back would put a later change first by its time. Rows are never
+// deleted, so a new row's rowid is above every other.
+const QString recordedOrder = u"rowid"_s;
 
 QString wholeSecondText(std::optional<Timestamp> time)
 {
@@ -62,6 +62,7 @@ const StockOutbox::Description withdrawals{
     .table = u"inventory_withdrawal_outbox"_s,
     .index = u"inventory_outbox_scope_idx"_s,
     .ownColumns = u"purpose_text TEXT NOT NULL, project_id INTEGER"_s,
+    .queue = StockQueue::Withdrawals,
     .submit = submitWithdrawal,
     .receiptOperation = {},
     .badReceipt = u"Serversvaret saknar giltigt, matchande transaktionskvitto."_s,
@@ -72,6 +73,7 @@ const StockOutbox::Description deposits{
     .table = u"inventory_deposit_outbox"_s,
     .index = u"deposit_outbox_scope_idx"_s,
     .ownColumns = u"reason_code TEXT NOT NULL, purpose_text TEXT NOT NULL"_s,
+    .queue = StockQueue::Deposits,
     .submit = submitDeposit,
     .receiptOperation = u"deposit"_s,
     .badReceipt = u"Serversvaret saknar giltigt kvitto för påfyllningen."_s,
@@ -96,7 +98,8 @@ void createTable(Database& database, const StockOutbox::Description& queue)
             attempts INTEGER NOT NULL DEFAULT 0,
             last_error TEXT,
             server_remaining INTEGER,
-            transaction_id INTEGER);
+            transaction_id INTEGER,
+            booking_number INTEGER);
         CREATE INDEX %3 ON %1 (scope, state, created_at))"_s.arg(queue.table, queue.ownColumns, queue.index));
 }
 
@@ -143,9 +146,13 @@ Database& StockOutbox::database() const
     const Description& queue = *m_description;
     const auto create = [&](Database& file) { createTable(file, queue); };
     const auto upgrade = [&](Database& file, int) {
-        file.executeScript(u"ALTER TABLE %1 ADD COLUMN expected_inventory_json TEXT"_s.arg(queue.table));
+        // Rows booked before there were numbers have none, and are in every copy that knows the numbers.
+        for (const QString& column : {u"expected_inventory_json TEXT"_s, u"booking_number INTEGER"_s}) {
+            if (!file.hasColumn(queue.table, column.section(u' ', 0, 0)))
+                file.executeScript(u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(queue.table, column));
+        }
     };
-    return Database::open(applicationSupportPath(queue.file), {.version = 2, .create = create, .upgrade = upgrade});
+    return Database::open(applicationSupportPath(queue.file), {.version = 3, .create = create, .upgrade = upgrade});
 }
 
 void StockOutbox::insert(const OfflineChange& change, const Json& ownColumns) const
@@ -161,17 +168,27 @@ void StockOutbox::insert(const OfflineChange& change, const Json& ownColumns) co
 
 QList<QueuedChange> StockOutbox::select(const QString& condition, const JsonList& parameters, int limit) const
 {
-    const QString sql = u"SELECT * FROM %1 WHERE scope = ? AND (%2) ORDER BY %3, rowid LIMIT %4"_s.arg(
-        m_description->table, condition, createdOrder, intText(limit));
+    const QString sql = u"SELECT * FROM %1 WHERE scope = ? AND (%2) ORDER BY %3 LIMIT %4"_s.arg(
+        m_description->table, condition, recordedOrder, intText(limit));
     return records<QueuedChange>(database().query(sql, JsonList{scope()} + parameters));
 }
 
-QList<QueuedChange> StockOutbox::entries(std::optional<Timestamp> syncedAt) const
+std::pair<QString, JsonList> StockOutbox::maybeLacking(const CopyReach& copy) const
 {
-    const QString newest = u"SELECT rowid FROM %1 WHERE scope = ? ORDER BY %2 DESC, rowid DESC LIMIT %3"_s.arg(
-        m_description->table, createdOrder, intText(historyLimit));
-    return select(u"state <> 'acknowledged' OR %1 OR rowid IN (%2)"_s.arg(maybeBookedSince, newest),
-        {wholeSecondText(syncedAt), scope()});
+    if (const auto last = copy.lastBooking(m_description->queue))
+        return {u"booking_number > ?"_s, {*last}};
+    // Whole seconds do sort as text. This lets a few rows too many through.
+    return {u"(booking_number IS NOT NULL OR updated_at >= ? OR julianday(updated_at) IS NULL)"_s,
+        {wholeSecondText(copy.syncedAt)}};
+}
+
+QList<QueuedChange> StockOutbox::entries(const CopyReach& copy) const
+{
+    const QString newest = u"SELECT rowid FROM %1 WHERE scope = ? ORDER BY %2 DESC LIMIT %3"_s.arg(
+        m_description->table, recordedOrder, intText(historyLimit));
+    const auto [lacking, parameters] = maybeLacking(copy);
+    return select(
+        u"state <> 'acknowledged' OR %1 OR rowid IN (%2)"_s.arg(lacking, newest), parameters + JsonList{scope()});
 }
 
 QList<QueuedChange> StockOutbox::openEntries() const
@@ -185,10 +202,18 @@ qint64 StockOutbox::openCount() const
     return database().queryValue(sql.arg(m_description->table), {scope()}).asInt();
 }
 
-bool StockOutbox::hasReceiptsAfter(std::optional<Timestamp> syncedAt) const
+bool StockOutbox::hasReceiptsAfter(const CopyReach& copy) const
 {
-    return std::ranges::any_of(select(u"state = 'acknowledged' AND "_s + maybeBookedSince, {wholeSecondText(syncedAt)}),
-        [&](const QueuedChange& row) { return row.countsAgainst(syncedAt); });
+    const auto [lacking, parameters] = maybeLacking(copy);
+    return std::ranges::any_of(select(u"state = 'acknowledged' AND "_s + lacking, parameters),
+        [&](const QueuedChange& row) { return row.countsAgainst(copy, m_description->queue); });
+}
+
+qint64 StockOutbox::lastBooking() const
+{
+    return database()
+        .queryValue(u"SELECT COALESCE(MAX(booking_number), 0) FROM %1"_s.arg(m_description->table))
+        .asInt();
 }
 
 Task<InventoryOutboxSyncResult> StockOutbox::sync(const ApiService& api) const
@@ -226,10 +251,21 @@ Task<InventoryOutboxSyncResult> StockOutbox::send(StockOutbox outbox, ApiService
 
 void StockOutbox::recordAttempt(const QueuedChange& row, const Json& outcome) const
 {
-    // The time of the answer, not of the request: a copy taken in between may lack the change.
     const Json values = outcome.with("updated_at", nowUtc().iso()).with("attempts", row["attempts"].asInt() + 1);
-    database().update(m_description->table, values, u"scope = ? AND client_id = ? AND state = 'pending'"_s,
-        {scope(), row.clientId()});
+    QStringList assignments;
+    JsonList parameters;
+    for (const auto& [column, value] : values.members()) {
+        assignments.append(column + u" = ?"_s);
+        parameters.append(value);
+    }
+    // Numbered at the answer, not at the request: a copy whose rows were read in between may lack the change. One
+    // statement, so that two programs on one queue never give two bookings one number.
+    if (outcome["state"] == Json("acknowledged"))
+        assignments.append(
+            u"booking_number = (SELECT COALESCE(MAX(booking_number), 0) + 1 FROM %1)"_s.arg(m_description->table));
+    const QString sql = u"UPDATE %1 SET %2 WHERE scope = ? AND client_id = ? AND state = 'pending'"_s.arg(
+        m_description->table, assignments.join(u", "_s));
+    database().execute(sql, parameters + JsonList{scope(), row.clientId()});
 }
 
 OfflineInventoryOutbox::OfflineInventoryOutbox(const AppSettings& settings) : StockOutbox(withdrawals, settings) {}

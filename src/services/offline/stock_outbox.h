@@ -37,17 +37,20 @@ public:
     /// What tells the withdrawal queue from the deposit queue.
     struct Description;
 
-    /// Oldest first: every open row, every booked row that a copy taken at `syncedAt` may lack, and whatever else is
-    /// among the newest 5,000.
-    QList<QueuedChange> entries(std::optional<Timestamp> syncedAt) const;
-    /// The rows that are not acknowledged, oldest first.
+    /// In the order in which they were recorded, whatever the clock said: every open row, every booked row that the
+    /// copy may lack, and whatever else is among the newest 5,000.
+    QList<QueuedChange> entries(const CopyReach& copy) const;
+    /// The rows that are not acknowledged, in the order in which they were recorded.
     QList<QueuedChange> openEntries() const;
     qint64 openCount() const;
-    /// Whether a change has been booked that a copy taken at `syncedAt` lacks.
-    bool hasReceiptsAfter(std::optional<Timestamp> syncedAt) const;
+    /// Whether a change has been booked that the copy lacks.
+    bool hasReceiptsAfter(const CopyReach& copy) const;
+    /// The booking number of the last booking of any account; 0 before the first.
+    qint64 lastBooking() const;
 
-    /// Books the oldest 200 pending rows one by one. A refused row goes to review; any other failure leaves its row
-    /// pending and ends the run. Does nothing while this queue is already syncing.
+    /// Books the first 200 pending rows one by one, in the order in which they were recorded. A refused row goes to
+    /// review; any other failure leaves its row pending and ends the run. Does nothing while this queue is already
+    /// syncing.
     Task<InventoryOutboxSyncResult> sync(const ApiService& api) const;
 
 protected:
@@ -62,6 +65,8 @@ protected:
 private:
     static Task<InventoryOutboxSyncResult> send(StockOutbox outbox, ApiService api);
     QList<QueuedChange> select(const QString& condition, const JsonList& parameters = {}, int limit = -1) const;
+    /// Rows that the copy may lack, with their parameters. QueuedChange::countsAgainst() decides.
+    std::pair<QString, JsonList> maybeLacking(const CopyReach& copy) const;
     void recordAttempt(const QueuedChange& row, const Json& outcome) const;
 
     const Description* m_description;
