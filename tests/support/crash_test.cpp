@@ -178,9 +178,13 @@ QString OtherProgram::result()
     EXPECT_EQ(exitCode, 0) << "The other program failed: " << m_output.toStdString();
     m_child.reset();
     const qsizetype failed = m_output.indexOf(failedLine);
-    return failed < 0
-        ? u""_s
-        : QString::fromUtf8(m_output.mid(failed + qsizetype(std::strlen(failedLine)))).section(u'\n', 0, 0);
+    if (failed < 0)
+        return {};
+    // Windows ends the child's lines with a carriage return too.
+    QString line = QString::fromUtf8(m_output.mid(failed + qsizetype(std::strlen(failedLine)))).section(u'\n', 0, 0);
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
 }
 
 } // namespace dizur
