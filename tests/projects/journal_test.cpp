@@ -108,6 +108,25 @@ TEST_F(JournalTest, TheDraftOutlivesReloadsAndSectionsUntilItIsSaved)
     EXPECT_EQ(valueOf("Textstycke"), "");
 }
 
+TEST_F(JournalTest, LeavingTheProjectAsksBeforeADraftIsLost)
+{
+    const Project project(workshop.table("projects").row(2));
+    auto opened = host().open<ProjectDetailScreen>(settings, project);
+    see("Textstycke");
+    click("Tillbaka");
+    await(std::move(opened));
+
+    opened = host().open<ProjectDetailScreen>(settings, project);
+    type("Textstycke", u"Halvfärdigt"_s);
+    click("Tillbaka");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Textstycke"), "Halvfärdigt");
+    EXPECT_FALSE(opened.isDone());
+    click("Tillbaka");
+    click("Kasta");
+    await(std::move(opened));
+}
+
 TEST_F(JournalTest, AReloadGivesTheFocusBackToWhatWasBeingTyped)
 {
     ProjectWorkspace& workspace = openProject(2);

@@ -1,5 +1,8 @@
 #include "screens/projects/project_detail_screen.h"
 
+#include "core/text.h"
+#include "models/projects/journal_draft.h"
+#include "screens/projects/assistant/ai_chat.h"
 #include "screens/projects/project_contents.h"
 #include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
@@ -76,6 +79,13 @@ Task<> ProjectDetailScreen::start()
     startProjectWorkspace(m_workspace);
     m_recheck.every(30s, [this] { run(m_workspace.recheck()); });
     return ready();
+}
+
+bool ProjectDetailScreen::hasUnsavedInput() const
+{
+    const auto* draft = m_workspace.madeArea<JournalDraft>();
+    const auto* chat = m_workspace.madeArea<AiChat>();
+    return (draft && draft->hasContent()) || (chat && !isBlank(chat->question));
 }
 
 void ProjectDetailScreen::onClosed()

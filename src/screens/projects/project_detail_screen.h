@@ -13,6 +13,9 @@ public:
 
     ProjectWorkspace& workspace() { return m_workspace; }
 
+    /// A journal segment or an AI question that is being written lives only as long as the project is open.
+    bool hasUnsavedInput() const override;
+
 protected:
     Task<> start() override;
     void onClosed() override;

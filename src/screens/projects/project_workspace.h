@@ -33,6 +33,14 @@ public:
         return *static_cast<Area*>(made.get());
     }
 
+    /// The area if it has been made, without making it.
+    template <class Area>
+    const Area* madeArea() const
+    {
+        const auto made = m_areas.find(typeid(Area));
+        return made == m_areas.end() ? nullptr : static_cast<const Area*>(made->second.get());
+    }
+
     /// Opens the dialogs, runs the tasks and shows the messages.
     Surface& page;
     ProjectSection section = ProjectSection::Journal;
