@@ -35,6 +35,21 @@ TEST_F(ProjectsScreenTest, AProjectIsCreatedOpenedAndArchived)
     EXPECT_FALSE(shows("Nytt projekt"));
 }
 
+TEST_F(ProjectsScreenTest, ARefusedFormComesBackAndEscapeAsksBeforeItGoes)
+{
+    show<ProjectsScreen>(settings, false);
+    workshop.refuse("POST /api/projects", 409, "Namnet är upptaget.");
+    create(u"Signalgenerator"_s);
+    see(containing(u"Namnet är upptaget."_s));
+    EXPECT_EQ(valueOf("Projektnamn"), "Signalgenerator");
+    press(Qt::Key_Escape);
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Projektnamn"), "Signalgenerator");
+    press(Qt::Key_Escape);
+    click("Kasta");
+    seeGone("Projektnamn");
+}
+
 TEST_F(ProjectsScreenTest, LocalProjectsHaveNoJournal)
 {
     show<ProjectsScreen>(AppSettings{.mode = StorageMode::Local}, false);

@@ -130,6 +130,7 @@ Task<> editProject(ProjectWorkspace& workspace)
     QString goal = workspace.project.goal();
     QString notes = workspace.project.notes();
     QString status = workspace.project.status();
+    bool refused = false;
     const auto form = [&]() -> Question {
         const View fields = column().gap(12).of({
             textField(u"Projektnamn"_s, name).autofocus(),
@@ -137,13 +138,18 @@ Task<> editProject(ProjectWorkspace& workspace)
             textArea(u"Grundanteckning"_s, notes, 2, 6),
             dropdown(u"Status"_s, status, choiceOptions(projectStatuses())),
         });
-        return {.title = u"Projektöversikt"_s, .content = fields, .accept = u"Spara"_s, .width = 650};
+        return {.title = u"Projektöversikt"_s,
+            .content = fields,
+            .accept = u"Spara"_s,
+            .width = 650,
+            .holdsInput = refused};
     };
     // After a failure the form comes back with what was typed.
     while (co_await ask(workspace.page, form()) && !isBlank(name)) {
         const ProjectChange change{trim(name), trim(goal), trim(notes), status};
         if (co_await workspace.reloadAfter(workspace.api().projects().updateProject(workspace.projectId(), change)))
             co_return;
+        refused = true;
     }
 }
 

@@ -187,6 +187,7 @@ Task<> ProjectsScreen::create()
     QString type = projectTypes().front().key;
     QString goal;
     QString notes;
+    bool refused = false;
     const auto form = [&]() -> Question {
         const View fields = column().gap(12).of({
             textField(u"Projektnamn"_s, name).autofocus(),
@@ -195,7 +196,8 @@ Task<> ProjectsScreen::create()
             onlyIf(m_settings.isServer(), textArea(u"Mål / slutmål"_s, goal, 2, 4)),
             textArea(u"Startanteckning"_s, notes, 2, 5),
         });
-        return {.title = u"Nytt projekt"_s, .content = fields, .accept = u"Skapa"_s, .width = 500};
+        return {
+            .title = u"Nytt projekt"_s, .content = fields, .accept = u"Skapa"_s, .width = 500, .holdsInput = refused};
     };
     // After a failure the form comes back with what was typed.
     while (co_await ask(*this, form()) && !isBlank(name)) {
@@ -204,6 +206,7 @@ Task<> ProjectsScreen::create()
             co_return co_await load();
         } catch (const Error& error) {
             showMessage(error.text());
+            refused = true;
         }
     }
 }

@@ -40,6 +40,8 @@ public:
         });
     }
 
+    bool hasUnsavedInput() const override { return m_question.holdsInput || Dialog::hasUnsavedInput(); }
+
 protected:
     Task<bool> mayClose() override { return ready(!m_busy); }
 

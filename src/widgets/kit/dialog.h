@@ -73,6 +73,9 @@ struct Question {
     bool acceptsOnEnter = false;
     bool dismissible = true; ///< by a click outside
     int width = 480;
+    /// Its fields show what the user typed before, as when a refused form comes back: closing it asks first, changed or
+    /// not.
+    bool holdsInput = false;
 };
 
 /// Whether the user accepted.

@@ -65,7 +65,7 @@ View blockEditor(JournalBlock& block, const QString& label)
         .asCard();
 }
 
-Question segmentForm(QString& entryType, JournalBlocks& blocks, bool structured)
+Question segmentForm(QString& entryType, JournalBlocks& blocks, bool structured, bool refused)
 {
     Views fields{journalTypeChoice(entryType)};
     for (qsizetype i = 0; i < blocks.size(); ++i)
@@ -74,7 +74,8 @@ Question segmentForm(QString& entryType, JournalBlocks& blocks, bool structured)
         .content = column(fields),
         .accept = u"Spara ändringar"_s,
         .dismissible = false,
-        .width = 760};
+        .width = 760,
+        .holdsInput = refused};
 }
 
 QString deletionText(qsizetype imageCount)
@@ -123,7 +124,8 @@ Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
         blocks.prepend({.text = entry.text()});
 
     // After a failure the form comes back with what was typed.
-    while (co_await ask(workspace.page, segmentForm(entryType, blocks, structured))) {
+    bool refused = false;
+    while (co_await ask(workspace.page, segmentForm(entryType, blocks, structured, std::exchange(refused, true)))) {
         const QString text = joinJournalTexts(blocks);
         if (text.isEmpty())
             co_return workspace.page.showMessage(u"Arbetssegmentet måste innehålla text."_s);
