@@ -1,3 +1,4 @@
+#include <iostream>
 #include "core/lists.h"
 #include "models/stock/inventory_matcher.h"
 #include "support/testing.h"
@@ -85,6 +86,8 @@ TEST(Requirement, KeepsTheKeysOfSavedLists)
         {"LED röd 5mm x 10", 10, "led led röd 5mm x 10"},
         {"x5 LED röd", 1, "led x5 led röd"},
         {"100nF 0805", 805, "kondensator 100.0 nf 0805 nf 0805"},
+        {"100 nF 0805", 100, "kondensator 100.0 nf 0805 nf 0805"},
+        {"10 x 100 nF 0805", 10, "kondensator 100.0 nf 0805 100 nf 0805"},
         {"4,7uF 16V", 4, "kondensator 7.0 uf 16.0 7uf 16v"},
         {"99999999999999999999 x", 1, "99999999999999999999 x"},
     };
