@@ -1,4 +1,7 @@
 #include "api_test.h"
+#include "core/files.h"
+#include "core/sha256.h"
+#include "services/api/api_request.h"
 
 namespace dizur {
 
@@ -131,6 +134,46 @@ TEST_F(HttpClientTest, ADownloadThatIsCutShortLeavesTheFileAsItWas)
         EXPECT_EQ(readFile(earlier), "tidigare") << what;
         EXPECT_EQ(listFolder(parentPath(earlier)).size(), 1) << what;
     }
+}
+
+TEST_F(HttpClientTest, ABodyUnlikeWhatTheListSaidIsRefusedAndLeavesNoFile)
+{
+    const QByteArray whole(1000, 'v');
+    const QString digest = sha256(whole);
+    struct Case {
+        const char* what;
+        ServerAnswer answer;
+        std::optional<qint64> size;
+        std::optional<QString> sha256;
+        Error::Kind kind;
+    };
+    const Case cases[] = {
+        {"closed after 400 bytes, no length", ServerAnswer::untilClosed(whole.left(400)), 1000, {},
+            Error::Kind::Transport},
+        {"longer than listed", ServerAnswer::untilClosed(whole + "extra"), 1000, {}, Error::Kind::Format},
+        {"declared and sent, but not the listed size", ServerAnswer::bytes(whole.left(999)), 1000, {},
+            Error::Kind::Transport},
+        {"another file", ServerAnswer::bytes(QByteArray(1000, 'w')), 1000, digest, Error::Kind::Format},
+        {"cut short, hash only", ServerAnswer::untilClosed(whole.left(400)), {}, digest.toUpper(), Error::Kind::Format},
+    };
+    const QString folder = sandbox.path("hämtat");
+    for (const Case& test : cases) {
+        server.on("GET /file", test.answer);
+        const auto request = [&] {
+            return ApiRequest(server.url(), "GET", "/file").expectBody(test.size, test.sha256);
+        };
+        EXPECT_EQ(errorOf(request().bytes()).kind(), test.kind) << test.what;
+        EXPECT_EQ(errorOf(request().saveTo(joinPath(folder, u"video.mp4"_s))).kind(), test.kind) << test.what;
+        EXPECT_TRUE(listFolder(folder).isEmpty()) << test.what;
+    }
+    EXPECT_EQ(errorOf(ApiRequest(server.url(), "GET", "/file").expectBody(1000).bytes()).message(),
+        "Anslutningen till servern bröts efter 400 av 1000 byte.");
+
+    server.on("GET /file", ServerAnswer::untilClosed(whole));
+    EXPECT_TRUE(await(ApiRequest(server.url(), "GET", "/file").expectBody(1000, digest).bytes()) == whole);
+    await(ApiRequest(server.url(), "GET", "/file").expectBody(1000, digest).saveTo(joinPath(folder, u"video.mp4"_s)));
+    EXPECT_TRUE(readFile(joinPath(folder, u"video.mp4"_s)) == whole);
+    EXPECT_EQ(listFolder(folder).size(), 1);
 }
 
 TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)

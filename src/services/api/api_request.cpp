@@ -203,6 +203,13 @@ ApiRequest& ApiRequest::maxBytes(qint64 limit, Error whenLarger)
     return *this;
 }
 
+ApiRequest& ApiRequest::expectBody(std::optional<qint64> size, std::optional<QString> sha256)
+{
+    m_http.expectedSize = size;
+    m_http.expectedSha256 = std::move(sha256);
+    return *this;
+}
+
 ApiRequest& ApiRequest::alsoAccept(int status)
 {
     m_accepted.append(status);

@@ -64,6 +64,8 @@ public:
     /// A successful answer is UTF-8, whatever it declares.
     ApiRequest& utf8();
     ApiRequest& maxBytes(qint64 limit, Error whenLarger);
+    /// What a list said of the body; a 200 answer that differs fails, and nothing of it is kept or saved.
+    ApiRequest& expectBody(std::optional<qint64> size, std::optional<QString> sha256 = std::nullopt);
     ApiRequest& alsoAccept(int status);
 
     /// A refusal gives errorText().

@@ -33,6 +33,11 @@ struct HttpRequest {
     /// The same, counted anew from the headers and from every piece of the body.
     std::optional<std::chrono::milliseconds> idleLimit;
 
+    /// What a list said of the body before it was asked for. A 200 answer of another length, or whose SHA-256
+    /// (lower-case hex) differs, fails, and nothing of it is kept or saved.
+    std::optional<qint64> expectedSize;
+    std::optional<QString> expectedSha256;
+
     /// Reading stops once the body of a 200 answer, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
