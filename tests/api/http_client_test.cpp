@@ -85,21 +85,61 @@ TEST_F(HttpClientTest, ARedirectThatIsNotFollowedSaysWhereItLeads)
     const auto redirect = [](int status, const QString& to) {
         return ServerAnswer::error(status).withHeader("Location", to.toUtf8());
     };
-    server.on("POST /api/auth/login", redirect(308, "https://verkstad.example/api/auth/login"));
-    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
-        "Exception: Inloggningen misslyckades (308): servern skickar Dizur vidare till "
-        "https://verkstad.example/api/auth/login.");
     server.on("* /api/workshops/7/documents/1/metadata", redirect(307, "/v2/metadata"));
     const Error refused = errorOf(api.documents().editTechnicalMetadata(7, 1, "t", Json::object()));
     EXPECT_EQ(refused.text(),
         "Bad state: Dokumentmetadata kunde inte sparas (307): servern skickar Dizur vidare till " + server.url()
             + "/v2/metadata.");
+    server.on("POST /api/auth/login", redirect(308, "https://verkstad.example/api/auth/login"));
+    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
+        "Exception: Inloggningen misslyckades (308): servern skickar Dizur vidare till "
+        "https://verkstad.example/api/auth/login.");
 
     server.on("GET /health", redirect(301, "ftp://verkstad.example/health"));
     EXPECT_EQ(withRedirect("Servern svarar inte", await(api.health())),
         "Servern svarar inte: servern skickar Dizur vidare till ftp://verkstad.example/health.");
     server.on("GET /health", ServerAnswer::error(304));
     EXPECT_FALSE(await(api.health()).isRedirect());
+}
+
+TEST_F(HttpClientTest, NoCredentialsGoInTheClearToAServerThatAsksForHttps)
+{
+    const auto redirect = [](const QString& to) {
+        return ServerAnswer::error(308).withHeader("Location", to.toUtf8());
+    };
+    StandInServer secure;
+    secure.serveTls(TestCertificate::Trusted);
+    secure.on("GET /health", ServerAnswer::ok());
+    server.on("GET /health", redirect(secure.url() + "/health"));
+    server.on("GET /api/projects", redirect(secure.url() + "/api/projects"));
+    server.on("POST /api/auth/*", ServerAnswer::ok());
+    const QString note = ": servern skickar Dizur vidare till " + secure.url();
+
+    // The health check may follow; the password then stays here.
+    EXPECT_TRUE(await(api.healthCheck()));
+    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
+        "Exception: Inloggningen misslyckades (308)" + note + "/api/auth/login.");
+    EXPECT_EQ(server.count("POST /api/auth/*"), 0);
+
+    // After the login, the first listing to meet the redirect says so, and none goes on with its token.
+    HttpClient::forgetServers();
+    EXPECT_EQ(errorOf(api.projects().listProjects(7)).text(),
+        "Exception: Kunde inte läsa projekt (308)" + note + "/api/projects.");
+    EXPECT_EQ(errorOf(api.projects().listProjects(7)).text(),
+        "Exception: Kunde inte läsa projekt (308)" + note + "/api/projects?owner_id=7.");
+    EXPECT_EQ(server.count("GET /api/projects"), 1);
+
+    // Nor does the refresh token, when the redirect is heard while a request is under way.
+    HttpClient::forgetServers();
+    server.refuse("GET /api/projects", 401);
+    server.hold("GET /api/projects");
+    Task<QList<Project>> listing = api.projects().listProjects(7);
+    server.waitFor("GET /api/projects", 2);
+    EXPECT_TRUE(await(api.healthCheck()));
+    server.release();
+    EXPECT_EQ(errorOf(std::move(listing)).text(), "Exception: Kunde inte läsa projekt (401)");
+    EXPECT_EQ(server.count("POST /api/auth/*"), 0);
+    EXPECT_EQ(secure.count(), 2);
 }
 
 TEST_F(HttpClientTest, KeepsNoCookiesAndInventsNoContentType)

@@ -159,6 +159,12 @@ ApiRequest& ApiRequest::anonymous()
     return *this;
 }
 
+ApiRequest& ApiRequest::secretBody()
+{
+    m_http.carriesSecret = true;
+    return *this;
+}
+
 ApiRequest& ApiRequest::noRefresh()
 {
     m_refreshes = false;

@@ -52,6 +52,8 @@ public:
     ApiRequest& file(const char* name, const QString& fileName, const QByteArray& bytes);
 
     ApiRequest& anonymous();
+    /// The body holds a password or a token (HttpRequest::carriesSecret).
+    ApiRequest& secretBody();
     ApiRequest& noRefresh();
     /// Bounds the whole call, a refresh included, and leaves the exchange to finish unobserved.
     ApiRequest& timeout(std::chrono::milliseconds limit);

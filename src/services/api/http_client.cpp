@@ -289,6 +289,51 @@ bool isSameOrigin(const QUrl& left, const QUrl& right)
         && left.port(usualPort) == right.port(usualPort);
 }
 
+bool carriesCredentials(const HttpRequest& request)
+{
+    return request.carriesSecret || request.headers.contains("Authorization");
+}
+
+struct Upgrade {
+    int status;
+    QUrl target;
+};
+
+/// By plain http origin, the redirect to https that it answered last. Kept for as long as the program runs: a password
+/// must not go in the clear to a server that has said it wants TLS, whichever request heard it say so.
+QMap<QString, Upgrade>& upgrades()
+{
+    static QMap<QString, Upgrade> known;
+    return known;
+}
+
+QString plainOrigin(const QUrl& url)
+{
+    return url.scheme() == u"http" ? url.host() + u':' + intText(url.port(80)) : QString();
+}
+
+void noteUpgrade(const HttpRequest& request, const HttpAnswer& answer)
+{
+    const QString origin = plainOrigin(request.url);
+    const QUrl target = QUrl::fromEncoded(answer.location);
+    if (!origin.isEmpty() && answer.isRedirect() && target.scheme() == u"https")
+        upgrades()[origin] = {answer.status, target};
+}
+
+/// The redirect in place of the answer, when the request would carry credentials in the clear to a server that wants
+/// https.
+std::optional<HttpAnswer> unsentForUpgrade(const HttpRequest& request)
+{
+    const auto upgrade = upgrades().constFind(plainOrigin(request.url));
+    if (!carriesCredentials(request) || upgrade == upgrades().cend())
+        return std::nullopt;
+    QUrl secure = request.url;
+    secure.setScheme(u"https"_s);
+    secure.setHost(upgrade->target.host());
+    secure.setPort(upgrade->target.port());
+    return HttpAnswer{.status = upgrade->status, .location = secure.toEncoded()};
+}
+
 /// The request that the answer points to, if it is a redirect that may be followed.
 std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& answer)
 {
@@ -298,6 +343,9 @@ std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& ans
         return std::nullopt;
     const QUrl target = QUrl::fromEncoded(answer.location);
     if (target.scheme() != u"https" && target.scheme() != request.url.scheme())
+        return std::nullopt;
+    // Followed without its token, it would only be refused there; the redirect itself tells the user what to change.
+    if (carriesCredentials(request) && target.scheme() != request.url.scheme())
         return std::nullopt;
     if (!isSameOrigin(request.url, target))
         request.headers.remove("Authorization");
@@ -331,8 +379,11 @@ Json HttpAnswer::json() const
 Task<HttpAnswer> HttpClient::send(HttpRequest request)
 {
     for (int redirects = 0;; ++redirects) {
+        if (std::optional<HttpAnswer> unsent = unsentForUpgrade(request))
+            co_return std::move(*unsent);
         Exchange exchange(request);
         HttpAnswer answer = co_await exchange.answer();
+        noteUpgrade(request, answer);
         std::optional<HttpRequest> next = redirected(request, answer);
         if (!next)
             co_return answer;
@@ -340,6 +391,11 @@ Task<HttpAnswer> HttpClient::send(HttpRequest request)
             throw Error(u"För många omdirigeringar."_s, Error::Kind::Transport);
         request = std::move(*next);
     }
+}
+
+void HttpClient::forgetServers()
+{
+    upgrades().clear();
 }
 
 QUrl HttpClient::parseAddress(const QString& text)
