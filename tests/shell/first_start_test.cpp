@@ -125,7 +125,7 @@ TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
     EXPECT_TRUE(workshop.url().startsWith("https://"));
 }
 
-TEST_F(FirstStart, AListingThatIsSentToHttpsSaysSoAndTakesNoTokenThere)
+TEST_F(FirstStart, TourOfAListingThatIsSentToHttpsAndTakesNoTokenThere)
 {
     launchOnline();
     StandInServer secure;
@@ -137,6 +137,7 @@ TEST_F(FirstStart, AListingThatIsSentToHttpsSaysSoAndTakesNoTokenThere)
     });
     click(beside("Lagerhantering", "Komponenter"));
     see(containing("(308): servern skickar Dizur vidare till " + secure.url() + "/api/"));
+    snap("stock-https-redirect");
     EXPECT_EQ(secure.count(), 0);
     EXPECT_EQ(workshop.count("POST /api/auth/**"), 0);
 }
@@ -205,6 +206,16 @@ TEST_F(FirstStart, Tour)
     click("Logga in");
     see(containing("litar inte på certifikatet"));
     snap("account-setup-certificate");
+
+    StandInServer secure;
+    secure.serveTls(TestCertificate::Trusted);
+    secure.on("GET /health", ServerAnswer::ok());
+    StandInServer upgrading;
+    upgrading.on("GET /health", ServerAnswer::error(308).withHeader("Location", (secure.url() + "/health").toUtf8()));
+    type("Serveradress", upgrading.url());
+    click("Logga in");
+    see(containing("servern skickar Dizur vidare till https://"));
+    snap("account-setup-https-redirect");
 }
 
 } // namespace dizur
