@@ -1,4 +1,7 @@
 #include "api_test.h"
+#include "core/files.h"
+#include "core/sha256.h"
+#include "services/api/api_request.h"
 
 namespace dizur {
 
@@ -82,21 +85,61 @@ TEST_F(HttpClientTest, ARedirectThatIsNotFollowedSaysWhereItLeads)
     const auto redirect = [](int status, const QString& to) {
         return ServerAnswer::error(status).withHeader("Location", to.toUtf8());
     };
-    server.on("POST /api/auth/login", redirect(308, "https://verkstad.example/api/auth/login"));
-    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
-        "Exception: Inloggningen misslyckades (308): servern skickar Dizur vidare till "
-        "https://verkstad.example/api/auth/login.");
     server.on("* /api/workshops/7/documents/1/metadata", redirect(307, "/v2/metadata"));
     const Error refused = errorOf(api.documents().editTechnicalMetadata(7, 1, "t", Json::object()));
     EXPECT_EQ(refused.text(),
         "Bad state: Dokumentmetadata kunde inte sparas (307): servern skickar Dizur vidare till " + server.url()
             + "/v2/metadata.");
+    server.on("POST /api/auth/login", redirect(308, "https://verkstad.example/api/auth/login"));
+    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
+        "Exception: Inloggningen misslyckades (308): servern skickar Dizur vidare till "
+        "https://verkstad.example/api/auth/login.");
 
     server.on("GET /health", redirect(301, "ftp://verkstad.example/health"));
     EXPECT_EQ(withRedirect("Servern svarar inte", await(api.health())),
         "Servern svarar inte: servern skickar Dizur vidare till ftp://verkstad.example/health.");
     server.on("GET /health", ServerAnswer::error(304));
     EXPECT_FALSE(await(api.health()).isRedirect());
+}
+
+TEST_F(HttpClientTest, NoCredentialsGoInTheClearToAServerThatAsksForHttps)
+{
+    const auto redirect = [](const QString& to) {
+        return ServerAnswer::error(308).withHeader("Location", to.toUtf8());
+    };
+    StandInServer secure;
+    secure.serveTls(TestCertificate::Trusted);
+    secure.on("GET /health", ServerAnswer::ok());
+    server.on("GET /health", redirect(secure.url() + "/health"));
+    server.on("GET /api/projects", redirect(secure.url() + "/api/projects"));
+    server.on("POST /api/auth/*", ServerAnswer::ok());
+    const QString note = ": servern skickar Dizur vidare till " + secure.url();
+
+    // The health check may follow; the password then stays here.
+    EXPECT_TRUE(await(api.healthCheck()));
+    EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).text(),
+        "Exception: Inloggningen misslyckades (308)" + note + "/api/auth/login.");
+    EXPECT_EQ(server.count("POST /api/auth/*"), 0);
+
+    // After the login, the first listing to meet the redirect says so, and none goes on with its token.
+    HttpClient::forgetServers();
+    EXPECT_EQ(errorOf(api.projects().listProjects(7)).text(),
+        "Exception: Kunde inte läsa projekt (308)" + note + "/api/projects.");
+    EXPECT_EQ(errorOf(api.projects().listProjects(7)).text(),
+        "Exception: Kunde inte läsa projekt (308)" + note + "/api/projects?owner_id=7.");
+    EXPECT_EQ(server.count("GET /api/projects"), 1);
+
+    // Nor does the refresh token, when the redirect is heard while a request is under way.
+    HttpClient::forgetServers();
+    server.refuse("GET /api/projects", 401);
+    server.hold("GET /api/projects");
+    Task<QList<Project>> listing = api.projects().listProjects(7);
+    server.waitFor("GET /api/projects", 2);
+    EXPECT_TRUE(await(api.healthCheck()));
+    server.release();
+    EXPECT_EQ(errorOf(std::move(listing)).text(), "Exception: Kunde inte läsa projekt (401)");
+    EXPECT_EQ(server.count("POST /api/auth/*"), 0);
+    EXPECT_EQ(secure.count(), 2);
 }
 
 TEST_F(HttpClientTest, KeepsNoCookiesAndInventsNoContentType)
@@ -131,6 +174,46 @@ TEST_F(HttpClientTest, ADownloadThatIsCutShortLeavesTheFileAsItWas)
         EXPECT_EQ(readFile(earlier), "tidigare") << what;
         EXPECT_EQ(listFolder(parentPath(earlier)).size(), 1) << what;
     }
+}
+
+TEST_F(HttpClientTest, ABodyUnlikeWhatTheListSaidIsRefusedAndLeavesNoFile)
+{
+    const QByteArray whole(1000, 'v');
+    const QString digest = sha256(whole);
+    struct Case {
+        const char* what;
+        ServerAnswer answer;
+        std::optional<qint64> size;
+        std::optional<QString> sha256;
+        Error::Kind kind;
+    };
+    const Case cases[] = {
+        {"closed after 400 bytes, no length", ServerAnswer::untilClosed(whole.left(400)), 1000, {},
+            Error::Kind::Transport},
+        {"longer than listed", ServerAnswer::untilClosed(whole + "extra"), 1000, {}, Error::Kind::Format},
+        {"declared and sent, but not the listed size", ServerAnswer::bytes(whole.left(999)), 1000, {},
+            Error::Kind::Transport},
+        {"another file", ServerAnswer::bytes(QByteArray(1000, 'w')), 1000, digest, Error::Kind::Format},
+        {"cut short, hash only", ServerAnswer::untilClosed(whole.left(400)), {}, digest.toUpper(), Error::Kind::Format},
+    };
+    const QString folder = sandbox.path("hämtat");
+    for (const Case& test : cases) {
+        server.on("GET /file", test.answer);
+        const auto request = [&] {
+            return ApiRequest(server.url(), "GET", "/file").expectBody(test.size, test.sha256);
+        };
+        EXPECT_EQ(errorOf(request().bytes()).kind(), test.kind) << test.what;
+        EXPECT_EQ(errorOf(request().saveTo(joinPath(folder, u"video.mp4"_s))).kind(), test.kind) << test.what;
+        EXPECT_TRUE(listFolder(folder).isEmpty()) << test.what;
+    }
+    EXPECT_EQ(errorOf(ApiRequest(server.url(), "GET", "/file").expectBody(1000).bytes()).message(),
+        "Anslutningen till servern bröts efter 400 av 1000 byte.");
+
+    server.on("GET /file", ServerAnswer::untilClosed(whole));
+    EXPECT_TRUE(await(ApiRequest(server.url(), "GET", "/file").expectBody(1000, digest).bytes()) == whole);
+    await(ApiRequest(server.url(), "GET", "/file").expectBody(1000, digest).saveTo(joinPath(folder, u"video.mp4"_s)));
+    EXPECT_TRUE(readFile(joinPath(folder, u"video.mp4"_s)) == whole);
+    EXPECT_EQ(listFolder(folder).size(), 1);
 }
 
 TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)

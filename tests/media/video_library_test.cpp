@@ -140,6 +140,25 @@ TEST_F(VideoLibrary, ADownloadedVideoIsWholeOnTheDiskBeforeItIsListed)
             {DiskStep::Rename, sidecar}}));
 }
 
+TEST_F(VideoLibrary, AVideoCutShortOfItsListedSizeIsNotStoredAndIsFetchedAgain)
+{
+    StandInServer server;
+    const ApiService api(server.url());
+    const Json record = R"({"id": 42, "file_size_bytes": 1000})"_json;
+    const QByteArray film(1000, 'f');
+    // Qt may send a GET again when the close overtakes the answer; each try gets the same.
+    server.on(u"GET /api/projects/7/videos/42/file"_s, ServerAnswer::untilClosed(film.left(400)));
+    EXPECT_EQ(errorOf(Library::ensureServerVideoLocal(api, 7, record)).kind(), Error::Kind::Transport);
+    EXPECT_EQ(fileCount(Library::localRoot()), 0);
+    EXPECT_TRUE(contents().isEmpty());
+
+    server.on(u"GET /api/projects/7/videos/42/file"_s, ServerAnswer::untilClosed(film));
+    server.forgetRequests();
+    EXPECT_EQ(await(Library::ensureServerVideoLocal(api, 7, record)).fileSizeBytes, 1000);
+    EXPECT_EQ(contents(), QByteArrayList{film});
+    EXPECT_GE(server.count(), 1);
+}
+
 TEST_F(VideoLibrary, MovesIntoAFolderOfTheOldRootAndBackWithoutLoss)
 {
     const QString outer = Library::localRoot();

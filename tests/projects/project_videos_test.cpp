@@ -8,11 +8,16 @@ class ProjectVideosTest : public ProjectMediaTest {
 protected:
     static LocalWorkshopVideo localVideo() { return await(VideoLibraryService::listProjectVideos(1)).value(0); }
 
-    void addServerVideo(const Json& fields)
+    /// Gives the clip's size.
+    qint64 addServerVideo(const Json& fields, bool listsSize = false)
     {
         const QString clip = sandbox.path(u"klipp.mp4"_s);
         writeSampleVideo(clip);
-        serverVideos.addFile(fields.with("project_id", 1), readFile(clip));
+        const QByteArray content = readFile(clip);
+        serverVideos.addFile(listsSize ? fields.with("project_id", 1).with("file_size_bytes", content.size())
+                                       : fields.with("project_id", 1),
+            content);
+        return content.size();
     }
 
     void recordWhileUploadsFail()
@@ -90,7 +95,7 @@ TEST_F(ProjectVideosTest, MarkersEditedAroundAnUploadKeepTheServerId)
 
 TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
 {
-    addServerVideo(R"({"caption": "Byte av C12", "duration_ms": 3725000, "file_size_bytes": 1610612736})"_json);
+    const qint64 size = addServerVideo(R"({"caption": "Byte av C12", "duration_ms": 3725000})"_json, true);
     addServerVideo(R"({"markers_json": "{trasig", "original_filename": "a.MOV"})"_json);
     addServerVideo(R"({"caption": "Provlyssning", "duration_ms": 61000, "markers_json": [{"time_ms": 5}]})"_json);
     VideoLibraryService::setAutoLocalCopyEnabled(false);
@@ -101,7 +106,7 @@ TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
     see("Öppna råvideon i extern spelare");
     snap(u"projects-video-player"_s);
     click("Tillbaka");
-    see("1:02:05 · 1.5 GB · 0 markörer · server + lokal kopia");
+    see("1:02:05 · " + videoSize(size) + " · 0 markörer · server + lokal kopia");
 
     workshop.once("DELETE /api/projects/1/videos/1", ServerAnswer::error(500, "Låst"));
     for (const bool refused : {true, false}) {

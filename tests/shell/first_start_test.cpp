@@ -80,6 +80,12 @@ TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
     StandInServer moved;
     moved.on("GET /health", ServerAnswer::ok());
     moved.on("POST /api/auth/login", redirect(307, "https://verkstad.example/api/auth/login"));
+    StandInServer secure;
+    secure.serveTls(TestCertificate::Trusted);
+    secure.on("GET /health", ServerAnswer::ok());
+    StandInServer upgrading;
+    upgrading.on("GET /health", redirect(308, secure.url() + "/health"));
+    upgrading.on("POST /api/auth/login", redirect(308, secure.url() + "/api/auth/login"));
     const std::pair<QString, QString> refusals[] = {
         {selfSigned.url(),
             "Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
@@ -92,6 +98,9 @@ TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
         {moved.url(),
             "Exception: Inloggningen misslyckades (307): servern skickar Dizur vidare till "
             "https://verkstad.example/api/auth/login."},
+        {upgrading.url(),
+            "Exception: Inloggningen misslyckades (308): servern skickar Dizur vidare till " + secure.url()
+                + "/api/auth/login."},
     };
     launch();
     click("Anslut till Dizur-server");
@@ -104,6 +113,7 @@ TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
     }
     EXPECT_EQ(selfSigned.count() + otherName.count(), 0);
     EXPECT_EQ(downgrading.count("POST /api/auth/login") + moved.count("GET /api/**"), 0);
+    EXPECT_EQ(upgrading.count("POST /api/auth/login") + secure.count("POST /**"), 0);
 
     workshop.serveTls(TestCertificate::Trusted);
     type("Serveradress", workshop.url());
@@ -113,6 +123,23 @@ TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
     see("Motstånd 220 Ω");
     EXPECT_EQ(SettingsService::load().serverUrl, workshop.url());
     EXPECT_TRUE(workshop.url().startsWith("https://"));
+}
+
+TEST_F(FirstStart, TourOfAListingThatIsSentToHttpsAndTakesNoTokenThere)
+{
+    launchOnline();
+    StandInServer secure;
+    secure.serveTls(TestCertificate::Trusted);
+    workshop.setGuard([&secure](const ServerRequest& request) -> std::optional<ServerAnswer> {
+        if (!request.path().startsWith(u"/api/"))
+            return std::nullopt;
+        return ServerAnswer::error(308).withHeader("Location", (secure.url() + request.target).toUtf8());
+    });
+    click(beside("Lagerhantering", "Komponenter"));
+    see(containing("(308): servern skickar Dizur vidare till " + secure.url() + "/api/"));
+    snap("stock-https-redirect");
+    EXPECT_EQ(secure.count(), 0);
+    EXPECT_EQ(workshop.count("POST /api/auth/**"), 0);
 }
 
 TEST_F(FirstStart, ARefusedRefreshLeadsToTheLoginAtTheNextStart)
@@ -179,6 +206,16 @@ TEST_F(FirstStart, Tour)
     click("Logga in");
     see(containing("litar inte på certifikatet"));
     snap("account-setup-certificate");
+
+    StandInServer secure;
+    secure.serveTls(TestCertificate::Trusted);
+    secure.on("GET /health", ServerAnswer::ok());
+    StandInServer upgrading;
+    upgrading.on("GET /health", ServerAnswer::error(308).withHeader("Location", (secure.url() + "/health").toUtf8()));
+    type("Serveradress", upgrading.url());
+    click("Logga in");
+    see(containing("servern skickar Dizur vidare till https://"));
+    snap("account-setup-https-redirect");
 }
 
 } // namespace dizur

@@ -82,6 +82,13 @@ ServerAnswer ServerAnswer::error(int status, const QString& detail)
     return status == 401 ? answer.withHeader("WWW-Authenticate", "Bearer") : answer;
 }
 
+ServerAnswer ServerAnswer::untilClosed(QByteArray body)
+{
+    ServerAnswer answer = bytes(std::move(body));
+    answer.endsByClosing = true;
+    return answer.withHeader("Connection", "close");
+}
+
 ServerAnswer ServerAnswer::drop()
 {
     ServerAnswer answer = ok();
@@ -101,7 +108,7 @@ QByteArray ServerAnswer::onTheWire() const
     QByteArray text = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
     for (auto header = headers.begin(); header != headers.end(); ++header)
         text += header.key() + ": " + header.value() + "\r\n";
-    if (!headers.contains("Content-Length"))
+    if (!headers.contains("Content-Length") && !endsByClosing)
         text += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     return text + "\r\n" + body;
 }

@@ -51,6 +51,8 @@ struct ServerAnswer {
     static ServerAnswer error(int status, const QString& detail = {});
     /// Closes the connection without a word.
     static ServerAnswer drop();
+    /// Names no length, and ends its body by closing the connection, as an HTTP/1.0 server may.
+    static ServerAnswer untilClosed(QByteArray body);
 
     ServerAnswer withHeader(const QByteArray& name, const QByteArray& value) const;
     QByteArray onTheWire() const;
@@ -59,6 +61,7 @@ struct ServerAnswer {
     QMap<QByteArray, QByteArray> headers;
     QByteArray body;
     bool dropped = false;
+    bool endsByClosing = false;
 };
 
 } // namespace dizur

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "platform/images.h"
+#include "services/api/http_client.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -33,6 +34,7 @@ void Sandbox::restart()
         drainEvents();
     } while (std::ranges::any_of(pools, &QThreadPool::activeThreadCount));
     Database::closeAll();
+    HttpClient::forgetServers();
 }
 
 QString Sandbox::makeFile(const QString& name, QByteArrayView content) const

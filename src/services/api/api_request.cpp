@@ -159,6 +159,12 @@ ApiRequest& ApiRequest::anonymous()
     return *this;
 }
 
+ApiRequest& ApiRequest::secretBody()
+{
+    m_http.carriesSecret = true;
+    return *this;
+}
+
 ApiRequest& ApiRequest::noRefresh()
 {
     m_refreshes = false;
@@ -200,6 +206,13 @@ ApiRequest& ApiRequest::maxBytes(qint64 limit, Error whenLarger)
 {
     m_http.bodyLimit = limit;
     m_tooLarge = std::move(whenLarger);
+    return *this;
+}
+
+ApiRequest& ApiRequest::expectBody(std::optional<qint64> size, std::optional<QString> sha256)
+{
+    m_http.expectedSize = size;
+    m_http.expectedSha256 = std::move(sha256);
     return *this;
 }
 

@@ -52,6 +52,8 @@ public:
     ApiRequest& file(const char* name, const QString& fileName, const QByteArray& bytes);
 
     ApiRequest& anonymous();
+    /// The body holds a password or a token (HttpRequest::carriesSecret).
+    ApiRequest& secretBody();
     ApiRequest& noRefresh();
     /// Bounds the whole call, a refresh included, and leaves the exchange to finish unobserved.
     ApiRequest& timeout(std::chrono::milliseconds limit);
@@ -64,6 +66,8 @@ public:
     /// A successful answer is UTF-8, whatever it declares.
     ApiRequest& utf8();
     ApiRequest& maxBytes(qint64 limit, Error whenLarger);
+    /// What a list said of the body; a 200 answer that differs fails, and nothing of it is kept or saved.
+    ApiRequest& expectBody(std::optional<qint64> size, std::optional<QString> sha256 = std::nullopt);
     ApiRequest& alsoAccept(int status);
 
     /// A refusal gives errorText().

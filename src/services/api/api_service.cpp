@@ -8,6 +8,7 @@ Task<UserProfile> ApiService::login(QString username, QString password) const
 {
     const Json answer = co_await ApiRequest(m_baseUrl, "POST", "/api/auth/login")
                             .anonymous()
+                            .secretBody()
                             .body({{"username", username}, {"password", password}})
                             .fallback(u"Inloggningen misslyckades"_s)
                             .object();

@@ -1,6 +1,7 @@
 #include "services/api/http_client.h"
 
 #include "core/files.h"
+#include "core/sha256.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "services/api/certificate_refusal.h"
@@ -155,6 +156,8 @@ private:
             return;
         m_pieces.append(bytes);
         m_received += bytes.size();
+        if (m_answer.status == 200)
+            expectPiece(bytes, m_received);
         if (m_answer.status == 200 && m_request.bodyLimit && m_received > *m_request.bodyLimit)
             m_ended.complete();
     }
@@ -164,6 +167,7 @@ private:
         if (!m_saved)
             m_saved =
                 std::make_unique<SafeFileWriter>(m_request.saveTo, ReplaceRule{.temporarySuffix = u".dizur-part"_s});
+        expectPiece(bytes, m_saved->size() + bytes.size());
         m_saved->write(bytes);
         if (m_request.onSaved) {
             m_request.onSaved(m_saved->size(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
@@ -187,10 +191,40 @@ private:
         const qint64 received = m_saved ? m_saved->size() : m_received;
         if (m_answer.status == 200 && received < declaredLength().value_or(0))
             throw transportFailure(u"Anslutningen till servern bröts."_s);
+        if (m_answer.status == 200)
+            expectWhole(received);
         m_answer.contentType = m_reply->rawHeader("Content-Type");
         if (const QByteArray location = m_reply->rawHeader("Location"); !location.isEmpty())
             m_answer.location = m_request.url.resolved(QUrl::fromEncoded(location)).toEncoded();
         m_ended.complete();
+    }
+
+    /// A body that has outgrown the length that the list gave is refused before more of it is kept.
+    void expectPiece(QByteArrayView bytes, qint64 total)
+    {
+        if (m_request.expectedSize && total > *m_request.expectedSize)
+            throw Error::format(u"Servern skickade mer än de "_s + intText(*m_request.expectedSize)
+                + u" byte som filen ska vara på."_s);
+        if (m_request.expectedSha256) {
+            if (!m_digest)
+                m_digest = std::make_unique<Sha256>();
+            m_digest->add(bytes);
+        }
+    }
+
+    /// Without a declared length, a server that closes half-way looks like one that had no more to send; what the list
+    /// said tells them apart. Throwing here leaves no file: the saved part is removed with the exchange.
+    void expectWhole(qint64 received)
+    {
+        if (m_request.expectedSize && received != *m_request.expectedSize) {
+            throw transportFailure(u"Anslutningen till servern bröts efter "_s + intText(received) + u" av "_s
+                + intText(*m_request.expectedSize) + u" byte."_s);
+        }
+        if (m_request.expectedSha256) {
+            const QString digest = m_digest ? m_digest->finish() : sha256({});
+            if (digest != m_request.expectedSha256->toLower())
+                throw Error::format(u"Filen från servern stämmer inte med sin SHA-256-summa."_s);
+        }
     }
 
     /// Only a connection that was never made leaves no doubt that the server did not carry the request out.
@@ -236,6 +270,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     QNetworkReply* m_reply = nullptr;
     std::unique_ptr<SafeFileWriter> m_saved;
+    std::unique_ptr<Sha256> m_digest;
     QList<QSslError> m_sslErrors;
     Timer m_totalTimer;
     Timer m_firstByteTimer;
@@ -254,6 +289,51 @@ bool isSameOrigin(const QUrl& left, const QUrl& right)
         && left.port(usualPort) == right.port(usualPort);
 }
 
+bool carriesCredentials(const HttpRequest& request)
+{
+    return request.carriesSecret || request.headers.contains("Authorization");
+}
+
+struct Upgrade {
+    int status;
+    QUrl target;
+};
+
+/// By plain http origin, the redirect to https that it answered last. Kept for as long as the program runs: a password
+/// must not go in the clear to a server that has said it wants TLS, whichever request heard it say so.
+QMap<QString, Upgrade>& upgrades()
+{
+    static QMap<QString, Upgrade> known;
+    return known;
+}
+
+QString plainOrigin(const QUrl& url)
+{
+    return url.scheme() == u"http" ? url.host() + u':' + intText(url.port(80)) : QString();
+}
+
+void noteUpgrade(const HttpRequest& request, const HttpAnswer& answer)
+{
+    const QString origin = plainOrigin(request.url);
+    const QUrl target = QUrl::fromEncoded(answer.location);
+    if (!origin.isEmpty() && answer.isRedirect() && target.scheme() == u"https")
+        upgrades()[origin] = {answer.status, target};
+}
+
+/// The redirect in place of the answer, when the request would carry credentials in the clear to a server that wants
+/// https.
+std::optional<HttpAnswer> unsentForUpgrade(const HttpRequest& request)
+{
+    const auto upgrade = upgrades().constFind(plainOrigin(request.url));
+    if (!carriesCredentials(request) || upgrade == upgrades().cend())
+        return std::nullopt;
+    QUrl secure = request.url;
+    secure.setScheme(u"https"_s);
+    secure.setHost(upgrade->target.host());
+    secure.setPort(upgrade->target.port());
+    return HttpAnswer{.status = upgrade->status, .location = secure.toEncoded()};
+}
+
 /// The request that the answer points to, if it is a redirect that may be followed.
 std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& answer)
 {
@@ -263,6 +343,9 @@ std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& ans
         return std::nullopt;
     const QUrl target = QUrl::fromEncoded(answer.location);
     if (target.scheme() != u"https" && target.scheme() != request.url.scheme())
+        return std::nullopt;
+    // Followed without its token, it would only be refused there; the redirect itself tells the user what to change.
+    if (carriesCredentials(request) && target.scheme() != request.url.scheme())
         return std::nullopt;
     if (!isSameOrigin(request.url, target))
         request.headers.remove("Authorization");
@@ -296,8 +379,11 @@ Json HttpAnswer::json() const
 Task<HttpAnswer> HttpClient::send(HttpRequest request)
 {
     for (int redirects = 0;; ++redirects) {
+        if (std::optional<HttpAnswer> unsent = unsentForUpgrade(request))
+            co_return std::move(*unsent);
         Exchange exchange(request);
         HttpAnswer answer = co_await exchange.answer();
+        noteUpgrade(request, answer);
         std::optional<HttpRequest> next = redirected(request, answer);
         if (!next)
             co_return answer;
@@ -305,6 +391,11 @@ Task<HttpAnswer> HttpClient::send(HttpRequest request)
             throw Error(u"För många omdirigeringar."_s, Error::Kind::Transport);
         request = std::move(*next);
     }
+}
+
+void HttpClient::forgetServers()
+{
+    upgrades().clear();
 }
 
 QUrl HttpClient::parseAddress(const QString& text)

@@ -24,6 +24,9 @@ struct HttpRequest {
 
     /// Only a GET is ever repeated elsewhere, and the Authorization header never leaves the first origin.
     bool followRedirects = true;
+    /// The body holds a password or a token. Like a request with an Authorization header, it is never sent over plain
+    /// http to a server that has asked for https.
+    bool carriesSecret = false;
     /// Waits for no other request, and closes its connection afterwards.
     bool ownConnection = false;
 
@@ -32,6 +35,11 @@ struct HttpRequest {
     std::optional<std::chrono::milliseconds> firstByteLimit;
     /// The same, counted anew from the headers and from every piece of the body.
     std::optional<std::chrono::milliseconds> idleLimit;
+
+    /// What a list said of the body before it was asked for. A 200 answer of another length, or whose SHA-256
+    /// (lower-case hex) differs, fails, and nothing of it is kept or saved.
+    std::optional<qint64> expectedSize;
+    std::optional<QString> expectedSha256;
 
     /// Reading stops once the body of a 200 answer, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
@@ -64,7 +72,14 @@ class HttpClient {
 public:
     /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error. A failure after
     /// which the server may have received the request has an unknown outcome.
+    ///
+    /// Once any answer from a plain http origin has sent Dizur to https, a request with credentials for that origin is
+    /// not sent: its answer is that redirect, pointing to the same path over https. Nor is such a request ever led from
+    /// http to https by a redirect; it gets the redirect instead.
     static Task<HttpAnswer> send(HttpRequest request);
+
+    /// Forgets which plain addresses have asked for https, as the end of the program does.
+    static void forgetServers();
 
     /// A format error unless the text is an absolute http or https address.
     static QUrl parseAddress(const QString& text);

@@ -185,9 +185,11 @@ Task<> ProjectsApi::deleteProjectVideo(Id project, Id video) const
     return remove("/api/projects/{}/videos/{}", {project, video}).fallback(u"Kunde inte ta bort videon"_s).done();
 }
 
-Task<> ProjectsApi::downloadProjectVideoToFile(Id project, Id video, const QString& path) const
+Task<> ProjectsApi::downloadProjectVideoToFile(
+    Id project, Id video, const QString& path, std::optional<qint64> expectedSize) const
 {
     return get("/api/projects/{}/videos/{}/file", {project, video})
+        .expectBody(expectedSize)
         .fixedFailure(u"Kunde inte hämta videon"_s)
         .saveTo(path);
 }

@@ -59,8 +59,10 @@ public:
     Task<Json> updateProjectVideo(
         Id project, Id video, const QString& markersJson, std::optional<qint64> durationMs = {}) const;
     Task<> deleteProjectVideo(Id project, Id video) const;
-    /// Streams straight into `path`. A refusal writes nothing; a broken transfer leaves a partial file to the caller.
-    Task<> downloadProjectVideoToFile(Id project, Id video, const QString& path) const;
+    /// Streams into `path`, which holds the video only once all of it has arrived: a refusal, a broken transfer or a
+    /// body of another size than `expectedSize` leaves nothing there.
+    Task<> downloadProjectVideoToFile(
+        Id project, Id video, const QString& path, std::optional<qint64> expectedSize = std::nullopt) const;
 
     Task<JsonList> listProjectAiMessages(Id project) const;
     Task<Json> projectChat(Id project, const ProjectChatRequest& chat) const;

@@ -21,8 +21,9 @@ Task<bool> performRefresh(QString baseUrl, QString refusedToken)
         ++endings;
         co_return false;
     }
-    const std::optional<HttpAnswer> answer = co_await orNothing(
-        ApiRequest(baseUrl, "POST", "/api/auth/refresh").anonymous().body({{"refresh_token", token}}).answer());
+    const ApiRequest refresh =
+        ApiRequest(baseUrl, "POST", "/api/auth/refresh").anonymous().secretBody().body({{"refresh_token", token}});
+    const std::optional<HttpAnswer> answer = co_await orNothing(refresh.answer());
 
     // After a profile switch or a new login, the stored session is no longer this one's to replace or to end.
     if (!answer || co_await SessionService::refreshToken() != token)

@@ -168,7 +168,11 @@ Task<LocalWorkshopVideo> VideoLibraryService::ensureServerVideoLocal(ApiService 
 
     const QString name = u"server_"_s + intText(*serverId) + videoExtensionOf(serverVideo["original_filename"].text());
     const QString target = downloadTarget(projectFolder(projectId), name);
-    co_await api.projects().downloadProjectVideoToFile(projectId, *serverId, target);
+    // The list's size tells a whole video from one whose server closed half-way without naming a length.
+    std::optional<qint64> listedSize = serverVideo["file_size_bytes"].optTruncated();
+    if (listedSize <= 0)
+        listedSize.reset();
+    co_await api.projects().downloadProjectVideoToFile(projectId, *serverId, target, listedSize);
     co_return stored({
         .projectId = projectId,
         .localPath = target,
