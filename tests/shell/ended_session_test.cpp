@@ -1,6 +1,8 @@
 #include "app_test.h"
 
+#include "services/account/session_service.h"
 #include "services/api/api_service.h"
+#include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -94,6 +96,29 @@ TEST_F(EndedSession, TheNextStartAsksForThePasswordEvenWhenTheProgramEndsWhileTh
     errorOf(ApiService(settings).stock().listInventory(settings.workshopId()));
     launch();
     see("Din Dizur-session behöver förnyas. Server, lager och projekt påverkas inte.");
+}
+
+TEST_F(EndedSession, AStartWithoutTheServerGoesOnLoggedOutAndOffersTheLoginWhereTheServerIsNeeded)
+{
+    const AppSettings settings = workshop.signIn();
+    const OfflineInventoryCache cache(settings);
+    cache.setEnabled(true);
+    await(cache.prepare(ApiService(settings), allStockSections()));
+    await(SessionService::clear());
+    workshop.stop();
+    launch();
+    see("Logga in igen");
+    click("Avbryt");
+    see("OFFLINE – lagerkopia, uttag och påfyllning");
+    EXPECT_FALSE(shows(offer));
+
+    workshop.start();
+    click("Kontrollera serveranslutningen");
+    see(offer);
+    logInAgain();
+    see("Online");
+    seeGone(offer);
+    EXPECT_TRUE(await(SessionService::hasSession()));
 }
 
 TEST_F(EndedSession, Tour)
