@@ -98,6 +98,28 @@ TEST_F(Shell, ASilentServerCountsAsOfflineUntilItAnswers)
     see(containing("Senast kontrollerad: 13:00:10."));
 }
 
+TEST_F(Shell, TheProjectsLeaveTheirOfflineStateWhenTheServerIsBackAndNameARefusedCertificate)
+{
+    workshop.serveTls(TestCertificate::Trusted);
+    launchOnline();
+    workshop.stop();
+    click("Projekt");
+    click("Aktiva projekt");
+    see(containing("Servern är offline och ingen projektlista finns lokalt."));
+    workshop.start();
+    sandbox.clock.advance(10s);
+    see("Förstärkare med brum");
+    see("Online");
+
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    click("Arkiverade");
+    see(containing("OFFLINE – sparad projektlista från "));
+    see(containing("Den här datorn litar inte på certifikatet från servern 127.0.0.1."));
+    see("Offline");
+}
+
 TEST_F(Shell, Tour)
 {
     launchOnline();
