@@ -115,9 +115,9 @@ TEST_F(Shell, TheProjectsLeaveTheirOfflineStateWhenTheServerIsBackAndNameARefuse
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
     click("Arkiverade");
-    see(containing("OFFLINE – sparad projektlista från "));
-    see(containing("Den här datorn litar inte på certifikatet från servern 127.0.0.1."));
+    see(containing("Endast projekt som förberetts för offline kan öppnas.\nDen här datorn litar inte på certifikatet"));
     see("Offline");
+    see(containing("Kontrolleras automatiskt var 10:e sekund. Den här datorn litar inte på certifikatet"));
 }
 
 TEST_F(Shell, Tour)

@@ -87,7 +87,8 @@ TEST_F(OfflineStockRoutes, ACopyShownForARefusedCertificateSaysSoAndTheHeaderFol
     for (const char* section : {"Verktyg", "Översikt"}) {
         click(section);
         see("Osäker anslutning stoppad");
-        see(containing("Den här datorn litar inte på certifikatet från servern 127.0.0.1."));
+        // On the page, and in the sidebar's status.
+        EXPECT_EQ(count(containing("Den här datorn litar inte på certifikatet från servern 127.0.0.1.")), 2);
         EXPECT_FALSE(shows("Servern är offline"));
         see("Offline");
     }
@@ -142,8 +143,24 @@ TEST_F(OfflineStockRoutes, CertificateTour)
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
     launch();
-    see(containing("Den här datorn litar inte på certifikatet"));
+    click("Fäll in menyn");
+    see("OFFLINE – lagerkopia, uttag och påfyllning");
+    see("Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera verkstadens eget certifikat på datorn.");
     snap("offline-certificate-refused");
+
+    cache.setEnabled(false);
+    click("Fäll ut menyn");
+    click("Lagerhantering");
+    click("Fäll in menyn");
+    see("Osäker anslutning stoppad");
+    snap("offline-certificate-refused-notice");
+
+    click("Fäll ut menyn");
+    click("Projekt");
+    click("Aktiva projekt");
+    click("Fäll in menyn");
+    see(containing("Ingen projektlista finns lokalt."));
+    snap("projects-certificate-refused");
 }
 
 } // namespace dizur

@@ -159,7 +159,7 @@ View OfflineInventoryBrowser::status()
                 text(u"OFFLINE – lagerkopia, uttag och påfyllning"_s).bold(),
                 text([this] { return syncedLine(m_model.stock()->snapshot()); }).size(13),
                 // Not the server's absence but this computer's refusal, which the user can mend.
-                text([this] { return refusal(); }).size(13).color(Tone::Error).selectable().visibleWhen([this] {
+                text([this] { return refusal(); }).size(13).bold().selectable().visibleWhen([this] {
                     return !refusal().isEmpty();
                 }),
             }),
