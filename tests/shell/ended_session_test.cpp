@@ -2,7 +2,6 @@
 
 #include "services/account/session_service.h"
 #include "services/api/api_service.h"
-#include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -100,10 +99,7 @@ TEST_F(EndedSession, TheNextStartAsksForThePasswordEvenWhenTheProgramEndsWhileTh
 
 TEST_F(EndedSession, AStartWithoutTheServerGoesOnLoggedOutAndOffersTheLoginWhereTheServerIsNeeded)
 {
-    const AppSettings settings = workshop.signIn();
-    const OfflineInventoryCache cache(settings);
-    cache.setEnabled(true);
-    await(cache.prepare(ApiService(settings), allStockSections()));
+    downloadStockCopy();
     await(SessionService::clear());
     workshop.stop();
     launch();

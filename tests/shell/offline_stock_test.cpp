@@ -40,10 +40,7 @@ TEST_F(OfflineStockRoutes, AWithdrawalMadeWithoutTheServerIsForecastAndThenBooke
 
 TEST_F(OfflineStockRoutes, TheStockLeavesItsCopyOnceTheShellFindsTheServerBackAndHasBookedTheQueue)
 {
-    const AppSettings settings = workshop.signIn();
-    const OfflineInventoryCache cache(settings);
-    cache.setEnabled(true);
-    await(cache.prepare(ApiService(settings), allStockSections()));
+    downloadStockCopy();
     workshop.stop();
     launch();
     see("Offline");
@@ -135,10 +132,7 @@ TEST_F(OfflineStockRoutes, Tour)
 TEST_F(OfflineStockRoutes, CertificateTour)
 {
     workshop.serveTls(TestCertificate::Trusted);
-    const AppSettings settings = workshop.signIn();
-    const OfflineInventoryCache cache(settings);
-    cache.setEnabled(true);
-    await(cache.prepare(ApiService(settings), allStockSections()));
+    const OfflineInventoryCache cache = downloadStockCopy();
     workshop.stop();
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
