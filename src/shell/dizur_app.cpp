@@ -39,14 +39,22 @@ Task<> DizurApp::bootstrap()
         applyTheme();
         const AppSettings settings = SettingsService::load();
         ProjectConsumptionContext::enterAccount(settings);
-        const bool needsLogin = settings.isServer() && !co_await SessionService::hasSession();
+        const bool hasSession = !settings.isServer() || co_await SessionService::hasSession();
         if (!m_bootstraps.isCurrent(ticket))
             co_return;
+        const QString account = settings.serverUrl + u'\n' + settings.username.value_or(QString());
+        if (hasSession || m_loggedOutAccount != account)
+            m_loggedOutAccount.reset();
+        // Logged out, the shell shows the offline copies, and offers the login where a screen needs the server.
+        const Callback<void()> withoutLogin = [this, account, reloadLater] {
+            m_loggedOutAccount = account;
+            reloadLater();
+        };
         setContent([&]() -> View {
             if (settings.mode == StorageMode::Unconfigured)
                 return new SetupScreen(reloadLater);
-            if (needsLogin)
-                return new SessionExpiredScreen(settings, reloadLater);
+            if (!hasSession && !m_loggedOutAccount)
+                return new SessionExpiredScreen(settings, reloadLater, withoutLogin);
             return new DesktopShell(settings, reloadLater);
         });
     } catch (const Error& error) {

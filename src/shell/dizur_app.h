@@ -21,6 +21,8 @@ private:
 
     ShellDestinations m_destinations;
     Generation m_bootstraps;
+    /// The account that the user chose to use logged out, rather than log in again; until the next login.
+    std::optional<QString> m_loggedOutAccount;
 };
 
 } // namespace dizur

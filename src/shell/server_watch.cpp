@@ -8,7 +8,7 @@ namespace dizur {
 
 void ServerWatch::start()
 {
-    setServerReachable(std::nullopt);
+    watchServer(m_settings.isServer() ? m_settings.serverUrl : QString());
     if (!m_settings.isServer())
         return;
     const auto check = [this] { m_owner.run(checkServerConnection()); };
@@ -19,7 +19,12 @@ void ServerWatch::start()
 void ServerWatch::stop()
 {
     m_timer.stop();
-    setServerReachable(std::nullopt);
+    watchServer({});
+}
+
+std::optional<bool> ServerWatch::online() const
+{
+    return m_settings.isServer() ? serverReachable() : std::nullopt;
 }
 
 Task<bool> ServerWatch::isHealthy()
@@ -35,14 +40,16 @@ Task<> ServerWatch::checkServerConnection()
     const bool healthy = co_await isHealthy();
     if (!m_owner.isShown())
         co_return;
-    m_online = healthy;
     m_lastCheck = nowLocal();
     setServerReachable(healthy);
     m_owner.run(m_documents.maybeSyncDocuments());
+    if (!healthy)
+        co_return;
     // A failure needs no report: the changes stay queued, and the next check tries again.
-    if (healthy)
-        co_await failureOf(
-            OfflineInventorySync::sync(m_settings, ApiService(m_settings), {.onlyWhenAcknowledged = true}));
+    co_await failureOf(OfflineInventorySync::sync(m_settings, ApiService(m_settings), {.onlyWhenAcknowledged = true}));
+    // Once the queues are booked, what a page shows of the server is no longer out of date.
+    if (m_owner.isShown())
+        announceServerReturn();
 }
 
 } // namespace dizur

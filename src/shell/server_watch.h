@@ -16,8 +16,8 @@ public:
     void start();
     void stop();
 
-    /// Nothing until the first check has ended.
-    std::optional<bool> online() const { return m_online; }
+    /// Nothing until the first check has ended. Between checks a request to the server may have told otherwise.
+    std::optional<bool> online() const;
     std::optional<Timestamp> lastCheck() const { return m_lastCheck; }
 
 private:
@@ -28,10 +28,9 @@ private:
     AppSettings m_settings;
     Timer m_timer;
     BusyFlag m_checking;
-    std::optional<bool> m_online;
     std::optional<Timestamp> m_lastCheck;
     AutomaticDocumentSync m_documents{
-        m_settings, [this] { return m_owner.isShown(); }, [this] { return m_online == true; }};
+        m_settings, [this] { return m_owner.isShown(); }, [this] { return online() == true; }};
 };
 
 } // namespace dizur

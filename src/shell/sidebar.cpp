@@ -1,5 +1,6 @@
 #include "shell/sidebar.h"
 
+#include "services/api/server_reachability.h"
 #include "shell/server_watch.h"
 #include "widgets/kit/kit.h"
 
@@ -183,8 +184,9 @@ private:
         if (!m_server.online())
             return u"Kontrollerar anslutningen till Kvarnlo-servern..."_s;
         const QString time = m_server.lastCheck() ? m_server.lastCheck()->format(u"HH:mm:ss") : u"okänt"_s;
+        const QString refusal = *m_server.online() ? QString() : offlineReason(m_settings.serverUrl, {});
         return u"Kvarnlo API: "_s + statusWord() + u". Senast kontrollerad: "_s + time
-            + u". Kontrolleras automatiskt var 10:e sekund."_s;
+            + u". Kontrolleras automatiskt var 10:e sekund."_s + (refusal.isEmpty() ? QString() : u' ' + refusal);
     }
 
     const Entry m_inbox = {u"Mottagna fynd"_s, Icon::MoveToInbox, u"/inbox"_s};

@@ -237,8 +237,16 @@ TEST_F(Diagnostics, SyncsReportConflictsAndShowWhatAFailedOneFetched)
     workshop.waitFor(status, 2);
     EXPECT_FALSE(isEnabled("Ny session") || isEnabled("Mätplan"));
     workshop.release();
-    see(containing("Servern kunde inte nås. Dina mätplaner är sparade lokalt. "));
+    see(containing("Synken misslyckades. Dina mätplaner är sparade lokalt. "));
     select("Felsökningssession", "Hämtad");
+
+    // A server that ends the session has answered; only one that does not answer was not reached.
+    workshop.endSessions();
+    sandbox.clock.advance(120s);
+    see(containing("Synken misslyckades. Dina mätplaner är sparade lokalt. Inte inloggad"));
+    workshop.stop();
+    sandbox.clock.advance(120s);
+    see(containing("Servern kunde inte nås. Dina mätplaner är sparade lokalt. "));
 }
 
 TEST_F(Diagnostics, TheBoardKeepsItsStateWhateverRoomItGets)

@@ -3,6 +3,8 @@
 #include "driver/ui_test.h"
 #include "sample/sample_workshop.h"
 #include "services/account/settings_service.h"
+#include "services/api/api_service.h"
+#include "services/offline/offline_inventory_cache.h"
 #include "shell/dizur_app.h"
 
 namespace dizur {
@@ -29,6 +31,16 @@ protected:
         workshop.signIn();
         launch();
         see("Online");
+    }
+
+    /// Signs in, and downloads the whole stock for use without the server.
+    OfflineInventoryCache downloadStockCopy()
+    {
+        const AppSettings settings = workshop.signIn();
+        const OfflineInventoryCache cache(settings);
+        cache.setEnabled(true);
+        await(cache.prepare(ApiService(settings), allStockSections()));
+        return cache;
     }
 
     SampleWorkshop workshop;

@@ -98,6 +98,28 @@ TEST_F(Shell, ASilentServerCountsAsOfflineUntilItAnswers)
     see(containing("Senast kontrollerad: 13:00:10."));
 }
 
+TEST_F(Shell, TheProjectsLeaveTheirOfflineStateWhenTheServerIsBackAndNameARefusedCertificate)
+{
+    workshop.serveTls(TestCertificate::Trusted);
+    launchOnline();
+    workshop.stop();
+    click("Projekt");
+    click("Aktiva projekt");
+    see(containing("Servern är offline och ingen projektlista finns lokalt."));
+    workshop.start();
+    sandbox.clock.advance(10s);
+    see("Förstärkare med brum");
+    see("Online");
+
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    click("Arkiverade");
+    see(containing("Endast projekt som förberetts för offline kan öppnas.\nDen här datorn litar inte på certifikatet"));
+    see("Offline");
+    see(containing("Kontrolleras automatiskt var 10:e sekund. Den här datorn litar inte på certifikatet"));
+}
+
 TEST_F(Shell, Tour)
 {
     launchOnline();

@@ -1,5 +1,6 @@
 #include "app_test.h"
 
+#include "services/account/session_service.h"
 #include "services/api/api_service.h"
 #include "widgets/kit/kit.h"
 
@@ -94,6 +95,26 @@ TEST_F(EndedSession, TheNextStartAsksForThePasswordEvenWhenTheProgramEndsWhileTh
     errorOf(ApiService(settings).stock().listInventory(settings.workshopId()));
     launch();
     see("Din Dizur-session behöver förnyas. Server, lager och projekt påverkas inte.");
+}
+
+TEST_F(EndedSession, AStartWithoutTheServerGoesOnLoggedOutAndOffersTheLoginWhereTheServerIsNeeded)
+{
+    downloadStockCopy();
+    await(SessionService::clear());
+    workshop.stop();
+    launch();
+    see("Logga in igen");
+    click("Avbryt");
+    see("OFFLINE – lagerkopia, uttag och påfyllning");
+    EXPECT_FALSE(shows(offer));
+
+    workshop.start();
+    click("Kontrollera serveranslutningen");
+    see(offer);
+    logInAgain();
+    see("Online");
+    seeGone(offer);
+    EXPECT_TRUE(await(SessionService::hasSession()));
 }
 
 TEST_F(EndedSession, Tour)

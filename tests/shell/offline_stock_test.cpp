@@ -38,6 +38,59 @@ TEST_F(OfflineStockRoutes, AWithdrawalMadeWithoutTheServerIsForecastAndThenBooke
     EXPECT_EQ(await(cache.read())->rows(StockSection::Components).at(4)["quantity"], 17);
 }
 
+TEST_F(OfflineStockRoutes, TheStockLeavesItsCopyOnceTheShellFindsTheServerBackAndHasBookedTheQueue)
+{
+    downloadStockCopy();
+    workshop.stop();
+    launch();
+    see("Offline");
+    type("Sök i lagret", "470 µF");
+    click("Registrera uttag offline");
+    click("Registrera i offlinekö");
+    see("17\n(preliminärt, −1 / +0)");
+
+    workshop.start();
+    sandbox.clock.advance(10s);
+    see("Lageröversikt");
+    seeGone("OFFLINE – lagerkopia, uttag och påfyllning");
+    seeGone(containing("preliminärt"));
+    EXPECT_EQ(workshop.count("POST /api/offline-inventory/withdrawal"), 1);
+    // The list that is shown was read after the booking.
+    QStringList order;
+    for (const ServerRequest& request : workshop.requests())
+        order.append(request.verb + u' ' + request.target.section(u'?', 0, 0));
+    EXPECT_LT(order.indexOf("POST /api/offline-inventory/withdrawal"),
+        order.lastIndexOf("GET /api/workshops/" + intText(SampleWorkshop::ownerId) + "/inventory"));
+}
+
+TEST_F(OfflineStockRoutes, ACopyShownForARefusedCertificateSaysSoAndTheHeaderFollowsWhatTheRequestsMet)
+{
+    workshop.serveTls(TestCertificate::Trusted);
+    launchOnline();
+    click("Komponenter");
+    see("ONLINE – aktuellt serverlager");
+
+    // A failed request says at once what the check would say only later.
+    workshop.stop();
+    click("Uppdatera");
+    see("Offline");
+    workshop.start();
+    click("Uppdatera");
+    see("Online");
+
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    for (const char* section : {"Verktyg", "Översikt"}) {
+        click(section);
+        see("Osäker anslutning stoppad");
+        // On the page, and in the sidebar's status.
+        EXPECT_EQ(count(containing("Den här datorn litar inte på certifikatet från servern 127.0.0.1.")), 2);
+        EXPECT_FALSE(shows("Servern är offline"));
+        see("Offline");
+    }
+}
+
 TEST_F(OfflineStockRoutes, Tour)
 {
     const AppSettings settings = workshop.signIn();
@@ -74,6 +127,34 @@ TEST_F(OfflineStockRoutes, Tour)
     click("Tekniskt referensbibliotek – offline");
     click(containing("471-25"));
     snap("offline-lot");
+}
+
+TEST_F(OfflineStockRoutes, CertificateTour)
+{
+    workshop.serveTls(TestCertificate::Trusted);
+    const OfflineInventoryCache cache = downloadStockCopy();
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    launch();
+    click("Fäll in menyn");
+    see("OFFLINE – lagerkopia, uttag och påfyllning");
+    see("Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera verkstadens eget certifikat på datorn.");
+    snap("offline-certificate-refused");
+
+    cache.setEnabled(false);
+    click("Fäll ut menyn");
+    click("Lagerhantering");
+    click("Fäll in menyn");
+    see("Osäker anslutning stoppad");
+    snap("offline-certificate-refused-notice");
+
+    click("Fäll ut menyn");
+    click("Projekt");
+    click("Aktiva projekt");
+    click("Fäll in menyn");
+    see(containing("Ingen projektlista finns lokalt."));
+    snap("projects-certificate-refused");
 }
 
 } // namespace dizur

@@ -5,10 +5,13 @@
 
 namespace dizur {
 
-SessionExpiredScreen::SessionExpiredScreen(AppSettings settings, Callback<void()> loggedIn)
-    : m_settings(std::move(settings)), m_loggedIn(std::move(loggedIn))
+SessionExpiredScreen::SessionExpiredScreen(
+    AppSettings settings, Callback<void()> loggedIn, Callback<void()> withoutLogin)
+    : m_settings(std::move(settings)), m_loggedIn(std::move(loggedIn)), m_withoutLogin(std::move(withoutLogin))
 {
     const Action login = [this] { return loginAgain(); };
+    // With the server down the login cannot succeed, so the start must not end here.
+    const Action cancel = [this] { m_withoutLogin ? m_withoutLogin() : close(); };
     setBody(centered(480,
         card().padding(24).of(column().gap(12).of({
             icon(Icon::LockClock).size(48).color(Tone::Primary).align(Qt::AlignHCenter),
@@ -18,7 +21,7 @@ SessionExpiredScreen::SessionExpiredScreen(AppSettings settings, Callback<void()
             textField(u"Lösenord"_s, m_password).prefixIcon(Icon::Password).obscured().onEnter(login).autofocus(),
             errorLine(&m_error),
             filledButton(u"Logga in igen"_s, Icon::Login, login).busyWhile(m_busy).fill(),
-            onlyIf(!m_loggedIn, textButton(u"Avbryt"_s, [this] { close(); }).disabledWhen(m_busy).fill()),
+            onlyIf(!m_loggedIn || m_withoutLogin, textButton(u"Avbryt"_s, cancel).disabledWhen(m_busy).fill()),
         }))));
 }
 

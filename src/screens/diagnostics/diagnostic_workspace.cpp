@@ -101,7 +101,10 @@ Task<> DiagnosticWorkspace::sync(bool silent)
     try {
         outcome = outcomeText(co_await DiagnosticSyncService(m_projectId, m_api).sync(), silent);
     } catch (const Error& error) {
-        outcome = u"Servern kunde inte nås. Dina mätplaner är sparade lokalt. "_s + error.message();
+        // A server that answered was reached, whatever it said.
+        const bool unreached = error.kind() == Error::Kind::Transport || error.kind() == Error::Kind::Timeout;
+        outcome = (unreached ? u"Servern kunde inte nås. "_s : u"Synken misslyckades. "_s)
+            + u"Dina mätplaner är sparade lokalt. "_s + error.message();
     }
     // After a failure too: it may have replaced a session first, and every edit of the old copy would be refused.
     if (m_owner.isShown() && co_await load())

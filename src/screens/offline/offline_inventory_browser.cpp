@@ -5,6 +5,7 @@
 #include "screens/offline/offline_change_dialogs.h"
 #include "screens/offline/offline_item_views.h"
 #include "screens/offline/offline_queue_panel.h"
+#include "services/api/server_reachability.h"
 #include "services/offline/inventory_datasheet_cache.h"
 #include "services/offline/offline_inventory_sync.h"
 #include "widgets/kit/kit.h"
@@ -98,15 +99,24 @@ OfflineInventoryBrowser::OfflineInventoryBrowser(
     }));
 }
 
+QString OfflineInventoryBrowser::refusal() const
+{
+    return offlineReason(m_model.settings().serverUrl, {});
+}
+
 View OfflineInventoryBrowser::noticeView()
 {
+    const Condition refused = [this] { return !refusal().isEmpty(); };
     return centered(520,
         column()
             .gap(12)
             .alignItems(Qt::AlignHCenter)
             .of({
                 icon(Icon::CloudOff).size(56).color(Tone::OnSurfaceVariant),
-                heading(u"Servern är offline"_s),
+                heading([this] {
+                    return refusal().isEmpty() ? u"Servern är offline"_s : u"Osäker anslutning stoppad"_s;
+                }).centered(),
+                text([this] { return refusal(); }).color(Tone::Error).centered().selectable().visibleWhen(refused),
                 text([this] { return m_model.notice(); }).muted().centered().selectable(),
                 outlinedButton(u"Försök online igen"_s, Icon::Refresh, m_onRetryOnline),
             }));
@@ -148,6 +158,10 @@ View OfflineInventoryBrowser::status()
             column().gap(0).padding({4, 0}).grow().of({
                 text(u"OFFLINE – lagerkopia, uttag och påfyllning"_s).bold(),
                 text([this] { return syncedLine(m_model.stock()->snapshot()); }).size(13),
+                // Not the server's absence but this computer's refusal, which the user can mend.
+                text([this] { return refusal(); }).size(13).bold().selectable().visibleWhen([this] {
+                    return !refusal().isEmpty();
+                }),
             }),
             iconButton(Icon::FileDownload, u"Exportera lagerkopia till ChatGPT"_s, [this] { return exportCached(); })
                 .busyWhile(m_exporting),

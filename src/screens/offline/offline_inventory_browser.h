@@ -20,6 +20,8 @@ protected:
 private:
     using Row = OfflineBrowserModel::Row;
 
+    /// Why the server's copy is not shown, when this computer refused its certificate; else empty.
+    QString refusal() const;
     View noticeView();
     View header();
     View status();

@@ -2,6 +2,7 @@
 
 #include "screens/offline/offline_inventory_browser.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -19,6 +20,11 @@ OfflineInventoryGate::OfflineInventoryGate(AppSettings settings, QString section
         return make<OfflineInventoryBrowser>(m_settings, section, [this] { return check(); });
     };
     setBody(rebuildOn([this] { return m_available; }, content));
+    // The shell has found the server again and handed it the queues: the offline copy is out of date.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (m_available == false)
+            run(check());
+    });
 }
 
 Task<> OfflineInventoryGate::check()

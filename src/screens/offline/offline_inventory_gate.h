@@ -6,7 +6,7 @@
 namespace dizur {
 
 /// Stands in front of a stock screen, and shows the offline browser in its place when the server does not answer.
-/// It asks when it opens and when the user retries, never by itself.
+/// It asks when it opens, when the user retries, and when the shell finds the server back.
 class OfflineInventoryGate : public Page {
 public:
     /// `section` is the browser's first tab. `online` is called only when the server answers, or in local mode.

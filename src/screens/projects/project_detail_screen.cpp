@@ -103,7 +103,9 @@ View ProjectDetailScreen::offlineBanner()
               "bildbilagor kan öppnas. Video och dokument ingår inte ännu."_s;
     };
     const auto isOffline = [this] { return m_workspace.isOffline(); };
-    return offlineNotice(message, [this] { return m_workspace.load(); }).visibleWhen(isOffline);
+    return offlineNotice(m_workspace.settings().serverUrl, message, [this] {
+        return m_workspace.load();
+    }).visibleWhen(isOffline);
 }
 
 View ProjectDetailScreen::sectionBody()

@@ -3,6 +3,7 @@
 #include "core/lists.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "services/api/server_reachability.h"
 #include "services/local/local_store.h"
 #include "services/offline/offline_project_cache.h"
 
@@ -116,8 +117,10 @@ void ProjectSession::useReadCopy()
     const std::optional<CachedProjectSnapshot> copy = OfflineProjectCache(m_settings).readSnapshot(m_projectId);
     m_offline = true;
     if (!copy) {
-        m_error = u"Servern är offline och projektet saknar lokal läskopia. Anslut till servern och välj Förbered "
-                  "offline i projektlistan, eller öppna projektet online en gång."_s;
+        const QString refusal = offlineReason(m_settings.serverUrl, {});
+        m_error = (refusal.isEmpty() ? u"Servern är offline och projektet saknar lokal läskopia."_s
+                                     : refusal + u" Projektet saknar lokal läskopia."_s)
+            + u" Anslut till servern och välj Förbered offline i projektlistan, eller öppna projektet online en gång."_s;
         return;
     }
     take(*copy);

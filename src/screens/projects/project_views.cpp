@@ -1,6 +1,7 @@
 #include "screens/projects/project_views.h"
 
 #include "screens/projects/project_session.h"
+#include "services/api/server_reachability.h"
 #include "services/offline/offline_project_media_cache.h"
 #include "widgets/kit/kit.h"
 
@@ -21,11 +22,14 @@ QString savedTimeText(std::optional<Timestamp> time)
     return time ? time->localMinuteText() : u"okänd tid"_s;
 }
 
-AnyView offlineNotice(Text message, Action retry)
+AnyView offlineNotice(const QString& serverUrl, Text message, Action retry)
 {
+    const auto withReason = [serverUrl, message] {
+        const QString refusal = offlineReason(serverUrl, {});
+        return refusal.isEmpty() ? message() : message() + u'\n' + refusal;
+    };
     return padded({16, 8},
-        banner(
-            Tone::WarningContainer, Icon::WifiOff, std::move(message), textButton(u"Försök igen"_s, std::move(retry))));
+        banner(Tone::WarningContainer, Icon::WifiOff, withReason, textButton(u"Försök igen"_s, std::move(retry))));
 }
 
 View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows,

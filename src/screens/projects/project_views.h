@@ -20,8 +20,9 @@ View band(Insets insets, const View& content);
 FieldView journalTypeChoice(QString& type);
 
 QString savedTimeText(std::optional<Timestamp> time);
-/// The banner of a saved copy, with "Försök igen".
-AnyView offlineNotice(Text message, Action retry);
+/// The banner of a saved copy of what `serverUrl` holds, with "Försök igen". It names this computer's refusal of the
+/// server's certificate when that is why the copy is shown.
+AnyView offlineNotice(const QString& serverUrl, Text message, Action retry);
 
 /// A record of the read copy, as it is listed where it cannot be opened.
 struct MetadataRow {

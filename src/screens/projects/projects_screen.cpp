@@ -5,6 +5,7 @@
 #include "screens/projects/project_batches.h"
 #include "screens/projects/project_detail_screen.h"
 #include "screens/projects/project_views.h"
+#include "services/api/server_reachability.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_project_cache.h"
 #include "widgets/kit/kit.h"
@@ -46,8 +47,10 @@ Task<ProjectListing> readListing(AppSettings settings)
         std::rethrow_exception(failure);
     if (const std::optional<CachedProjectIndex> saved = OfflineProjectCache(settings).readIndex())
         co_return {saved->projects, saved->fetchedAt};
-    throw Error(u"Servern är offline och ingen projektlista finns lokalt. Anslut igen och öppna projektlistan för att "
-                "förbereda offline."_s);
+    const QString refusal = offlineReason(settings.serverUrl, {});
+    throw Error((refusal.isEmpty() ? u"Servern är offline och ingen projektlista finns lokalt."_s
+                                   : refusal + u" Ingen projektlista finns lokalt."_s)
+        + u" Anslut igen och öppna projektlistan för att förbereda offline."_s);
 }
 
 Task<QByteArray> readCover(AppSettings settings, Id projectId)
@@ -86,6 +89,11 @@ ProjectsScreen::ProjectsScreen(AppSettings settings, bool archived)
     setActions(actions());
     setBody(column({offlineBanner(), view(content).grow()}).gap(0));
     setFloating(floatingButton(u"Nytt projekt"_s, Icon::Add, [this] { return create(); }).hiddenWhen(readOnly));
+    // The shell has found the server again: the saved list gives way to the server's.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (isOffline() || !m_error.isEmpty())
+            run(load());
+    });
 }
 
 Views ProjectsScreen::actions()
@@ -113,7 +121,9 @@ View ProjectsScreen::offlineBanner()
         return u"OFFLINE – sparad projektlista från "_s + savedTimeText(m_savedAt)
             + u". Endast projekt som förberetts för offline kan öppnas."_s;
     };
-    return offlineNotice(message, [this] { return load(); }).visibleWhen([this] { return isOffline(); });
+    return offlineNotice(m_settings.serverUrl, message, [this] { return load(); }).visibleWhen([this] {
+        return isOffline();
+    });
 }
 
 View ProjectsScreen::projectList()

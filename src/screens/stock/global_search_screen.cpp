@@ -1,6 +1,7 @@
 #include "screens/stock/global_search_screen.h"
 
 #include "screens/stock/lot_list.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/stock_filters.h"
 #include "widgets/stock/stock_pictures.h"
@@ -74,6 +75,11 @@ GlobalSearchScreen::GlobalSearchScreen(AppSettings settings, const QString& init
         errorState([this] { return m_model.error(); }, reload).visibleWhen(is(State::Failed)),
         view(results()).visibleWhen(is(State::Ready)),
     }));
+    // The shell has found the server again: the offline copy gives way to what the server holds.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (m_model.state() == State::Offline)
+            run(m_model.load());
+    });
 }
 
 View GlobalSearchScreen::results()
@@ -151,7 +157,8 @@ View InlineGlobalSearch::content()
     case State::Loading: return row({spinner(18), text(u"Hämtar sökunderlag…"_s).muted()}).gap(12).padding(8);
     case State::Offline:
         return banner(Tone::WarningContainer, Icon::CloudOff,
-            u"Servern är offline. Öppna lagret i sidomenyn för att söka i den senast synkroniserade lagerkopian."_s);
+            offlineReason(m_model.settings().serverUrl, u"Servern är offline."_s)
+                + u" Öppna lagret i sidomenyn för att söka i den senast synkroniserade lagerkopian."_s);
     case State::Failed: return errorLine([this] { return u"Sökning kunde inte laddas: "_s + m_model.error(); });
     case State::Ready: break;
     }

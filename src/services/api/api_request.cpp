@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "services/account/session_service.h"
+#include "services/api/server_reachability.h"
 #include "services/api/token_refresh.h"
 
 namespace dizur {
@@ -38,6 +39,19 @@ Task<Json> parsed(HttpAnswer answer)
     if (answer.body.size() < largeAnswerSize)
         co_return answer.json();
     co_return co_await inBackground([&answer] { return answer.json(); });
+}
+
+/// Tells the server's state what the request met, so that no screen says "Online" beside a failure for want of it.
+Task<HttpAnswer> reported(Task<HttpAnswer> sending, QString baseUrl)
+{
+    try {
+        HttpAnswer answer = co_await sending;
+        noteServerAnswer(baseUrl, answer.status);
+        co_return answer;
+    } catch (const Error& failure) {
+        noteServerFailure(baseUrl, failure);
+        throw;
+    }
 }
 
 } // namespace
@@ -280,7 +294,7 @@ Task<HttpAnswer> ApiRequest::exchange(ApiRequest request)
 
 Task<HttpAnswer> ApiRequest::answer() const
 {
-    return m_timeout ? withTimeout(exchange(*this), *m_timeout) : exchange(*this);
+    return reported(m_timeout ? withTimeout(exchange(*this), *m_timeout) : exchange(*this), m_baseUrl);
 }
 
 Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)

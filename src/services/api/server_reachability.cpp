@@ -1,9 +1,33 @@
 #include "services/api/server_reachability.h"
 
+#include "services/api/certificate_refusal.h"
+
+#include <QHash>
+#include <QUrl>
+
 namespace dizur {
 namespace {
 
 std::optional<bool> reachable;
+QString watched;
+int returns = 0;
+bool missed = false; ///< since the last return
+
+/// By origin, since one refusal holds for every path of the server.
+QHash<QString, QString> refusals;
+
+QString originOf(const QString& baseUrl)
+{
+    return QUrl(baseUrl).adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+void noteReached(const QString& baseUrl, bool reached)
+{
+    if (watched.isEmpty() || originOf(baseUrl) != originOf(watched))
+        return;
+    reachable = reached;
+    missed |= !reached;
+}
 
 } // namespace
 
@@ -14,7 +38,49 @@ std::optional<bool> serverReachable()
 
 void setServerReachable(std::optional<bool> value)
 {
+    missed |= value == false;
     reachable = value;
+}
+
+void announceServerReturn()
+{
+    if (reachable == true && std::exchange(missed, false))
+        ++returns;
+}
+
+void watchServer(const QString& baseUrl)
+{
+    watched = baseUrl;
+    reachable.reset();
+    missed = false;
+}
+
+int serverReturns()
+{
+    return returns;
+}
+
+void noteServerAnswer(const QString& baseUrl, int status)
+{
+    refusals.remove(originOf(baseUrl));
+    // Said by a proxy in front of a server that is down or starting.
+    noteReached(baseUrl, !QList{502, 503, 504}.contains(status));
+}
+
+void noteServerFailure(const QString& baseUrl, const Error& failure)
+{
+    if (failure.kind() != Error::Kind::Transport && failure.kind() != Error::Kind::Timeout)
+        return;
+    if (dynamic_cast<const CertificateRefused*>(&failure))
+        refusals.insert(originOf(baseUrl), failure.message());
+    else
+        refusals.remove(originOf(baseUrl));
+    noteReached(baseUrl, false);
+}
+
+QString offlineReason(const QString& baseUrl, const QString& usual)
+{
+    return refusals.value(originOf(baseUrl), usual);
 }
 
 } // namespace dizur

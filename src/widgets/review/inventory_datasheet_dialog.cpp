@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/opener.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "services/offline/inventory_datasheet_cache.h"
 #include "widgets/kit/kit.h"
 
@@ -29,7 +30,7 @@ View fileRow(const QString& path)
 
 InventoryDatasheetDialog::InventoryDatasheetDialog(
     const ApiService& api, Id ownerId, Id lotId, const QString& name, QString link)
-    : m_api(api.stock()), m_ownerId(ownerId), m_lotId(lotId), m_link(std::move(link))
+    : m_api(api.stock()), m_serverUrl(api.baseUrl()), m_ownerId(ownerId), m_lotId(lotId), m_link(std::move(link))
 {
     setTitle(u"Datablad – "_s + name);
     setSize(700);
@@ -39,7 +40,10 @@ InventoryDatasheetDialog::InventoryDatasheetDialog(
         progressBar().visibleWhen(m_busy),
         errorLine(&m_message),
         banner(Tone::WarningContainer, Icon::CloudOff,
-            u"Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas."_s)
+            [this] {
+                return offlineReason(m_serverUrl, u"Servern är offline."_s)
+                    + u" Verifierade lokala PDF:er kan fortfarande öppnas."_s;
+            })
             .hiddenWhen(&m_online),
         text(u"Inga PDF-filer är ännu sparade på servern för denna lagerpost."_s).visibleWhen([this] {
             return m_entries.isEmpty();

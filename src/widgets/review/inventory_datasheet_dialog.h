@@ -40,6 +40,7 @@ private:
     Task<QByteArray> download(Entry entry);
 
     StockApi m_api;
+    QString m_serverUrl;
     Id m_ownerId;
     Id m_lotId;
     QString m_link;
