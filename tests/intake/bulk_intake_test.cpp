@@ -90,6 +90,8 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     paste("20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
     see("3 rader tolkade lokalt. Kontrollera fälten före sparning.");
     EXPECT_FALSE(isEnabled("Tolka bilder med AI"));
+    EXPECT_EQ(see("Tolka bilder med AI")->accessibleDescription(), "Kräver serverläge");
+    EXPECT_TRUE(shows(beside("Tolka bilder med AI", "Kräver serverläge")));
     type(nth(0, "Antal"), "0");
     click("Spara markerade");
     see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");

@@ -77,9 +77,9 @@ View BulkInventoryScreen::sourceButtons()
         outlinedButton(countedLabel(u"Lägg till listbild"_s, images, IntakeDraft::maxSourceImages), Icon::PhotoCamera,
             [this] { return addSourceImage(); })
             .enabledWhen([&images] { return images.size() < IntakeDraft::maxSourceImages; }),
-        filledButton(u"Tolka bilder med AI"_s, Icon::AutoAwesome, [this] { return analyzeImages(); })
-            .enabledWhen(m_settings.isServer())
-            .enabledWhen(hasImages),
+        serverOnly(m_settings.isServer(),
+            filledButton(u"Tolka bilder med AI"_s, Icon::AutoAwesome, [this] { return analyzeImages(); })
+                .enabledWhen(hasImages)),
         outlinedButton(u"Klistra in lista"_s, Icon::ContentPaste, [this] { return pasteList(); }),
         textButton(u"Rensa bilder"_s, [&images] { images.clear(); }).visibleWhen(hasImages),
     });
@@ -138,7 +138,7 @@ View BulkInventoryScreen::duplicateActions()
                                      "där den är tillåten. En ändrad identitet eller placering nollställer valet."_s);
     const View actions = wrap({
         button(u"Lägg till saldo"_s, DuplicateAction::AddBalance),
-        button(u"Skapa ny lagerplats"_s, DuplicateAction::NewLocation).enabledWhen(m_settings.isServer()),
+        serverOnly(m_settings.isServer(), button(u"Skapa ny lagerplats"_s, DuplicateAction::NewLocation)),
         button(u"Skapa separat komponent"_s, DuplicateAction::SeparateComponent),
     });
     return titledCard(u"Masshantera dubbletter"_s, {explanation, actions}, marking);
