@@ -43,8 +43,19 @@ TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
     EXPECT_FALSE(isEnabled("Spara mätning"));
     snap("pcb-measurement");
     select("Mätmetod", "DC-spänning");
-    type("Uppmätt värde", "0,8 V");
-    click("Spara mätning");
+    const std::pair<QString, QString> refusals[] = {
+        {"0,8 V", "Uppmätt värde ska vara ett tal, t.ex. 0,80. Enheten väljs intill."},
+        {"abc", "Uppmätt värde ska vara ett tal, t.ex. 0,80. Enheten väljs intill."},
+        {"1e309", "Uppmätt värde är för stort för att sparas."},
+        {" ", "Skriv det uppmätta värdet, t.ex. 0,80."},
+    };
+    for (const auto& [typed, refusal] : refusals) {
+        type("Uppmätt värde", typed);
+        seeGone(containing("Uppmätt värde "));
+        click("Spara mätning");
+        see(refusal);
+    }
+    snap("pcb-measurement-refused");
     type("Uppmätt värde", "0,80");
     click("Spara mätning");
     see("Mäthistorik · 1 mätningar");

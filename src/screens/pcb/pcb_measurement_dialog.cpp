@@ -3,6 +3,19 @@
 #include "widgets/kit/kit.h"
 
 namespace dizur {
+namespace {
+
+QString refusalOf(NumberFault fault)
+{
+    switch (fault) {
+    case NumberFault::Blank: return u"Skriv det uppmätta värdet, t.ex. 0,80."_s;
+    case NumberFault::NotANumber: return u"Uppmätt värde ska vara ett tal, t.ex. 0,80. Enheten väljs intill."_s;
+    case NumberFault::OutOfRange: return u"Uppmätt värde är för stort för att sparas."_s;
+    }
+    return {};
+}
+
+} // namespace
 
 PcbMeasurementDialog::PcbMeasurementDialog(const QString& labelOfA, const QString& labelOfB)
 {
@@ -25,7 +38,11 @@ PcbMeasurementDialog::PcbMeasurementDialog(const QString& labelOfA, const QStrin
         }),
         dropdown(u"Mätmetod"_s, method, textOptions(PcbReadingInput::methods())),
         row({
-            textField(u"Uppmätt värde"_s, m_input.value).hint(u"t.ex. 0,80"_s).onEnter(save).autofocus(),
+            textField(u"Uppmätt värde"_s, m_input.value)
+                .hint(u"t.ex. 0,80"_s)
+                .onChange([this] { m_error.clear(); })
+                .onEnter(save)
+                .autofocus(),
             dropdown(u"Enhet"_s, m_input.unit, textOptions(PcbReadingInput::units())).width(110),
         }),
         dropdown(u"Driftförhållande"_s, m_input.power, textOptions(PcbReadingInput::powerStates())),
@@ -33,13 +50,18 @@ PcbMeasurementDialog::PcbMeasurementDialog(const QString& labelOfA, const QStrin
         text(u"Varning: Den valda mätmetoden ska normalt inte användas på spänningssatt krets."_s)
             .color(Tone::Warning)
             .visibleWhen(isUnsafe),
+        errorLine(&m_error).hiddenWhen([this] { return m_error.isEmpty(); }),
     }));
     setActions({cancelButton(), filledButton(u"Spara mätning"_s, save).disabledWhen(isUnsafe)});
 }
 
 void PcbMeasurementDialog::save()
 {
-    if (m_input.hasNumber() && !m_input.isUnsafe())
+    if (m_input.isUnsafe())
+        return;
+    if (const auto fault = decimalFault(m_input.value))
+        m_error = refusalOf(*fault);
+    else
         finish(m_input);
 }
 
