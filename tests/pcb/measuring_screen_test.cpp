@@ -30,6 +30,11 @@ TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
         {sandbox.makeFile("a.png", samplePicture(0)), sandbox.makeFile("b.png", samplePicture(1)), "tredje.png"});
     click("Importera bilder");
     snap("pcb-new-board");
+    const QString name = valueOf("Kretskortets namn");
+    type("Kretskortets namn", " ");
+    click("Spara kretskort");
+    see("Ge kretskortet ett namn.");
+    type("Kretskortets namn", name);
     click("Spara kretskort");
 
     click("Fler verktyg");
@@ -139,6 +144,9 @@ TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
     see("Kalibrerad");
     click(beside("Ny punkt på:", "Via/båda"));
     clickPhoto({0.6, 0.5});
+    type("Namn på punkt", " ");
+    click("Spara punkt");
+    see("Ge punkten ett namn.");
     type("Namn på punkt", "VIA");
     snap("pcb-new-point");
     click("Spara punkt");
