@@ -89,9 +89,11 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     auto result = host().open<BulkInventoryScreen>(settings);
     paste("20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
     see("3 rader tolkade lokalt. Kontrollera fälten före sparning.");
-    EXPECT_FALSE(isEnabled("Tolka bilder med AI"));
-    EXPECT_EQ(see("Tolka bilder med AI")->accessibleDescription(), "Kräver serverläge");
-    EXPECT_TRUE(shows(beside("Tolka bilder med AI", "Kräver serverläge")));
+    for (const QString& needsServer : {"Tolka bilder med AI", "Lägg till listbild (0/4)"}) {
+        EXPECT_FALSE(isEnabled(needsServer));
+        EXPECT_EQ(see(needsServer)->accessibleDescription(), "Kräver serverläge");
+        EXPECT_TRUE(shows(beside(needsServer, "Kräver serverläge")));
+    }
     type(nth(0, "Antal"), "0");
     click("Spara markerade");
     see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");
@@ -107,6 +109,14 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     EXPECT_TRUE(mapped(lots, &StockLot::valueLabel).contains("100 nF"));
     EXPECT_EQ(resistor.locationId(), drawer);
     EXPECT_EQ(SettingsService::loadLastInventoryLocation(), drawer);
+}
+
+TEST_F(LocalIntake, TourOfWhatNeedsTheServer)
+{
+    show<BulkInventoryScreen>(settings, true);
+    paste("20 x 10 Ω motstånd\n5 x BC547 TO-92");
+    see("2 rader tolkade lokalt. Kontrollera fälten före sparning.");
+    snap("intake-local");
 }
 
 TEST_F(LocalIntake, TheBackArrowAsksBeforeItDropsRowsThatWereNotSaved)
