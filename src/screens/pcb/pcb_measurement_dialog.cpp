@@ -37,20 +37,22 @@ PcbMeasurementDialog::PcbMeasurementDialog(const QString& labelOfA, const QStrin
                 .padding({0, 4}),
         }),
         dropdown(u"Mätmetod"_s, method, textOptions(PcbReadingInput::methods())),
-        row({
-            textField(u"Uppmätt värde"_s, m_input.value)
-                .hint(u"t.ex. 0,80"_s)
-                .onChange([this] { m_error.clear(); })
-                .onEnter(save)
-                .autofocus(),
-            dropdown(u"Enhet"_s, m_input.unit, textOptions(PcbReadingInput::units())).width(110),
-        }),
+        row()
+            .alignItems(Qt::AlignTop)
+            .of({
+                textField(u"Uppmätt värde"_s, m_input.value)
+                    .hint(u"t.ex. 0,80"_s)
+                    .error(&m_error)
+                    .onChange([this] { m_error.clear(); })
+                    .onEnter(save)
+                    .autofocus(),
+                dropdown(u"Enhet"_s, m_input.unit, textOptions(PcbReadingInput::units())).width(110),
+            }),
         dropdown(u"Driftförhållande"_s, m_input.power, textOptions(PcbReadingInput::powerStates())),
         textField(u"Kommentar (valfri)"_s, m_input.note).onEnter(save),
         text(u"Varning: Den valda mätmetoden ska normalt inte användas på spänningssatt krets."_s)
             .color(Tone::Warning)
             .visibleWhen(isUnsafe),
-        errorLine(&m_error).hiddenWhen([this] { return m_error.isEmpty(); }),
     }));
     setActions({cancelButton(), filledButton(u"Spara mätning"_s, save).disabledWhen(isUnsafe)});
 }
