@@ -274,8 +274,8 @@ TEST_F(LotPage, ALocalLotIsEditedAndDeletedWithItsPicture)
     see("Bild");
     for (const char* absent : {"Till projekt", "Fördjupa identifiering", "AI-värde", "Korrigeringshistorik"})
         EXPECT_FALSE(shows(absent)) << absent;
-    click("Lägg till bild");
-    see("Fler bilder per komponent stöds i serverläge i den här versionen.");
+    EXPECT_FALSE(isEnabled("Lägg till bild"));
+    EXPECT_TRUE(shows(beside("Lägg till bild", "Kräver serverläge")));
 
     click("Lägg till 1");
     see("2 st");
