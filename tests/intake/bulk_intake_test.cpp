@@ -117,6 +117,14 @@ TEST_F(LocalIntake, TourOfWhatNeedsTheServer)
     paste("20 x 10 Ω motstånd\n5 x BC547 TO-92");
     see("2 rader tolkade lokalt. Kontrollera fälten före sparning.");
     snap("intake-local");
+
+    // A local lot keeps one photo, so a row takes one.
+    addPhoto(nth(0, "Referensbild (0/1)"));
+    EXPECT_FALSE(isEnabled(nth(0, "Referensbild (1/1)")));
+    save();
+    const QList<StockLot> lots = stock();
+    const StockLot resistor = *std::ranges::find(lots, "Motstånd", &StockLot::category);
+    EXPECT_EQ(readFile(resistor.imagePath()), samplePng());
 }
 
 TEST_F(LocalIntake, TheBackArrowAsksBeforeItDropsRowsThatWereNotSaved)
