@@ -264,7 +264,7 @@ TEST_F(LotPage, ClosesOnceAnIdentityChangeWasSent)
     EXPECT_EQ(answer(), true);
 }
 
-TEST_F(LotPage, ALocalLotIsEditedAndDeletedWithItsPicture)
+TEST_F(LotPage, TourOfALocalLotThatIsEditedAndDeletedWithItsPicture)
 {
     settings = {.mode = StorageMode::Local};
     const auto store = WorkshopStore::of(settings);
@@ -276,6 +276,7 @@ TEST_F(LotPage, ALocalLotIsEditedAndDeletedWithItsPicture)
         EXPECT_FALSE(shows(absent)) << absent;
     EXPECT_FALSE(isEnabled("Lägg till bild"));
     EXPECT_TRUE(shows(beside("Lägg till bild", "Kräver serverläge")));
+    snap("lot-local");
 
     click("Lägg till 1");
     see("2 st");
