@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace dizur {
 
@@ -18,19 +19,44 @@ std::optional<qint64> parseInteger(QStringView text)
     return ok && digits.contains(shape) ? std::optional(value) : std::nullopt;
 }
 
-std::optional<double> parseNumber(QStringView text)
+namespace {
+
+/// The number, or why there is none.
+std::variant<double, NumberFault> readNumber(QStringView text)
 {
     static const auto shape = pattern(uR"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)");
     const QString digits = trim(text);
-    if (digits.isEmpty() || !digits.contains(shape))
-        return std::nullopt;
+    if (digits.isEmpty())
+        return NumberFault::Blank;
+    if (!digits.contains(shape))
+        return NumberFault::NotANumber;
     const double value = digits.toDouble();
-    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+    if (!std::isfinite(value))
+        return NumberFault::OutOfRange;
+    return value;
+}
+
+std::optional<double> numberOf(const std::variant<double, NumberFault>& read)
+{
+    return std::holds_alternative<double>(read) ? std::optional(std::get<double>(read)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> parseNumber(QStringView text)
+{
+    return numberOf(readNumber(text));
 }
 
 std::optional<double> parseDecimal(QStringView text)
 {
     return parseNumber(text.toString().replace(u',', u'.'));
+}
+
+std::optional<NumberFault> decimalFault(QStringView text)
+{
+    const auto read = readNumber(text.toString().replace(u',', u'.'));
+    return std::holds_alternative<NumberFault>(read) ? std::optional(std::get<NumberFault>(read)) : std::nullopt;
 }
 
 qint64 truncateToInteger(double value)

@@ -18,6 +18,11 @@ std::optional<double> parseNumber(QStringView text);
 /// As parseNumber(), for what a user types: a comma counts as the point.
 std::optional<double> parseDecimal(QStringView text);
 
+/// Why parseDecimal() refuses a text.
+enum class NumberFault { Blank, NotANumber, OutOfRange };
+/// Nothing when parseDecimal() reads the text.
+std::optional<NumberFault> decimalFault(QStringView text);
+
 /// The number rounded towards zero, held within the range of the type.
 qint64 truncateToInteger(double value);
 

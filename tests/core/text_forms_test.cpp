@@ -15,6 +15,16 @@ TEST(Numbers, ReadAndWriteWithoutLocaleOrSpecialValues)
     for (const QStringView bad : {u"", u"nan", u"inf", u"1e999", u"1 2"})
         EXPECT_FALSE(parseDecimal(bad));
     EXPECT_FALSE(parseInteger(u"5.0"));
+    const std::pair<QStringView, std::optional<NumberFault>> faults[] = {
+        {u" 0,80 ", std::nullopt},
+        {u" ", NumberFault::Blank},
+        {u"abc", NumberFault::NotANumber},
+        {u"0,8 V", NumberFault::NotANumber},
+        {u"1e309", NumberFault::OutOfRange},
+        {u"-1e309", NumberFault::OutOfRange},
+    };
+    for (const auto& [text, fault] : faults)
+        EXPECT_EQ(decimalFault(text), fault) << text.toString();
 }
 
 TEST(Text, KnowsAllBlanksAndTheRealEnd)

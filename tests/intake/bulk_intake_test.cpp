@@ -89,7 +89,11 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     auto result = host().open<BulkInventoryScreen>(settings);
     paste("20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
     see("3 rader tolkade lokalt. Kontrollera fälten före sparning.");
-    EXPECT_FALSE(isEnabled("Tolka bilder med AI"));
+    for (const QString& needsServer : {"Tolka bilder med AI", "Lägg till listbild (0/4)"}) {
+        EXPECT_FALSE(isEnabled(needsServer));
+        EXPECT_EQ(see(needsServer)->accessibleDescription(), "Kräver serverläge");
+        EXPECT_TRUE(shows(beside(needsServer, "Kräver serverläge")));
+    }
     type(nth(0, "Antal"), "0");
     click("Spara markerade");
     see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");
@@ -105,6 +109,22 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     EXPECT_TRUE(mapped(lots, &StockLot::valueLabel).contains("100 nF"));
     EXPECT_EQ(resistor.locationId(), drawer);
     EXPECT_EQ(SettingsService::loadLastInventoryLocation(), drawer);
+}
+
+TEST_F(LocalIntake, TourOfWhatNeedsTheServer)
+{
+    show<BulkInventoryScreen>(settings, true);
+    paste("20 x 10 Ω motstånd\n5 x BC547 TO-92");
+    see("2 rader tolkade lokalt. Kontrollera fälten före sparning.");
+    snap("intake-local");
+
+    // A local lot keeps one photo, so a row takes one.
+    addPhoto(nth(0, "Referensbild (0/1)"));
+    EXPECT_FALSE(isEnabled(nth(0, "Referensbild (1/1)")));
+    save();
+    const QList<StockLot> lots = stock();
+    const StockLot resistor = *std::ranges::find(lots, "Motstånd", &StockLot::category);
+    EXPECT_EQ(readFile(resistor.imagePath()), samplePng());
 }
 
 TEST_F(LocalIntake, TheBackArrowAsksBeforeItDropsRowsThatWereNotSaved)

@@ -293,6 +293,45 @@ TEST_F(KitTest, ADragDropsAndDoesNotClick)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(KitTest, AControlThatTheModeCannotUseSaysWhyBesideItAndOnHover)
+{
+    class Controls : public Page {
+    public:
+        Controls()
+        {
+            setTitle(u"Lägen"_s);
+            setBody(column({
+                switchRow(u"Lokalt läge"_s, m_local),
+                iconButton(Icon::Sync, u"Synka"_s, {}).unavailableWhen(&m_local, needsServerMode()),
+                serverOnly(false, filledButton(u"Tolka"_s, {})),
+                serverOnly(true, filledButton(u"Skicka"_s, {})),
+            }));
+        }
+
+    private:
+        bool m_local = false;
+    };
+    show<Controls>();
+    // What Qt shows on hover, also over a disabled control.
+    const auto hoverText = [this](const QString& name) { return see(name)->toolTip().replace(QChar::Nbsp, u' '); };
+
+    EXPECT_FALSE(isEnabled("Tolka"));
+    EXPECT_TRUE(isEnabled("Skicka"));
+    EXPECT_EQ(count("Kräver serverläge"), 2); // the line beneath "Tolka", and its own description
+    EXPECT_TRUE(hoverText("Tolka").contains(u"Kräver serverläge"_s));
+    EXPECT_TRUE(hoverText("Skicka").isEmpty());
+
+    EXPECT_TRUE(hoverText("Synka").contains(u"Synka"_s));
+    click("Lokalt läge");
+    EXPECT_FALSE(isEnabled("Synka"));
+    EXPECT_TRUE(hoverText("Synka").contains(u"Kräver serverläge"_s));
+    EXPECT_EQ(see("Synka")->accessibleDescription(), "Kräver serverläge");
+    click("Lokalt läge");
+    EXPECT_TRUE(isEnabled("Synka"));
+    EXPECT_EQ(see("Synka")->accessibleDescription(), "Synka");
+    EXPECT_TRUE(hoverText("Synka").contains(u"Synka"_s));
+}
+
 TEST_F(KitTest, QtsOwnFilePickerAndEditMenuSpeakSwedish)
 {
     QFileDialog picker(nullptr, u"Spara rapport"_s);

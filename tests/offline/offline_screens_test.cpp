@@ -2,6 +2,7 @@
 #include "sample/sample_stock.h"
 #include "screens/offline/offline_inventory_gate.h"
 #include "screens/offline/offline_storage_screen.h"
+#include "services/account/settings_service.h"
 #include "services/api/api_service.h"
 #include "services/offline/stock_outbox.h"
 #include "widgets/kit/kit.h"
@@ -236,6 +237,16 @@ TEST_F(OfflineScreens, TheStockIsDownloadedWithProgressAndSurvivesAMoveOfTheLibr
     click("Uppdatera status");
     see("Ledigt på vald disk: Kan inte läsas");
     EXPECT_FALSE(isEnabled("Hämta lager offline"));
+}
+
+TEST_F(OfflineScreens, TourOfALocalProfileThatHasNoStockCopyToMake)
+{
+    SettingsService::saveLocal("Hemma", "p1");
+    show<OfflineStorageScreen>(SettingsService::load());
+    const QString copies = "Aktivera lageroffline på denna dator";
+    EXPECT_FALSE(isEnabled(copies));
+    EXPECT_TRUE(shows(beside(copies, "Kräver serverläge")));
+    snap("offline-storage-local");
 }
 
 TEST_F(OfflineScreens, Tour)

@@ -30,6 +30,11 @@ TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
         {sandbox.makeFile("a.png", samplePicture(0)), sandbox.makeFile("b.png", samplePicture(1)), "tredje.png"});
     click("Importera bilder");
     snap("pcb-new-board");
+    const QString name = valueOf("Kretskortets namn");
+    type("Kretskortets namn", " ");
+    click("Spara kretskort");
+    see("Ge kretskortet ett namn.");
+    type("Kretskortets namn", name);
     click("Spara kretskort");
 
     click("Fler verktyg");
@@ -43,8 +48,19 @@ TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
     EXPECT_FALSE(isEnabled("Spara mätning"));
     snap("pcb-measurement");
     select("Mätmetod", "DC-spänning");
-    type("Uppmätt värde", "0,8 V");
-    click("Spara mätning");
+    const std::pair<QString, QString> refusals[] = {
+        {"0,8 V", "Uppmätt värde ska vara ett tal, t.ex. 0,80. Enheten väljs intill."},
+        {"abc", "Uppmätt värde ska vara ett tal, t.ex. 0,80. Enheten väljs intill."},
+        {"1e309", "Uppmätt värde är för stort för att sparas."},
+        {" ", "Skriv det uppmätta värdet, t.ex. 0,80."},
+    };
+    for (const auto& [typed, refusal] : refusals) {
+        type("Uppmätt värde", typed);
+        seeGone(containing("Uppmätt värde "));
+        click("Spara mätning");
+        see(refusal);
+    }
+    snap("pcb-measurement-refused");
     type("Uppmätt värde", "0,80");
     click("Spara mätning");
     see("Mäthistorik · 1 mätningar");
@@ -128,6 +144,9 @@ TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
     see("Kalibrerad");
     click(beside("Ny punkt på:", "Via/båda"));
     clickPhoto({0.6, 0.5});
+    type("Namn på punkt", " ");
+    click("Spara punkt");
+    see("Ge punkten ett namn.");
     type("Namn på punkt", "VIA");
     snap("pcb-new-point");
     click("Spara punkt");

@@ -21,6 +21,7 @@ TEST_F(ConsumptionTest, TourOfAWithdrawalAndAReturn)
     for (const char* refused : {"0", "-1", "2.5", "4", ""}) {
         type("Antal (1–3)", refused);
         EXPECT_FALSE(isEnabled("Återför")) << refused;
+        EXPECT_EQ(shows("Skriv ett antal från 1 till 3."), *refused != '\0') << refused;
     }
     type("Antal (1–3)", u" 1 "_s);
     snap("project-consumption-return");

@@ -82,6 +82,26 @@ TEST_F(Registers, MaterialsNeedAServer)
     show<RegisterScreen>(SettingsService::load(), RegisterKind::Material);
     see("Material-registret kräver serverläge i den här versionen.");
     EXPECT_FALSE(isEnabled("Lägg till material"));
+    EXPECT_EQ(see("Lägg till material")->accessibleDescription(), "Kräver serverläge");
+}
+
+TEST_F(Registers, TourOfALocalFormThatOffersNoPhotoItWouldDrop)
+{
+    SettingsService::saveLocal("Hemma", "p1");
+    for (const auto& [kind, add] :
+        {std::pair{RegisterKind::Tool, "Lägg till verktyg"}, {RegisterKind::Consumable, "Lägg till"}}) {
+        show<RegisterScreen>(SettingsService::load(), kind);
+        click(add);
+        see("Bild och AI-assistans kräver serverläge.");
+        for (const char* offer : {"Ta bild", "Välj bild", "Identifiera med AI", "Bild (valfritt)"})
+            EXPECT_FALSE(shows(offer)) << offer;
+        if (kind == RegisterKind::Tool)
+            snap("tool-edit-local");
+        click("Avbryt");
+    }
+    show<RegisterScreen>(SettingsService::load(), RegisterKind::Material);
+    see("Material-registret kräver serverläge i den här versionen.");
+    snap("materials-local");
 }
 
 TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)

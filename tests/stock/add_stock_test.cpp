@@ -118,14 +118,19 @@ TEST_F(AddStockTest, AFailedUploadStillShowsTheNewLotAndDoesNotOfferItAgain)
     see("13 träffar");
 }
 
-TEST_F(AddStockTest, ALocalLotKeepsTheFirstPhotoWithoutAi)
+TEST_F(AddStockTest, ALocalLotSaysFirstThatItHasNoAiAndKeepsItsOnePhoto)
 {
-    const QString first = identifyFromTwoPhotos(local);
-    see("Lokal profil sparar första bilden, men AI-identifiering kräver serverläge.");
+    show<InventoryScreen>(local, InventoryScreenOptions{.initialView = "components", .startIdentify = true});
+    see("Komponentbild");
+    EXPECT_EQ(
+        snackTexts(), QStringList{"AI-identifiering kräver serverläge. Lokal profil sparar en bild med komponenten."});
+    const QString photo = pickPhoto(1);
+    see("Lägg till komponent");
+    EXPECT_FALSE(shows(containing("Vill du lägga till en annan vinkel")));
     type("Namn *", "Okänd krets");
     saveUnplaced();
     see("1 träff");
-    EXPECT_EQ(readFile(await(WorkshopStore::of(local)->listInventory()).first().imagePath()), readFile(first));
+    EXPECT_EQ(readFile(await(WorkshopStore::of(local)->listInventory()).first().imagePath()), readFile(photo));
 }
 
 TEST_F(AddStockTest, AnIdentificationThatFailsOrIsCancelledOpensNoForm)

@@ -264,7 +264,7 @@ TEST_F(LotPage, ClosesOnceAnIdentityChangeWasSent)
     EXPECT_EQ(answer(), true);
 }
 
-TEST_F(LotPage, ALocalLotIsEditedAndDeletedWithItsPicture)
+TEST_F(LotPage, TourOfALocalLotThatIsEditedAndDeletedWithItsPicture)
 {
     settings = {.mode = StorageMode::Local};
     const auto store = WorkshopStore::of(settings);
@@ -274,8 +274,9 @@ TEST_F(LotPage, ALocalLotIsEditedAndDeletedWithItsPicture)
     see("Bild");
     for (const char* absent : {"Till projekt", "Fördjupa identifiering", "AI-värde", "Korrigeringshistorik"})
         EXPECT_FALSE(shows(absent)) << absent;
-    click("Lägg till bild");
-    see("Fler bilder per komponent stöds i serverläge i den här versionen.");
+    EXPECT_FALSE(isEnabled("Lägg till bild"));
+    EXPECT_TRUE(shows(beside("Lägg till bild", "Kräver serverläge")));
+    snap("lot-local");
 
     click("Lägg till 1");
     see("2 st");

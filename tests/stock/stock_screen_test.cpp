@@ -89,9 +89,10 @@ TEST_F(StockScreenTest, ASlowOlderLoadDoesNotBringBackTheQuantityThatANewBalance
 
     click("Ändra lagersaldo");
     EXPECT_EQ(valueOf("Nytt antal"), "10");
-    for (const char* refused : {"-1", "2.5"}) {
+    for (const char* refused : {"-1", "2.5", "abc"}) {
         type("Nytt antal", refused);
         EXPECT_FALSE(isEnabled("Sätt saldo"));
+        see("Skriv ett heltal, 0 eller mer.");
     }
     type("Nytt antal", "25");
     press(Qt::Key_Return);

@@ -18,6 +18,9 @@ public:
 
     explicit IntakeDraft(bool serverMode);
 
+    /// Reference photos a row can take: local mode keeps only a lot's first.
+    qsizetype referencePhotoLimit() const { return m_serverMode ? ImportDraftRow::maxImages : 1; }
+
     const DraftRows& rows() const { return m_rows; }
     /// Those that a save takes.
     DraftRows selectedRows() const;

@@ -73,16 +73,20 @@ View BulkInventoryScreen::sourceButtons()
 {
     QStringList& images = m_draft.sourceImages;
     const Condition hasImages = [&images] { return !images.isEmpty(); };
-    return wrap({
-        outlinedButton(countedLabel(u"Lägg till listbild"_s, images, IntakeDraft::maxSourceImages), Icon::PhotoCamera,
-            [this] { return addSourceImage(); })
-            .enabledWhen([&images] { return images.size() < IntakeDraft::maxSourceImages; }),
-        filledButton(u"Tolka bilder med AI"_s, Icon::AutoAwesome, [this] { return analyzeImages(); })
-            .enabledWhen(m_settings.isServer())
-            .enabledWhen(hasImages),
-        outlinedButton(u"Klistra in lista"_s, Icon::ContentPaste, [this] { return pasteList(); }),
-        textButton(u"Rensa bilder"_s, [&images] { images.clear(); }).visibleWhen(hasImages),
-    });
+    return wrap()
+        .alignItems(Qt::AlignTop)
+        .of({
+            // A list photo serves only the AI's reading, so local mode offers none.
+            serverOnly(m_settings.isServer(),
+                outlinedButton(countedLabel(u"Lägg till listbild"_s, images, IntakeDraft::maxSourceImages),
+                    Icon::PhotoCamera, [this] { return addSourceImage(); })
+                    .enabledWhen([&images] { return images.size() < IntakeDraft::maxSourceImages; })),
+            serverOnly(m_settings.isServer(),
+                filledButton(u"Tolka bilder med AI"_s, Icon::AutoAwesome, [this] { return analyzeImages(); })
+                    .enabledWhen(hasImages)),
+            outlinedButton(u"Klistra in lista"_s, Icon::ContentPaste, [this] { return pasteList(); }),
+            textButton(u"Rensa bilder"_s, [&images] { images.clear(); }).visibleWhen(hasImages),
+        });
 }
 
 View BulkInventoryScreen::statusCard()
@@ -136,11 +140,14 @@ View BulkInventoryScreen::duplicateActions()
     });
     const View explanation = caption(u"Separat komponent är standard. Gemensam åtgärd gäller endast markerade rader "
                                      "där den är tillåten. En ändrad identitet eller placering nollställer valet."_s);
-    const View actions = wrap({
-        button(u"Lägg till saldo"_s, DuplicateAction::AddBalance),
-        button(u"Skapa ny lagerplats"_s, DuplicateAction::NewLocation).enabledWhen(m_settings.isServer()),
-        button(u"Skapa separat komponent"_s, DuplicateAction::SeparateComponent),
-    });
+    const View actions =
+        wrap()
+            .alignItems(Qt::AlignTop)
+            .of({
+                button(u"Lägg till saldo"_s, DuplicateAction::AddBalance),
+                serverOnly(m_settings.isServer(), button(u"Skapa ny lagerplats"_s, DuplicateAction::NewLocation)),
+                button(u"Skapa separat komponent"_s, DuplicateAction::SeparateComponent),
+            });
     return titledCard(u"Masshantera dubbletter"_s, {explanation, actions}, marking);
 }
 

@@ -171,11 +171,12 @@ View referencePhotos(const Card& card)
         card.item->images.removeAt(position);
         card.draft.refreshDuplicate(*card.item);
     };
+    const qsizetype limit = card.draft.referencePhotoLimit();
     return row({
-        textButton(countedLabel(u"Referensbild"_s, images, ImportDraftRow::maxImages), Icon::AddAPhoto,
+        textButton(countedLabel(u"Referensbild"_s, images, limit), Icon::AddAPhoto,
             [card] { card.screen.run(addReferencePhoto(card)); })
             .dense()
-            .enabledWhen([&images] { return images.size() < ImportDraftRow::maxImages; }),
+            .enabledWhen([&images, limit] { return images.size() < limit; }),
         photoChips(images, remove).grow(),
     });
 }

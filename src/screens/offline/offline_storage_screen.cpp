@@ -110,11 +110,12 @@ View OfflineStorageScreen::stockCard()
             text(
                 u"Valfritt per dator. Komponenter, Verktyg, Förbrukning och Material sparas i en EGEN delmapp i vald offlinelagring. Projektbiblioteket kan användas utan att lageroffline aktiveras."_s)
                 .muted(),
-            switchRow(u"Aktivera lageroffline på denna dator"_s,
-                bound([this] { return m_enabled; }, [this](bool on) { toggleInventory(on); }))
-                .subtitle(u"Avstängt som standard. Inget laddas ner automatiskt."_s)
-                .padding({0, 4})
-                .enabledWhen([this] { return m_settings.isServer() && !m_downloading; }),
+            serverOnly(m_settings.isServer(),
+                switchRow(u"Aktivera lageroffline på denna dator"_s,
+                    bound([this] { return m_enabled; }, [this](bool on) { toggleInventory(on); }))
+                    .subtitle(u"Avstängt som standard. Inget laddas ner automatiskt."_s)
+                    .padding({0, 4})
+                    .disabledWhen(m_downloading)),
             column()
                 .visibleWhen(&m_enabled)
                 .of({

@@ -15,7 +15,9 @@ NewPcbDialog::NewPcbDialog()
             .gap(12)
             .disabledWhen(m_capturing)
             .of({
-                textField(u"Kretskortets namn"_s, m_draft.name),
+                textField(u"Kretskortets namn"_s, m_draft.name).error([this] {
+                    return m_refused && isBlank(m_draft.name) ? u"Ge kretskortet ett namn."_s : QString();
+                }),
                 caption(
                     u"F9 tar ett foto. Granska det stort och godkänn med F9. Därefter öppnas undersidan automatiskt. Du kan hoppa över en sida. Spara sedan kretskortet; du kan kalibrera det senare."_s),
                 wrap({
@@ -90,6 +92,8 @@ void NewPcbDialog::save()
 {
     if (const auto name = nonBlank(m_draft.name))
         finish({*name, m_draft.front, m_draft.back});
+    else
+        m_refused = true;
 }
 
 } // namespace dizur

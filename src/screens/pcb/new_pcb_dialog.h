@@ -33,6 +33,7 @@ private:
     void save();
 
     BoardDraft m_draft;
+    bool m_refused = false; ///< a save met a blank name
     BusyFlag m_capturing;
 };
 

@@ -3,6 +3,19 @@
 #include "widgets/kit/kit.h"
 
 namespace dizur {
+namespace {
+
+QString refusalOf(NumberFault fault)
+{
+    switch (fault) {
+    case NumberFault::Blank: return u"Skriv det uppmätta värdet, t.ex. 0,80."_s;
+    case NumberFault::NotANumber: return u"Uppmätt värde ska vara ett tal, t.ex. 0,80. Enheten väljs intill."_s;
+    case NumberFault::OutOfRange: return u"Uppmätt värde är för stort för att sparas."_s;
+    }
+    return {};
+}
+
+} // namespace
 
 PcbMeasurementDialog::PcbMeasurementDialog(const QString& labelOfA, const QString& labelOfB)
 {
@@ -24,10 +37,17 @@ PcbMeasurementDialog::PcbMeasurementDialog(const QString& labelOfA, const QStrin
                 .padding({0, 4}),
         }),
         dropdown(u"Mätmetod"_s, method, textOptions(PcbReadingInput::methods())),
-        row({
-            textField(u"Uppmätt värde"_s, m_input.value).hint(u"t.ex. 0,80"_s).onEnter(save).autofocus(),
-            dropdown(u"Enhet"_s, m_input.unit, textOptions(PcbReadingInput::units())).width(110),
-        }),
+        row()
+            .alignItems(Qt::AlignTop)
+            .of({
+                textField(u"Uppmätt värde"_s, m_input.value)
+                    .hint(u"t.ex. 0,80"_s)
+                    .error(&m_error)
+                    .onChange([this] { m_error.clear(); })
+                    .onEnter(save)
+                    .autofocus(),
+                dropdown(u"Enhet"_s, m_input.unit, textOptions(PcbReadingInput::units())).width(110),
+            }),
         dropdown(u"Driftförhållande"_s, m_input.power, textOptions(PcbReadingInput::powerStates())),
         textField(u"Kommentar (valfri)"_s, m_input.note).onEnter(save),
         text(u"Varning: Den valda mätmetoden ska normalt inte användas på spänningssatt krets."_s)
@@ -39,7 +59,11 @@ PcbMeasurementDialog::PcbMeasurementDialog(const QString& labelOfA, const QStrin
 
 void PcbMeasurementDialog::save()
 {
-    if (m_input.hasNumber() && !m_input.isUnsafe())
+    if (m_input.isUnsafe())
+        return;
+    if (const auto fault = decimalFault(m_input.value))
+        m_error = refusalOf(*fault);
+    else
         finish(m_input);
 }
 

@@ -14,6 +14,7 @@ private:
     void save();
 
     PcbReadingInput m_input;
+    QString m_error;
 };
 
 } // namespace dizur

@@ -141,8 +141,18 @@ Task<> PcbPointActions::createStandalonePoint(PcbPoint place)
     QString name = board.nextPointName(1);
     const View field =
         textField(u"Namn på punkt"_s, name).hint(u"t.ex. U3 OUT eller GND"_s).selectsOnFocus().autofocus();
-    const bool accepted = co_await ask(
-        m_screen, {.title = u"Ny mätpunkt"_s, .content = field, .accept = u"Spara punkt"_s, .acceptsOnEnter = true});
+    const bool accepted = co_await ask(m_screen,
+        {
+            .title = u"Ny mätpunkt"_s,
+            .content = field,
+            .accept = u"Spara punkt"_s,
+            .onAccept =
+                [&name] {
+                    if (isBlank(name))
+                        throw Error(u"Ge punkten ett namn."_s);
+                },
+            .acceptsOnEnter = true,
+        });
     if (!accepted || isBlank(name) || !m_workspace.isOpen(board.id()))
         co_return;
 

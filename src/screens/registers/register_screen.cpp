@@ -23,7 +23,7 @@ RegisterScreen::RegisterScreen(AppSettings settings, RegisterKind kind, const QS
         view(list()).hiddenWhen(loading).hiddenWhen(failed),
     }));
     setFloating(floatingButton(m_model.texts().addLabel, Icon::Add, [this] { return editItem(*this, m_model); })
-            .enabledWhen(m_model.store().isAvailable())
+            .unavailableWhen(!m_model.store().isAvailable(), needsServerMode())
             .disabledWhen(loading));
 }
 

@@ -28,6 +28,15 @@ WorkshopItemPhotoAssistant::WorkshopItemPhotoAssistant(
     AppSettings settings, RegisterKind kind, WorkshopItemPhotoController* controller, Handler<Json> onIdentified)
     : m_settings(std::move(settings)), m_kind(kind), m_controller(controller), m_onIdentified(std::move(onIdentified))
 {
+    // Local mode keeps no photo of a register item, so it offers none.
+    if (!m_settings.isServer()) {
+        const View line = row().gap(12).of({
+            icon(Icon::CloudOff).size(20).color(Tone::OnSurfaceVariant),
+            caption(u"Bild och AI-assistans kräver serverläge."_s).grow(),
+        });
+        setBody(card(line).background(Tone::SurfaceLow).padding(12));
+        return;
+    }
     const Condition hasPhoto = [controller] { return controller->path.has_value(); };
     const auto photo = [controller] {
         return controller->path ? PictureSource::file(*controller->path) : PictureSource();
@@ -48,19 +57,15 @@ WorkshopItemPhotoAssistant::WorkshopItemPhotoAssistant(
         outlinedButton(u"Välj bild"_s, Icon::PhotoLibrary, fromFile),
         filledButton(u"Identifiera med AI"_s, Icon::AutoAwesome, [this] { return identify(); })
             .busyWhile(m_identifying)
-            .enabledWhen(m_settings.isServer())
             .enabledWhen(hasPhoto),
     });
     const PictureView preview =
         picture(photo).cover().radius(8).failure(Icon::BrokenImage, u"Kunde inte visa bilden"_s);
-    const QString hint = m_settings.isServer()
-        ? u"AI fyller i förslag – du granskar alltid fälten innan objektet sparas."_s
-        : u"Bild och AI-assistans kräver serverläge."_s;
     const View content = column({
         view(header).disabledWhen(m_identifying),
         preview.height(170).visibleWhen(hasPhoto),
         view(buttons).disabledWhen(m_identifying),
-        caption(hint),
+        caption(u"AI fyller i förslag – du granskar alltid fälten innan objektet sparas."_s),
     });
     setBody(card(content).background(Tone::SurfaceLow).padding(12));
 }

@@ -11,7 +11,8 @@ struct WorkshopItemPhotoController {
     std::optional<QString> path;
 };
 
-/// Takes or chooses one photo, and has the server's AI propose what it shows. It stores nothing.
+/// Takes or chooses one photo, and has the server's AI propose what it shows. It stores nothing. Local mode keeps no
+/// photo of an item, so there it only says so.
 class WorkshopItemPhotoAssistant : public Section {
 public:
     /// `onIdentified` gets the AI's whole answer.

@@ -2,6 +2,7 @@
 
 #include "screens/stock/lot_entry_dialog.h"
 #include "screens/stock/photo_identification.h"
+#include "widgets/media/photo_source_dialog.h"
 
 namespace dizur {
 
@@ -50,15 +51,19 @@ Task<> openBulkImport(StockContext stock)
 
 Task<> photoIdentify(StockContext stock)
 {
+    // Local mode says so before it asks for anything, and asks for the one photo that it keeps.
+    if (!stock.model.settings().isServer()) {
+        stock.page.showMessage(u"AI-identifiering kräver serverläge. Lokal profil sparar en bild med komponenten."_s);
+        const auto photo = co_await pickPhoto(stock.page, u"Komponentbild"_s, u"Fotografera komponent"_s);
+        if (photo && stock.page.isShown())
+            co_await enterLot(stock, {*photo});
+        co_return;
+    }
     const QStringList photos = co_await pickAiPhotos(stock.page);
     if (photos.isEmpty())
         co_return;
-    if (!stock.model.settings().isServer()) {
-        stock.page.showMessage(u"Lokal profil sparar första bilden, men AI-identifiering kräver serverläge."_s);
-        co_await enterLot(stock, photos);
-    } else if (const auto suggestion = co_await identifyFromPhotos(stock.page, stock.model.settings(), photos)) {
+    if (const auto suggestion = co_await identifyFromPhotos(stock.page, stock.model.settings(), photos))
         co_await enterLot(stock, photos, suggestion);
-    }
 }
 
 } // namespace dizur

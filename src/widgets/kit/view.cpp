@@ -69,6 +69,28 @@ void View::setTooltip(Text text) const
     });
 }
 
+void View::explainWhen(Condition unavailable, const QString& reason) const
+{
+    // The usual tooltip waits in a property, so that one bound with tooltip() comes back when the control does.
+    static constexpr const char* usualTip = "dizurUsualTooltip";
+    static constexpr const char* usualDescription = "dizurUsualDescription";
+    node().bind(std::move(unavailable), [widget = m_widget, reason](bool now) {
+        if (now) {
+            if (!widget->property(usualTip).isValid()) {
+                widget->setProperty(usualTip, widget->toolTip());
+                widget->setProperty(usualDescription, widget->accessibleDescription());
+            }
+            widget->setToolTip(Qt::convertFromPlainText(reason, Qt::WhiteSpacePre));
+            widget->setAccessibleDescription(reason);
+        } else if (widget->property(usualTip).isValid()) {
+            widget->setToolTip(widget->property(usualTip).toString());
+            widget->setAccessibleDescription(widget->property(usualDescription).toString());
+            widget->setProperty(usualTip, QVariant());
+            widget->setProperty(usualDescription, QVariant());
+        }
+    });
+}
+
 void View::focusWhen(Condition condition) const
 {
     onRisingEdge(m_widget, std::move(condition), [](QWidget* target) { target->setFocus(); });

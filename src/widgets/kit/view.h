@@ -18,6 +18,7 @@ protected:
     void addVisibleWhen(Condition condition) const;
     void addEnabledWhen(Condition condition) const;
     void setTooltip(Text text) const;
+    void explainWhen(Condition unavailable, const QString& reason) const;
     void focusWhen(Condition condition) const;
     void revealWhen(Condition condition) const;
 
@@ -42,6 +43,11 @@ public:
     Self enabledWhen(Condition condition) const { return addEnabledWhen(std::move(condition)), self(); }
     Self disabledWhen(const Condition& condition) const { return enabledWhen(!condition); }
     Self tooltip(Text text) const { return setTooltip(std::move(text)), self(); }
+    /// Disabled while the condition holds, and then says why: on hover, and to a screen reader.
+    Self unavailableWhen(const Condition& unavailable, const QString& reason) const
+    {
+        return explainWhen(unavailable, reason), disabledWhen(unavailable);
+    }
 
     /// Takes the focus when first shown, or each time the condition turns true.
     Self autofocus(Condition condition = true) const { return focusWhen(std::move(condition)), self(); }

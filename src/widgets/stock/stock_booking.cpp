@@ -25,12 +25,17 @@ Task<StockLot> storedLot(const AppSettings& settings, Id lotId)
 Task<std::optional<qint64>> askQuantity(Surface& opener, qint64 shown, QString helper)
 {
     QString typed = intText(shown);
+    const auto isValid = [&typed] { return parseInteger(typed).value_or(-1) >= 0; };
+    // The button waits for a valid count, and the field says what that is.
+    const auto refusal = [&typed, isValid] {
+        return isBlank(typed) || isValid() ? QString() : u"Skriv ett heltal, 0 eller mer."_s;
+    };
     const bool accepted = co_await ask(opener,
         {
             .title = u"Ändra lagersaldo"_s,
-            .content = textField(u"Nytt antal"_s, typed).helper(helper).selectsOnFocus().autofocus(),
+            .content = textField(u"Nytt antal"_s, typed).helper(helper).error(refusal).selectsOnFocus().autofocus(),
             .accept = u"Sätt saldo"_s,
-            .canAccept = [&typed] { return parseInteger(typed).value_or(-1) >= 0; },
+            .canAccept = isValid,
             .acceptsOnEnter = true,
             .width = 420,
         });

@@ -16,7 +16,12 @@ Task<std::optional<qint64>> askQuantity(Surface& page, ConsumptionRow row, qint6
     const bool accepted = co_await ask(page,
         {.title = u"Återför till lagret"_s,
             .message = u"Hur många av "_s + row.name(u"komponenten"_s) + u" ska återföras?"_s,
-            .content = textField(u"Antal (1–"_s + typed + u')', typed).selectsOnFocus().autofocus(),
+            .content = textField(u"Antal (1–"_s + typed + u')', typed)
+                .error([&, range = typed] {
+                    return isBlank(typed) || isValid() ? QString() : u"Skriv ett antal från 1 till "_s + range + u'.';
+                })
+                .selectsOnFocus()
+                .autofocus(),
             .accept = u"Återför"_s,
             .canAccept = isValid,
             .acceptsOnEnter = true});

@@ -68,10 +68,13 @@ View ComponentDetailScreen::pictureCard()
     const auto isOut = [this] { return m_model.quantity() == 0; };
     const auto addImage = [this] { return m_model.report(addLotImage(*this, m_model)); };
     const auto identify = [this] { return m_model.report(identifyLotDeeply(*this, m_model)); };
-    const View buttons = wrap({
-        outlinedButton(u"Lägg till bild"_s, Icon::AddAPhoto, addImage),
-        onlyIf(m_model.isOnServer(), tonalButton(u"Fördjupa identifiering"_s, Icon::AutoAwesome, identify)),
-    });
+    const View buttons =
+        wrap()
+            .alignItems(Qt::AlignTop)
+            .of({
+                serverOnly(m_model.isOnServer(), outlinedButton(u"Lägg till bild"_s, Icon::AddAPhoto, addImage)),
+                onlyIf(m_model.isOnServer(), tonalButton(u"Fördjupa identifiering"_s, Icon::AutoAwesome, identify)),
+            });
     const View note =
         caption(u"Använder starkare AI och kan webbsöka efter verifierat artikelnummer, datablad och inköpsställe."_s);
     return card(column().gap(12).of({
