@@ -1,0 +1,108 @@
+#include "app_test.h"
+
+namespace dizur {
+namespace {
+
+const QString question = u"Kasta ändringarna?"_s;
+
+class Leaving : public AppTest {
+protected:
+    /// As the window's close button, Alt+F4 and the host's close message do. Tells whether it closed at once.
+    bool closeTheWindow() { return rootWidget().close(); }
+
+    /// A window that has closed is shown again, so that the test can end what it holds.
+    void seeTheWindowClosed()
+    {
+        waitUntil([this] { return !rootWidget().isVisible(); });
+        rootWidget().show();
+    }
+
+    void openIntake()
+    {
+        click("Komponenter");
+        click("Inventera");
+    }
+
+    void openProject()
+    {
+        click("Fäll in menyn");
+        click("Projekt");
+        click("Förstärkare med brum");
+        see("Textstycke");
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(Leaving, TheSidebarAndTheWindowsCloseAskBeforeAReviewedListOrAFormIsDropped)
+{
+    launchLocal();
+    openIntake();
+    click("Lista / sortimentslåda");
+    click("Klistra in lista");
+    type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+    click("Tolka");
+    see(containing("3 rader tolkade"));
+
+    click("Verktyg");
+    see(question);
+    click("Avbryt");
+    EXPECT_FALSE(closeTheWindow());
+    click("Avbryt");
+    see(containing("3 rader tolkade"));
+    EXPECT_TRUE(rootWidget().isVisible());
+    click("Verktyg");
+    click("Kasta");
+    seeGone(containing("3 rader tolkade"));
+
+    // Nothing typed, nothing asked.
+    openIntake();
+    click("Lägg in manuellt");
+    click("Avbryt");
+    click("Verktyg");
+    EXPECT_FALSE(shows(question));
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    EXPECT_FALSE(closeTheWindow());
+    click("Kasta");
+    seeTheWindowClosed();
+}
+
+TEST_F(Leaving, NothingTypedClosesTheWindowAtOnce)
+{
+    launchLocal();
+    openIntake();
+    click("Lägg in manuellt");
+    EXPECT_TRUE(closeTheWindow());
+    seeTheWindowClosed();
+}
+
+TEST_F(Leaving, AProjectAsksBeforeTheSidebarOrTheWindowDropsAHalfTypedSegment)
+{
+    launchOnline();
+    openProject();
+    type("Textstycke", u"Bytt C12, brummet kvar"_s);
+    click("Lager");
+    see(question);
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Textstycke"), "Bytt C12, brummet kvar");
+    EXPECT_FALSE(closeTheWindow());
+    click("Kasta");
+    seeTheWindowClosed();
+}
+
+TEST_F(Leaving, Tour)
+{
+    launchLocal();
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    closeTheWindow();
+    see(question);
+    snap("shell-close-asks");
+    click("Avbryt");
+}
+
+} // namespace dizur
