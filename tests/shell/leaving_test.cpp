@@ -31,6 +31,13 @@ protected:
         see("Textstycke");
         settle();
     }
+
+    void logInAgain()
+    {
+        click("Logga in igen");
+        type("Lösenord", SampleWorkshop::password);
+        click("Logga in igen");
+    }
 };
 
 } // namespace
@@ -91,6 +98,52 @@ TEST_F(Leaving, AProjectAsksBeforeTheSidebarOrTheWindowDropsAHalfTypedSegment)
     EXPECT_FALSE(closeTheWindow());
     click("Kasta");
     seeTheWindowClosed();
+}
+
+TEST_F(Leaving, AFormWhoseSaveMetAnEndedSessionComesBackAndSurvivesTheNewLogin)
+{
+    launchOnline();
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    type("Värde", u"4700"_s);
+    workshop.endSessions();
+    click("Spara i lager");
+    click("Spara som Oplacerad");
+    see(u"Din Dizur-session behöver förnyas."_s);
+    see(containing("Inte inloggad"));
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Namn *"), "Metallfilm");
+    EXPECT_EQ(valueOf("Värde"), "4700");
+    click("Spara i lager");
+    click("Spara som Oplacerad");
+    seeGone("Lägg till komponent");
+    see(containing("Metallfilm"));
+}
+
+TEST_F(Leaving, ANoteOnTheReadCopyOutlivesTheNewLoginAfterSynka)
+{
+    launchOnline();
+    openProject();
+    workshop.stop();
+    click("Tillbaka");
+    click("Förstärkare med brum");
+    see(containing("OFFLINE – läskopia från"));
+    const QString noteField = u"Vad har du mätt, gjort eller kommit fram till?"_s;
+    type(noteField, u"Ripplet är nere på 40 mV."_s);
+    click("Lägg till lokalt");
+    type(noteField, u"12,1 V på TP3"_s);
+
+    workshop.start();
+    workshop.endSessions();
+    click("Synka");
+    see(u"Din Dizur-session behöver förnyas."_s);
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
 }
 
 TEST_F(Leaving, Tour)

@@ -19,6 +19,7 @@ Task<> enterLot(StockContext stock, QStringList photos = {}, std::optional<Json>
         if (!failure)
             break;
         entry.refusal = failure->text();
+        entry.cameBack = true;
     }
 }
 
