@@ -23,6 +23,15 @@ protected:
         click("Inventera");
     }
 
+    void reviewAPastedList()
+    {
+        openIntake();
+        click("Lista / sortimentslåda");
+        click("Klistra in lista");
+        type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+        click("Tolka");
+    }
+
     void openProject()
     {
         click("Fäll in menyn");
@@ -45,11 +54,7 @@ protected:
 TEST_F(Leaving, TheSidebarAndTheWindowsCloseAskBeforeAReviewedListOrAFormIsDropped)
 {
     launchLocal();
-    openIntake();
-    click("Lista / sortimentslåda");
-    click("Klistra in lista");
-    type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
-    click("Tolka");
+    reviewAPastedList();
     see(containing("3 rader tolkade"));
 
     click("Verktyg");
@@ -149,6 +154,12 @@ TEST_F(Leaving, ANoteOnTheReadCopyOutlivesTheNewLoginAfterSynka)
 TEST_F(Leaving, Tour)
 {
     launchLocal();
+    reviewAPastedList();
+    click("Verktyg");
+    see(question);
+    snap("shell-sidebar-asks");
+    click("Kasta");
+
     openIntake();
     click("Lägg in manuellt");
     type("Namn *", u"Metallfilm"_s);
