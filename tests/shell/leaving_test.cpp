@@ -91,7 +91,7 @@ TEST_F(Leaving, NothingTypedClosesTheWindowAtOnce)
     seeTheWindowClosed();
 }
 
-TEST_F(Leaving, AProjectAsksBeforeTheSidebarOrTheWindowDropsAHalfTypedSegment)
+TEST_F(Leaving, AProjectAsksBeforeTheSidebarOrTheWindowDropsAHalfTypedSegmentOrQuestion)
 {
     launchOnline();
     openProject();
@@ -100,6 +100,13 @@ TEST_F(Leaving, AProjectAsksBeforeTheSidebarOrTheWindowDropsAHalfTypedSegment)
     see(question);
     click("Avbryt");
     EXPECT_EQ(valueOf("Textstycke"), "Bytt C12, brummet kvar");
+
+    type("Textstycke", {});
+    click("AI-chat");
+    type("Fråga AI om projektet...", u"Varför brummar den?"_s);
+    click("Lager");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Fråga AI om projektet..."), "Varför brummar den?");
     EXPECT_FALSE(closeTheWindow());
     click("Kasta");
     seeTheWindowClosed();
