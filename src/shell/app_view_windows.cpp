@@ -1,6 +1,7 @@
 // On Windows the widget is a child of the host's window, and the host's message loop drives Qt.
 
 #include "shell/app_view.h"
+#include "widgets/kit/window.h"
 
 #include <QWidget>
 #include <qpa/qplatformfontdatabase.h>
@@ -87,6 +88,10 @@ void attachToHost(DizurView& view, void* parentWindow, QSize size)
     widget.setProperty("_q_embedded_native_parent_handle", QVariant::fromValue(reinterpret_cast<WId>(parentWindow)));
     widget.winId();
     widget.setGeometry(QRect(QPoint(0, 0), size / widget.devicePixelRatio()));
+    // Once the user has agreed to close, the host's window is closed again; this time the widget lets it go.
+    if (auto* window = dynamic_cast<Window*>(&widget)) {
+        window->setCloser([&view] { PostMessageW(GetParent(static_cast<HWND>(nativeWindow(&view))), WM_CLOSE, 0, 0); });
+    }
     widget.show();
 }
 

@@ -83,13 +83,14 @@ Task<> DesktopShell::renewSession()
         co_return;
     }
     // The new tokens already serve the open screens, so staying is safe when the reload would discard input.
-    if (Window::current()->holdsUnsavedInput()
-        && !co_await confirm(*this, u"Ladda om Dizur?"_s,
-            u"Du är inloggad igen. Det du har fyllt i men inte sparat försvinner om Dizur laddas om nu. "
-            u"Välj Avbryt för att fortsätta där du var och spara det först."_s,
-            u"Ladda om"_s))
-        co_return;
-    m_context.reload();
+    const Question reloading{
+        .title = u"Ladda om Dizur?"_s,
+        .message = u"Du är inloggad igen. Det du har fyllt i men inte sparat försvinner om Dizur laddas om nu. "
+                   u"Välj Avbryt för att fortsätta där du var och spara det först."_s,
+        .accept = u"Ladda om"_s,
+    };
+    if (co_await mayDiscardUnsavedInput(*this, reloading) && isShown())
+        m_context.reload();
 }
 
 bool DesktopShell::isNarrow() const
@@ -103,6 +104,13 @@ void DesktopShell::openRoute(const QString& route, const std::optional<QString>&
         m_menu.expanded = false;
     if (route == m_menu.route && !arguments)
         return;
+    run(showRoute(route, arguments));
+}
+
+Task<> DesktopShell::showRoute(QString route, std::optional<QString> arguments)
+{
+    if (!co_await mayDiscardUnsavedInput(*this) || !isShown())
+        co_return;
     m_menu.route = route;
     m_pages->reset(pageFor(route, arguments.value_or(QString()), m_context));
 }

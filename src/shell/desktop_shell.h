@@ -21,6 +21,8 @@ protected:
 
 private:
     void openRoute(const QString& route, const std::optional<QString>& arguments);
+    /// In place of every open page, once what they hold unsaved may go.
+    Task<> showRoute(QString route, std::optional<QString> arguments);
     Task<> mouseBack();
     bool isNarrow() const;
     void slideSidebar(bool expanded);

@@ -127,8 +127,30 @@ TEST_F(Viewers, TourOfTheEditorWritesEditsAndClearsText)
         click("Rensa alla markeringar");
         click("Rensa");
         click(save ? "Spara markeringar" : "Tillbaka");
+        if (!save)
+            click("Kasta");
         EXPECT_EQ(await(std::move(cleared)), save ? std::optional(u"[]"_s) : std::nullopt);
     }
+}
+
+TEST_F(Viewers, TheEditorsBackArrowAsksBeforeItDropsAMarkingThatIsNotSaved)
+{
+    auto untouched = showProjectImageAnnotator(host(), board, {});
+    see("0 markeringar");
+    click("Tillbaka");
+    EXPECT_EQ(await(std::move(untouched)), std::nullopt);
+
+    auto drawn = showProjectImageAnnotator(host(), board, {});
+    click("Rektangel");
+    auto* canvas = widget<AnnotationCanvas>();
+    dragAt(canvas, at(canvas->photoRect(), 0.2, 0.1), at(canvas->photoRect(), 0.6, 0.7));
+    see("1 markeringar");
+    click("Tillbaka");
+    click("Avbryt");
+    see("1 markeringar");
+    click("Tillbaka");
+    click("Kasta");
+    EXPECT_EQ(await(std::move(drawn)), std::nullopt);
 }
 
 TEST_F(Viewers, TourOfTheViewerHandsOverAfterClosing)

@@ -51,6 +51,21 @@ TEST_F(OfflineNotesTest, ANoteOnTheReadCopyIsBookedOnceWhenTheServerIsBack)
     EXPECT_EQ(workshop.table("journal").where("text", "12,1 V på TP3").size(), 1);
 }
 
+TEST_F(OfflineNotesTest, TryingAgainAsksBeforeTheOnlineJournalTakesThePlaceOfANoteBeingWritten)
+{
+    openReadCopy();
+    type(noteField, u"12,1 V på TP3"_s);
+    workshop.start();
+    click("Försök igen");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
+    click("Försök igen");
+    click("Kasta");
+    seeGone(noteField);
+    see("Textstycke");
+    EXPECT_EQ(workshop.count(booking), 0);
+}
+
 TEST_F(OfflineNotesTest, SendingStopsAtAConflictOrABadReceipt)
 {
     const OfflineJournalEntry conflicting = queue.add(1, u"note"_s, u"Första"_s);

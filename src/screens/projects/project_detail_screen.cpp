@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "models/projects/journal_draft.h"
 #include "screens/projects/assistant/ai_chat.h"
+#include "screens/projects/journal/offline_note_views.h"
 #include "screens/projects/project_contents.h"
 #include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
@@ -85,7 +86,8 @@ bool ProjectDetailScreen::hasUnsavedInput() const
 {
     const auto* draft = m_workspace.madeArea<JournalDraft>();
     const auto* chat = m_workspace.madeArea<AiChat>();
-    return (draft && draft->hasContent()) || (chat && !isBlank(chat->question));
+    return (draft && draft->hasContent()) || (chat && !isBlank(chat->question))
+        || !isBlank(m_workspace.notes.draftText);
 }
 
 void ProjectDetailScreen::onClosed()
@@ -104,7 +106,7 @@ View ProjectDetailScreen::offlineBanner()
     };
     const auto isOffline = [this] { return m_workspace.isOffline(); };
     return offlineNotice(m_workspace.settings().serverUrl, message, [this] {
-        return m_workspace.load();
+        return reloadFromReadCopy(m_workspace);
     }).visibleWhen(isOffline);
 }
 

@@ -20,6 +20,7 @@ Task<> enterLot(StockContext stock, QStringList photos = {}, std::optional<Json>
         if (!failure)
             break;
         entry.refusal = failure->text();
+        entry.cameBack = true;
     }
 }
 

@@ -16,6 +16,8 @@ struct LotEntry {
     QString categoryWarning;
     /// Why it was not saved. The form shows it, since a snack bar would cover its buttons.
     QString refusal;
+    /// The form comes back with what was typed before its save failed.
+    bool cameBack = false;
 
     /// Filled from the AI's answer, if there is one.
     static LotEntry startingFrom(const std::optional<Json>& suggestion);
@@ -26,6 +28,8 @@ struct LotEntry {
 class LotEntryDialog : public DialogOf<NewLot> {
 public:
     LotEntryDialog(LotEntry& entry, const StockCatalog& catalog);
+
+    bool hasUnsavedInput() const override { return m_entry.cameBack || Dialog::hasUnsavedInput(); }
 
 private:
     View field(LotDraft::Field which);

@@ -226,6 +226,11 @@ Task<bool> confirmDestructive(Surface& opener, QString title, QString message, Q
     return ask(opener, {.title = title, .message = message, .accept = action, .destructive = true});
 }
 
+Task<bool> confirmDiscard(Surface& opener)
+{
+    return confirmDestructive(opener, u"Kasta ändringarna?"_s, u"Det som inte har sparats går förlorat."_s, u"Kasta"_s);
+}
+
 Task<> inform(Surface& opener, QString title, QString message, QString button)
 {
     return detail::discardResult(ask(opener, {.title = title, .message = message, .accept = button, .cancel = {}}));

@@ -84,6 +84,8 @@ Task<bool> ask(Surface& opener, Question question);
 /// "Avbryt", and a filled button that names the action.
 Task<bool> confirm(Surface& opener, QString title, QString message, QString action);
 Task<bool> confirmDestructive(Surface& opener, QString title, QString message, QString action);
+/// Whether what has not been saved may be discarded: the question of every way that leaves it.
+Task<bool> confirmDiscard(Surface& opener);
 
 /// A message with one button.
 Task<> inform(Surface& opener, QString title, QString message, QString button = u"Stäng"_s);

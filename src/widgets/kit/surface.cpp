@@ -136,8 +136,7 @@ Task<bool> Route::requestDismiss()
     if (hasUnsavedInput()) {
         const auto alive = keepAlive();
         const auto asking = m_asking.hold();
-        if (!co_await confirmDestructive(
-                *this, u"Kasta ändringarna?"_s, u"Det som inte har sparats går förlorat."_s, u"Kasta"_s))
+        if (!co_await confirmDiscard(*this))
             co_return false;
     }
     co_return co_await requestClose();

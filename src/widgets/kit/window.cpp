@@ -5,6 +5,7 @@
 #include "widgets/kit/scrolling.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -155,6 +156,34 @@ bool Window::holdsUnsavedInput() const
         const auto* route = dynamic_cast<const Route*>(widget);
         return route && !isRetired(route) && route->hasUnsavedInput();
     });
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (m_closeAgreed || !holdsUnsavedInput())
+        return event->accept();
+    event->ignore();
+    if (!m_askingToClose)
+        run(closeAfterAsking());
+}
+
+Task<> Window::closeAfterAsking()
+{
+    const auto asking = m_askingToClose.hold();
+    if (!co_await confirmDiscard(*this))
+        co_return;
+    m_closeAgreed = true;
+    if (m_closer)
+        m_closer();
+    else
+        close();
+}
+
+Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> question)
+{
+    if (!Window::current() || !Window::current()->holdsUnsavedInput())
+        co_return true;
+    co_return co_await (question ? ask(asker, std::move(*question)) : confirmDiscard(asker));
 }
 
 QWidget* Window::activeLayer() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "widgets/kit/dialog.h"
 #include "widgets/kit/dynamic.h"
 #include "widgets/kit/surface.h"
 
@@ -33,6 +34,10 @@ public:
     /// Whether any open page or dialog, shown or below another, holds input that has not been saved.
     bool holdsUnsavedInput() const;
 
+    /// How the window closes once the user has agreed to lose what it holds. By default it closes itself; a host that
+    /// owns the native window closes that.
+    void setCloser(Callback<void()> closer) { m_closer = std::move(closer); }
+
     /// The topmost overlay that takes the keyboard, or else the content.
     QWidget* activeLayer() const;
     /// Whether it is shown, and no dialog covers it.
@@ -46,13 +51,23 @@ protected:
     void arrange(QRect area) override;
     bool eventFilter(QObject* target, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    /// The close button and Alt+F4 ask before they discard unsaved input.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool handleKey(const QKeyEvent& event);
+    Task<> closeAfterAsking();
 
     Slot* m_content = new Slot;
     Box* m_snacks = new Flow(Flow::Kind::Column);
     QList<QPointer<QWidget>> m_overlays;
+    Callback<void()> m_closer;
+    BusyFlag m_askingToClose;
+    bool m_closeAgreed = false;
 };
+
+/// Whether the open pages and dialogs may be left for something else: true when none holds unsaved input, or when the
+/// user agrees to discard it. `question` is asked in place of confirmDiscard(), for a way out that says more.
+Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> question = {});
 
 } // namespace dizur

@@ -41,7 +41,9 @@ Task<QString> askForText(Surface& opener, QString initial)
 class ProjectImageAnnotator : public PageOf<QString> {
 public:
     ProjectImageAnnotator(QByteArray imageBytes, const QString& annotationsJson)
-        : m_imageBytes(std::move(imageBytes)), m_editing(WorkshopAnnotation::decodeList(annotationsJson))
+        : m_imageBytes(std::move(imageBytes)),
+          m_saved(WorkshopAnnotation::decodeList(annotationsJson)),
+          m_editing(m_saved)
     {
         const auto isEmpty = [this] { return m_editing.items().isEmpty(); };
         const auto isDecoded = [this] { return !m_photo.isNull(); };
@@ -70,6 +72,9 @@ public:
             }),
         }));
     }
+
+    /// A marking drawn, moved or taken away since it opened.
+    bool hasUnsavedInput() const override { return m_editing.items() != m_saved || m_editing.activeAnnotation(); }
 
 protected:
     Task<> start() override
@@ -155,6 +160,7 @@ private:
     }
 
     QByteArray m_imageBytes;
+    WorkshopAnnotations m_saved;
     AnnotationEditing m_editing;
     ZoomImage m_photo;
     bool m_failed = false;

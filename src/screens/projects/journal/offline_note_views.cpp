@@ -9,7 +9,7 @@ namespace {
 Task<> manualJournalSync(ProjectWorkspace& workspace)
 {
     if (co_await workspace.notes.flush() > 0)
-        co_await workspace.load();
+        co_await reloadFromReadCopy(workspace);
 }
 
 Task<> editNote(ProjectWorkspace& workspace, OfflineJournalEntry note)
@@ -62,6 +62,16 @@ View noteRow(ProjectWorkspace& workspace, const OfflineJournalEntry& note)
 }
 
 } // namespace
+
+Task<> reloadFromReadCopy(ProjectWorkspace& workspace)
+{
+    const bool writing = workspace.isOffline() && !isBlank(workspace.notes.draftText);
+    if (writing && !co_await confirmDiscard(workspace.page))
+        co_return;
+    co_await workspace.load();
+    if (writing && !workspace.isOffline())
+        workspace.notes.draftText.clear();
+}
 
 View offlineJournalComposer(ProjectWorkspace& workspace)
 {

@@ -1,0 +1,179 @@
+#include "app_test.h"
+
+namespace dizur {
+namespace {
+
+const QString question = u"Kasta ändringarna?"_s;
+
+class Leaving : public AppTest {
+protected:
+    /// As the window's close button, Alt+F4 and the host's close message do. Tells whether it closed at once.
+    bool closeTheWindow() { return rootWidget().close(); }
+
+    /// A window that has closed is shown again, so that the test can end what it holds.
+    void seeTheWindowClosed()
+    {
+        waitUntil([this] { return !rootWidget().isVisible(); });
+        rootWidget().show();
+    }
+
+    void openIntake()
+    {
+        click("Komponenter");
+        click("Inventera");
+    }
+
+    void reviewAPastedList()
+    {
+        openIntake();
+        click("Lista / sortimentslåda");
+        click("Klistra in lista");
+        type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+        click("Tolka");
+    }
+
+    void openProject()
+    {
+        click("Fäll in menyn");
+        click("Projekt");
+        click("Förstärkare med brum");
+        see("Textstycke");
+        settle();
+    }
+
+    void logInAgain()
+    {
+        click("Logga in igen");
+        type("Lösenord", SampleWorkshop::password);
+        click("Logga in igen");
+    }
+};
+
+} // namespace
+
+TEST_F(Leaving, TheSidebarAndTheWindowsCloseAskBeforeAReviewedListOrAFormIsDropped)
+{
+    launchLocal();
+    reviewAPastedList();
+    see(containing("3 rader tolkade"));
+
+    click("Verktyg");
+    see(question);
+    click("Avbryt");
+    EXPECT_FALSE(closeTheWindow());
+    click("Avbryt");
+    see(containing("3 rader tolkade"));
+    EXPECT_TRUE(rootWidget().isVisible());
+    click("Verktyg");
+    click("Kasta");
+    seeGone(containing("3 rader tolkade"));
+
+    // Nothing typed, nothing asked.
+    openIntake();
+    click("Lägg in manuellt");
+    click("Avbryt");
+    click("Verktyg");
+    EXPECT_FALSE(shows(question));
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    EXPECT_FALSE(closeTheWindow());
+    click("Kasta");
+    seeTheWindowClosed();
+}
+
+TEST_F(Leaving, NothingTypedClosesTheWindowAtOnce)
+{
+    launchLocal();
+    openIntake();
+    click("Lägg in manuellt");
+    EXPECT_TRUE(closeTheWindow());
+    seeTheWindowClosed();
+}
+
+TEST_F(Leaving, AProjectAsksBeforeTheSidebarOrTheWindowDropsAHalfTypedSegmentOrQuestion)
+{
+    launchOnline();
+    openProject();
+    type("Textstycke", u"Bytt C12, brummet kvar"_s);
+    click("Lager");
+    see(question);
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Textstycke"), "Bytt C12, brummet kvar");
+
+    type("Textstycke", {});
+    click("AI-chat");
+    type("Fråga AI om projektet...", u"Varför brummar den?"_s);
+    click("Lager");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Fråga AI om projektet..."), "Varför brummar den?");
+    EXPECT_FALSE(closeTheWindow());
+    click("Kasta");
+    seeTheWindowClosed();
+}
+
+TEST_F(Leaving, AFormWhoseSaveMetAnEndedSessionComesBackAndSurvivesTheNewLogin)
+{
+    launchOnline();
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    type("Värde", u"4700"_s);
+    workshop.endSessions();
+    click("Spara i lager");
+    click("Spara som Oplacerad");
+    see(u"Din Dizur-session behöver förnyas."_s);
+    see(containing("Inte inloggad"));
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Namn *"), "Metallfilm");
+    EXPECT_EQ(valueOf("Värde"), "4700");
+    click("Spara i lager");
+    click("Spara som Oplacerad");
+    seeGone("Lägg till komponent");
+    see(containing("Metallfilm"));
+}
+
+TEST_F(Leaving, ANoteOnTheReadCopyOutlivesTheNewLoginAfterSynka)
+{
+    launchOnline();
+    openProject();
+    workshop.stop();
+    click("Tillbaka");
+    click("Förstärkare med brum");
+    see(containing("OFFLINE – läskopia från"));
+    const QString noteField = u"Vad har du mätt, gjort eller kommit fram till?"_s;
+    type(noteField, u"Ripplet är nere på 40 mV."_s);
+    click("Lägg till lokalt");
+    type(noteField, u"12,1 V på TP3"_s);
+
+    workshop.start();
+    workshop.endSessions();
+    click("Synka");
+    see(u"Din Dizur-session behöver förnyas."_s);
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
+}
+
+TEST_F(Leaving, Tour)
+{
+    launchLocal();
+    reviewAPastedList();
+    click("Verktyg");
+    see(question);
+    snap("shell-sidebar-asks");
+    click("Kasta");
+
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    closeTheWindow();
+    see(question);
+    snap("shell-close-asks");
+    click("Avbryt");
+}
+
+} // namespace dizur
