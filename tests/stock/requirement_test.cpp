@@ -1,7 +1,7 @@
-#include <iostream>
 #include "core/lists.h"
 #include "models/stock/inventory_matcher.h"
 #include "support/testing.h"
+#include <iostream>
 
 namespace dizur {
 

@@ -13,3 +13,4 @@
 #include "widgets/kit/progress.h"
 #include "widgets/kit/rows.h"
 #include "widgets/kit/scrolling.h"
+#include "widgets/kit/unclear_write.h"
