@@ -145,9 +145,9 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
             EXPECT_EQ(valueOf(write.field), write.typed);
 
             click(write.button);
-            see("Spara igen?");
+            see(write.question);
             click("Avbryt");
-            see(mayBeStored);
+            seeGone(write.question);
             EXPECT_EQ(valueOf(write.field), write.typed);
             EXPECT_EQ(server.count(write.route), stored + 1);
         }

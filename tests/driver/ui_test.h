@@ -44,6 +44,8 @@ struct CreatingWrite {
     /// A field of the form and what was typed in it.
     QString field;
     QString typed;
+    /// What a second press asks before it sends again.
+    QString question = u"Spara igen?"_s;
 };
 
 /// A window in a sandbox, with the room that the shell gives its pages.

@@ -7,8 +7,12 @@
 namespace dizur {
 namespace {
 
+/// A form that adds something to the project.
 Task<> askAndReload(ThreeDContext context, Question form)
 {
+    UnclearWrite creating;
+    const Action send = std::move(form.onAccept);
+    form.onAccept = [&] { return creating.attempt(context.page, send, [&] { return context.model.load(); }); };
     if (co_await ask(context.page, std::move(form)))
         co_await context.model.load();
 }
