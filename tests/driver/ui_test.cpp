@@ -142,6 +142,9 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
             click(write.button);
             see(mayBeStored);
             waitUntil([&] { return server.count(write.listRoute) > listed; });
+            EXPECT_EQ(server.count(write.route), stored + 1);
+            if (write.field.isEmpty())
+                continue;
             EXPECT_EQ(valueOf(write.field), write.typed);
 
             click(write.button);

@@ -250,6 +250,8 @@ TEST_F(ThreeDDetail, ANewRecordWhoseAnswerIsLostSaysItMayBeStored)
     const auto note = inSection("Översikt & journal",
         {[this] { click("Ny anteckning"); }, [this] { type("Rubrik", "Materialval"); },
             [this] { type("Vad gjorde vi och vad blev resultatet?", "PETG."); }});
+    const auto file = inSection(
+        "Delar & CAD", {[this] { sandbox.pickers.willPick(sandbox.makeFile("krok.stl", QByteArray("solid krok"))); }});
     checkUnclearWrites(workshop,
         {
             {"project", newProject, "Skapa 3D-projekt", "POST /api/print3d/projects", "GET /api/print3d/projects",
@@ -263,6 +265,7 @@ TEST_F(ThreeDDetail, ANewRecordWhoseAnswerIsLostSaysItMayBeStored)
                 "Haken brast."},
             {"link", link, "Länka", "POST /api/print3d/projects/1/links", project, "Välj projekt", repair},
             {"note", note, "Spara", "POST /api/print3d/projects/1/manual-journal", project, "Rubrik", "Materialval"},
+            {"file", file, "Bifoga STL / 3MF / CAD-fil", "POST /api/print3d/revisions/*/files", project, {}, {}},
         });
 }
 

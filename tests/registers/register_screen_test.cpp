@@ -91,9 +91,17 @@ TEST_F(Registers, ANewItemWhoseAnswerIsLostSaysItMayBeStored)
         return CreatingWrite{name, adding(kind, amount, path), "Spara", "POST /api/workshops/7/" + path,
             "GET /api/workshops/7/" + path, "Namn", "Lödfläta", question};
     };
+    const auto picture = [this] {
+        show<RegisterScreen>(settings, RegisterKind::Consumable);
+        click("Isopropanol");
+        sandbox.pickers.willPick(sandbox.makeFile("foto.png", samplePng()));
+        click("Lägg till bild");
+    };
+    const QString pictures = "/api/workshop-items/consumable/2/images";
     // A tool that was stored is found again as a similar one, which is asked about first.
     checkUnclearWrites(workshop,
         {
+            {"picture", picture, "Bildfil", "POST " + pictures, "GET " + pictures, {}, {}},
             write("tool", RegisterKind::Tool, "Antal", "tools", "Liknande verktyg finns redan"),
             write("consumable", RegisterKind::Consumable, "Nuvarande mängd", "consumables", "Spara igen?"),
             write("material", RegisterKind::Material, "Mängd", "materials", "Spara igen?"),

@@ -33,7 +33,15 @@ public:
     template <class Write>
     auto attempt(Surface& asker, Write write, Reload reload) -> decltype(write())
     {
-        return guarded<typename decltype(write())::Value>(asker, std::move(write), std::move(reload));
+        return guarded<typename decltype(write())::Value>(&asker, std::move(write), std::move(reload));
+    }
+
+    /// For a write that keeps no form, such as an upload: says and reloads as attempt() does, and asks nothing, since
+    /// what the reload shows is all there is to check.
+    template <class Write>
+    static auto once(Write write, Reload reload) -> decltype(write())
+    {
+        return alone<typename decltype(write())::Value>(std::move(write), std::move(reload));
     }
 
     /// Whether the last attempt ended with its outcome unknown.
@@ -41,9 +49,17 @@ public:
 
 private:
     template <class T>
-    Task<T> guarded(Surface& asker, std::function<Task<T>()> write, Reload reload)
+    static Task<T> alone(std::function<Task<T>()> write, Reload reload)
     {
-        co_await askBeforeRepeating(asker);
+        UnclearWrite guard;
+        co_return co_await guard.guarded<T>(nullptr, std::move(write), std::move(reload));
+    }
+
+    template <class T>
+    Task<T> guarded(Surface* asker, std::function<Task<T>()> write, Reload reload)
+    {
+        if (asker)
+            co_await askBeforeRepeating(*asker);
         std::optional<Error> failure;
         if constexpr (std::is_void_v<T>) {
             try {
