@@ -202,6 +202,32 @@ TEST_F(AddStockTest, Tour)
     snap("stock-discard");
 }
 
+TEST_F(AddStockTest, TourOfASaveWhoseAnswerIsLost)
+{
+    openStock("overview");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", "Zenerdiod 5,1 V");
+    type("Antal *", "30");
+    select("Placering", "Skåp A / Låda 2");
+    workshop.loseNextAnswer(creation);
+    click("Spara i lager");
+    see(containing("Det kan redan vara sparat"));
+    snap("stock-save-unclear");
+    click("Spara i lager");
+    see("Spara igen?");
+    snap("stock-save-again");
+    click("Avbryt");
+
+    openStock("locations");
+    click("Nytt förvaringsställe / toppnod");
+    type("Namn", "Källaren");
+    workshop.replaceNextAnswer("POST /api/workshops/7/locations", ServerAnswer::error(503, "Underhåll pågår."));
+    click("Skapa");
+    see(containing("Det kan redan vara sparat"));
+    snap("stock-location-unclear");
+}
+
 } // namespace
 
 } // namespace dizur
