@@ -23,6 +23,13 @@ void require(bool holds, QStringView message)
         throw Error::format(message.toString());
 }
 
+Error Error::rephrased(QString message) const
+{
+    Error told(std::move(message), m_kind);
+    told.m_outcomeUnknown = m_outcomeUnknown;
+    return told;
+}
+
 Error Error::current()
 {
     try {

@@ -38,6 +38,9 @@ public:
     bool isOutcomeUnknown() const { return m_outcomeUnknown; }
     void setOutcomeUnknown() { m_outcomeUnknown = true; }
 
+    /// The same failure, told in other words: its kind and whether its outcome is unknown stay.
+    Error rephrased(QString message) const;
+
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:

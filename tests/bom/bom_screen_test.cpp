@@ -165,8 +165,12 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
     workshop.once("POST /api/boms", ServerAnswer::error(500, "Gick inte att spara"));
     click("Spara BOM");
     click("Spara");
-    see("Gick inte att spara");
-    saveAs("Timer");
+    see("Gick inte att spara. Det kan redan vara sparat – kontrollera innan du sparar igen.");
+    type("Namn", "Timer");
+    click("Spara");
+    click("Spara igen");
+    see("BOM · Timer");
+    settle();
 
     workshop.once("PUT /api/boms/*/reservations", ServerAnswer::error(409, "Redan reserverat"));
     click("Reservera säkra träffar");
@@ -179,6 +183,17 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
     see("Reservationerna är oläsbara");
     EXPECT_FALSE(shows("1 reservationer"));
     see("Behövs 12 · säkert fritt 5 · saknas 7");
+}
+
+TEST_F(Bom, ANewBomWhoseAnswerIsLostSaysItMayBeStored)
+{
+    const auto newBom = [this] {
+        show<BomScreen>(online);
+        check("4 x MPN: NE555P");
+        click("Spara BOM");
+        type("Namn", "Timer");
+    };
+    checkUnclearWrites(workshop, {{"bom", newBom, "Spara", "POST /api/boms", "GET /api/boms", "Namn", "Timer"}});
 }
 
 TEST_F(Bom, Tour)

@@ -1,5 +1,6 @@
 #include "driver/ui_test.h"
 
+#include "support/stand_in_server.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/picture.h"
 
@@ -126,6 +127,34 @@ void UiTest::closeWindow()
     m_window.reset();
     clearPictureCache();
     WorkshopTheme::setDark(true);
+}
+
+void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes)
+{
+    const Target mayBeStored = containing(u"kan redan vara"_s);
+    for (const CreatingWrite& write : writes) {
+        for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(500, u"Internt fel."_s)}) {
+            SCOPED_TRACE((write.name + u", "_s + QString::number(spoiled.status)).toStdString());
+            write.fill();
+            const qsizetype stored = server.count(write.route);
+            const qsizetype listed = server.count(write.listRoute);
+            server.replaceNextAnswer(write.route, spoiled);
+            click(write.button);
+            see(mayBeStored);
+            waitUntil([&] { return server.count(write.listRoute) > listed; });
+            EXPECT_EQ(server.count(write.route), stored + 1);
+            if (write.field.isEmpty())
+                continue;
+            EXPECT_EQ(valueOf(write.field), write.typed);
+
+            click(write.button);
+            see(write.question);
+            click("Avbryt");
+            seeGone(write.question);
+            EXPECT_EQ(valueOf(write.field), write.typed);
+            EXPECT_EQ(server.count(write.route), stored + 1);
+        }
+    }
 }
 
 void UiTest::restart()

@@ -30,6 +30,24 @@ private:
     Replacement m_inForce{*this};
 };
 
+class StandInServer;
+
+/// A form that stores something new on the server, for UiTest::checkUnclearWrites().
+struct CreatingWrite {
+    QString name;
+    /// Shows the screen afresh and fills in the form, up to the press that sends it.
+    std::function<void()> fill;
+    QString button;
+    /// The request that stores it, and the one that reads the list in which it shows.
+    QString route;
+    QString listRoute;
+    /// A field of the form and what was typed in it.
+    QString field;
+    QString typed;
+    /// What a second press asks before it sends again.
+    QString question = u"Spara igen?"_s;
+};
+
 /// A window in a sandbox, with the room that the shell gives its pages.
 class UiTest : public testing::Test, public UiDriver {
 protected:
@@ -58,6 +76,11 @@ protected:
 
     QWidget& rootWidget() override { return *m_window; }
     int routesAwaitedByTest() const override;
+
+    /// For each write, once with the answer lost and once with a 500, both after the server has stored it: the form
+    /// says that it may already be stored, keeps what was typed and the list is read again; pressing once more asks
+    /// first.
+    void checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes);
 
     /// Makes this the window under test.
     void useWindow(std::unique_ptr<Window> window);

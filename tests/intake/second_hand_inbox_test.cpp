@@ -34,6 +34,25 @@ TEST_F(Inbox, FindsAreDecidedOneAtATime)
     see("Projekt skapades som projekt #7.");
 }
 
+TEST_F(Inbox, ADecisionWhoseAnswerIsLostSaysItMayBeDoneAndAsksBeforeTheNext)
+{
+    const QString list = "GET /api/workshops/*/inbox";
+    for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(503)}) {
+        show<SecondHandInboxScreen>(settings);
+        see("Bläckstråleskrivare");
+        const qsizetype listed = workshop.count(list);
+        workshop.replaceNextAnswer(decisions, spoiled);
+        select(nth(0, menu), "Skapa projekt");
+        see(containing("Det kan redan vara sparat"));
+        waitUntil([&] { return workshop.count(list) > listed; });
+        const qsizetype sent = workshop.count(decisions);
+        select(nth(0, menu), "Skapa projekt");
+        click("Avbryt");
+        see(containing("Det kan redan vara sparat"));
+        EXPECT_EQ(workshop.count(decisions), sent);
+    }
+}
+
 TEST_F(Inbox, AnOddFindStillShows)
 {
     workshop.once("GET /api/workshops/*/inbox", ServerAnswer::error(500, "Fel i inkorgen."));

@@ -190,6 +190,15 @@ TEST_F(Kits, ALocalKitIsSharedWithTheServer)
     see("Nedladdad · offline");
 }
 
+TEST_F(Kits, AnUploadWhoseAnswerIsLostSaysItMayBeStored)
+{
+    await(BuildingProjectsStore(online).importBytes(shortKit("Egen")));
+    const auto kit = [this] { open(online); };
+    checkUnclearWrites(workshop,
+        {{"kit", kit, "Spara byggsatsen på servern (privat bibliotek)", "POST /api/building-kits",
+            "GET /api/building-kits", {}, {}}});
+}
+
 TEST_F(Kits, ACandidatesPhotoIsFetchedOnceAndEnlarges)
 {
     const QString photoHint = "Dubbelklicka för att förstora lagerbilden";

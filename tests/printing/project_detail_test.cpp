@@ -207,8 +207,9 @@ TEST_F(ThreeDDetail, ATestAndALinkAreRegisteredAndARefusedFormKeepsItsText)
     select("Resultat", "Fungerar inte");
     type("Observation / testförfarande", "Haken brast.");
     click("Spara prov");
-    see("3D-åtgärden misslyckades (500)");
-    finishWith("Spara prov");
+    see("3D-åtgärden misslyckades (500). Det kan redan vara sparat – kontrollera innan du sparar igen.");
+    click("Spara prov");
+    finishWith("Spara igen");
     EXPECT_EQ(workshop.last("POST /api/print3d/revisions/1/tests").body,
         R"({"outcome":"fungerar_ej","description":"Haken brast.","measurements":"","next_change":""})");
 
@@ -216,6 +217,56 @@ TEST_F(ThreeDDetail, ATestAndALinkAreRegisteredAndARefusedFormKeepsItsText)
     select("Välj projekt", workshop.table("projects").row(1)["title"].text());
     click("Länka");
     see("Projekt #1");
+}
+
+TEST_F(ThreeDDetail, ANewRecordWhoseAnswerIsLostSaysItMayBeStored)
+{
+    const QString project = "GET /api/print3d/projects/1";
+    const auto inSection = [this](QString section, QList<std::function<void()>> steps) {
+        return [this, section, steps] {
+            openProject(section);
+            for (const auto& step : steps)
+                step();
+        };
+    };
+    const auto newProject = [this] {
+        show<ThreeDProjectsScreen>(settings);
+        click("Nytt 3D-projekt");
+        type("Namn, t.ex. Klädhängare", "Väggkrok");
+    };
+    const auto part = inSection("Delar & CAD", {[this] { click("Ny del"); }, [this] { type("Delens namn", "Krok"); }});
+    const auto revision = inSection("Delar & CAD",
+        {[this] { click("Snäppklips"); }, [this] { click("Ny revision"); },
+            [this] { type("Version, t.ex. v0.1", "v0.9"); }});
+    const auto print = inSection("Delar & CAD",
+        {[this] { select("Aktiv modellrevision", "Snäppklips · v0.1"); }, [this] { click("Nytt utskriftsförsök"); },
+            [this] { type("Faktisk åtgång (gram)", "9,5"); }});
+    const auto test = inSection("Delar & CAD",
+        {[this] { click("Registrera fysiskt test"); },
+            [this] { type("Observation / testförfarande", "Haken brast."); }});
+    const QString repair = workshop.table("projects").row(1)["title"].text();
+    const auto link =
+        inSection("Delar & CAD", {[this] { click("Länka"); }, [this, repair] { select("Välj projekt", repair); }});
+    const auto note = inSection("Översikt & journal",
+        {[this] { click("Ny anteckning"); }, [this] { type("Rubrik", "Materialval"); },
+            [this] { type("Vad gjorde vi och vad blev resultatet?", "PETG."); }});
+    const auto file = inSection(
+        "Delar & CAD", {[this] { sandbox.pickers.willPick(sandbox.makeFile("krok.stl", QByteArray("solid krok"))); }});
+    checkUnclearWrites(workshop,
+        {
+            {"project", newProject, "Skapa 3D-projekt", "POST /api/print3d/projects", "GET /api/print3d/projects",
+                "Namn, t.ex. Klädhängare", "Väggkrok"},
+            {"part", part, "Spara del", "POST /api/print3d/projects/1/parts", project, "Delens namn", "Krok"},
+            {"revision", revision, "Spara revision", "POST /api/print3d/parts/*/revisions", project,
+                "Version, t.ex. v0.1", "v0.9"},
+            {"print", print, "Spara utskrift", "POST /api/print3d/revisions/*/prints", project, "Faktisk åtgång (gram)",
+                "9,5"},
+            {"test", test, "Spara prov", "POST /api/print3d/revisions/*/tests", project, "Observation / testförfarande",
+                "Haken brast."},
+            {"link", link, "Länka", "POST /api/print3d/projects/1/links", project, "Välj projekt", repair},
+            {"note", note, "Spara", "POST /api/print3d/projects/1/manual-journal", project, "Rubrik", "Materialval"},
+            {"file", file, "Bifoga STL / 3MF / CAD-fil", "POST /api/print3d/revisions/*/files", project, {}, {}},
+        });
 }
 
 TEST_F(ThreeDDetail, TheMenuSetsTheCoverAndArchives)

@@ -50,6 +50,45 @@ TEST_F(ProjectsScreenTest, ARefusedFormComesBackAndEscapeAsksBeforeItGoes)
     seeGone("Projektnamn");
 }
 
+TEST_F(ProjectsScreenTest, ANewProjectOrSegmentWhoseAnswerIsLostSaysItMayBeStored)
+{
+    const auto newProject = [this] {
+        show<ProjectsScreen>(settings, false);
+        click("Nytt projekt");
+        type("Projektnamn", "Signalgenerator");
+    };
+    const auto segment = [this] {
+        openProject(2);
+        type("Textstycke", "Brummet är borta.");
+    };
+    // The server stops while the picture uploads: the entry cannot be taken back.
+    const auto segmentWithPicture = [&] {
+        segment();
+        sandbox.pickers.willPick(sandbox.makeFile("bild.png", samplePicture(3)));
+        click("Bildfil / galleri");
+        workshop.once("DELETE /api/projects/2/log/*", ServerAnswer::drop());
+    };
+    const auto picture = [this] {
+        openProject(2);
+        click("Bilder");
+        sandbox.pickers.willPick(sandbox.makeFile("kort.png", samplePicture(3)));
+        click("Bild");
+        click("Bildfil");
+        type("Beskrivning", "Kortet före rengöring");
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"picture", picture, "Spara", "POST /api/projects/2/images", "GET /api/projects/2/images", "Beskrivning",
+                "Kortet före rengöring"},
+            {"project", newProject, "Skapa", "POST /api/projects", "GET /api/projects", "Projektnamn",
+                "Signalgenerator"},
+            {"segment", segment, "Spara arbetssegment", "POST /api/projects/2/log", "GET /api/projects/2/log",
+                "Textstycke", "Brummet är borta."},
+            {"segment with a picture", segmentWithPicture, "Spara arbetssegment", "POST /api/projects/2/images",
+                "GET /api/projects/2/log", "Textstycke", "Brummet är borta."},
+        });
+}
+
 TEST_F(ProjectsScreenTest, LocalProjectsHaveNoJournal)
 {
     show<ProjectsScreen>(AppSettings{.mode = StorageMode::Local}, false);

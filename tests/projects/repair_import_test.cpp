@@ -37,7 +37,7 @@ TEST_F(RepairImport, SendsTheUnchangedFileWithTheTickedEntries)
 
     workshop.once(imports, ServerAnswer::error(500, "Disken är full"));
     confirmImport();
-    see("Exception: Disken är full");
+    see("Exception: Disken är full. Det kan redan vara sparat – kontrollera innan du sparar igen.");
     click("Stäng");
 
     workshop.hold(imports);

@@ -76,6 +76,38 @@ TEST_F(Registers, AChangeWhoseOutcomeIsUnknownShowsWhatTheServerHolds)
     }
 }
 
+TEST_F(Registers, ANewItemWhoseAnswerIsLostSaysItMayBeStored)
+{
+    const auto adding = [this](RegisterKind kind, QString amount, QString table) {
+        return [this, kind, amount, table] {
+            workshop.table(table).rows.clear();
+            show<RegisterScreen>(settings, kind);
+            click(RegisterTexts::of(kind).addLabel);
+            type("Namn", "Lödfläta");
+            type(amount, "2");
+        };
+    };
+    const auto write = [&](QString name, RegisterKind kind, QString amount, QString path, QString question) {
+        return CreatingWrite{name, adding(kind, amount, path), "Spara", "POST /api/workshops/7/" + path,
+            "GET /api/workshops/7/" + path, "Namn", "Lödfläta", question};
+    };
+    const auto picture = [this] {
+        show<RegisterScreen>(settings, RegisterKind::Consumable);
+        click("Isopropanol");
+        sandbox.pickers.willPick(sandbox.makeFile("foto.png", samplePng()));
+        click("Lägg till bild");
+    };
+    const QString pictures = "/api/workshop-items/consumable/2/images";
+    // A tool that was stored is found again as a similar one, which is asked about first.
+    checkUnclearWrites(workshop,
+        {
+            {"picture", picture, "Bildfil", "POST " + pictures, "GET " + pictures, {}, {}},
+            write("tool", RegisterKind::Tool, "Antal", "tools", "Liknande verktyg finns redan"),
+            write("consumable", RegisterKind::Consumable, "Nuvarande mängd", "consumables", "Spara igen?"),
+            write("material", RegisterKind::Material, "Mängd", "materials", "Spara igen?"),
+        });
+}
+
 TEST_F(Registers, MaterialsNeedAServer)
 {
     SettingsService::saveLocal("Hemma", "p1");

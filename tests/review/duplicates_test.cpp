@@ -83,6 +83,14 @@ TEST_F(Duplicates, TheFirstFailureStopsTheRest)
     EXPECT_EQ(workshop.count(merge), 2);
 }
 
+TEST_F(Duplicates, AMergeWhoseAnswerIsLostSaysItMayBeDone)
+{
+    showWithCopiesOf({5, 8});
+    const auto pair = [this] { click(nth(0, "Slå ihop som samma komponent")); };
+    checkUnclearWrites(workshop,
+        {{"merge", pair, "Behåll A som huvudpost", merge, "GET /api/workshops/7/inventory/duplicates", {}, {}}});
+}
+
 TEST_F(Duplicates, AFailedScanCanBeRepeated)
 {
     workshop.once("GET /api/workshops/7/inventory/duplicates", ServerAnswer::error(500));

@@ -61,8 +61,9 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
 
     workshop.once(creation, ServerAnswer::error(503, "Underhåll pågår."));
     click("Spara i lager");
-    see("Exception: Underhåll pågår.");
+    see("Exception: Underhåll pågår. Det kan redan vara sparat – kontrollera innan du sparar igen.");
     click("Spara i lager");
+    click("Spara igen");
     see("Aktiv plats: Skåp A / Låda 2");
     see("Skåp A / Låda 2");
     const Json sent = workshop.last(creation).json;
@@ -74,6 +75,29 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     click("Lägg in manuellt");
     EXPECT_EQ(valueOf("Placering"), "Skåp A / Låda 2");
     EXPECT_EQ(valueOf("Namn *"), "");
+}
+
+TEST_F(AddStockTest, ASaveWhoseAnswerIsLostSaysItMayBeStoredAndAsksBeforeTheNext)
+{
+    const auto newLot = [this] {
+        openStock("overview");
+        click("Inventera");
+        click("Lägg in manuellt");
+        type("Namn *", "Zenerdiod");
+        type("Antal *", "30");
+        select("Placering", "Skåp A / Låda 2");
+    };
+    const auto newLocation = [this] {
+        openStock("locations");
+        click("Nytt förvaringsställe / toppnod");
+        type("Namn", "Källaren");
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"lot", newLot, "Spara i lager", creation, lotList, "Namn *", "Zenerdiod"},
+            {"location", newLocation, "Skapa", "POST /api/workshops/7/locations", "GET /api/workshops/7/locations",
+                "Namn", "Källaren"},
+        });
 }
 
 TEST_F(AddStockTest, EscapeAsksBeforeAHalfFilledFormGoes)
@@ -181,6 +205,32 @@ TEST_F(AddStockTest, Tour)
     press(Qt::Key_Escape);
     see("Kasta ändringarna?");
     snap("stock-discard");
+}
+
+TEST_F(AddStockTest, TourOfASaveWhoseAnswerIsLost)
+{
+    openStock("overview");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", "Zenerdiod 5,1 V");
+    type("Antal *", "30");
+    select("Placering", "Skåp A / Låda 2");
+    workshop.loseNextAnswer(creation);
+    click("Spara i lager");
+    see(containing("Det kan redan vara sparat"));
+    snap("stock-save-unclear");
+    click("Spara i lager");
+    see("Spara igen?");
+    snap("stock-save-again");
+    click("Avbryt");
+
+    openStock("locations");
+    click("Nytt förvaringsställe / toppnod");
+    type("Namn", "Källaren");
+    workshop.replaceNextAnswer("POST /api/workshops/7/locations", ServerAnswer::error(503, "Underhåll pågår."));
+    click("Skapa");
+    see(containing("Det kan redan vara sparat"));
+    snap("stock-location-unclear");
 }
 
 } // namespace

@@ -235,6 +235,17 @@ TEST_F(LotPage, ADeepIdentificationSavesOnlyWhatIsVerifiedAndNotBlank)
             .with("estimated_new_price", 8.5));
 }
 
+TEST_F(LotPage, APictureWhoseAnswerIsLostSaysItMayBeStored)
+{
+    openLot(8);
+    const auto picture = [this] {
+        sandbox.pickers.willPick(sandbox.makeFile("ny.png", samplePng()));
+        click("Lägg till bild");
+    };
+    checkUnclearWrites(workshop,
+        {{"picture", picture, "Bildfil", "POST /api/inventory/8/images", "GET /api/inventory/8/images", {}, {}}});
+}
+
 TEST_F(LotPage, PicturesAreAddedAndViewedAndOnlyWebLinksOpen)
 {
     openPage(stored(8).with("purchase_url", "file:///C:/program.exe"));

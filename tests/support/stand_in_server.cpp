@@ -145,7 +145,12 @@ void StandInServer::release(const QString& route)
 
 void StandInServer::loseNextAnswer(const QString& route)
 {
-    m_losing.append(route);
+    replaceNextAnswer(route, ServerAnswer::drop());
+}
+
+void StandInServer::replaceNextAnswer(const QString& route, const ServerAnswer& answer)
+{
+    m_losing.append({route, answer});
 }
 
 void StandInServer::setHostility(Hostility hostility)
@@ -210,9 +215,11 @@ void StandInServer::serve(QTcpSocket* socket, const ServerRequest& request)
 {
     m_requests.append(request);
     ServerAnswer answer = answerTo(request);
-    if (const auto route = firstWhere(m_losing, [&](const QString& lost) { return match(lost, request); })) {
-        m_losing.removeOne(*route);
-        answer = ServerAnswer::drop();
+    const auto lost =
+        std::ranges::find_if(m_losing, [&](const auto& loss) { return match(loss.first, request).has_value(); });
+    if (lost != m_losing.end()) {
+        answer = lost->second;
+        m_losing.erase(lost);
     }
     if (isHeld(request))
         m_held.append({request, answer, socket});

@@ -52,6 +52,8 @@ public:
     void release(const QString& route = anyRoute);
     /// The next matching request is carried out, and then the connection is closed without an answer.
     void loseNextAnswer(const QString& route);
+    /// The next matching request is carried out, and then answered with `answer` in place of its own.
+    void replaceNextAnswer(const QString& route, const ServerAnswer& answer);
     /// Leaving Hold sends the answers that it held.
     void setHostility(Hostility hostility);
 
@@ -103,7 +105,7 @@ private:
     std::function<void(const QString&)> m_onFault;
     Hostility m_hostility = Hostility::None;
     QStringList m_holding;
-    QStringList m_losing;
+    QList<std::pair<QString, ServerAnswer>> m_losing;
     QList<HeldAnswer> m_held;
     QList<ServerRequest> m_requests;
 };

@@ -87,13 +87,19 @@ Task<> saveBom(Surface& page, BomModel& model)
         textField(u"Namn"_s, name).selectsOnFocus().autofocus(),
         dropdown(u"Koppla till projekt (valfritt)"_s, projectId, projectOptions(model.projects())),
     });
-    const Question question{.title = model.isSaved() ? u"Spara ändringar"_s : u"Spara BOM"_s,
-        .content = form,
-        .accept = u"Spara"_s,
-        .canAccept = [&] { return !isBlank(name); },
-        .acceptsOnEnter = true};
-    if (co_await ask(page, question))
-        co_await model.save(trim(name), projectId);
+    UnclearWrite creating;
+    const auto store = [&] { return model.save(trim(name), projectId); };
+    // Saved before the dialog closes, so that a failure keeps what was typed.
+    const auto save = [&] {
+        return model.isSaved() ? store() : creating.attempt(page, store, [&] { return model.load(); });
+    };
+    co_await ask(page,
+        {.title = model.isSaved() ? u"Spara ändringar"_s : u"Spara BOM"_s,
+            .content = form,
+            .accept = u"Spara"_s,
+            .canAccept = [&] { return !isBlank(name); },
+            .onAccept = save,
+            .acceptsOnEnter = true});
 }
 
 Task<> openSavedBom(Surface& page, BomModel& model)

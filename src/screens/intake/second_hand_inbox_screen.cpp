@@ -138,9 +138,12 @@ Task<> SecondHandInboxScreen::decide(Id find, FindAction action)
         co_return;
     m_deciding = find;
     try {
-        const SecondHandFind decided(co_await ApiService(m_settings)
-                .workshop()
-                .decideSecondHandInbox(m_settings.workshopId(), find, action.key));
+        const auto send = [&] {
+            return ApiService(m_settings).workshop().decideSecondHandInbox(m_settings.workshopId(), find, action.key);
+        };
+        // A map's elements stay where they are, and none is ever removed.
+        UnclearWrite& deciding = m_decisions[find];
+        const SecondHandFind decided(co_await deciding.attempt(*this, send, [this] { return load(); }));
         m_finds = mapped(m_finds, [&](const SecondHandFind& old) { return old.id() == find ? decided : old; });
         showMessage(outcomeOf(action, decided));
     } catch (const Error& error) {

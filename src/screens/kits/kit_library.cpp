@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "platform/pickers.h"
 #include "services/api/api_service.h"
+#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 namespace {
@@ -138,7 +139,8 @@ Task<QString> KitLibrary::checkServerCopy(QString id)
 Task<QString> KitLibrary::upload(BuildingKit kit)
 {
     const QByteArray archive = co_await inBackground([&] { return readFile(kit.file); });
-    const ServerKit stored(co_await ApiService(m_settings).kits().uploadBuildingKit(archive));
+    const auto send = [&] { return ApiService(m_settings).kits().uploadBuildingKit(archive); };
+    const ServerKit stored(co_await UnclearWrite::once(send, [this] { return loadServerKits(); }));
     if (stored.id() != kit.id)
         throw Error::format(u"Servern returnerade fel kontrollsumma."_s);
     co_await loadServerKits();

@@ -36,11 +36,16 @@ Task<Json> save(const ThreeDProjectModel& model, const ThreeDNoteDraft& draft)
 Task<> editJournalEntry(ThreeDContext context, std::optional<ThreeDNote> existing = {})
 {
     ThreeDNoteDraft draft(existing);
+    UnclearWrite creating;
+    const auto store = [&] { return save(context.model, draft); };
     const Question form = {
         .title = existing ? u"Redigera anteckning"_s : u"Ny journalanteckning"_s,
         .content = noteForm(context, draft),
         .accept = u"Spara"_s,
-        .onAccept = [&] { return save(context.model, draft); },
+        .onAccept =
+            [&] {
+                return existing ? store() : creating.attempt(context.page, store, [&] { return context.model.load(); });
+            },
         .width = 588,
     };
     if (co_await ask(context.page, form))

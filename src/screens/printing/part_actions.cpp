@@ -7,8 +7,12 @@
 namespace dizur {
 namespace {
 
+/// A form that adds something to the project.
 Task<> askAndReload(ThreeDContext context, Question form)
 {
+    UnclearWrite creating;
+    const Action send = std::move(form.onAccept);
+    form.onAccept = [&] { return creating.attempt(context.page, send, [&] { return context.model.load(); }); };
     if (co_await ask(context.page, std::move(form)))
         co_await context.model.load();
 }
@@ -125,7 +129,8 @@ Task<> uploadFile(ThreeDContext context, Id revision)
         co_return;
     if (!fileExists(*path))
         throw Error(u"Filen kan inte läsas lokalt."_s);
-    co_await context.model.printing().threeDUploadFile(revision, *path);
+    const auto upload = [&] { return context.model.printing().threeDUploadFile(revision, *path); };
+    co_await UnclearWrite::once(upload, [&] { return context.model.load(); });
     co_await context.model.reloadAndSay(u"Originalfilen är sparad med SHA-256."_s);
 }
 

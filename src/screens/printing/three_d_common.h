@@ -17,7 +17,7 @@ Task<T> failingWith(QString prefix, Task<T> task)
     try {
         co_return co_await task;
     } catch (const Error& error) {
-        throw Error(prefix + error.message(), error.kind());
+        throw error.rephrased(prefix + error.message());
     }
 }
 

@@ -104,6 +104,8 @@ Task<> ThreeDProjectsScreen::load()
 Task<> ThreeDProjectsScreen::create()
 {
     ProjectForm project;
+    UnclearWrite creating;
+    const auto send = [&] { return project.send(ApiService(m_settings).printing()); };
     const View fields = column().gap(12).of({
         textField(u"Namn, t.ex. Klädhängare"_s, project.title).autofocus(),
         textArea(u"Vad ska tillverkas?"_s, project.goal, 2, 2),
@@ -114,7 +116,7 @@ Task<> ThreeDProjectsScreen::create()
         .content = fields,
         .accept = u"Skapa 3D-projekt"_s,
         .canAccept = [&] { return !isBlank(project.title); },
-        .onAccept = [&] { return project.send(ApiService(m_settings).printing()); },
+        .onAccept = [&] { return creating.attempt(*this, send, [this] { return load(); }); },
         .width = 578,
     };
     if (!co_await ask(*this, form))

@@ -198,6 +198,7 @@ Task<> ProjectsScreen::create()
     QString goal;
     QString notes;
     bool refused = false;
+    UnclearWrite saving;
     const auto form = [&]() -> Question {
         const View fields = column().gap(12).of({
             textField(u"Projektnamn"_s, name).autofocus(),
@@ -212,7 +213,10 @@ Task<> ProjectsScreen::create()
     // After a failure the form comes back with what was typed.
     while (co_await ask(*this, form()) && !isBlank(name)) {
         try {
-            co_await WorkshopStore::of(m_settings)->createProject({trim(name), type, trim(notes), trim(goal)});
+            const auto store = [&] {
+                return WorkshopStore::of(m_settings)->createProject({trim(name), type, trim(notes), trim(goal)});
+            };
+            co_await saving.attempt(*this, store, [this] { return load(); });
             co_return co_await load();
         } catch (const Error& error) {
             showMessage(error.text());

@@ -30,7 +30,7 @@ Task<> addItemImage(Surface& opener, RegisterModel& model, Id item)
     const auto path = co_await pickPhoto(opener, model.texts().photoTitle, u"Fotografera "_s + model.texts().noun);
     if (!path)
         co_return;
-    co_await model.store().addImage(item, *path);
+    co_await UnclearWrite::once([&] { return model.store().addImage(item, *path); }, [&] { return model.load(); });
     co_await model.load();
 }
 

@@ -22,7 +22,7 @@ Task<std::optional<SimilarTool>> askAboutSimilar(Surface& opener, const Register
 
 } // namespace
 
-RegisterEditDialog::RegisterEditDialog(const RegisterModel& model, const std::optional<RegisterItem>& item)
+RegisterEditDialog::RegisterEditDialog(RegisterModel& model, const std::optional<RegisterItem>& item)
     : m_model(model),
       m_draft(item ? RegisterDraft::of(model.kind(), *item) : RegisterDraft{.kind = model.kind()}),
       m_lastCategory(m_draft.category)
@@ -141,7 +141,10 @@ Task<> RegisterEditDialog::save()
         if (!draft)
             co_return;
         const auto saving = m_saving.hold();
-        const RegisterItem saved = co_await m_model.store().save(*draft);
+        const auto store = [&] { return m_model.store().save(*draft); };
+        const RegisterItem saved = draft->stored
+            ? co_await store()
+            : co_await m_creating.attempt(*this, store, [this] { return m_model.load(); });
         co_await uploadPhoto(saved.optId() ? saved.optId() : draft->stored.value_or(RegisterItem()).optId());
         finish(RegisterEdit::Saved);
     } catch (const Error& error) {

@@ -3,6 +3,7 @@
 #include "screens/registers/register_model.h"
 #include "screens/registers/workshop_item_photo_assistant.h"
 #include "widgets/kit/dialog.h"
+#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 
@@ -15,7 +16,7 @@ enum class RegisterEdit {
 /// Adds or edits one item of any register. It stays open, with all that was typed, until the item is stored.
 class RegisterEditDialog : public DialogOf<RegisterEdit> {
 public:
-    RegisterEditDialog(const RegisterModel& model, const std::optional<RegisterItem>& item);
+    RegisterEditDialog(RegisterModel& model, const std::optional<RegisterItem>& item);
 
 protected:
     Task<bool> mayClose() override { return ready(!m_saving); }
@@ -35,13 +36,14 @@ private:
     Task<std::optional<RegisterDraft>> draftToSave();
     Task<> uploadPhoto(std::optional<Id> item);
 
-    const RegisterModel& m_model;
+    RegisterModel& m_model;
     RegisterDraft m_draft;
     WorkshopItemPhotoController m_photo;
     /// What the category field returns to when "Annan…" leads to no name.
     QString m_lastCategory;
     bool m_userChoseCategory = false;
     BusyFlag m_saving;
+    UnclearWrite m_creating;
     QString m_error;
 };
 

@@ -185,8 +185,11 @@ Task<> WorkshopItemDetailScreen::remove()
 Task<> WorkshopItemDetailScreen::addImage()
 {
     const auto busy = m_busy.hold();
-    co_await addItemImage(*this, m_model, m_item.id());
+    const std::optional<Error> failure = co_await failureOf(addItemImage(*this, m_model, m_item.id()));
+    // Also after a failure, which may have stored the picture all the same.
     co_await loadImages();
+    if (failure)
+        throw *failure;
 }
 
 } // namespace dizur

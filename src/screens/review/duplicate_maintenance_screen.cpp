@@ -168,7 +168,7 @@ Task<> DuplicateMaintenanceScreen::mergePair(DuplicatePair pair)
     if (!keepsA)
         co_return;
     const auto busy = m_busy.hold();
-    const Json reply = co_await merge(pair, *keepsA);
+    const Json reply = co_await UnclearWrite::once([&] { return merge(pair, *keepsA); }, [this] { return load(); });
     showMessage(reply["backup_path"].optString().value_or(QString()).isEmpty()
             ? u"Dubbletterna slogs ihop. Lagerplatserna behölls."_s
             : u"Dubbletterna slogs ihop. Backup skapad."_s);
@@ -195,7 +195,7 @@ Task<> DuplicateMaintenanceScreen::mergeTicked()
     qsizetype merged = 0;
     try {
         for (; merged < pairs.size(); ++merged)
-            co_await merge(pairs[merged], true);
+            co_await UnclearWrite::once([&] { return merge(pairs[merged], true); }, {});
         showMessage(intText(merged) + u" dubblettpar slogs ihop."_s);
     } catch (const Error& error) {
         showMessage(intText(merged) + u" klara innan fel: "_s + error.message());

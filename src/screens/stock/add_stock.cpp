@@ -2,6 +2,7 @@
 
 #include "screens/stock/lot_entry_dialog.h"
 #include "screens/stock/photo_identification.h"
+#include "widgets/kit/kit.h"
 #include "widgets/media/photo_source_dialog.h"
 
 namespace dizur {
@@ -13,10 +14,12 @@ Task<> enterLot(StockContext stock, QStringList photos = {}, std::optional<Json>
     LotEntry entry = LotEntry::startingFrom(suggestion);
     entry.draft.locationId = stock.model.lastLocationId();
     entry.lockLocation = stock.model.lockLocation;
+    UnclearWrite saving;
     // A lot that could not be saved brings its form back as it was.
     while (std::optional<NewLot> lot = co_await stock.page.open<LotEntryDialog>(entry, stock.model.catalog())) {
         lot->photos = photos;
-        const std::optional<Error> failure = co_await failureOf(stock.model.addLot(*lot));
+        const std::optional<Error> failure = co_await failureOf(
+            saving.attempt(stock.page, [&] { return stock.model.addLot(*lot); }, [&] { return stock.model.load(); }));
         if (!failure)
             break;
         entry.refusal = failure->text();

@@ -66,7 +66,9 @@ Task<> createLocation(StockContext stock, std::optional<Id> parentId)
     const QString title = parentId ? u"Ny underplacering"_s : u"Nytt förvaringsställe"_s;
     QString name;
     QString kind = parentId ? u"Fack"_s : u"Förvaringsställe"_s;
-    const auto save = [&] { return stock.model.createLocation(trim(name), kind, parentId); };
+    UnclearWrite saving;
+    const auto create = [&] { return stock.model.createLocation(trim(name), kind, parentId); };
+    const auto save = [&] { return saving.attempt(stock.page, create, [&] { return stock.model.load(); }); };
     co_await askForName(
         stock.page, title, name, u"Skapa"_s, save, dropdown(u"Typ"_s, kind, textOptions(locationKinds())));
 }

@@ -14,3 +14,4 @@
 #include "widgets/kit/rows.h"
 #include "widgets/kit/scrolling.h"
 #include "widgets/kit/unavailable.h"
+#include "widgets/kit/unclear_write.h"

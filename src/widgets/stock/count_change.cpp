@@ -10,10 +10,7 @@ Task<bool> reportCountChange(TaskOwner& owner, std::optional<Error> failure, Rel
         owner.showMessage(describe ? describe(*failure) : failure->message());
         co_return false;
     }
-    const QString& what = failure->message();
-    const bool isSentence = what.endsWith(u'.') || what.endsWith(u'!') || what.endsWith(u'?');
-    owner.showMessage(
-        what + (isSentence ? u" "_s : u". "_s) + u"Ändringen kan redan vara bokförd – kontrollera saldot."_s);
+    owner.showMessage(followedBy(failure->message(), u"Ändringen kan redan vara bokförd – kontrollera saldot."_s));
     co_await reload();
     co_return false;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/task_owner.h"
+#include "widgets/kit/unclear_write.h"
 
 #include <functional>
 
 // A press that changes a stored count, such as +1 on a card, the same on every screen that offers one.
 namespace dizur {
 
-/// Reads the count again, never failing.
-using Reload = std::function<Task<>()>;
 /// What the user is told of a failed change; the bare message when empty.
 using FailureText = std::function<QString(const Error&)>;
 

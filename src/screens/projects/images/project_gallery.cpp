@@ -61,12 +61,35 @@ Task<> ProjectGallery::addImage()
     if (!path)
         co_return;
     ProjectImageUpload upload{.path = *path};
-    const Question question{
-        .title = u"Lägg till projektbild"_s, .content = imageForm(upload), .accept = u"Spara"_s, .width = 620};
-    if (!co_await ask(m_workspace.page, question))
-        co_return;
-    upload.caption = trim(upload.caption);
-    co_await storeImages({upload});
+    UnclearWrite storing;
+    const auto send = [&] {
+        ProjectImageUpload sent = upload;
+        sent.caption = trim(sent.caption);
+        return storeImage(sent);
+    };
+    // Stored before the form closes, so that a failure keeps what was typed.
+    co_await ask(m_workspace.page,
+        {.title = u"Lägg till projektbild"_s,
+            .content = imageForm(upload),
+            .accept = u"Spara"_s,
+            .onAccept = [&] { return storing.attempt(m_workspace.page, send, [this] { return m_workspace.load(); }); },
+            .width = 620});
+}
+
+Task<> ProjectGallery::storeImage(ProjectImageUpload upload)
+{
+    auto busy = m_workspace.busy.hold();
+    upload.annotationsJson = annotationsForPath(upload.path).value_or(QString());
+    const auto store = WorkshopStore::of(m_workspace.settings());
+    const ProjectImage image(co_await store->addProjectImage(m_workspace.projectId(), upload));
+    // The picture is stored by now, so a failure here must not keep the form for a second one.
+    if (image.id()) {
+        DummiesPublishing& publishing = m_workspace.area<DummiesPublishing>();
+        if (const auto failure = co_await failureOf(publishing.publishPendingDummiesForPath(upload.path, *image.id())))
+            m_workspace.page.showMessage(failure->text());
+    }
+    busy.reset();
+    co_await m_workspace.load();
 }
 
 Task<> ProjectGallery::storeImages(QList<ProjectImageUpload> uploads)

@@ -19,6 +19,8 @@ public:
     Task<> deleteProjectImage(ProjectImage image);
 
 private:
+    /// Throws when it was not stored.
+    Task<> storeImage(ProjectImageUpload upload);
     Task<std::optional<QByteArray>> readForViewer(ProjectImage image);
     Task<> saveMarkings(Id imageId, QString annotationsJson);
 

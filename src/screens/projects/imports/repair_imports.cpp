@@ -125,10 +125,14 @@ Task<> RepairImports::previewBundle()
     m_seenBundleKeys.insert(key);
 
     // The file is read anew when it is sent. The digest lets the server refuse it if it has changed since the check.
+    // A second press sends the same bundle, which the server knows as already imported: so it asks nothing.
     RepairBundlePreviewDialog::Import send;
     if (m_workspace.isOnline()) {
         send = [this, path, digest = preview.zipSha256](const QStringList& ids) {
-            return api().importRepairBundle(m_workspace.projectId(), *path, ids, digest);
+            const auto request = [=, this] {
+                return api().importRepairBundle(m_workspace.projectId(), *path, ids, digest);
+            };
+            return UnclearWrite::once(request, [this] { return m_workspace.load(); });
         };
     }
     const auto imported = co_await m_workspace.page.open<RepairBundlePreviewDialog>(
@@ -146,8 +150,10 @@ Task<> RepairImports::completeImages()
     const Json preview = co_await api().previewRepairImages(m_workspace.projectId(), *receipt);
     if (!co_await ask(m_workspace.page, imageReview(*receipt, preview)))
         co_return;
-    const Json answer =
-        co_await api().completeRepairImages(m_workspace.projectId(), *receipt, preview["zip_sha256"].text());
+    const auto complete = [&] {
+        return api().completeRepairImages(m_workspace.projectId(), *receipt, preview["zip_sha256"].text());
+    };
+    const Json answer = co_await UnclearWrite::once(complete, [this] { return m_workspace.load(); });
     co_await m_workspace.load();
     m_workspace.page.showMessage(answer["created_images"].text(u"?"_s) + u" bilder tillagda i projektet."_s);
 }

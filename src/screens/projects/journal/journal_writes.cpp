@@ -50,10 +50,19 @@ Task<> storeSegment(ProjectWorkspace& workspace, QString entryType, QString text
     const Id entryId = idOf(co_await server.addProjectLog(workspace.projectId(), entryType, text));
     if (const std::optional<Error> failure = co_await failureOf(storeContent(workspace, entryId, blocks))) {
         // The server removes the pictures that were uploaded for it too.
-        co_await failureOf(server.deleteProjectLog(workspace.projectId(), entryId));
-        throw *failure;
+        if (co_await failureOf(server.deleteProjectLog(workspace.projectId(), entryId))) {
+            // The entry stays, with what was uploaded for it.
+            Error stays = *failure;
+            stays.setOutcomeUnknown();
+            throw stays;
+        }
+        // Nothing of it is stored now, whatever became of the upload.
+        throw Error(failure->message(), failure->kind());
     }
 }
+
+/// The segment being written, whose last save may have been stored.
+struct SegmentSaving : UnclearWrite {};
 
 View blockEditor(JournalBlock& block, const QString& label)
 {
@@ -109,8 +118,9 @@ Task<bool> saveJournalSegment(ProjectWorkspace& workspace, QString entryType, QL
         co_return false;
     }
     const auto busy = workspace.busy.hold();
+    const auto store = [&] { return storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks); };
     co_return co_await workspace.reloadAfter(
-        storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks));
+        workspace.area<SegmentSaving>().attempt(workspace.page, store, [&] { return workspace.load(); }));
 }
 
 Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)

@@ -5,6 +5,7 @@
 #include "screens/projects/project_camera.h"
 #include "services/media/video_library_service.h"
 #include "widgets/kit/dialog.h"
+#include "widgets/kit/unclear_write.h"
 #include "widgets/media/project_video_player_screen.h"
 
 #include <QScopeGuard>
@@ -131,8 +132,10 @@ Task<> ProjectVideos::deleteProjectVideo(ProjectVideo video)
 
 Task<> ProjectVideos::upload(LocalWorkshopVideo video)
 {
-    const ProjectVideo stored(
-        co_await m_workspace.api().projects().uploadProjectVideo(m_workspace.projectId(), video.localPath));
+    const auto send = [&] {
+        return m_workspace.api().projects().uploadProjectVideo(m_workspace.projectId(), video.localPath);
+    };
+    const ProjectVideo stored(co_await UnclearWrite::once(send, [this] { return readLists(); }));
     if (!stored.id())
         throw Error(u"Servervideon saknar id."_s);
     // Before anything else can fail: a video that does not know its server copy would be uploaded again.

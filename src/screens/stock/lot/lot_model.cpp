@@ -4,6 +4,7 @@
 #include "models/stock/lot_identity.h"
 #include "platform/clock.h"
 #include "services/local/workshop_store.h"
+#include "widgets/kit/unclear_write.h"
 #include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_booking.h"
 
@@ -35,7 +36,8 @@ Task<> LotModel::loadImages()
 Task<> LotModel::addImage(QString path)
 {
     const auto busy = m_busy.hold();
-    co_await ApiService(m_settings).stock().uploadInventoryImage(m_lot.id(), path);
+    const auto upload = [&] { return ApiService(m_settings).stock().uploadInventoryImage(m_lot.id(), path); };
+    co_await UnclearWrite::once(upload, [this] { return loadImages(); });
     co_await loadImages();
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/task_owner.h"
+
+#include <functional>
+
+namespace dizur {
+
+class Surface;
+
+/// Reads again what a screen shows, never failing.
+using Reload = std::function<Task<>()>;
+
+/// A message and what follows from it, as sentences: a message that ends its own sentence gets no second full stop.
+QString followedBy(const QString& message, const QString& consequence);
+
+/// One form's write, guarded against a lost answer. A write whose outcome is unknown (Error::isOutcomeUnknown(): a
+/// broken connection, a cut answer, a time-out, a 5xx) may have been stored all the same, so a second press on the same
+/// form would store it twice. Then `reload` runs, for the screen to show what is stored, and the failure comes back
+/// with a sentence saying that the change may already be stored: the form shows it and keeps what was typed. The next
+/// attempt through the same guard asks before it sends again. A clear refusal comes back as it was.
+///
+/// Keep one for as long as the form lives, and send what the form holds through it:
+///
+///     co_await m_saving.attempt(*this, [this] { return api.createTool(m_draft); }, [this] { return load(); });
+class UnclearWrite {
+public:
+    explicit UnclearWrite(QString consequence = u"Det kan redan vara sparat – kontrollera innan du sparar igen."_s)
+        : m_consequence(std::move(consequence))
+    {
+    }
+
+    template <class Write>
+    auto attempt(Surface& asker, Write write, Reload reload) -> decltype(write())
+    {
+        return guarded<typename decltype(write())::Value>(&asker, std::move(write), std::move(reload));
+    }
+
+    /// For a write that keeps no form, such as an upload: says and reloads as attempt() does, and asks nothing, since
+    /// what the reload shows is all there is to check.
+    template <class Write>
+    static auto once(Write write, Reload reload) -> decltype(write())
+    {
+        return alone<typename decltype(write())::Value>(std::move(write), std::move(reload));
+    }
+
+    /// Whether the last attempt ended with its outcome unknown.
+    bool isUnclear() const { return m_unclear.has_value(); }
+
+private:
+    template <class T>
+    static Task<T> alone(std::function<Task<T>()> write, Reload reload)
+    {
+        UnclearWrite guard;
+        co_return co_await guard.guarded<T>(nullptr, std::move(write), std::move(reload));
+    }
+
+    template <class T>
+    Task<T> guarded(Surface* asker, std::function<Task<T>()> write, Reload reload)
+    {
+        if (asker)
+            co_await askBeforeRepeating(*asker);
+        std::optional<Error> failure;
+        if constexpr (std::is_void_v<T>) {
+            try {
+                co_await write();
+            } catch (const std::exception&) {
+                failure = Error::current();
+            }
+            co_await settle(std::move(failure), std::move(reload));
+        } else {
+            std::optional<T> result;
+            try {
+                result = co_await write();
+            } catch (const std::exception&) {
+                failure = Error::current();
+            }
+            co_await settle(std::move(failure), std::move(reload));
+            co_return std::move(*result);
+        }
+    }
+
+    /// Throws, with what was said last time, when the user would rather check first.
+    Task<> askBeforeRepeating(Surface& asker);
+    /// Throws the failure, told as unknown where it is.
+    Task<> settle(std::optional<Error> failure, Reload reload);
+
+    QString m_consequence;
+    std::optional<Error> m_unclear;
+};
+
+} // namespace dizur
