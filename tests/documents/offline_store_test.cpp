@@ -1,5 +1,6 @@
 #include "offline_store_test.h"
 
+#include "core/disk_steps.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -103,11 +104,33 @@ TEST_F(OfflineStore, CorruptFilesAreLeftAlone)
     EXPECT_EQ(errorOf(saveRevisions()).message(), "Ogiltig revisionsfil");
 
     writeFile(folder().pdfPath(manual), "skadad");
-    EXPECT_EQ(errorOf(save()).message(), "Befintlig offlinefil är ogiltig");
     EXPECT_EQ(errorOf(saveText()).message(), "Verifierad lokal PDF krävs");
     EXPECT_EQ(errorOf(saveRevisions()).message(), "Lokal PDF krävs");
     EXPECT_EQ(readFile(folder().pdfPath(manual)), "skadad");
     EXPECT_FALSE(await(cache.verifiedFile(manual)) || await(cache.readRevisions(manual)));
+    removeFile(folder().pdfPath(manual));
+    createFolder(folder().pdfPath(manual));
+    EXPECT_EQ(errorOf(save()).message(), "Befintlig offlinefil är ogiltig");
+}
+
+TEST_F(OfflineStore, ADamagedPdfIsReplacedByACheckedCopyAndKeptUntilTheSwap)
+{
+    saveAll();
+    QByteArray damaged = readFile(folder().pdfPath(manual));
+    damaged[20] = char(damaged[20] ^ 1);
+    writeFile(folder().pdfPath(manual), damaged);
+    {
+        const DiskObserver failing([](DiskStep step, const QString& path) {
+            if (step == DiskStep::Rename)
+                throw Error::fileSystem(u"Fel"_s, path);
+        });
+        EXPECT_EQ(errorOf(save()).kind(), Error::Kind::FileSystem);
+    }
+    EXPECT_EQ(readFile(folder().pdfPath(manual)), damaged);
+    EXPECT_TRUE(await(save()));
+    EXPECT_EQ(readFile(folder().pdfPath(manual)), library.documents[1].pdf);
+    EXPECT_EQ(storedNames().join(u' '), "1.json 1.pages.json 1.pdf 1.revisions.json");
+    EXPECT_TRUE(await(cache.verifiedFile(manual)));
 }
 
 TEST_F(OfflineStore, TheReserveIsKeptBeforeAndAfterTheDownload)
