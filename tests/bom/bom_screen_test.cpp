@@ -130,7 +130,7 @@ TEST_F(Bom, WhatOneBomReservesIsNotFreeForAnother)
     EXPECT_TRUE(workshop.table("bom_reservations").rows.isEmpty());
 }
 
-TEST_F(Bom, AReservationTakesOnlyWhatIsFreeWhenItIsSentAndSaysWhatItGot)
+TEST_F(Bom, TourOfAReservationThatTakesOnlyWhatIsFreeWhenItIsSent)
 {
     struct Case {
         qint64 takenElsewhere;
@@ -155,6 +155,8 @@ TEST_F(Bom, AReservationTakesOnlyWhatIsFreeWhenItIsSentAndSaysWhatItGot)
         click("Reservera säkra träffar");
         see(c.message);
         settle();
+        if (c.reserved == 4)
+            snap("bom-reserved-what-was-free");
         const Json bom = workshop.table("boms").rows.last()["id"];
         qint64 ours = 0;
         for (const Json& row : workshop.table("bom_reservations").rows)

@@ -25,7 +25,8 @@ protected:
     /// The title, the first page and the title in the revision history, as the readers give them.
     QStringList readBack() const
     {
-        return {await(cache.listLocal()).first().title(), await(cache.readPageText(manual))->pages().first().text(),
+        return {await(cache.listLocal()).documents.first().title(),
+            await(cache.readPageText(manual))->pages().first().text(),
             await(cache.readRevisions(manual))->members().first().title()};
     }
 };
@@ -220,7 +221,7 @@ TEST_F(OfflineStore, ListsByTitleAndSearchesById)
     await(cache.saveGroup(api, always, [](const auto&) {}, {}));
     writeFile(folder().pdfPath(damaged), "skadad");
 
-    EXPECT_EQ(mapped(await(cache.listLocal()), &TechnicalDocument::title).join(u' '), "Alfa Manual alfa");
+    EXPECT_EQ(mapped(await(cache.listLocal()).documents, &TechnicalDocument::title).join(u' '), "Alfa Manual alfa");
     const LocalSearchResult result = await(cache.searchLocal(u"sakringen"_s, always));
     EXPECT_EQ(std::tuple(result.total, result.hits.size(), result.indexedDocuments, result.localDocuments),
         std::tuple(102, 100, 2, 3));

@@ -78,7 +78,7 @@ TEST_F(OfflineView, TheDetailsSaveAndOpenOneDocument)
     EXPECT_EQ(readFile(sandbox.opener.files.value(0)), library.documents[2].pdf);
 }
 
-TEST_F(OfflineView, ADamagedCopyIsFetchedAgainAndADiskThatRefusesSaysSo)
+TEST_F(OfflineView, TourOfADamagedCopyThatIsFetchedAgainAndADiskThatRefuses)
 {
     showLibrary();
     command("LM317", "Hämta/uppdatera offline-PDF och metadata");
@@ -89,6 +89,11 @@ TEST_F(OfflineView, ADamagedCopyIsFetchedAgainAndADiskThatRefusesSaysSo)
     writeFile(pdf, damaged);
     command("LM317", "Öppna lokal PDF");
     see("Ingen giltig lokal kopia. Hämta dokumentet när servern är tillgänglig.");
+    click("Lokala dokument (offline)");
+    see(containing("Skadade lokala kopior visas inte: LM317."));
+    snap("documents-offline-damaged-copy");
+    click("Tillbaka till serverbiblioteket");
+    settle();
     {
         const DiskObserver refusing([](DiskStep step, const QString& path) {
             if (step == DiskStep::Write)
@@ -96,6 +101,7 @@ TEST_F(OfflineView, ADamagedCopyIsFetchedAgainAndADiskThatRefusesSaysSo)
         });
         command("LM317", "Hämta/uppdatera offline-PDF och metadata");
         see(containing("Offlinekopian kunde inte skrivas till disken: Skrivskyddad disk"));
+        snap("documents-disk-refused");
     }
     EXPECT_FALSE(shows(actionFailed));
     EXPECT_EQ(readFile(pdf), damaged);
@@ -114,8 +120,10 @@ TEST_F(OfflineView, ADamagedCopyIsFetchedAgainAndADiskThatRefusesSaysSo)
     click("Synkronisera nu enligt sparade val");
     see(containing("PDF kunde inte sparas: Trasig"));
     EXPECT_EQ(readFile(pdf), library.documents[2].pdf);
+    snap("documents-sync-names-failed");
     click("Synkroniseringshistorik");
     see(containing("(Trasig)"));
+    snap("documents-sync-history-names-failed");
 }
 
 TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)

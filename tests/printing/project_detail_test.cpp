@@ -72,7 +72,7 @@ TEST_F(ThreeDDetail, ABookingWhoseAnswerIsLostIsNotRepeatedAndAFailedReloadIsSho
     EXPECT_FALSE(shows("Databasen är låst."));
 }
 
-TEST_F(ThreeDDetail, AFailedBookingEndsTheServersSentenceOnce)
+TEST_F(ThreeDDetail, TourOfAFailedBookingThatEndsTheServersSentenceOnce)
 {
     const QString withdrawal = "POST /api/print3d/prints/2/filament/withdrawal";
     openProject("Utskrifter");
@@ -87,6 +87,8 @@ TEST_F(ThreeDDetail, AFailedBookingEndsTheServersSentenceOnce)
         see(QString(u"Bokföringen kunde inte verifieras: "_s
             + (lost ? u"Anslutningen till servern bröts."_s : u"Saldot räcker inte."_s)
             + u" Uppdatera journal och saldo före nytt försök."_s));
+        if (!lost)
+            snap("3d-booking-refused");
         settle();
     }
 }

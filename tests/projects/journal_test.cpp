@@ -192,6 +192,7 @@ TEST_F(JournalTest, BlocksAreDraggedAndAnUnreadablePictureSaysSo)
     const QString picture = sandbox.makeFile(u"skadad.png"_s, samplePng());
     sandbox.pickers.willPick(picture);
     click("Bildfil / galleri");
+    settle();
     writeFile(picture, "ingen bild");
     select("Bildåtgärder", u"Visa bild"_s);
     see("Bilden kan inte öppnas.");

@@ -153,7 +153,7 @@ TEST_F(ProjectReportTest, AFailureOffersNoFile)
     EXPECT_FALSE(workspace.busy);
 }
 
-TEST_F(ProjectReportTest, APictureThatCannotBeReadIsLeftOutAndNamed)
+TEST_F(ProjectReportTest, TourOfAPictureThatCannotBeReadAndIsLeftOutByName)
 {
     const QString saved = "PDF sparad: " + path + ". Bilder som inte kunde läsas och saknas i rapporten: ";
     workshop.table("project_images").addFile(R"({"project_id": 1, "caption": "Tomt foto"})"_json, QByteArray());
@@ -162,6 +162,7 @@ TEST_F(ProjectReportTest, APictureThatCannotBeReadIsLeftOutAndNamed)
     sandbox.pickers.willPick(path);
     click("Exportera projekt till PDF");
     see(saved + "Svälld kondensator, Tomt foto.");
+    snap("projects-report-unreadable-picture");
     EXPECT_TRUE(reportText().contains("Projektbilder 1 bild ingår i rapporten. Kortet före reparation"));
 
     ProjectWorkspace& local = openLocalProject();
