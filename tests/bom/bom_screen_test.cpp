@@ -164,6 +164,7 @@ TEST_F(Bom, TourOfAReservationThatTakesOnlyWhatIsFreeWhenItIsSent)
         EXPECT_EQ(ours, c.reserved);
         if (c.reserved < 10)
             see(containing("säkert fritt " + QString::number(c.reserved)));
+        sandbox.clock.advance(std::chrono::seconds(5));
     }
 }
 
