@@ -1,14 +1,9 @@
 #include "widgets/kit/unclear_write.h"
 
+#include "core/text.h"
 #include "widgets/kit/dialog.h"
 
 namespace dizur {
-
-QString followedBy(const QString& message, const QString& consequence)
-{
-    const bool isSentence = message.endsWith(u'.') || message.endsWith(u'!') || message.endsWith(u'?');
-    return message + (isSentence ? u" "_s : u". "_s) + consequence;
-}
 
 Task<> UnclearWrite::askBeforeRepeating(Surface& asker)
 {
@@ -29,7 +24,7 @@ Task<> UnclearWrite::settle(std::optional<Error> failure, Reload reload)
     }
     if (!failure->isOutcomeUnknown())
         throw *failure;
-    Error told(followedBy(failure->message(), m_consequence), failure->kind());
+    Error told(joinSentences(failure->message(), m_consequence), failure->kind());
     told.setOutcomeUnknown();
     m_unclear = told;
     if (reload)
