@@ -85,6 +85,46 @@ TEST(LotSearch, AReloadSearchesWhatHasChangedInALotOrAroundIt)
     EXPECT_EQ(findsAfterReload({.text = "10 nF"}), LotKeys{2});
 }
 
+TEST(LotSearch, FindsAmongTheHitsOfAWiderFilterWhatItFindsAmongAll)
+{
+    const auto catalog = std::make_shared<StockCatalog>(StockSources{lots(R"([
+        {"id": 1, "name": "Motstånd ur sortiment 1234", "quantity": 3},
+        {"id": 2, "name": "Motstånd ur sortiment 12", "quantity": 0},
+        {"id": 3, "name": "sortimentsortiment 1", "package": "0805"},
+        {"id": 4, "name": "Kondensator 4,7 µF ur sortiment 41"},
+        {"id": 5, "name": "Åtta tecken: åäöÅÄÖ"}])"),
+        {}});
+    const LotSearch search(catalog, {});
+    // Each pair is a wider filter and a narrower one; `narrows` is whether the narrower is known to find less.
+    const std::tuple<StockFilter, StockFilter, bool> pairs[] = {
+        {{.text = "sortiment "}, {.text = "sortiment 1"}, true},
+        {{.text = "sortiment 1"}, {.text = "sortiment 12"}, true},
+        {{.text = "sortiment 12"}, {.text = "sortiment 1234"}, true},
+        {{.text = "ortimentso"}, {.text = "sortimentsortiment"}, true},
+        {{}, {.text = "motstånd"}, true},
+        {{.text = "åäö"}, {.text = "tecken: åäöå"}, true},
+        {{.text = "motstånd", .stock = LevelFilter::In}, {.text = "motstånd ur", .stock = LevelFilter::In}, true},
+        {{.text = "sortiment 12"}, {.text = "sortiment 1"}, false},
+        {{.text = "motstånd"}, {.text = "motstånd", .stock = LevelFilter::Out}, false},
+        {{.text = "4"}, {.text = "4,"}, false},
+        {{.text = "4,7"}, {.text = "4,7 µF"}, false},
+        {{.text = "sortiment"}, {.text = "sortiment 12 V"}, false},
+    };
+    for (const auto& [wider, narrower, narrows] : pairs) {
+        EXPECT_EQ(StockQuery(narrower).findsOnlyWhat(StockQuery(wider)), narrows)
+            << wider.text << " → " << narrower.text;
+        if (narrows)
+            EXPECT_EQ(search.findAmong(narrower, search.find(wider)), search.find(narrower)) << narrower.text;
+    }
+    // Texts that a skipping scan could step over.
+    EXPECT_EQ(search.find({.text = "sortiment 1234"}), LotKeys{1});
+    EXPECT_EQ(search.find({.text = "sortimentsortiment"}), LotKeys{3});
+    EXPECT_EQ(search.find({.text = "ur sortiment 1"}), (LotKeys{1, 2}));
+    EXPECT_EQ(search.find({.text = "motstånd ur sortiment 1234"}), LotKeys{1});
+    EXPECT_EQ(search.find({.text = "tecken: åäöåäö"}), LotKeys{5});
+    EXPECT_TRUE(search.find({.text = "sortiment 12345"}).isEmpty());
+}
+
 TEST(LocationTree, SortsByNameAndSurvivesDamagedLinks)
 {
     const LocationTree tree(records<Location>(R"([

@@ -39,6 +39,8 @@ public:
     explicit LibraryQuery(const QString& query);
 
     bool matches(const SearchText& primary, const SearchText& technical) const;
+    /// Whether any item that this finds is found by `wider` too. False where that cannot be told from the queries.
+    bool findsOnlyWhat(const LibraryQuery& wider) const;
 
 private:
     void addWords(QStringView text);

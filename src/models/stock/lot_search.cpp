@@ -64,6 +64,17 @@ LotKeys LotSearch::find(const StockFilter& filter) const
     return found;
 }
 
+LotKeys LotSearch::findAmong(const StockFilter& filter, const LotKeys& wider) const
+{
+    const StockQuery query(filter);
+    LotKeys found;
+    for (const LotKey key : wider) {
+        if (const auto position = m_catalog->positionOf(key); position && query.matches(*m_rows[*position]))
+            found.append(key);
+    }
+    return found;
+}
+
 LotKeys LotSearch::refind(LotKeys hits, const StockFilter& filter, const LotKeys& changed) const
 {
     const StockQuery query(filter);

@@ -19,6 +19,9 @@ public:
 
     /// In the catalog's order.
     LotKeys find(const StockFilter& filter) const;
+    /// The same as find(), given what it found for a filter that finds all that this one does (see
+    /// StockQuery::findsOnlyWhat()).
+    LotKeys findAmong(const StockFilter& filter, const LotKeys& wider) const;
     /// The same as find(), given what it found in a search that differed from this one in the lots of `changed` alone.
     LotKeys refind(LotKeys hits, const StockFilter& filter, const LotKeys& changed) const;
 

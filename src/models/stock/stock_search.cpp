@@ -87,6 +87,15 @@ bool StockQuery::matches(const SearchRow& row) const
         && m_text.matches(row.primary, row.technical);
 }
 
+bool StockQuery::findsOnlyWhat(const StockQuery& wider) const
+{
+    const auto withoutText = [](StockFilter filter) {
+        filter.text.clear();
+        return filter;
+    };
+    return withoutText(m_filter) == withoutText(wider.m_filter) && m_text.findsOnlyWhat(wider.m_text);
+}
+
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter)
 {
     const StockQuery query(filter);

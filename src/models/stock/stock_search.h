@@ -71,6 +71,9 @@ public:
     explicit StockQuery(const StockFilter& filter);
 
     bool matches(const SearchRow& row) const;
+    /// Whether every row that this finds is found by `wider` too, as when a letter is added to the text. False where
+    /// that cannot be told from the filters.
+    bool findsOnlyWhat(const StockQuery& wider) const;
 
 private:
     StockFilter m_filter;
