@@ -92,7 +92,8 @@ TEST(LotSearch, FindsAmongTheHitsOfAWiderFilterWhatItFindsAmongAll)
         {"id": 2, "name": "Motstånd ur sortiment 12", "quantity": 0},
         {"id": 3, "name": "sortimentsortiment 1", "package": "0805"},
         {"id": 4, "name": "Kondensator 4,7 µF ur sortiment 41"},
-        {"id": 5, "name": "Åtta tecken: åäöÅÄÖ"}])"),
+        {"id": 5, "name": "Åtta tecken: åäöÅÄÖ"},
+        {"id": 6, "name": "Diod", "voltage_rating_v": 50.0, "quantity": 1}])"),
         {}});
     const LotSearch search(catalog, {});
     // Each pair is a wider filter and a narrower one; `narrows` is whether the narrower is known to find less.
@@ -116,13 +117,27 @@ TEST(LotSearch, FindsAmongTheHitsOfAWiderFilterWhatItFindsAmongAll)
         if (narrows)
             EXPECT_EQ(search.findAmong(narrower, search.find(wider)), search.find(narrower)) << narrower.text;
     }
-    // Texts that a skipping scan could step over.
-    EXPECT_EQ(search.find({.text = "sortiment 1234"}), LotKeys{1});
-    EXPECT_EQ(search.find({.text = "sortimentsortiment"}), LotKeys{3});
-    EXPECT_EQ(search.find({.text = "ur sortiment 1"}), (LotKeys{1, 2}));
-    EXPECT_EQ(search.find({.text = "motstånd ur sortiment 1234"}), LotKeys{1});
-    EXPECT_EQ(search.find({.text = "tecken: åäöåäö"}), LotKeys{5});
-    EXPECT_TRUE(search.find({.text = "sortiment 12345"}).isEmpty());
+    // A text alone is looked for in all rows at once, which must find what a look at each row finds. Some of these
+    // could be stepped over by a scan that skips, and some stand across two texts or two rows.
+    const std::pair<QString, LotKeys> texts[] = {
+        {"sortiment 1234", {1}},
+        {"sortimentsortiment", {3}},
+        {"ur sortiment 1", {1, 2}},
+        {"motstånd ur sortiment 1234", {1}},
+        {"tecken: åäöåäö", {5}},
+        {"50 v", {6}},
+        {"diod 50", {}},
+        {"1234 motstånd", {}},
+        {"sortiment 12345", {}},
+        {"å", {1, 2, 5}},
+    };
+    for (const auto& [text, expected] : texts) {
+        EXPECT_EQ(search.find({.text = text}), expected) << text;
+        EXPECT_EQ(search.findAmong({.text = text}, catalog->keys()), expected) << text;
+    }
+    const auto restocked =
+        search.withLotOf(catalog->withQuantityOf(StockLot(catalog->lot(6).json().with("quantity", 9))), 6);
+    EXPECT_EQ(restocked->find({.text = "50 v"}), LotKeys{6});
 }
 
 TEST(LocationTree, SortsByNameAndSurvivesDamagedLinks)

@@ -49,22 +49,27 @@ bool SearchValueMatcher::matches(const SearchText& text) const
     case Mode::Decimal: return std::ranges::find(text.numbers, m_decimal) != text.numbers.end();
     case Mode::Substring: break;
     }
-    return contains(text.folded);
+    return findIn(text.folded) != std::string_view::npos;
 }
 
 /// A query is scanned for in every row at each key press, so a longer one skips ahead by its last byte: in the rows of
 /// a large stock its first letter is found at nearly every word.
-bool SearchValueMatcher::contains(std::string_view text) const
+size_t SearchValueMatcher::findIn(std::string_view text) const
 {
     const size_t length = m_folded.size();
     if (length < skippingFrom)
-        return text.find(m_folded) != std::string_view::npos;
+        return text.find(m_folded);
     const char last = m_folded.back();
     for (size_t end = length - 1; end < text.size(); end += m_skips[std::uint8_t(text[end])]) {
         if (text[end] == last && std::memcmp(text.data() + end + 1 - length, m_folded.data(), length - 1) == 0)
-            return true;
+            return end + 1 - length;
     }
-    return false;
+    return std::string_view::npos;
+}
+
+std::optional<std::string_view> SearchValueMatcher::substring() const
+{
+    return m_mode == Mode::Substring ? std::optional<std::string_view>(m_folded) : std::nullopt;
 }
 
 bool SearchValueMatcher::findsOnlyWhat(const SearchValueMatcher& wider) const

@@ -19,6 +19,10 @@ public:
     bool matchesEverything() const { return m_mode == Mode::Everything; }
     /// Whether any text that this finds is found by `wider` too. False where that cannot be told from the queries.
     bool findsOnlyWhat(const SearchValueMatcher& wider) const;
+    /// For a query that is found as a substring of SearchText::folded: that substring.
+    std::optional<std::string_view> substring() const;
+    /// Where the substring first occurs in `text`, or npos.
+    size_t findIn(std::string_view text) const;
 
     /// For a single test. Over many rows, keep the matcher and their SearchTexts.
     static bool matches(const QString& query, const QString& text);
@@ -27,7 +31,6 @@ private:
     enum class Mode { Everything, Value, Prefix, Decimal, Substring };
 
     bool hasNumberWithPrefix(std::string_view text) const;
-    bool contains(std::string_view text) const;
 
     Mode m_mode = Mode::Substring;
     std::string m_folded;

@@ -96,6 +96,12 @@ bool StockQuery::findsOnlyWhat(const StockQuery& wider) const
     return withoutText(m_filter) == withoutText(wider.m_filter) && m_text.findsOnlyWhat(wider.m_text);
 }
 
+const SearchValueMatcher* StockQuery::substringAlone() const
+{
+    const SearchValueMatcher* whole = m_text.whole();
+    return whole && whole->substring() && StockFilter{.text = m_filter.text} == m_filter ? whole : nullptr;
+}
+
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter)
 {
     const StockQuery query(filter);

@@ -74,6 +74,8 @@ public:
     /// Whether every row that this finds is found by `wider` too, as when a letter is added to the text. False where
     /// that cannot be told from the filters.
     bool findsOnlyWhat(const StockQuery& wider) const;
+    /// For a filter that asks for nothing but a substring of SearchRow::primary or ::technical: its matcher.
+    const SearchValueMatcher* substringAlone() const;
 
 private:
     StockFilter m_filter;
