@@ -1,5 +1,7 @@
 #include "models/stock/lot_search.h"
 
+#include "core/lists.h"
+
 namespace dizur {
 
 namespace {
@@ -11,32 +13,13 @@ bool haveSameSurroundings(const StockSources& left, const StockSources& right)
         && left.references == right.references;
 }
 
-constexpr char separator = '\0';
+std::shared_ptr<const JoinedSearchTexts> joinedTexts(const QList<std::shared_ptr<const SearchRow>>& rows)
+{
+    return std::make_shared<JoinedSearchTexts>(
+        rows.size(), [&](qsizetype position) -> const SearchRow& { return *rows[position]; });
+}
 
 } // namespace
-
-LotSearch::Texts::Texts(const QList<std::shared_ptr<const SearchRow>>& rows)
-{
-    size_t size = 0;
-    for (const auto& row : rows)
-        size += row->primary.folded.size() + row->technical.folded.size() + 2;
-    bytes.reserve(size);
-    ends.reserve(rows.size());
-    for (const auto& row : rows) {
-        ((bytes += row->primary.folded) += separator) += row->technical.folded;
-        bytes += separator;
-        ends.push_back(bytes.size());
-    }
-}
-
-bool LotSearch::Texts::holds(qsizetype position, const SearchRow& row) const
-{
-    const size_t start = position == 0 ? 0 : ends[position - 1];
-    const std::string_view texts = std::string_view(bytes).substr(start, ends[position] - start);
-    return texts.size() == row.primary.folded.size() + row.technical.folded.size() + 2
-        && texts.starts_with(row.primary.folded)
-        && texts.substr(row.primary.folded.size() + 1).starts_with(row.technical.folded);
-}
 
 LotSearch::LotSearch(std::shared_ptr<const StockCatalog> catalog, const LotSearch& previous)
     : m_catalog(std::move(catalog))
@@ -55,7 +38,7 @@ LotSearch::LotSearch(std::shared_ptr<const StockCatalog> catalog, const LotSearc
         }
         m_rows.append(rowOf(*m_catalog, library, m_rows.size()));
     }
-    m_texts = std::make_shared<Texts>(m_rows);
+    m_texts = joinedTexts(m_rows);
 }
 
 std::shared_ptr<const LotSearch> LotSearch::withLotOf(std::shared_ptr<const StockCatalog> catalog, LotKey key) const
@@ -69,7 +52,7 @@ std::shared_ptr<const LotSearch> LotSearch::withLotOf(std::shared_ptr<const Stoc
         patched->m_rows[*position] = rowOf(*patched->m_catalog, library, *position);
         // A new quantity leaves the texts as they were.
         if (!m_texts->holds(*position, *patched->m_rows[*position]))
-            patched->m_texts = std::make_shared<Texts>(patched->m_rows);
+            patched->m_texts = joinedTexts(patched->m_rows);
     }
     return patched;
 }
@@ -86,29 +69,12 @@ std::shared_ptr<const SearchRow> LotSearch::rowOf(
 LotKeys LotSearch::find(const StockFilter& filter) const
 {
     const StockQuery query(filter);
-    if (const SearchValueMatcher* matcher = query.substringAlone();
-        matcher && matcher->substring()->find(separator) == std::string_view::npos)
-        return findSubstring(*matcher);
+    if (const auto positions = m_texts->find(query))
+        return mapped(*positions, [this](qsizetype position) { return m_catalog->keys()[position]; });
     LotKeys found;
     for (qsizetype position = 0; position < m_rows.size(); ++position) {
         if (query.matches(*m_rows[position]))
             found.append(m_catalog->keys()[position]);
-    }
-    return found;
-}
-
-LotKeys LotSearch::findSubstring(const SearchValueMatcher& matcher) const
-{
-    const std::string_view texts = m_texts->bytes;
-    const std::vector<size_t>& ends = m_texts->ends;
-    LotKeys found;
-    for (auto row = ends.begin(); row != ends.end(); ++row) {
-        const size_t from = row == ends.begin() ? 0 : *std::prev(row);
-        const size_t at = matcher.findIn(texts.substr(from));
-        if (at == std::string_view::npos)
-            break;
-        row = std::upper_bound(row, ends.end(), from + at);
-        found.append(m_catalog->keys()[row - ends.begin()]);
     }
     return found;
 }

@@ -28,22 +28,12 @@ public:
 private:
     static std::shared_ptr<const SearchRow> rowOf(
         const StockCatalog& catalog, const LibrarySearch& library, qsizetype position);
-    LotKeys findSubstring(const SearchValueMatcher& matcher) const;
-
-    /// The folded texts of every row end to end, so that a query for a substring alone reads them in one pass.
-    struct Texts {
-        explicit Texts(const QList<std::shared_ptr<const SearchRow>>& rows);
-        bool holds(qsizetype position, const SearchRow& row) const;
-
-        std::string bytes;
-        /// Where each row's texts end. Each ends in a separator, which no substring that is looked for holds.
-        std::vector<size_t> ends;
-    };
 
     std::shared_ptr<const StockCatalog> m_catalog = std::make_shared<StockCatalog>();
     /// Parallel to the lots. Shared, so that a reload after a small change copies next to nothing.
     QList<std::shared_ptr<const SearchRow>> m_rows;
-    std::shared_ptr<const Texts> m_texts = std::make_shared<Texts>(m_rows);
+    /// Shared too: a new quantity leaves them as they were.
+    std::shared_ptr<const JoinedSearchTexts> m_texts = std::make_shared<JoinedSearchTexts>();
 };
 
 } // namespace dizur
