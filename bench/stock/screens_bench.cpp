@@ -82,10 +82,10 @@ TEST_F(StockScreensBench, SearchingAHundredThousandLots)
     settle();
     budget("Key press to painted hits among 100,000 lots", keyPressTime(*this, "Sök i lagret"), 16);
     click("Sök i lagret");
-    budget("The slowest key of a query typed among them", slowestKeyOf("sortiment 1234"), 40);
+    budget("The slowest key of a query typed among them", slowestKeyOf("sortiment 1234"), 25);
     show<GlobalSearchScreen>(online);
     see("Alla områden");
-    budget("The same in the global search", keyPressTime(*this, "Sök i hela Dizur"), 2 * 16);
+    budget("The same in the global search", keyPressTime(*this, "Sök i hela Dizur"), 24);
 }
 
 TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)
