@@ -80,10 +80,12 @@ TEST_F(StockScreensBench, SearchingAHundredThousandLots)
     serve(100'000);
     openComponents(online);
     settle();
-    budget("Key press to painted hits among 100,000 lots", keyPressTime(*this, "Sök i lagret"), 6 * 16);
+    budget("Key press to painted hits among 100,000 lots", keyPressTime(*this, "Sök i lagret"), 16);
+    click("Sök i lagret");
+    budget("The slowest key of a query typed among them", slowestKeyOf("sortiment 1234"), 25);
     show<GlobalSearchScreen>(online);
     see("Alla områden");
-    budget("The same in the global search", keyPressTime(*this, "Sök i hela Dizur"), 6 * 16);
+    budget("The same in the global search", keyPressTime(*this, "Sök i hela Dizur"), 24);
 }
 
 TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)

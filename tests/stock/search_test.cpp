@@ -137,9 +137,15 @@ TEST(StockSearch, CombinesSelectorsValuesAndText)
         {{.valueOrigin = ValueOrigin::Registered}, {0}},
         {{.valueOrigin = ValueOrigin::Ai}, {1}},
         {{.valueOrigin = ValueOrigin::Missing}, {2}},
+        {{.text = "motstånd"}, {0, 1}},
+        {{.text = "ånd 47"}, {}},
+        {{.text = "projekt 4700"}, {3}},
     };
-    for (const auto& entry : cases)
+    const JoinedSearchTexts joined = joinedTexts(rows);
+    for (const auto& entry : cases) {
         EXPECT_EQ(findHits(rows, entry.first), entry.second) << "case " << &entry - cases;
+        EXPECT_EQ(findHits(rows, joined, entry.first), entry.second) << "case " << &entry - cases;
+    }
     EXPECT_EQ(FilterOptions::of(rows).categories, (QStringList{"Kondensator", "Motstånd"}));
 }
 

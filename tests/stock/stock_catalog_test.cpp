@@ -85,6 +85,61 @@ TEST(LotSearch, AReloadSearchesWhatHasChangedInALotOrAroundIt)
     EXPECT_EQ(findsAfterReload({.text = "10 nF"}), LotKeys{2});
 }
 
+TEST(LotSearch, FindsAmongTheHitsOfAWiderFilterWhatItFindsAmongAll)
+{
+    const auto catalog = std::make_shared<StockCatalog>(StockSources{lots(R"([
+        {"id": 1, "name": "Motstånd ur sortiment 1234", "quantity": 3},
+        {"id": 2, "name": "Motstånd ur sortiment 12", "quantity": 0},
+        {"id": 3, "name": "sortimentsortiment 1", "package": "0805"},
+        {"id": 4, "name": "Kondensator 4,7 µF ur sortiment 41"},
+        {"id": 5, "name": "Åtta tecken: åäöÅÄÖ"},
+        {"id": 6, "name": "Diod", "voltage_rating_v": 50.0, "quantity": 1}])"),
+        {}});
+    const LotSearch search(catalog, {});
+    // Each pair is a wider filter and a narrower one; `narrows` is whether the narrower is known to find less.
+    const std::tuple<StockFilter, StockFilter, bool> pairs[] = {
+        {{.text = "sortiment "}, {.text = "sortiment 1"}, true},
+        {{.text = "sortiment 1"}, {.text = "sortiment 12"}, true},
+        {{.text = "sortiment 12"}, {.text = "sortiment 1234"}, true},
+        {{.text = "ortimentso"}, {.text = "sortimentsortiment"}, true},
+        {{}, {.text = "motstånd"}, true},
+        {{.text = "åäö"}, {.text = "tecken: åäöå"}, true},
+        {{.text = "motstånd", .stock = LevelFilter::In}, {.text = "motstånd ur", .stock = LevelFilter::In}, true},
+        {{.text = "sortiment 12"}, {.text = "sortiment 1"}, false},
+        {{.text = "motstånd"}, {.text = "motstånd", .stock = LevelFilter::Out}, false},
+        {{.text = "4"}, {.text = "4,"}, false},
+        {{.text = "4,7"}, {.text = "4,7 µF"}, false},
+        {{.text = "sortiment"}, {.text = "sortiment 12 V"}, false},
+    };
+    for (const auto& [wider, narrower, narrows] : pairs) {
+        EXPECT_EQ(StockQuery(narrower).findsOnlyWhat(StockQuery(wider)), narrows)
+            << wider.text << " → " << narrower.text;
+        if (narrows)
+            EXPECT_EQ(search.findAmong(narrower, search.find(wider)), search.find(narrower)) << narrower.text;
+    }
+    // A text alone is looked for in all rows at once, which must find what a look at each row finds. Some of these
+    // could be stepped over by a scan that skips, and some stand across two texts or two rows.
+    const std::pair<QString, LotKeys> texts[] = {
+        {"sortiment 1234", {1}},
+        {"sortimentsortiment", {3}},
+        {"ur sortiment 1", {1, 2}},
+        {"motstånd ur sortiment 1234", {1}},
+        {"tecken: åäöåäö", {5}},
+        {"50 v", {6}},
+        {"diod 50", {}},
+        {"1234 motstånd", {}},
+        {"sortiment 12345", {}},
+        {"å", {1, 2, 5}},
+    };
+    for (const auto& [text, expected] : texts) {
+        EXPECT_EQ(search.find({.text = text}), expected) << text;
+        EXPECT_EQ(search.findAmong({.text = text}, catalog->keys()), expected) << text;
+    }
+    const auto restocked =
+        search.withLotOf(catalog->withQuantityOf(StockLot(catalog->lot(6).json().with("quantity", 9))), 6);
+    EXPECT_EQ(restocked->find({.text = "50 v"}), LotKeys{6});
+}
+
 TEST(LocationTree, SortsByNameAndSurvivesDamagedLinks)
 {
     const LocationTree tree(records<Location>(R"([

@@ -106,6 +106,12 @@ void LibraryQuery::addWords(QStringView text)
         m_words.emplace_back(word);
 }
 
+bool LibraryQuery::findsOnlyWhat(const LibraryQuery& wider) const
+{
+    // Without ratings both are matched as a whole, against each text alike.
+    return m_ratings.empty() && wider.m_ratings.empty() && m_whole.findsOnlyWhat(wider.m_whole);
+}
+
 bool LibraryQuery::matches(const SearchText& primary, const SearchText& technical) const
 {
     const auto hasWord = [&](const SearchValueMatcher& word) {

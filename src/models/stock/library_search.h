@@ -39,6 +39,10 @@ public:
     explicit LibraryQuery(const QString& query);
 
     bool matches(const SearchText& primary, const SearchText& technical) const;
+    /// Whether any item that this finds is found by `wider` too. False where that cannot be told from the queries.
+    bool findsOnlyWhat(const LibraryQuery& wider) const;
+    /// For a query without ratings, which is matched as a whole against either text.
+    const SearchValueMatcher* whole() const { return m_ratings.empty() ? &m_whole : nullptr; }
 
 private:
     void addWords(QStringView text);

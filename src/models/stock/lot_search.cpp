@@ -1,5 +1,7 @@
 #include "models/stock/lot_search.h"
 
+#include "core/lists.h"
+
 namespace dizur {
 
 namespace {
@@ -9,6 +11,12 @@ bool haveSameSurroundings(const StockSources& left, const StockSources& right)
 {
     return left.ownerId == right.ownerId && left.locations == right.locations && left.aiValues == right.aiValues
         && left.references == right.references;
+}
+
+std::shared_ptr<const JoinedSearchTexts> joinedTexts(const QList<std::shared_ptr<const SearchRow>>& rows)
+{
+    return std::make_shared<JoinedSearchTexts>(
+        rows.size(), [&](qsizetype position) -> const SearchRow& { return *rows[position]; });
 }
 
 } // namespace
@@ -30,6 +38,7 @@ LotSearch::LotSearch(std::shared_ptr<const StockCatalog> catalog, const LotSearc
         }
         m_rows.append(rowOf(*m_catalog, library, m_rows.size()));
     }
+    m_texts = joinedTexts(m_rows);
 }
 
 std::shared_ptr<const LotSearch> LotSearch::withLotOf(std::shared_ptr<const StockCatalog> catalog, LotKey key) const
@@ -37,9 +46,13 @@ std::shared_ptr<const LotSearch> LotSearch::withLotOf(std::shared_ptr<const Stoc
     auto patched = std::make_shared<LotSearch>();
     patched->m_catalog = std::move(catalog);
     patched->m_rows = m_rows;
+    patched->m_texts = m_texts;
     if (const auto position = patched->m_catalog->positionOf(key)) {
         const LibrarySearch library(patched->m_catalog->sources().references.value_or(QList<LibraryReference>()));
         patched->m_rows[*position] = rowOf(*patched->m_catalog, library, *position);
+        // A new quantity leaves the texts as they were.
+        if (!m_texts->holds(*position, *patched->m_rows[*position]))
+            patched->m_texts = joinedTexts(patched->m_rows);
     }
     return patched;
 }
@@ -56,10 +69,23 @@ std::shared_ptr<const SearchRow> LotSearch::rowOf(
 LotKeys LotSearch::find(const StockFilter& filter) const
 {
     const StockQuery query(filter);
+    if (const auto positions = m_texts->find(query))
+        return mapped(*positions, [this](qsizetype position) { return m_catalog->keys()[position]; });
     LotKeys found;
     for (qsizetype position = 0; position < m_rows.size(); ++position) {
         if (query.matches(*m_rows[position]))
             found.append(m_catalog->keys()[position]);
+    }
+    return found;
+}
+
+LotKeys LotSearch::findAmong(const StockFilter& filter, const LotKeys& wider) const
+{
+    const StockQuery query(filter);
+    LotKeys found;
+    for (const LotKey key : wider) {
+        if (const auto position = m_catalog->positionOf(key); position && query.matches(*m_rows[*position]))
+            found.append(key);
     }
     return found;
 }

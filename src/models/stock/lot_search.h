@@ -19,6 +19,9 @@ public:
 
     /// In the catalog's order.
     LotKeys find(const StockFilter& filter) const;
+    /// The same as find(), given what it found for a filter that finds all that this one does (see
+    /// StockQuery::findsOnlyWhat()).
+    LotKeys findAmong(const StockFilter& filter, const LotKeys& wider) const;
     /// The same as find(), given what it found in a search that differed from this one in the lots of `changed` alone.
     LotKeys refind(LotKeys hits, const StockFilter& filter, const LotKeys& changed) const;
 
@@ -29,6 +32,8 @@ private:
     std::shared_ptr<const StockCatalog> m_catalog = std::make_shared<StockCatalog>();
     /// Parallel to the lots. Shared, so that a reload after a small change copies next to nothing.
     QList<std::shared_ptr<const SearchRow>> m_rows;
+    /// Shared too: a new quantity leaves them as they were.
+    std::shared_ptr<const JoinedSearchTexts> m_texts = std::make_shared<JoinedSearchTexts>();
 };
 
 } // namespace dizur

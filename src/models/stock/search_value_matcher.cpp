@@ -4,8 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace dizur {
+
+namespace {
+
+/// Below this, std::string::find, which looks for the first byte with memchr, is as quick.
+constexpr size_t skippingFrom = 4;
+
+} // namespace
 
 SearchValueMatcher::SearchValueMatcher(const QString& query)
 {
@@ -27,6 +35,9 @@ SearchValueMatcher::SearchValueMatcher(const QString& query)
         m_mode = Mode::Decimal;
         m_decimal = number->value();
     }
+    m_skips.fill(std::uint32_t(m_folded.size()));
+    for (size_t at = 0; at + 1 < m_folded.size(); ++at)
+        m_skips[std::uint8_t(m_folded[at])] = std::uint32_t(m_folded.size() - 1 - at);
 }
 
 bool SearchValueMatcher::matches(const SearchText& text) const
@@ -38,7 +49,34 @@ bool SearchValueMatcher::matches(const SearchText& text) const
     case Mode::Decimal: return std::ranges::find(text.numbers, m_decimal) != text.numbers.end();
     case Mode::Substring: break;
     }
-    return text.folded.find(m_folded) != std::string::npos;
+    return findIn(text.folded) != std::string_view::npos;
+}
+
+/// A query is scanned for in every row at each key press, so a longer one skips ahead by its last byte: in the rows of
+/// a large stock its first letter is found at nearly every word.
+size_t SearchValueMatcher::findIn(std::string_view text) const
+{
+    const size_t length = m_folded.size();
+    if (length < skippingFrom)
+        return text.find(m_folded);
+    const char last = m_folded.back();
+    for (size_t end = length - 1; end < text.size(); end += m_skips[std::uint8_t(text[end])]) {
+        if (text[end] == last && std::memcmp(text.data() + end + 1 - length, m_folded.data(), length - 1) == 0)
+            return end + 1 - length;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::string_view> SearchValueMatcher::substring() const
+{
+    return m_mode == Mode::Substring ? std::optional<std::string_view>(m_folded) : std::nullopt;
+}
+
+bool SearchValueMatcher::findsOnlyWhat(const SearchValueMatcher& wider) const
+{
+    return wider.m_mode == Mode::Everything
+        || (m_mode == Mode::Substring && wider.m_mode == Mode::Substring
+            && m_folded.find(wider.m_folded) != std::string::npos);
 }
 
 bool SearchValueMatcher::matches(const SiValue& value) const

@@ -87,6 +87,69 @@ bool StockQuery::matches(const SearchRow& row) const
         && m_text.matches(row.primary, row.technical);
 }
 
+bool StockQuery::findsOnlyWhat(const StockQuery& wider) const
+{
+    const auto withoutText = [](StockFilter filter) {
+        filter.text.clear();
+        return filter;
+    };
+    return withoutText(m_filter) == withoutText(wider.m_filter) && m_text.findsOnlyWhat(wider.m_text);
+}
+
+const SearchValueMatcher* StockQuery::substringAlone() const
+{
+    const SearchValueMatcher* whole = m_text.whole();
+    return whole && whole->substring() && StockFilter{.text = m_filter.text} == m_filter ? whole : nullptr;
+}
+
+namespace {
+
+constexpr char separator = '\0';
+
+} // namespace
+
+JoinedSearchTexts::JoinedSearchTexts(qsizetype count, const std::function<const SearchRow&(qsizetype)>& rowAt)
+{
+    size_t size = 0;
+    for (qsizetype position = 0; position < count; ++position)
+        size += rowAt(position).primary.folded.size() + rowAt(position).technical.folded.size() + 2;
+    m_bytes.reserve(size);
+    m_ends.reserve(count);
+    for (qsizetype position = 0; position < count; ++position) {
+        const SearchRow& row = rowAt(position);
+        ((m_bytes += row.primary.folded) += separator) += row.technical.folded;
+        m_bytes += separator;
+        m_ends.push_back(m_bytes.size());
+    }
+}
+
+bool JoinedSearchTexts::holds(qsizetype position, const SearchRow& row) const
+{
+    const size_t start = position == 0 ? 0 : m_ends[position - 1];
+    const std::string_view texts = std::string_view(m_bytes).substr(start, m_ends[position] - start);
+    return texts.size() == row.primary.folded.size() + row.technical.folded.size() + 2
+        && texts.starts_with(row.primary.folded)
+        && texts.substr(row.primary.folded.size() + 1).starts_with(row.technical.folded);
+}
+
+std::optional<QList<qsizetype>> JoinedSearchTexts::find(const StockQuery& query) const
+{
+    const SearchValueMatcher* matcher = query.substringAlone();
+    if (!matcher || matcher->substring()->find(separator) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view texts = m_bytes;
+    QList<qsizetype> found;
+    for (auto row = m_ends.begin(); row != m_ends.end(); ++row) {
+        const size_t from = row == m_ends.begin() ? 0 : *std::prev(row);
+        const size_t at = matcher->findIn(texts.substr(from));
+        if (at == std::string_view::npos)
+            break;
+        row = std::upper_bound(row, m_ends.end(), from + at);
+        found.append(row - m_ends.begin());
+    }
+    return found;
+}
+
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter)
 {
     const StockQuery query(filter);
@@ -96,6 +159,17 @@ QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filte
             hits.append(index);
     }
     return hits;
+}
+
+QList<qsizetype> findHits(const QList<SearchRow>& rows, const JoinedSearchTexts& joined, const StockFilter& filter)
+{
+    std::optional<QList<qsizetype>> hits = joined.find(StockQuery(filter));
+    return hits ? *std::move(hits) : findHits(rows, filter);
+}
+
+JoinedSearchTexts joinedTexts(const QList<SearchRow>& rows)
+{
+    return JoinedSearchTexts(rows.size(), [&](qsizetype position) -> const SearchRow& { return rows[position]; });
 }
 
 FilterOptions FilterOptions::of(const QList<SearchRow>& rows)

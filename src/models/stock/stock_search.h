@@ -5,6 +5,8 @@
 #include "models/stock/location_tree.h"
 #include "models/stock/stock_lot.h"
 
+#include <functional>
+
 // What the stock search, the global search and the offline browser share. Each turns its items into SearchRows once
 // per load (which is safe on a worker thread), and calls findHits() for every change of the filter.
 namespace dizur {
@@ -71,6 +73,11 @@ public:
     explicit StockQuery(const StockFilter& filter);
 
     bool matches(const SearchRow& row) const;
+    /// Whether every row that this finds is found by `wider` too, as when a letter is added to the text. False where
+    /// that cannot be told from the filters.
+    bool findsOnlyWhat(const StockQuery& wider) const;
+    /// For a filter that asks for nothing but a substring of SearchRow::primary or ::technical: its matcher.
+    const SearchValueMatcher* substringAlone() const;
 
 private:
     StockFilter m_filter;
@@ -78,8 +85,31 @@ private:
     SearchValueMatcher m_value;
 };
 
+/// The texts of many rows end to end, joined once per load. A filter that asks for a text alone then reads them in one
+/// pass, where a look at each row in turn would spend most of its time waiting for memory.
+class JoinedSearchTexts {
+public:
+    JoinedSearchTexts() = default;
+    /// `rowAt` gives the row at each position.
+    JoinedSearchTexts(qsizetype count, const std::function<const SearchRow&(qsizetype)>& rowAt);
+
+    /// Whether the row at `position` has the texts that were joined for it.
+    bool holds(qsizetype position, const SearchRow& row) const;
+    /// The positions of the rows that pass, ascending; nothing for a query that asks for more than a text.
+    std::optional<QList<qsizetype>> find(const StockQuery& query) const;
+
+private:
+    std::string m_bytes;
+    /// Where each row's texts end. Each text ends in a separator, which no query that is looked for here holds.
+    std::vector<size_t> m_ends;
+};
+
 /// The positions of the rows that pass, ascending.
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter);
+/// The same, read from `joined` where it can be. `joined` is of `rows`.
+QList<qsizetype> findHits(const QList<SearchRow>& rows, const JoinedSearchTexts& joined, const StockFilter& filter);
+/// The texts of `rows` joined.
+JoinedSearchTexts joinedTexts(const QList<SearchRow>& rows);
 
 /// The choices of the filter panel's open selectors.
 struct FilterOptions {

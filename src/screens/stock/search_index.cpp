@@ -103,6 +103,7 @@ SearchIndex::SearchIndex(const SearchSources& sources) : m_entries(entriesOf(sou
 {
     const LibrarySearch library(sources.references);
     m_rows = mapped(m_entries, [&](const SearchEntry& entry) { return searchRowOf(entry, library, sources.ownerId); });
+    m_texts = joinedTexts(m_rows);
     collectOptions();
 }
 
@@ -122,7 +123,7 @@ void SearchIndex::collectOptions()
 
 QList<SearchEntry> SearchIndex::find(std::optional<SearchKind> kind, const StockFilter& filter) const
 {
-    const QList<qsizetype> positions = findHits(m_rows, filter);
+    const QList<qsizetype> positions = findHits(m_rows, m_texts, filter);
     QList<SearchEntry> found;
     found.reserve(positions.size());
     for (const qsizetype position : positions) {

@@ -57,6 +57,7 @@ private:
 
     QList<SearchEntry> m_entries;
     QList<SearchRow> m_rows;
+    JoinedSearchTexts m_texts;
     std::map<std::optional<SearchKind>, FilterOptions> m_options;
 };
 

@@ -141,12 +141,42 @@ const LotKeys& StockModel::searchResults() const
     if (const auto changed = lotsChangedSince(m_hits)) {
         hits = m_search->refind(std::move(m_hits.keys), filter, *changed);
     } else {
-        hits = m_search->find(filter);
-        if (m_searchRevision != m_revision)
-            hits.removeIf([this](LotKey key) { return !catalog().positionOf(key); });
+        hits = findAnew();
     }
-    m_hits = {m_revision, m_searchRevision, filter, std::move(hits)};
+    m_recentHits.prepend(std::exchange(m_hits, {m_revision, m_searchRevision, filter, std::move(hits)}));
+    constexpr qsizetype recentLimit = 8;
+    m_recentHits.removeIf([this](const Hits& recent) {
+        return recent.revision != m_revision || recent.searchRevision != m_searchRevision || recent.filter == filter;
+    });
+    m_recentHits.resize(std::min(m_recentHits.size(), recentLimit));
     return m_hits.keys;
+}
+
+/// Among the hits of a recent filter that finds all that this one does, where they are few enough to pay; else among
+/// all.
+LotKeys StockModel::findAnew() const
+{
+    const auto isCurrent = [this](const Hits& recent) {
+        return recent.revision == m_revision && recent.searchRevision == m_searchRevision;
+    };
+    const StockQuery query(filter);
+    const Hits* narrowest = nullptr;
+    for (const Hits& recent : std::as_const(m_recentHits)) {
+        if (!isCurrent(recent))
+            continue;
+        if (recent.filter == filter)
+            return recent.keys;
+        if ((!narrowest || recent.keys.size() < narrowest->keys.size())
+            && query.findsOnlyWhat(StockQuery(recent.filter)))
+            narrowest = &recent;
+    }
+    // Each of them is looked up by its key, which costs more than reading the next row.
+    if (narrowest && narrowest->keys.size() < catalog().keys().size() / 4)
+        return m_search->findAmong(filter, narrowest->keys);
+    LotKeys hits = m_search->find(filter);
+    if (m_searchRevision != m_revision)
+        hits.removeIf([this](LotKey key) { return !catalog().positionOf(key); });
+    return hits;
 }
 
 /// Nothing when the hits must be found anew.

@@ -116,8 +116,12 @@ private:
         LotKeys keys;
     };
     std::optional<LotKeys> lotsChangedSince(const Hits& hits) const;
+    LotKeys findAnew() const;
 
     mutable Hits m_hits;
+    /// The hits of the last few other filters in the stock that is shown, newest first: most keys add a letter to a
+    /// text whose hits are among these, or take one away again.
+    mutable QList<Hits> m_recentHits;
     /// The revisions after m_hits that changed one lot alone, in its catalog and its search both, in order.
     QList<std::pair<int, LotKey>> m_lotRevisions;
     Memo<std::pair<int, QSet<Id>>, QList<LocationTree::Branch>> m_outline;
