@@ -32,7 +32,7 @@ TEST(TransferBench, ALargeStockIsReadWithoutStallingTheUi)
     server.on("GET /**", JsonList(20'000, lot.set("id", 1)));
     QList<StockLot> lots;
     budget("Longest stall while 20,000 lots are read",
-        longestStallOf([&] { lots = await(ApiService(server.url()).stock().listInventory(7)); }), 50);
+        longestStallOf([&] { lots = await(ApiService(server.url()).stock().listInventory(7)); }), 16);
 }
 
 } // namespace dizur

@@ -94,7 +94,7 @@ TEST_F(ArchiveBench, ExportingAGigabyte)
     const double added = addedMemoryOf([&] { stall = longestStallOf([&] { time = millisecondsOf(archive); }); });
     budget("Archive export against a plain download", time / plain, 2, "times");
     budget("Memory during the export", resident + added, 300, "MiB");
-    budget("Longest stall during the export", stall, 50);
+    budget("Longest stall during the export", stall, 16);
     EXPECT_EQ(result.images + result.storedPdfs, 3200);
     EXPECT_EQ(result.partPaths.size(), 4);
 }

@@ -37,7 +37,7 @@ TEST_F(BomBench, FiveHundredLinesAgainstTwentyThousandLots)
         drainEvents();
     };
     budget("check and paint", millisecondsOf(check, 3), 1000);
-    budget("longest stall in the check", longestStallOf(check), 50);
+    budget("longest stall in the check", longestStallOf(check), 25);
 
     const auto confirm = [&] {
         click("Använd denna");

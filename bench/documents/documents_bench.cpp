@@ -79,7 +79,7 @@ TEST_F(Documents, FiveHundredOfflinePdfs)
     budget("An unchanged pass, against hashing its PDFs", millisecondsOf(synchronize, 3) / hashing, 1.5, "times");
     const auto search = [&] { EXPECT_EQ(await(cache.searchLocal(u"natdelen"_s, always)).total, 25'000); };
     budget("A word search, against hashing its PDFs", millisecondsOf(search, 3) / hashing, 1.5, "times");
-    budget("The longest stall in either", std::max(longestStallOf(synchronize), longestStallOf(search)), 50);
+    budget("The longest stall in either", std::max(longestStallOf(synchronize), longestStallOf(search)), 16);
 }
 
 TEST_F(Documents, TheLargestPdf)

@@ -44,7 +44,7 @@ TEST(KitsBench, ListingThirtyLargeKits)
     });
     const auto list = [&] { EXPECT_EQ(await(store.list()).size(), 30); };
     budget("listing, against openssl and unzip", millisecondsOf(list) / reference, 2, "times");
-    budget("longest stall while listing", longestStallOf(list), 50);
+    budget("longest stall while listing", longestStallOf(list), 25);
 }
 
 } // namespace

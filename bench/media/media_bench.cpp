@@ -64,7 +64,7 @@ TEST_F(MediaBench, DrawingOnALargePhoto)
     click("Markera / flytta");
     budget("A frame of moving one of them", frameTimeOfDrag(canvas, canvas->rect().center() - QPoint(50, 50)), 16);
     budget("Longest stall while flattening it",
-        longestStallOf([&] { await(renderAnnotatedImage(photo, strokes(200))); }), 50);
+        longestStallOf([&] { await(renderAnnotatedImage(photo, strokes(200))); }), 16);
 }
 
 TEST_F(MediaBench, SwipingThroughLargePhotos)

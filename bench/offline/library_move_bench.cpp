@@ -20,7 +20,7 @@ TEST(OfflineLibraryBench, MovingManyFiles)
         } // a slow disk needs longer than one wait allows
         result = await(std::move(task));
     };
-    budget("Longest stall while moving a library of 20,000 files", longestStallOf(move), 50);
+    budget("Longest stall while moving a library of 20,000 files", longestStallOf(move), 16);
     EXPECT_EQ(result.copiedFiles, fileCount);
 }
 

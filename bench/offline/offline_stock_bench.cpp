@@ -97,7 +97,7 @@ TEST_F(OfflineStockBench, DownloadIsLinear)
     };
     const double tenth = timeFor(500, 1);
     budget("Downloading 5,000 lots with 10,000 images, against a tenth", timeFor(5000, 3) / tenth, 12, "times");
-    budget("Longest stall during that download", stall, 50);
+    budget("Longest stall during that download", stall, 16);
 }
 
 TEST_F(OfflineStockBench, Browsing)
@@ -106,7 +106,7 @@ TEST_F(OfflineStockBench, Browsing)
     storeCopy(20'000);
     showView(text(u"The window and its fonts come first."_s));
     see(containing("window"));
-    budget("Longest stall while opening 20,000 lots offline", longestStallOf([&] { openBrowser(); }), 50);
+    budget("Longest stall while opening 20,000 lots offline", longestStallOf([&] { openBrowser(); }), 25);
     budget("A scrolled frame of the offline browser",
         scrolledFrameTime(ancestorOf<Scroller>(see("Registrera uttag offline"))), 16);
     budget("Key to painted result among 20,000 lots and 10,000 queued changes", slowestKey(), 16);

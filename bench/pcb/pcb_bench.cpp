@@ -96,7 +96,7 @@ TEST_F(PcbScreen, PansAndZoomsAFullBoardWithinAFrame)
         };
         slowest = std::max(slowest, millisecondsOf(nextFrame, 31));
     }
-    budget("A frame of the overlay, at its slowest zoom", slowest, 16);
+    budget("A frame of the overlay, at its slowest zoom", slowest, 12);
     budget("Memory with two 24 MP photos", residentMiB(), 600, "MiB");
     showView({});
 }
@@ -131,7 +131,7 @@ TEST(PcbBench, UploadsPhotosWithoutStallingTheUi)
     enlargePhotos(board, [](int side) { return QByteArray(15 << 20, char('a' + side)); });
     storeBoards({board});
     budget("The longest stall while two 15 MiB photos are hashed and uploaded",
-        longestStallOf([&] { EXPECT_EQ(await(service.sync()).uploaded, 1); }), 50);
+        longestStallOf([&] { EXPECT_EQ(await(service.sync()).uploaded, 1); }), 16);
 }
 
 } // namespace dizur

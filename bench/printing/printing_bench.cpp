@@ -152,7 +152,7 @@ TEST_F(Printing, AGalleryPageOfLargePhotos)
     };
     double stall = 0;
     budget("Memory for 36 photos of 12 MP", addedMemoryOf([&] { stall = longestStallOf(lookAtAll); }), 400, "MiB");
-    budget("The longest stall meanwhile", stall, 50);
+    budget("The longest stall meanwhile", stall, 25);
     EXPECT_GT(count("Klicka för att förstora bilden"), 0);
     EXPECT_GE(workshop.count("GET /api/print3d/files/*"), 36);
 }

@@ -54,7 +54,7 @@ TEST_F(HeavyProjectFiles, AReportOf300EntriesAnd200Photos)
     const double before = residentMiB();
     const double added = addedMemoryOf([&] { stall = longestStallOf([&] { await(exportProjectPdf(workspace)); }); });
     budget("Peak memory of the export", before + added, 500, "MiB");
-    budget("Longest stall of the export", stall, 50);
+    budget("Longest stall of the export", stall, 25);
     EXPECT_EQ(readFile(path).count("/Subtype /Image"), 200);
 }
 
@@ -70,7 +70,7 @@ TEST_F(HeavyProjectFiles, CheckingABundleOf64MiB)
         workspace.page.run(workspace.area<RepairImports>().openRepairBundlePreview());
         see("Importera 3 valda journalposter");
     };
-    budget("Longest stall until the preview shows", longestStallOf(check), 50);
+    budget("Longest stall until the preview shows", longestStallOf(check), 25);
 }
 
 } // namespace dizur

@@ -254,6 +254,11 @@ QString Json::rowText() const
     return plain.isEmpty() || (!isBlank(plain.front()) && !isBlank(plain.back())) ? plain : trim(plain);
 }
 
+QString Json::shownText() const
+{
+    return isNumber() && !isInt() ? numberText(asNumber()) : rowText();
+}
+
 qsizetype Json::size() const
 {
     return isArray() ? items().size() : std::ssize(members());

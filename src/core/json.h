@@ -122,6 +122,8 @@ public:
     QString text(const QString& whenNull = {}) const;
     /// The plain text form, trimmed.
     QString rowText() const;
+    /// As rowText(), with a real number as people read it, without trailing zeros (470.0 gives 470).
+    QString shownText() const;
 
     /// This value, or `fallback` when it is null.
     Json orElse(const Json& fallback) const { return isNull() ? fallback : *this; }

@@ -183,6 +183,14 @@ Task<T> inBackground(Work work)
         co_return std::move(*result);
 }
 
+/// Destroys `value` on a worker thread. For a large tree of records whose freeing would stall the UI thread; parts of
+/// it that others still hold stay with them, since their counts are atomic. Nothing else may touch what only it holds.
+template <class T>
+void destroyInBackground(T value)
+{
+    detail::runOnWorker([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+}
+
 /// The task's failure, if any. For a handler that must itself await, which a `catch` block cannot.
 template <class T>
 Task<std::optional<Error>> failureOf(Task<T> task)

@@ -62,6 +62,30 @@ QString joinNonEmpty(const QStringList& parts, QStringView separator)
     return kept.join(separator);
 }
 
+bool endsSentence(QStringView text)
+{
+    static const QString closing = u")]}\"'\u00BB\u2019\u201D"_s;
+    qsizetype end = text.size();
+    while (end > 0 && (isBlank(text[end - 1]) || closing.contains(text[end - 1])))
+        --end;
+    static const QString stops = u".!?\u2026\u203C\u2047\u2048\u2049"_s;
+    return end > 0 && stops.contains(text[end - 1]);
+}
+
+QString sentence(QStringView text)
+{
+    QString result = trim(text);
+    if (!result.isEmpty() && !endsSentence(result))
+        result += u'.';
+    return result;
+}
+
+QString joinSentences(QStringView first, QStringView next)
+{
+    const QString head = sentence(first);
+    return head.isEmpty() || next.isEmpty() ? head + next.toString() : head + u' ' + next.toString();
+}
+
 QString truncate(const QString& text, qsizetype length)
 {
     if (text.size() <= length)

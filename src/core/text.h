@@ -29,6 +29,16 @@ inline QString orElse(const QString& text, const QString& fallback)
 
 QString joinNonEmpty(const QStringList& parts, QStringView separator);
 
+/// Whether the text, with blanks and closing quotes or brackets after it left aside, ends in . ! ? or an ellipsis.
+bool endsSentence(QStringView text);
+
+/// The trimmed text with a full stop added unless it already ends its sentence; empty stays empty.
+QString sentence(QStringView text);
+
+/// `first` as a sentence, a blank, then `next` as it is: a message made of a prefix and an error text ends each
+/// sentence once.
+QString joinSentences(QStringView first, QStringView next);
+
 /// At most `length` UTF-16 units; never half a surrogate pair.
 QString truncate(const QString& text, qsizetype length);
 

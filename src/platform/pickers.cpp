@@ -4,12 +4,38 @@
 #include "core/lists.h"
 #include "core/text.h"
 #include "platform/folders.h"
+#include "platform/images.h"
 
 #include <QApplication>
 #include <QFileDialog>
 
 namespace dizur {
 namespace {
+
+/// The names of the files that no decoder reads, such as an empty or cut-off photo.
+QStringList unreadablePictures(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths) {
+        try {
+            // A small size is enough to know, and lets a JPEG skip most of its decoding.
+            decodeImage(readFile(path), {64, 64});
+        } catch (const Error&) {
+            names.append(baseName(path));
+        }
+    }
+    return names;
+}
+
+/// A picture is refused where it enters, since once stored it would fail every view and report that shows it.
+Task<> refuseUnreadablePictures(QStringList paths)
+{
+    const QStringList names = co_await inBackground([&] { return unreadablePictures(paths); });
+    if (names.size() == 1)
+        throw Error::format(u"Filen "_s + names.first() + u" kan inte läsas som bild och lades inte till."_s);
+    if (!names.isEmpty())
+        throw Error::format(u"Filerna "_s + names.join(u", "_s) + u" kan inte läsas som bilder och lades inte till."_s);
+}
 
 const QStringList imageExtensions{"jpg", "jpeg", "png", "webp", "bmp", "gif"};
 
@@ -73,12 +99,17 @@ Task<std::optional<QString>> Pickers::pickFile(QString title, QStringList extens
 
 Task<std::optional<QString>> Pickers::pickImage(QString title)
 {
-    return pickFile(orElse(title, u"Välj bild"_s), imageExtensions);
+    std::optional<QString> path = co_await pickFile(orElse(title, u"Välj bild"_s), imageExtensions);
+    if (path)
+        co_await refuseUnreadablePictures({*path});
+    co_return path;
 }
 
 Task<QStringList> Pickers::pickImages()
 {
-    return pickFiles(u"Välj bilder"_s, imageExtensions);
+    QStringList paths = co_await pickFiles(u"Välj bilder"_s, imageExtensions);
+    co_await refuseUnreadablePictures(paths);
+    co_return paths;
 }
 
 Task<QStringList> Pickers::pickFiles(QString title, QStringList extensions)

@@ -6,11 +6,26 @@
 #include "shell/dizur_app.h"
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QScreen>
 
 #include <clocale>
 
 using namespace dizur;
+
+namespace {
+
+/// Read as the PNG that it is, which Qt decodes itself: guessing the format would load every image plugin, and the
+/// libraries that they use, before the first paint.
+QImage windowIcon()
+{
+    QImageReader reader(u":/icon/dizur.png"_s, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
 
 DizurView::DizurView()
 {
@@ -18,7 +33,7 @@ DizurView::DizurView()
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(u"Dizur"_s);
     QApplication::setApplicationVersion(build::version);
-    QApplication::setWindowIcon(QIcon(u":/icon/dizur.png"_s));
+    QApplication::setWindowIcon(QPixmap::fromImage(windowIcon()));
     widget = std::make_unique<DizurApp>();
 }
 

@@ -130,6 +130,44 @@ TEST_F(Bom, WhatOneBomReservesIsNotFreeForAnother)
     EXPECT_TRUE(workshop.table("bom_reservations").rows.isEmpty());
 }
 
+TEST_F(Bom, TourOfAReservationThatTakesOnlyWhatIsFreeWhenItIsSent)
+{
+    struct Case {
+        qint64 takenElsewhere;
+        qint64 reserved;
+        const char* message;
+    };
+    workshop.table("lots").update(4, R"({"quantity": 10})"_json);
+    for (const Case& c : {Case{10, 0, "Inga säkra lagerträffar kunde reserveras."},
+             Case{6, 4, "Säkra träffar reserverade. 1 BOM-rader är fortfarande ofullständiga."},
+             Case{0, 10, "BOM-komponenterna är reserverade."}}) {
+        SCOPED_TRACE(c.takenElsewhere);
+        workshop.table("bom_reservations").rows.clear();
+        show<BomScreen>(online);
+        check("10 x MPN: KC0805-104");
+        see(containing("fritt 10 / saldo 10"));
+        saveAs("Kort");
+        // Another computer's BOM reserves the lot after this screen has read it.
+        if (c.takenElsewhere > 0)
+            workshop.table("bom_reservations")
+                .add(Json::object(
+                    {{"bom_id", 99}, {"lot_id", 4}, {"requirement_key", "annan"}, {"quantity", c.takenElsewhere}}));
+        click("Reservera säkra träffar");
+        see(c.message);
+        settle();
+        if (c.reserved == 4)
+            snap("bom-reserved-what-was-free");
+        const Json bom = workshop.table("boms").rows.last()["id"];
+        qint64 ours = 0;
+        for (const Json& row : workshop.table("bom_reservations").rows)
+            ours += row["bom_id"] == bom ? row["quantity"].asInt() : 0;
+        EXPECT_EQ(ours, c.reserved);
+        if (c.reserved < 10)
+            see(containing("säkert fritt " + QString::number(c.reserved)));
+        sandbox.clock.advance(std::chrono::seconds(5));
+    }
+}
+
 TEST_F(Bom, ASavedBomKeepsItsConfirmationsAndCanLoseItsProject)
 {
     show<BomScreen>(online);

@@ -36,6 +36,17 @@ TEST(Text, KnowsAllBlanksAndTheRealEnd)
     EXPECT_FALSE(decodeUtf8("a\xc3"));
 }
 
+TEST(Text, EndsEachJoinedSentenceOnce)
+{
+    const std::pair<QString, QString> cases[] = {{"Saldot räcker inte.", "Saldot räcker inte. Igen."},
+        {"Bilduppladdningen misslyckades (500)", "Bilduppladdningen misslyckades (500). Igen."},
+        {"Vänta…", "Vänta… Igen."}, {"Klart!", "Klart! Igen."}, {"Sa \"nej.\" ", "Sa \"nej.\" Igen."},
+        {"(se loggen.)", "(se loggen.) Igen."}, {"Version 1.0", "Version 1.0. Igen."}, {"", "Igen."}};
+    for (const auto& [first, joined] : cases)
+        EXPECT_EQ(joinSentences(first, u"Igen."), joined) << first.toStdString();
+    EXPECT_EQ(sentence(u"Klart "), "Klart.");
+}
+
 TEST(Timestamp, KeepsMicrosecondsAndZone)
 {
     for (const auto& [text, iso] : {std::pair{"2025-03-09T10:05:59.9999999Z", "2025-03-09T10:05:59.999999Z"},

@@ -1,5 +1,6 @@
 #include "offline_store_test.h"
 
+#include "core/disk_steps.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -24,7 +25,8 @@ protected:
     /// The title, the first page and the title in the revision history, as the readers give them.
     QStringList readBack() const
     {
-        return {await(cache.listLocal()).first().title(), await(cache.readPageText(manual))->pages().first().text(),
+        return {await(cache.listLocal()).documents.first().title(),
+            await(cache.readPageText(manual))->pages().first().text(),
             await(cache.readRevisions(manual))->members().first().title()};
     }
 };
@@ -103,11 +105,33 @@ TEST_F(OfflineStore, CorruptFilesAreLeftAlone)
     EXPECT_EQ(errorOf(saveRevisions()).message(), "Ogiltig revisionsfil");
 
     writeFile(folder().pdfPath(manual), "skadad");
-    EXPECT_EQ(errorOf(save()).message(), "Befintlig offlinefil är ogiltig");
     EXPECT_EQ(errorOf(saveText()).message(), "Verifierad lokal PDF krävs");
     EXPECT_EQ(errorOf(saveRevisions()).message(), "Lokal PDF krävs");
     EXPECT_EQ(readFile(folder().pdfPath(manual)), "skadad");
     EXPECT_FALSE(await(cache.verifiedFile(manual)) || await(cache.readRevisions(manual)));
+    removeFile(folder().pdfPath(manual));
+    createFolder(folder().pdfPath(manual));
+    EXPECT_EQ(errorOf(save()).message(), "Befintlig offlinefil är ogiltig");
+}
+
+TEST_F(OfflineStore, ADamagedPdfIsReplacedByACheckedCopyAndKeptUntilTheSwap)
+{
+    saveAll();
+    QByteArray damaged = readFile(folder().pdfPath(manual));
+    damaged[20] = char(damaged[20] ^ 1);
+    writeFile(folder().pdfPath(manual), damaged);
+    {
+        const DiskObserver failing([](DiskStep step, const QString& path) {
+            if (step == DiskStep::Rename)
+                throw Error::fileSystem(u"Fel"_s, path);
+        });
+        EXPECT_EQ(errorOf(save()).kind(), Error::Kind::FileSystem);
+    }
+    EXPECT_EQ(readFile(folder().pdfPath(manual)), damaged);
+    EXPECT_TRUE(await(save()));
+    EXPECT_EQ(readFile(folder().pdfPath(manual)), library.documents[1].pdf);
+    EXPECT_EQ(storedNames().join(u' '), "1.json 1.pages.json 1.pdf 1.revisions.json");
+    EXPECT_TRUE(await(cache.verifiedFile(manual)));
 }
 
 TEST_F(OfflineStore, TheReserveIsKeptBeforeAndAfterTheDownload)
@@ -197,7 +221,7 @@ TEST_F(OfflineStore, ListsByTitleAndSearchesById)
     await(cache.saveGroup(api, always, [](const auto&) {}, {}));
     writeFile(folder().pdfPath(damaged), "skadad");
 
-    EXPECT_EQ(mapped(await(cache.listLocal()), &TechnicalDocument::title).join(u' '), "Alfa Manual alfa");
+    EXPECT_EQ(mapped(await(cache.listLocal()).documents, &TechnicalDocument::title).join(u' '), "Alfa Manual alfa");
     const LocalSearchResult result = await(cache.searchLocal(u"sakringen"_s, always));
     EXPECT_EQ(std::tuple(result.total, result.hits.size(), result.indexedDocuments, result.localDocuments),
         std::tuple(102, 100, 2, 3));

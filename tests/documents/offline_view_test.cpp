@@ -1,5 +1,6 @@
 #include "library_screen_test.h"
 
+#include "core/disk_steps.h"
 #include "services/documents/document_sync_preferences.h"
 #include "services/offline/offline_library_storage.h"
 
@@ -75,6 +76,54 @@ TEST_F(OfflineView, TheDetailsSaveAndOpenOneDocument)
     see("Verifierad lokal PDF öppnad.");
     EXPECT_EQ(storedFiles().size(), 4);
     EXPECT_EQ(readFile(sandbox.opener.files.value(0)), library.documents[2].pdf);
+}
+
+TEST_F(OfflineView, TourOfADamagedCopyThatIsFetchedAgainAndADiskThatRefuses)
+{
+    showLibrary();
+    command("LM317", "Hämta/uppdatera offline-PDF och metadata");
+    see("Verifierad PDF och aktuella dokumentuppgifter sparade för offlineläsning.");
+    const QString pdf = DocumentFolder(settings).pdfPath(TechnicalDocument(library.documents[2].record).version());
+    QByteArray damaged = readFile(pdf);
+    damaged[20] = char(damaged[20] ^ 1);
+    writeFile(pdf, damaged);
+    command("LM317", "Öppna lokal PDF");
+    see("Ingen giltig lokal kopia. Hämta dokumentet när servern är tillgänglig.");
+    click("Lokala dokument (offline)");
+    see(containing("Skadade lokala kopior visas inte: LM317."));
+    snap("documents-offline-damaged-copy");
+    click("Tillbaka till serverbiblioteket");
+    settle();
+    {
+        const DiskObserver refusing([](DiskStep step, const QString& path) {
+            if (step == DiskStep::Write)
+                throw Error::fileSystem(u"Skrivskyddad disk"_s, path);
+        });
+        command("LM317", "Hämta/uppdatera offline-PDF och metadata");
+        see(containing("Offlinekopian kunde inte skrivas till disken: Skrivskyddad disk"));
+        snap("documents-disk-refused");
+    }
+    EXPECT_FALSE(shows(actionFailed));
+    EXPECT_EQ(readFile(pdf), damaged);
+
+    command("LM317", "Hämta/uppdatera offline-PDF och metadata");
+    see("Verifierad PDF och aktuella dokumentuppgifter sparade för offlineläsning.");
+    command("LM317", "Öppna lokal PDF");
+    see("Verifierad lokal PDF öppnad.");
+    EXPECT_EQ(readFile(pdf), library.documents[2].pdf);
+
+    // A synchronisation mends a damaged copy too, and names a document that it could not store.
+    writeFile(pdf, damaged);
+    library.add(u"Trasig"_s, {u"text"_s}, u"datasheet"_s);
+    library.documents[3].pdf += 'x';
+    DocumentSyncPreferences(true, true, {}).save(settings, [] { return true; });
+    click("Synkronisera nu enligt sparade val");
+    see(containing("PDF kunde inte sparas: Trasig"));
+    EXPECT_EQ(readFile(pdf), library.documents[2].pdf);
+    snap("documents-sync-names-failed");
+    click("Synkroniseringshistorik");
+    see(containing("(Trasig)"));
+    snap("documents-sync-history-names-failed");
 }
 
 TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)

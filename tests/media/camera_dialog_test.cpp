@@ -152,9 +152,10 @@ TEST_F(CameraJourney, TourOfTheSourceDialogLeadsToAFileOrTheCamera)
     auto file = pickPhoto(host(), u"Komponentbild"_s, u"Fotografera komponent"_s);
     see("Bildfil");
     snap(u"photo_source"_s);
-    sandbox.pickers.willPick(u"a.png"_s);
+    const QString picked = sandbox.makeFile(u"a.png"_s, samplePng());
+    sandbox.pickers.willPick(picked);
     click("Bildfil");
-    EXPECT_EQ(await(std::move(file)), u"a.png"_s);
+    EXPECT_EQ(await(std::move(file)), picked);
 
     auto photo = pickPhoto(host(), u"Komponentbild"_s, u"Fotografera komponent"_s);
     click("Kamera");

@@ -26,8 +26,8 @@ TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
     snap("pcb-empty");
     click("Lägg till kretskort");
     EXPECT_FALSE(isEnabled("Spara kretskort"));
-    sandbox.pickers.willPickAll(
-        {sandbox.makeFile("a.png", samplePicture(0)), sandbox.makeFile("b.png", samplePicture(1)), "tredje.png"});
+    sandbox.pickers.willPickAll({sandbox.makeFile("a.png", samplePicture(0)),
+        sandbox.makeFile("b.png", samplePicture(1)), sandbox.makeFile("tredje.png", samplePicture(2))});
     click("Importera bilder");
     snap("pcb-new-board");
     const QString name = valueOf("Kretskortets namn");

@@ -90,18 +90,18 @@ TEST_F(PcbScreen, ACameraThatFailsSaysSoAndKeepsTheAcceptedSide)
 TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
 {
     showWorkspace();
-    const auto create = [&](const QByteArray& second) {
-        click("Lägg till kretskort");
-        sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePicture(0)));
-        click("Välj bild");
-        sandbox.pickers.willPick(sandbox.makeFile("b.png", second));
-        click("Byt bild");
-        click("Spara kretskort");
-    };
-    create("ingen bild");
-    see(containing("Kunde inte skapa kretskort: "));
+    click("Lägg till kretskort");
+    sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePicture(0)));
+    click("Välj bild");
+    sandbox.pickers.willPick(sandbox.makeFile("b.png", "ingen bild"));
+    click("Byt bild");
+    see("Filen b.png kan inte läsas som bild och lades inte till.");
     EXPECT_TRUE(storedBoards().isEmpty());
-    create(samplePicture(1));
+    sandbox.pickers.willPick(sandbox.makeFile("b.png", samplePicture(1)));
+    click("Byt bild");
+    settle();
+    click("Spara kretskort");
+    settle();
     EXPECT_EQ(readFile(stored().photoHistory(PcbSide::Front).at(0).path), samplePicture(0));
     EXPECT_EQ(readFile(*stored().photo(PcbSide::Front)), samplePicture(1));
 }

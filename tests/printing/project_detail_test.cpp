@@ -72,6 +72,27 @@ TEST_F(ThreeDDetail, ABookingWhoseAnswerIsLostIsNotRepeatedAndAFailedReloadIsSho
     EXPECT_FALSE(shows("Databasen är låst."));
 }
 
+TEST_F(ThreeDDetail, TourOfAFailedBookingThatEndsTheServersSentenceOnce)
+{
+    const QString withdrawal = "POST /api/print3d/prints/2/filament/withdrawal";
+    openProject("Utskrifter");
+    for (const bool lost : {false, true}) {
+        if (lost)
+            workshop.loseNextAnswer(withdrawal);
+        else
+            workshop.once(withdrawal, ServerAnswer::error(409, "Saldot räcker inte."));
+        click("Bekräfta uttag (g)");
+        select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+        click("Bekräfta lageruttag");
+        see(QString(u"Bokföringen kunde inte verifieras: "_s
+            + (lost ? u"Anslutningen till servern bröts."_s : u"Saldot räcker inte."_s)
+            + u" Uppdatera journal och saldo före nytt försök."_s));
+        if (!lost)
+            snap("3d-booking-refused");
+        settle();
+    }
+}
+
 TEST_F(ThreeDDetail, APrintOffersNothingAgainWhileItsBookingOrLinkIsOnItsWay)
 {
     const QString creation = "POST /api/print3d/projects/1/final-results";

@@ -5,6 +5,15 @@ namespace dizur {
 
 using ConsumptionTest = ProjectTest;
 
+TEST_F(ConsumptionTest, AValueIsShownWithoutTrailingZeros)
+{
+    workshop.table("transactions").rows.clear();
+    await(ApiService(settings).stock().adjustInventory(5, -1, 1));
+    openProject();
+    click("Förbrukat");
+    see(containing("470 µF · Radial"));
+}
+
 TEST_F(ConsumptionTest, TourOfAWithdrawalAndAReturn)
 {
     workshop.table("transactions").rows.clear();

@@ -181,8 +181,19 @@ TEST_F(JournalTest, BlocksAreDraggedAndAnUnreadablePictureSaysSo)
 {
     openProject(2);
     type("Textstycke", u"Sist"_s);
-    sandbox.pickers.willPick(sandbox.makeFile(u"trasig.png"_s, "ingen bild"));
+    for (const QByteArray& unreadable : {QByteArray(), QByteArray("ingen bild"), samplePng().left(40)}) {
+        sandbox.pickers.willPick(sandbox.makeFile(u"trasig.png"_s, unreadable));
+        click("Bildfil / galleri");
+        see("Filen trasig.png kan inte läsas som bild och lades inte till.");
+        EXPECT_FALSE(shows("Bildåtgärder"));
+        sandbox.clock.advance(5s);
+    }
+    // A picture that was readable when it was chosen and is damaged afterwards.
+    const QString picture = sandbox.makeFile(u"skadad.png"_s, samplePng());
+    sandbox.pickers.willPick(picture);
     click("Bildfil / galleri");
+    settle();
+    writeFile(picture, "ingen bild");
     select("Bildåtgärder", u"Visa bild"_s);
     see("Bilden kan inte öppnas.");
     click("Stäng bild");

@@ -149,13 +149,27 @@ TEST_F(ProjectReportTest, AFailureOffersNoFile)
     workshop.once("GET /api/projects/1/videos", ServerAnswer::error(500, "Trasigt"));
     click("Exportera projekt till PDF");
     see("Kunde inte exportera PDF: Exception: Trasigt");
-    sandbox.clock.advance(5s);
-
-    workshop.on("GET /api/projects/1/images/2/thumbnail", ServerAnswer::bytes("ingen bild"));
-    click("Exportera projekt till PDF");
-    see("Kunde inte exportera PDF: FormatException: Bilden kunde inte läsas.");
     EXPECT_TRUE(sandbox.pickers.requests.isEmpty());
     EXPECT_FALSE(workspace.busy);
+}
+
+TEST_F(ProjectReportTest, TourOfAPictureThatCannotBeReadAndIsLeftOutByName)
+{
+    const QString saved = "PDF sparad: " + path + ". Bilder som inte kunde läsas och saknas i rapporten: ";
+    workshop.table("project_images").addFile(R"({"project_id": 1, "caption": "Tomt foto"})"_json, QByteArray());
+    workshop.on("GET /api/projects/1/images/2/thumbnail", ServerAnswer::bytes("ingen bild"));
+    openProject();
+    sandbox.pickers.willPick(path);
+    click("Exportera projekt till PDF");
+    see(saved + "Svälld kondensator, Tomt foto.");
+    snap("projects-report-unreadable-picture");
+    EXPECT_TRUE(reportText().contains("Projektbilder 1 bild ingår i rapporten. Kortet före reparation"));
+
+    ProjectWorkspace& local = openLocalProject();
+    local.images = {ProjectImage(Json::object({{"id", 1}, {"path", sandbox.makeFile("tom.jpg", {})}}))};
+    sandbox.pickers.willPick(path);
+    click("Exportera projekt till PDF");
+    see(saved + "bild #1.");
 }
 
 } // namespace dizur

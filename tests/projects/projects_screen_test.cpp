@@ -66,6 +66,7 @@ TEST_F(ProjectsScreenTest, ANewProjectOrSegmentWhoseAnswerIsLostSaysItMayBeStore
         segment();
         sandbox.pickers.willPick(sandbox.makeFile("bild.png", samplePicture(3)));
         click("Bildfil / galleri");
+        see("Bildåtgärder");
         workshop.once("DELETE /api/projects/2/log/*", ServerAnswer::drop());
     };
     const auto picture = [this] {

@@ -27,7 +27,7 @@ TEST_F(Duplicates, TourMergesTwoPairsAndKeepsOneApart)
 {
     showWithCopiesOf({5, 8, 11});
     click("Markera alla säkra");
-    see("Elektrolytkondensator 470 µF · MPN EL25-471 · 470.0 µF · 25.0 V · Radial");
+    see("Elektrolytkondensator 470 µF · MPN EL25-471 · 470 µF · 25 V · Radial");
     see("Oplacerad: 5 st");
     snap("duplicates");
     click("Slå ihop markerade (2)");

@@ -65,6 +65,7 @@ TEST_F(StockJourneys, AComponentIdentifiedFromTwoPhotosShowsBothOnItsPage)
     click("Bildfil");
     click("Lägg till bild");
     click("Bildfil");
+    see("2 bilder valda");
     click("Identifiera");
     click("Spara i lager");
     click("Spara som Oplacerad");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/task.h"
 #include "support/http_messages.h"
 #include "support/test_certificates.h"
 #include "support/testing.h"
@@ -74,7 +75,9 @@ public:
     /// Runs the event loop until `number` matching requests have arrived, and gives the last of those.
     ServerRequest waitFor(
         const QString& route, qsizetype number = 1, std::source_location where = std::source_location::current()) const;
-    void forgetRequests() { m_requests.clear(); }
+    /// Frees them on a worker: tens of thousands take longer than a frame, which is the server's time, not the
+    /// client's.
+    void forgetRequests() { destroyInBackground(std::exchange(m_requests, {})); }
 
     qsizetype openConnections() const;
 

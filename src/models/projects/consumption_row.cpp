@@ -25,7 +25,7 @@ QString ConsumptionRow::name(const QString& whenMissing) const
 QString ConsumptionRow::details() const
 {
     const auto field = [this](const char* key) { return m_json[key].rowText(); };
-    const QString value = joinNonEmpty({field("value_number"), field("value_unit")}, u" ");
+    const QString value = joinNonEmpty({m_json["value_number"].shownText(), field("value_unit")}, u" ");
     const QString partNumber = field("part_number");
     return joinNonEmpty({joinNonEmpty({value, field("package"), field("location")}, u" · "),
                             partNumber.isEmpty() ? QString() : u"Art.nr "_s + partNumber, field("created_at")},

@@ -25,7 +25,7 @@ QString DuplicateSide::label() const
 {
     const QString partNumber = m_json["part_number"].rowText();
     const auto measure = [this](const char* key, const QString& unit) {
-        return m_json[key].isNull() ? QString() : trim(m_json[key].text() + u' ' + unit);
+        return m_json[key].isNull() ? QString() : trim(m_json[key].shownText() + u' ' + unit);
     };
     return joinNonEmpty({m_json["name"].rowText(), partNumber.isEmpty() ? QString() : u"MPN "_s + partNumber,
                             measure("value_number", m_json["value_unit"].rowText()),

@@ -141,13 +141,27 @@ Task<> BomModel::reserve()
 {
     if (!m_savedBomId)
         co_return m_owner.showMessage(u"Spara BOM:en först, sedan kan komponenter reserveras."_s);
+    const auto busy = m_busy.hold();
+    const Id bom = *m_savedBomId;
+    // Another computer may have reserved the same lots since the last load, so the plan is made from what is
+    // reserved now; an allocation from the screen alone would reserve more than the lot holds.
+    auto byLotRequest = api().reservedInventoryByLot(m_settings.workshopId());
+    auto ownRequest = api().listBomReservations(bom);
+    const QHash<QString, qint64> reservedNow = co_await byLotRequest;
+    const JsonList ownNow = co_await ownRequest;
+    if (m_savedBomId != bom)
+        co_return;
+    m_reserved.byLot = reservedNow;
+    m_reserved.own = records<BomReservation>(ownNow);
     const ReservationPlan plan = planReservation(result());
     if (plan.items.isEmpty())
         co_return m_owner.showMessage(u"Inga säkra lagerträffar kunde reserveras."_s);
     co_await replaceReservations(plan.items);
-    m_owner.showMessage(plan.incompleteLines == 0
+    // What the reload shows is what the message says, also when the set changed again meanwhile.
+    const qsizetype incomplete = planReservation(result()).incompleteLines;
+    m_owner.showMessage(incomplete == 0
             ? u"BOM-komponenterna är reserverade."_s
-            : u"Säkra träffar reserverade. %1 BOM-rader är fortfarande ofullständiga."_s.arg(plan.incompleteLines));
+            : u"Säkra träffar reserverade. "_s + intText(incomplete) + u" BOM-rader är fortfarande ofullständiga."_s);
 }
 
 Task<> BomModel::clearReservations()

@@ -61,7 +61,7 @@ QString costText(const RequirementStock& stock)
 QString metadataOf(const StockLot& lot)
 {
     const Json& number = lot["value_number"];
-    const QString value = number.isNull() ? QString() : trim(number.text() + u' ' + lot.valueUnit());
+    const QString value = number.isNull() ? QString() : trim(number.shownText() + u' ' + lot.valueUnit());
     return orElse(joinNonEmpty({value, lot.package(), lot.location()}, u" · "), u"Ingen extra metadata"_s);
 }
 

@@ -1,5 +1,7 @@
 #include "screens/documents/document_library.h"
 
+#include "core/text.h"
+#include "services/documents/document_writer.h"
 #include "services/documents/technical_document_opener.h"
 
 namespace dizur {
@@ -7,8 +9,9 @@ namespace {
 
 QString groupCountLine(const DocumentSyncCounts& counts)
 {
-    return u"PDF: %1 verifierade · %2 misslyckade. Sidtext: %3 sparade · %4 saknade/fel"_s.arg(
+    const QString line = u"PDF: %1 verifierade · %2 misslyckade. Sidtext: %3 sparade · %4 saknade/fel"_s.arg(
         intText(counts.pdf), intText(counts.failed), intText(counts.text), intText(counts.missingText));
+    return counts.failedTitles.isEmpty() ? line : line + u". Misslyckade: "_s + counts.failedTitles.join(u", "_s);
 }
 
 Task<> openPdf(TechnicalDocument document, LibraryContext library)
@@ -129,9 +132,18 @@ Task<bool> DocumentLibrary::act(LibraryTask task)
     const auto busy = m_busy.hold();
     m_error.clear();
     m_status.clear();
-    if (!co_await failureOf(task(context())))
+    try {
+        co_await task(context());
         co_return true;
-    m_error = u"Åtgärden kunde inte bekräftas. Kontrollera servern och uppdatera biblioteket innan du försöker igen."_s;
+    } catch (const DocumentDiskSpaceException& error) {
+        m_error = error.message();
+    } catch (const Error& error) {
+        // A disk that refuses a write is this computer's fault, and the server has nothing to do with it.
+        m_error = error.kind() == Error::Kind::FileSystem
+            ? joinSentences(u"Offlinekopian kunde inte skrivas till disken: "_s + error.message(),
+                  u"Kontrollera dokumentmappen och ledigt utrymme innan du försöker igen."_s)
+            : u"Åtgärden kunde inte bekräftas. Kontrollera servern och uppdatera biblioteket innan du försöker igen."_s;
+    }
     co_return false;
 }
 
@@ -202,8 +214,8 @@ Task<> DocumentLibrary::runGroupDownload(QString type, LibraryContext library)
     const bool stopped =
         bool(co_await failureOf(library.cache.saveGroup(library.client.api(), mayContinue, showProgress, type)));
     const QString ended = (m_groupCancel ? u"Avbruten"_s : u"Avslutad"_s) + u" grupphämtning: "_s;
-    library.setStatus(
-        (stopped ? u"Grupphämtningen stoppades: "_s : ended) + countLine + u". Kör igen för att återuppta."_s);
+    library.setStatus(joinSentences(
+        (stopped ? u"Grupphämtningen stoppades: "_s : ended) + countLine, u"Kör igen för att återuppta."_s));
 }
 
 } // namespace dizur

@@ -10,14 +10,16 @@ Task<> LocalDocuments::load()
         co_return;
     const auto busy = m_busy.hold();
     m_entries = {};
+    m_damaged.clear();
     setSearchesContent(false);
-    const std::optional<QList<TechnicalDocument>> entries = co_await orNothing(m_cache.listLocal());
-    if (!entries) {
+    const std::optional<LocalListing> listing = co_await orNothing(m_cache.listLocal());
+    if (!listing) {
         m_error = u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen."_s;
         co_return;
     }
+    m_damaged = listing->damagedTitles;
     // No query holds a line break, so the label matches by itself and never together with the rest.
-    for (const TechnicalDocument& entry : *entries)
+    for (const TechnicalDocument& entry : listing->documents)
         m_entries.append(entry, entry.searchText(entry.type() + u'\n' + entry.typeLabel()));
     m_shown = m_entries.items();
 }

@@ -20,6 +20,8 @@ public:
     Task<> load();
     qsizetype count() const { return m_entries.items().size(); }
     const QList<TechnicalDocument>& shownEntries() const { return m_shown; }
+    /// The titles of the stored copies that failed their check, and are therefore not listed.
+    const QStringList& damaged() const { return m_damaged; }
 
     const QString& query() const { return m_query; }
     void setQuery(const QString& query);
@@ -39,6 +41,7 @@ private:
     OfflineTechnicalDocumentCache m_cache;
     SearchableList<TechnicalDocument> m_entries;
     QList<TechnicalDocument> m_shown;
+    QStringList m_damaged;
     QString m_query;
     bool m_contentSearch = false;
     std::optional<LocalSearchResult> m_result;

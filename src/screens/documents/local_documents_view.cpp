@@ -1,5 +1,6 @@
 #include "screens/documents/local_documents_view.h"
 
+#include "core/text.h"
 #include "screens/documents/document_revisions_dialog.h"
 #include "widgets/kit/kit.h"
 
@@ -16,6 +17,14 @@ QString countLine(const LocalDocuments& local)
         return {};
     return intText(result->total) + u" sidträffar · "_s + intText(result->indexedDocuments) + u" av "_s
         + intText(result->localDocuments) + u" dokumentversioner har sidtext (visar högst 100 träffar)"_s;
+}
+
+QString damagedLine(const LocalDocuments& local)
+{
+    if (local.damaged().isEmpty())
+        return {};
+    return joinSentences(u"Skadade lokala kopior visas inte: "_s + local.damaged().join(u", "_s),
+        u"Hämta dem igen med ”Hämta/uppdatera offline-PDF och metadata” när servern är tillgänglig."_s);
 }
 
 View entryList(Surface& screen, LocalDocuments& local)
@@ -76,6 +85,7 @@ View localDocumentsView(Surface& screen, LocalDocuments& local, const Action& le
             .of({
                 controls,
                 errorLine([&local] { return local.error(); }),
+                banner(Tone::WarningContainer, Icon::Warning, [&local] { return damagedLine(local); }),
                 progressBar().visibleWhen(busy),
                 caption([&local] { return countLine(local); }),
             }),

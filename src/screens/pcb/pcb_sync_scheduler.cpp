@@ -1,5 +1,7 @@
 #include "screens/pcb/pcb_sync_scheduler.h"
 
+#include "core/text.h"
+
 #include <QLocale>
 
 namespace dizur {
@@ -122,7 +124,7 @@ Task<std::optional<PcbSyncReport>> PcbSyncScheduler::syncBoards()
     }
     co_await m_client.load();
     if (!report) {
-        m_owner.showMessage(u"PCB-synk stoppad: "_s + failure + u". Redan överförda kort är kvar."_s);
+        m_owner.showMessage(joinSentences(u"PCB-synk stoppad: "_s + failure, u"Redan överförda kort är kvar."_s));
         co_return std::nullopt;
     }
     m_conflicts = report->conflicts;

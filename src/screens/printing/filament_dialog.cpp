@@ -1,5 +1,6 @@
 #include "screens/printing/filament_dialog.h"
 
+#include "core/text.h"
 #include "models/printing/filament_booking.h"
 
 namespace dizur {
@@ -100,9 +101,8 @@ Task<> recordFilament(ThreeDContext context, ThreeDPrint print)
     try {
         context.page.showMessage(co_await (booking.isCorrection ? correct : withdraw)(context, booking));
     } catch (const Error& error) {
-        context.page.showMessage(
-            u"Bokföringen kunde inte verifieras: %1. Uppdatera journal och saldo före nytt försök."_s.arg(
-                error.message()));
+        context.page.showMessage(joinSentences(u"Bokföringen kunde inte verifieras: "_s + error.message(),
+            u"Uppdatera journal och saldo före nytt försök."_s));
     }
 }
 

@@ -116,9 +116,10 @@ Task<> BatchApply::queueDatasheets(BatchReview before)
 
 QString BatchApply::failureText(const Error& failure) const
 {
-    return u"Import/köläggning avbröts eller saknar slutkvitto: "_s + failure.message()
-        + u". AI-värden rapporterat skrivna: "_s + intText(m_aiWritten) + u". Metadata rapporterat skrivna: "_s
-        + intText(m_metadataWritten) + u". PDF-jobb kvitterade: "_s + intText(m_pdfJobs) + u". Före-importkopia: "_s
+    return joinSentences(u"Import/köläggning avbröts eller saknar slutkvitto: "_s + failure.message(),
+               u"AI-värden rapporterat skrivna: "_s)
+        + intText(m_aiWritten) + u". Metadata rapporterat skrivna: "_s + intText(m_metadataWritten)
+        + u". PDF-jobb kvitterade: "_s + intText(m_pdfJobs) + u". Före-importkopia: "_s
         + orElse(m_backupPath, u"ej skapad"_s)
         + u". Läs in samma fil igen innan nytt försök; servern avgör vad som redan är lika."_s;
 }

@@ -207,8 +207,8 @@ Task<> CombinedImport::recoverPdfQueue()
             m_status = statusBefore;
         }
     } catch (const Error& error) {
-        m_status = u"PDF-köläggning avbröts: "_s + intText(jobs) + u" jobb kvitterade. "_s + error.message()
-            + u". Läs in filen igen vid behov."_s;
+        m_status = u"PDF-köläggning avbröts: "_s + intText(jobs) + u" jobb kvitterade. "_s
+            + joinSentences(error.message(), u"Läs in filen igen vid behov."_s);
     }
 }
 
@@ -227,7 +227,7 @@ Task<> CombinedImport::queueAllLibraryPdfJobs()
             co_await m_server.api().library().applyAllLibraryPdfJobs(owner, preview["token"].asString());
         m_status = intText(created) + u" nya PDF-jobb kvitterade. Se status i Razadararuzidur."_s;
     } catch (const Error& error) {
-        m_status = u"PDF-köläggning ej verifierad: "_s + error.message() + u". Granska på nytt."_s;
+        m_status = joinSentences(u"PDF-köläggning ej verifierad: "_s + error.message(), u"Granska på nytt."_s);
     }
 }
 

@@ -59,13 +59,15 @@ public:
             co_await inBackground([this] { m_writer.discard(); });
             throw *failure;
         }
-        co_return result();
+        const InventoryFullArchiveResult done = result();
+        destroyInBackground(std::pair(std::exchange(m_contents, {}), std::exchange(m_lots, {})));
+        co_return done;
     }
 
 private:
     Task<> write()
     {
-        const StockSnapshot stock = co_await readSnapshot();
+        StockSnapshot stock = co_await readSnapshot();
         m_contents.emplace(stock);
         for (const auto& [section, records] : stock.sections) {
             for (const Json& record : records) {
@@ -83,6 +85,7 @@ private:
         co_await requireSameStock(stock);
         co_await requireSameAttachments();
         m_parts = co_await inBackground([this] { return m_writer.finish(*m_contents); });
+        destroyInBackground(std::move(stock));
     }
 
     Task<StockSnapshot> readSnapshot() const

@@ -1,5 +1,6 @@
 #include "services/documents/document_group_download.h"
 
+#include "core/text.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -32,13 +33,13 @@ Task<> DocumentGroupDownload::run()
 
     for (std::optional<Id> cursor = 0; cursor && mayStartNext();) {
         const LibraryPage page = co_await fetchPage(*cursor);
-        const QList<DocumentVersion> versions = chosenVersions(page);
-        for (qsizetype i = 0; i < versions.size(); ++i) {
+        const QList<TechnicalDocument> documents = chosenDocuments(page);
+        for (qsizetype i = 0; i < documents.size(); ++i) {
             if (!mayStartNext())
                 co_return;
-            for (const DocumentVersion& soon : versions.mid(i, 2))
-                m_writer->prepare(soon);
-            co_await store(versions[i]);
+            for (const TechnicalDocument& soon : documents.mid(i, 2))
+                m_writer->prepare({soon.id(), soon.sha256()});
+            co_await store(documents[i]);
         }
         cursor = page.nextAfterId;
     }
@@ -64,20 +65,25 @@ Task<LibraryPage> DocumentGroupDownload::fetchPage(Id afterId)
     co_return LibraryPage::parse(answer, afterId);
 }
 
-QList<DocumentVersion> DocumentGroupDownload::chosenVersions(const LibraryPage& page) const
+QList<TechnicalDocument> DocumentGroupDownload::chosenDocuments(const LibraryPage& page) const
 {
-    QList<DocumentVersion> versions;
+    QList<TechnicalDocument> documents;
     for (const TechnicalDocument& document : page.documents) {
         if (m_plan.includes(document.type()))
-            versions.append({document.id(), document.sha256()});
+            documents.append(document);
     }
-    return versions;
+    return documents;
 }
 
-Task<> DocumentGroupDownload::store(DocumentVersion version)
+Task<> DocumentGroupDownload::store(TechnicalDocument document)
 {
-    if (!co_await count(m_writer->save(version, m_plan.refresh), &m_counts.pdf, &m_counts.failed))
+    const DocumentVersion version{document.id(), document.sha256()};
+    if (!co_await count(m_writer->save(version, m_plan.refresh), &m_counts.pdf, &m_counts.failed)) {
+        // The user must be able to find what the run could not store, and not only how many.
+        if (m_isCurrent())
+            m_counts.failedTitles.append(orElse(document.title(), u"Dokument "_s + intText(document.id())));
         co_return;
+    }
     co_await count(m_writer->savePageText(version, m_plan.refresh), &m_counts.text, &m_counts.missingText);
     if (m_plan.refresh)
         co_await count(m_writer->saveRevisions(version), &m_counts.revisions, &m_counts.missingRevisions);

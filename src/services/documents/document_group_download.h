@@ -30,8 +30,8 @@ public:
 private:
     bool mayStartNext() const;
     Task<LibraryPage> fetchPage(Id afterId);
-    QList<DocumentVersion> chosenVersions(const LibraryPage& page) const;
-    Task<> store(DocumentVersion version);
+    QList<TechnicalDocument> chosenDocuments(const LibraryPage& page) const;
+    Task<> store(TechnicalDocument document);
     Task<bool> count(Task<bool> write, int* successes, int* failures);
 
     AppSettings m_settings;

@@ -94,7 +94,10 @@ Task<bool> DocumentWriter::save(DocumentVersion version, bool refresh)
     const Turn turn = takeTurn();
 
     const std::optional<qint64> storedSize = co_await storedPdfSize(version);
-    if (!storedSize && pathType(m_folder->pdfPath(version)) != PathType::Missing)
+    const PathType found = pathType(m_folder->pdfPath(version));
+    // A copy that fails its check is fetched again and replaced; a folder or a link in its place is left alone.
+    const bool damaged = !storedSize && found == PathType::File;
+    if (!storedSize && found != PathType::Missing && !damaged)
         throw Error::state(u"Befintlig offlinefil är ogiltig"_s);
     if (!m_isCurrent())
         co_return false;
@@ -105,12 +108,12 @@ Task<bool> DocumentWriter::save(DocumentVersion version, bool refresh)
 
     if (storedSize && co_await storedPdfSize(version) != size)
         throw pdfIntegrityError();
-    if (!storedSize && !co_await download(owner, version, size))
+    if (!storedSize && !co_await download(owner, version, size, damaged))
         co_return false;
     co_return co_await publishMetadata(detail, version, size, refresh);
 }
 
-Task<bool> DocumentWriter::download(Id owner, DocumentVersion version, qint64 size)
+Task<bool> DocumentWriter::download(Id owner, DocumentVersion version, qint64 size, bool replacesDamaged)
 {
     co_await requireSpace(size + metadataRoom);
     if (!m_isCurrent())
@@ -127,8 +130,10 @@ Task<bool> DocumentWriter::download(Id owner, DocumentVersion version, qint64 si
         co_return false;
 
     const QString target = m_folder->pdfPath(version);
-    if (pathType(target) != PathType::Missing)
+    const PathType found = pathType(target);
+    if (found != PathType::Missing && !(replacesDamaged && found == PathType::File))
         throw Error::state(u"Offlinefilen har ändrats"_s);
+    // The checked copy is renamed over the damaged one in one step, so the old file stays until the new one is there.
     co_await inBackground([&] { replaceFile(staged, target); });
     m_pdfs.trust(target);
     co_return true;

@@ -15,7 +15,8 @@ public:
 
 /// Brings documents offline, for the length of one operation. One write runs at a time in the whole program, and none
 /// while the offline library is moved. Each gives true when the copy is in place, and false, leaving nothing half
-/// done, when it was no longer wanted or the folder changed. A stored file that is corrupt is never overwritten unseen.
+/// done, when it was no longer wanted or the folder changed. A stored PDF that fails its check is replaced by a checked
+/// download; any other stored file that is corrupt is never overwritten unseen.
 class DocumentWriter {
 public:
     /// With `expectedFolder`, a write fails when the documents no longer lie there.
@@ -44,7 +45,8 @@ private:
     Task<> requireSpace(qint64 bytes) const;
     Task<std::optional<qint64>> storedPdfSize(const DocumentVersion& version);
 
-    Task<bool> download(Id owner, DocumentVersion version, qint64 size);
+    /// With `replacesDamaged`, a file at the target, which failed its check, is replaced by the checked download.
+    Task<bool> download(Id owner, DocumentVersion version, qint64 size, bool replacesDamaged);
     Task<bool> publishMetadata(TechnicalDocument detail, DocumentVersion version, qint64 size, bool refresh);
     Task<bool> replace(DocumentVersion version, Replacement change);
 

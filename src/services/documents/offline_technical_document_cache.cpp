@@ -1,5 +1,6 @@
 #include "services/documents/offline_technical_document_cache.h"
 
+#include "core/files.h"
 #include "core/lists.h"
 #include "models/documents/page_query.h"
 #include "platform/clock.h"
@@ -19,15 +20,25 @@ bool hasVerifiedPdf(const DocumentFolder& folder, const DocumentVersion& version
     return verifiedPdfSize(folder.pdfPath(version), version.sha256).has_value();
 }
 
-QList<TechnicalDocument> verifiedSnapshots(const DocumentFolder& folder)
+LocalListing verifiedSnapshots(const DocumentFolder& folder)
 {
-    QList<TechnicalDocument> snapshots;
+    LocalListing listing;
+    QList<TechnicalDocument> damaged;
     for (const DocumentVersion& version : folder.versions()) {
-        if (const auto snapshot = folder.metadata(version, verifiedPdfSize(folder.pdfPath(version), version.sha256)))
-            snapshots.append(*snapshot);
+        const QString pdf = folder.pdfPath(version);
+        if (const auto snapshot = folder.metadata(version, verifiedPdfSize(pdf, version.sha256)))
+            listing.documents.append(*snapshot);
+        else if (pathType(pdf) == PathType::File)
+            // A flipped byte keeps the length, so the metadata still tells which document the copy was.
+            damaged.append(folder.metadata(version, fileSize(pdf))
+                    .value_or(TechnicalDocument(
+                        Json::object({{"id", version.id}, {"title", u"Dokument "_s + intText(version.id)}}))));
     }
-    sortBy(snapshots, [](const TechnicalDocument& snapshot) { return std::pair(snapshot.title(), snapshot.id()); });
-    return snapshots;
+    const auto byTitle = [](const TechnicalDocument& snapshot) { return std::pair(snapshot.title(), snapshot.id()); };
+    sortBy(listing.documents, byTitle);
+    sortBy(damaged, byTitle);
+    listing.damagedTitles = mapped(damaged, &TechnicalDocument::title);
+    return listing;
 }
 
 void searchVersion(const DocumentFolder& folder, const DocumentVersion& version, std::optional<qint64> pdfSize,
@@ -89,7 +100,7 @@ Task<std::optional<RevisionGroup>> OfflineTechnicalDocumentCache::readRevisions(
         [&] { return hasVerifiedPdf(folder, version) ? folder.revisions(version) : std::nullopt; });
 }
 
-Task<QList<TechnicalDocument>> OfflineTechnicalDocumentCache::listLocal() const
+Task<LocalListing> OfflineTechnicalDocumentCache::listLocal() const
 {
     const DocumentFolder folder = folderFor();
     co_return co_await inBackground([&] { return verifiedSnapshots(folder); });

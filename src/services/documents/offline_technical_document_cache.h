@@ -6,6 +6,13 @@
 
 namespace dizur {
 
+struct LocalListing {
+    /// Every verified version, by title and id.
+    QList<TechnicalDocument> documents;
+    /// The titles of the stored copies that fail their check, which a new download replaces.
+    QStringList damagedTitles;
+};
+
 /// An account's verified offline copies of library documents. It keeps nothing between calls, and must stay alive
 /// until the task that it gave has ended.
 class OfflineTechnicalDocumentCache {
@@ -18,8 +25,8 @@ public:
     Task<std::optional<PageText>> readPageText(DocumentVersion version) const;
     Task<std::optional<RevisionGroup>> readRevisions(DocumentVersion version) const;
 
-    /// The metadata of every verified version, by title and id.
-    Task<QList<TechnicalDocument>> listLocal() const;
+    /// The metadata of every verified version, and which copies are damaged.
+    Task<LocalListing> listLocal() const;
     /// Throws for a query that PageQuery refuses, and when the search is no longer wanted.
     Task<LocalSearchResult> searchLocal(QString query, IsCurrent isCurrent) const;
     Task<DocumentStorageReport> storageReport() const;

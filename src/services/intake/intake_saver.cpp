@@ -1,6 +1,7 @@
 #include "services/intake/intake_saver.h"
 
 #include "core/lists.h"
+#include "core/text.h"
 #include "models/stock/lot_identity.h"
 #include "services/account/settings_service.h"
 #include "services/api/api_service.h"
@@ -57,8 +58,8 @@ Task<bool> IntakeSaver::saveAll(Confirm confirm)
     } catch (const Error& error) {
         m_owner.showMessage(m_settings.isServer()
                 ? u"Sparandet kunde inte bekräftas. Kontrollera Sparjournal före ett nytt försök. "_s + error.message()
-                : u"Sparandet avbröts efter "_s + intText(m_attempt.savedLocally) + u" bekräftade lagerposter: "_s
-                    + error.message() + (error.message().endsWith(u'.') ? u""_s : u"."_s));
+                : sentence(u"Sparandet avbröts efter "_s + intText(m_attempt.savedLocally)
+                      + u" bekräftade lagerposter: "_s + error.message()));
         co_return false;
     }
 }

@@ -141,6 +141,9 @@ void WorkshopTheme::install()
     static bool installed = false;
     if (std::exchange(installed, true))
         return;
+    // The system's fonts are read first, so that ours replace its copies of the same families: otherwise its
+    // compressed icon font and its own Roboto files are opened and unpacked before the first paint.
+    QFontDatabase::families();
     for (const char* name : {"Roboto-Regular", "Roboto-Medium", "Roboto-Bold", "MaterialIcons-Regular"})
         QFontDatabase::addApplicationFont(u":/fonts/%1.ttf"_s.arg(QLatin1StringView(name)));
     QApplication::installTranslator(qtTexts(qApp));

@@ -1,12 +1,8 @@
 #include "widgets/kit/unclear_write.h"
 
-namespace dizur {
+#include "core/text.h"
 
-QString followedBy(const QString& message, const QString& consequence)
-{
-    const bool isSentence = message.endsWith(u'.') || message.endsWith(u'!') || message.endsWith(u'?');
-    return message + (isSentence ? u" "_s : u". "_s) + consequence;
-}
+namespace dizur {
 
 Task<> UnclearWrite::settle(std::optional<Error> failure, Reload reload)
 {
@@ -16,7 +12,7 @@ Task<> UnclearWrite::settle(std::optional<Error> failure, Reload reload)
     }
     if (!failure->isOutcomeUnknown())
         throw *failure;
-    Error told(followedBy(failure->message(), m_consequence), failure->kind());
+    Error told(joinSentences(failure->message(), m_consequence), failure->kind());
     told.setOutcomeUnknown();
     m_unclear = true;
     if (reload)

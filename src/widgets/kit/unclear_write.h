@@ -11,9 +11,6 @@ class Surface;
 /// Reads again what a screen shows, never failing.
 using Reload = std::function<Task<>()>;
 
-/// A message and what follows from it, as sentences: a message that ends its own sentence gets no second full stop.
-QString followedBy(const QString& message, const QString& consequence);
-
 /// One form's write, guarded against a lost answer. A write whose outcome is unknown (Error::isOutcomeUnknown(): a
 /// broken connection, a cut answer, a time-out, a 5xx) may have been stored all the same, so a second press on the same
 /// form would store it twice. Then `reload` runs, for the screen to show what is stored, and the failure comes back

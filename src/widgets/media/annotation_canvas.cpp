@@ -45,7 +45,14 @@ const QImage& AnnotationCanvas::refreshed(Layer& layer, const WorkshopAnnotation
     QPainter painter(&layer.image);
     if (!onlyGrew && isBottom)
         m_photo.paint(painter, photoRect());
-    paintAnnotations(painter, photoRect(), m_photo.size(), wanted.mid(layer.painted.size()));
+    const WorkshopAnnotations added = wanted.mid(layer.painted.size());
+    // When a move ends, the markings above the moved one are already painted at this size: lay that layer over
+    // rather than painting each of them again, which takes a frame or two on a large photo.
+    const bool coversAbove = isBottom && onlyGrew && !added.isEmpty() && m_above.image.size() == pixels
+        && !m_above.painted.isEmpty() && added.sliced(1) == m_above.painted;
+    paintAnnotations(painter, photoRect(), m_photo.size(), coversAbove ? added.first(1) : added);
+    if (coversAbove)
+        painter.drawImage(0, 0, m_above.image);
     layer.painted = wanted;
     return layer.image;
 }

@@ -1,5 +1,7 @@
 #include "widgets/stock/count_change.h"
 
+#include "core/text.h"
+
 namespace dizur {
 
 Task<bool> reportCountChange(TaskOwner& owner, std::optional<Error> failure, Reload reload, FailureText describe)
@@ -10,7 +12,7 @@ Task<bool> reportCountChange(TaskOwner& owner, std::optional<Error> failure, Rel
         owner.showMessage(describe ? describe(*failure) : failure->message());
         co_return false;
     }
-    owner.showMessage(followedBy(failure->message(), u"Ändringen kan redan vara bokförd – kontrollera saldot."_s));
+    owner.showMessage(joinSentences(failure->message(), u"Ändringen kan redan vara bokförd – kontrollera saldot."_s));
     co_await reload();
     co_return false;
 }

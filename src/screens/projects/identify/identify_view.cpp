@@ -1,5 +1,6 @@
 #include "screens/projects/identify/identify_view.h"
 
+#include "core/text.h"
 #include "screens/projects/identify/component_identification.h"
 #include "screens/projects/project_views.h"
 #include "widgets/kit/kit.h"
@@ -75,9 +76,9 @@ View steps(ProjectWorkspace& workspace)
 View identifyView(ProjectWorkspace& workspace)
 {
     const auto introduction = [&] {
-        return u"Projekt: "_s + workspace.project["title"].text(intText(workspace.projectId()))
-            + u". Välj upp till sex bilder. AI-förslaget sparas först när du godkänner det. Inget läggs till i lagret "
-              "och inget saldo ändras."_s;
+        return joinSentences(u"Projekt: "_s + workspace.project["title"].text(intText(workspace.projectId())),
+            u"Välj upp till sex bilder. AI-förslaget sparas först när du godkänner det. Inget läggs till i lagret "
+            "och inget saldo ändras."_s);
     };
     const QString needsServer =
         u"AI-identifiering kräver serverkontakt. Offlinejournalen finns kvar under Arbetsjournal."_s;

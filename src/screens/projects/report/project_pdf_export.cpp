@@ -1,6 +1,7 @@
 #include "screens/projects/report/project_pdf_export.h"
 
 #include "core/files.h"
+#include "core/text.h"
 #include "models/projects/project_report_texts.h"
 #include "platform/images.h"
 #include "platform/pickers.h"
@@ -13,12 +14,15 @@ namespace {
 constexpr int pictureSide = 1400;
 const QString actionName = u"Exportera projekt till PDF"_s;
 
-/// Every picture waits in memory until the report is built, which hundreds of whole photos would not fit.
+/// Every picture waits in memory until the report is built, which hundreds of whole photos would not fit. A picture
+/// that no decoder reads fails here, so that it is left out rather than failing the whole report.
 QByteArray thumbnailOf(const QByteArray& bytes)
 {
     constexpr qsizetype smallEnough = 512 * 1024;
-    if (bytes.size() <= smallEnough)
+    if (bytes.size() <= smallEnough) {
+        decodeImage(bytes);
         return bytes;
+    }
     const QImage image = decodeImage(bytes, {pictureSide, pictureSide});
     return image.hasAlphaChannel() ? encodePng(image) : encodeJpeg(image);
 }
@@ -35,10 +39,18 @@ Task<std::optional<QByteArray>> pictureBytes(ProjectWorkspace& workspace, Projec
     co_return co_await orNothing(workspace.imageBytes(*image.id()));
 }
 
-Task<ProjectReport> gather(ProjectWorkspace& workspace)
+struct Gathered {
+    ProjectReport report;
+    /// The pictures that were had but could not be read, by caption or number.
+    QStringList unreadable;
+};
+
+Task<Gathered> gather(ProjectWorkspace& workspace)
 {
     const AppSettings& settings = workspace.settings();
-    ProjectReport report{.workshopName = settings.displayName.value_or(settings.username.value_or(u"Dizur"_s))};
+    Gathered gathered;
+    ProjectReport& report = gathered.report;
+    report.workshopName = settings.displayName.value_or(settings.username.value_or(u"Dizur"_s));
     if (workspace.isServer()) {
         const ProjectsApi api = workspace.api().projects();
         report.journal = records<JournalEntry>(co_await api.listProjectLog(workspace.projectId()));
@@ -50,17 +62,21 @@ Task<ProjectReport> gather(ProjectWorkspace& workspace)
         if (!image.id() || !workspace.page.isShown())
             continue;
         if (const std::optional<QByteArray> bytes = co_await pictureBytes(workspace, image)) {
-            const QByteArray thumbnail = co_await inBackground([&] { return thumbnailOf(*bytes); });
-            report.images.append({*image.id(), thumbnail, image.caption(), image.logEntryId()});
+            const auto thumbnail = co_await orNothing(inBackground([&] { return thumbnailOf(*bytes); }));
+            if (thumbnail)
+                report.images.append({*image.id(), *thumbnail, image.caption(), image.logEntryId()});
+            else
+                gathered.unreadable.append(image.caption(u"bild #"_s + intText(*image.id())));
         }
     }
     report.project = workspace.project;
-    co_return report;
+    co_return gathered;
 }
 
 Task<> buildAndSave(ProjectWorkspace& workspace)
 {
-    const ProjectReport content = co_await gather(workspace);
+    const Gathered gathered = co_await gather(workspace);
+    const ProjectReport& content = gathered.report;
     if (!workspace.page.isShown())
         co_return;
     const QString family = WorkshopTheme::font().family();
@@ -69,7 +85,11 @@ Task<> buildAndSave(ProjectWorkspace& workspace)
         co_return;
     if (const auto path =
             co_await Pickers::get().saveFile(actionName, report::fileName(content.project), pdf, {u"pdf"_s}))
-        workspace.page.showMessage(u"PDF sparad: "_s + *path);
+        workspace.page.showMessage(gathered.unreadable.isEmpty()
+                ? u"PDF sparad: "_s + *path
+                : joinSentences(u"PDF sparad: "_s + *path,
+                      u"Bilder som inte kunde läsas och saknas i rapporten: "_s + gathered.unreadable.join(u", "_s)
+                          + u'.'));
 }
 
 } // namespace
