@@ -206,7 +206,6 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
     see("Gick inte att spara. Det kan redan vara sparat – kontrollera innan du sparar igen.");
     type("Namn", "Timer");
     click("Spara");
-    click("Spara igen");
     see("BOM · Timer");
     settle();
 

@@ -147,12 +147,12 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
                 continue;
             EXPECT_EQ(valueOf(write.field), write.typed);
 
+            const Json first = server.last(write.route).json;
             click(write.button);
-            see(write.question);
-            click("Avbryt");
-            seeGone(write.question);
-            EXPECT_EQ(valueOf(write.field), write.typed);
-            EXPECT_EQ(server.count(write.route), stored + 1);
+            if (!write.similar.isEmpty())
+                click(write.similar);
+            waitUntil([&] { return server.count(write.route) == stored + 2; });
+            EXPECT_EQ(server.last(write.route).json, first);
         }
     }
 }

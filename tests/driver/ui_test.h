@@ -44,8 +44,9 @@ struct CreatingWrite {
     /// A field of the form and what was typed in it.
     QString field;
     QString typed;
-    /// What a second press asks before it sends again.
-    QString question = u"Spara igen?"_s;
+    /// The answer to the screen's own check for a similar record, where a stored one is found by it: a second press
+    /// then asks that first.
+    QString similar;
 };
 
 /// A window in a sandbox, with the room that the shell gives its pages.
@@ -78,8 +79,8 @@ protected:
     int routesAwaitedByTest() const override;
 
     /// For each write, once with the answer lost and once with a 500, both after the server has stored it: the form
-    /// says that it may already be stored, keeps what was typed and the list is read again; pressing once more asks
-    /// first.
+    /// says that it may already be stored, keeps what was typed and the list is read again; pressing once more sends
+    /// the same request again at once, with whatever id the first one carried.
     void checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes);
 
     /// Makes this the window under test.

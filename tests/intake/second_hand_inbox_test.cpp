@@ -34,10 +34,11 @@ TEST_F(Inbox, FindsAreDecidedOneAtATime)
     see("Projekt skapades som projekt #7.");
 }
 
-TEST_F(Inbox, ADecisionWhoseAnswerIsLostSaysItMayBeDoneAndAsksBeforeTheNext)
+TEST_F(Inbox, ADecisionWhoseAnswerIsLostSaysItMayBeDoneAndCanBeSentAgain)
 {
     const QString list = "GET /api/workshops/*/inbox";
     for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(503)}) {
+        SCOPED_TRACE(spoiled.status);
         show<SecondHandInboxScreen>(settings);
         see("Bläckstråleskrivare");
         const qsizetype listed = workshop.count(list);
@@ -47,9 +48,8 @@ TEST_F(Inbox, ADecisionWhoseAnswerIsLostSaysItMayBeDoneAndAsksBeforeTheNext)
         waitUntil([&] { return workshop.count(list) > listed; });
         const qsizetype sent = workshop.count(decisions);
         select(nth(0, menu), "Skapa projekt");
-        click("Avbryt");
-        see(containing("Det kan redan vara sparat"));
-        EXPECT_EQ(workshop.count(decisions), sent);
+        waitUntil([&] { return workshop.count(decisions) == sent + 1; });
+        see(containing("skapades som projekt"));
     }
 }
 

@@ -28,6 +28,9 @@ TEST_F(StockSync, AWithdrawalQueuedOfflineIsBookedOnceAndTheCopyIsRenewed)
     EXPECT_EQ(lot()["quantity"], 3);
     EXPECT_EQ(copy().rows(StockSection::Components).first()["quantity"], 3);
     EXPECT_EQ(preliminaryQuantity(), 3);
+    const auto sent = server.requests(bookingRoute);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].json["client_id"], sent[0].json["client_id"]) << "the server knows the booking by it";
 
     server.forgetRequests();
     EXPECT_FALSE(await(tick()).snapshot);

@@ -229,8 +229,7 @@ TEST_F(ThreeDDetail, ATestAndALinkAreRegisteredAndARefusedFormKeepsItsText)
     type("Observation / testförfarande", "Haken brast.");
     click("Spara prov");
     see("3D-åtgärden misslyckades (500). Det kan redan vara sparat – kontrollera innan du sparar igen.");
-    click("Spara prov");
-    finishWith("Spara igen");
+    finishWith("Spara prov");
     EXPECT_EQ(workshop.last("POST /api/print3d/revisions/1/tests").body,
         R"({"outcome":"fungerar_ej","description":"Haken brast.","measurements":"","next_change":""})");
 

@@ -49,6 +49,9 @@ TEST_F(OfflineNotesTest, ANoteOnTheReadCopyIsBookedOnceWhenTheServerIsBack)
     see("Båda · Alla typer · 5/5");
     EXPECT_FALSE(shows(panel));
     EXPECT_EQ(workshop.table("journal").where("text", "12,1 V på TP3").size(), 1);
+    const auto sent = workshop.requests(booking);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].json["client_id"], sent[0].json["client_id"]) << "the server knows the note by it";
 }
 
 TEST_F(OfflineNotesTest, TryingAgainAsksBeforeTheOnlineJournalTakesThePlaceOfANoteBeingWritten)

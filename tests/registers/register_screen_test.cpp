@@ -87,9 +87,9 @@ TEST_F(Registers, ANewItemWhoseAnswerIsLostSaysItMayBeStored)
             type(amount, "2");
         };
     };
-    const auto write = [&](QString name, RegisterKind kind, QString amount, QString path, QString question) {
+    const auto write = [&](QString name, RegisterKind kind, QString amount, QString path, QString similar = {}) {
         return CreatingWrite{name, adding(kind, amount, path), "Spara", "POST /api/workshops/7/" + path,
-            "GET /api/workshops/7/" + path, "Namn", "Lödfläta", question};
+            "GET /api/workshops/7/" + path, "Namn", "Lödfläta", similar};
     };
     const auto picture = [this] {
         show<RegisterScreen>(settings, RegisterKind::Consumable);
@@ -102,9 +102,9 @@ TEST_F(Registers, ANewItemWhoseAnswerIsLostSaysItMayBeStored)
     checkUnclearWrites(workshop,
         {
             {"picture", picture, "Bildfil", "POST " + pictures, "GET " + pictures, {}, {}},
-            write("tool", RegisterKind::Tool, "Antal", "tools", "Liknande verktyg finns redan"),
-            write("consumable", RegisterKind::Consumable, "Nuvarande mängd", "consumables", "Spara igen?"),
-            write("material", RegisterKind::Material, "Mängd", "materials", "Spara igen?"),
+            write("tool", RegisterKind::Tool, "Antal", "tools", "Skapa separat"),
+            write("consumable", RegisterKind::Consumable, "Nuvarande mängd", "consumables"),
+            write("material", RegisterKind::Material, "Mängd", "materials"),
         });
 }
 

@@ -63,7 +63,6 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     click("Spara i lager");
     see("Exception: Underhåll pågår. Det kan redan vara sparat – kontrollera innan du sparar igen.");
     click("Spara i lager");
-    click("Spara igen");
     see("Aktiv plats: Skåp A / Låda 2");
     see("Skåp A / Låda 2");
     const Json sent = workshop.last(creation).json;
@@ -77,7 +76,7 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     EXPECT_EQ(valueOf("Namn *"), "");
 }
 
-TEST_F(AddStockTest, ASaveWhoseAnswerIsLostSaysItMayBeStoredAndAsksBeforeTheNext)
+TEST_F(AddStockTest, ASaveWhoseAnswerIsLostSaysItMayBeStoredAndSendsTheSameAgain)
 {
     const auto newLot = [this] {
         openStock("overview");
@@ -219,10 +218,6 @@ TEST_F(AddStockTest, TourOfASaveWhoseAnswerIsLost)
     click("Spara i lager");
     see(containing("Det kan redan vara sparat"));
     snap("stock-save-unclear");
-    click("Spara i lager");
-    see("Spara igen?");
-    snap("stock-save-again");
-    click("Avbryt");
 
     openStock("locations");
     click("Nytt förvaringsställe / toppnod");

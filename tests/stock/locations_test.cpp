@@ -37,7 +37,6 @@ TEST_F(LocationsTest, ARefusedNewRenamedOrMovedPlaceKeepsItsDialogWithWhatWasTyp
     EXPECT_EQ(valueOf("Namn"), "Källaren");
     EXPECT_EQ(valueOf("Typ"), "Skåp");
     click("Skapa");
-    click("Spara igen");
     seeGone("Namn");
     see("Källaren");
     EXPECT_EQ(workshop.count("POST /api/workshops/7/locations"), 2);

@@ -3,6 +3,7 @@
 #include "core/lists.h"
 #include "services/api/api_service.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 namespace {
@@ -141,9 +142,7 @@ Task<> SecondHandInboxScreen::decide(Id find, FindAction action)
         const auto send = [&] {
             return ApiService(m_settings).workshop().decideSecondHandInbox(m_settings.workshopId(), find, action.key);
         };
-        // A map's elements stay where they are, and none is ever removed.
-        UnclearWrite& deciding = m_decisions[find];
-        const SecondHandFind decided(co_await deciding.attempt(*this, send, [this] { return load(); }));
+        const SecondHandFind decided(co_await UnclearWrite::once(send, [this] { return load(); }));
         m_finds = mapped(m_finds, [&](const SecondHandFind& old) { return old.id() == find ? decided : old; });
         showMessage(outcomeOf(action, decided));
     } catch (const Error& error) {

@@ -3,7 +3,6 @@
 #include "models/intake/second_hand_find.h"
 #include "services/account/app_settings.h"
 #include "widgets/kit/page.h"
-#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 
@@ -29,8 +28,6 @@ private:
     QString m_error;
     /// The find whose decision is on its way. There is one at a time.
     std::optional<Id> m_deciding;
-    /// Each find's last decision, which may have been carried out unseen.
-    std::map<Id, UnclearWrite> m_decisions;
 };
 
 } // namespace dizur

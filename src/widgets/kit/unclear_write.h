@@ -14,8 +14,8 @@ using Reload = std::function<Task<>()>;
 /// One form's write, guarded against a lost answer. A write whose outcome is unknown (Error::isOutcomeUnknown(): a
 /// broken connection, a cut answer, a time-out, a 5xx) may have been stored all the same, so a second press on the same
 /// form would store it twice. Then `reload` runs, for the screen to show what is stored, and the failure comes back
-/// with a sentence saying that the change may already be stored: the form shows it and keeps what was typed. The next
-/// attempt through the same guard asks before it sends again. A clear refusal comes back as it was.
+/// with a sentence saying that the change may already be stored: the form shows it and keeps what was typed, so that
+/// pressing again sends the same form, with whatever id it carries. A clear refusal comes back as it was.
 ///
 /// Keep one for as long as the form lives, and send what the form holds through it:
 ///
@@ -27,14 +27,14 @@ public:
     {
     }
 
+    /// Sends the write of the form on `screen`.
     template <class Write>
-    auto attempt(Surface& asker, Write write, Reload reload) -> decltype(write())
+    auto attempt([[maybe_unused]] Surface& screen, Write write, Reload reload) -> decltype(write())
     {
-        return guarded<typename decltype(write())::Value>(&asker, std::move(write), std::move(reload));
+        return guarded<typename decltype(write())::Value>(std::move(write), std::move(reload));
     }
 
-    /// For a write that keeps no form, such as an upload: says and reloads as attempt() does, and asks nothing, since
-    /// what the reload shows is all there is to check.
+    /// For a write that keeps no form, such as an upload or a decision: says and reloads as attempt() does.
     template <class Write>
     static auto once(Write write, Reload reload) -> decltype(write())
     {
@@ -42,21 +42,19 @@ public:
     }
 
     /// Whether the last attempt ended with its outcome unknown.
-    bool isUnclear() const { return m_unclear.has_value(); }
+    bool isUnclear() const { return m_unclear; }
 
 private:
     template <class T>
     static Task<T> alone(std::function<Task<T>()> write, Reload reload)
     {
         UnclearWrite guard;
-        co_return co_await guard.guarded<T>(nullptr, std::move(write), std::move(reload));
+        co_return co_await guard.guarded<T>(std::move(write), std::move(reload));
     }
 
     template <class T>
-    Task<T> guarded(Surface* asker, std::function<Task<T>()> write, Reload reload)
+    Task<T> guarded(std::function<Task<T>()> write, Reload reload)
     {
-        if (asker)
-            co_await askBeforeRepeating(*asker);
         std::optional<Error> failure;
         if constexpr (std::is_void_v<T>) {
             try {
@@ -77,13 +75,11 @@ private:
         }
     }
 
-    /// Throws, with what was said last time, when the user would rather check first.
-    Task<> askBeforeRepeating(Surface& asker);
     /// Throws the failure, told as unknown where it is.
     Task<> settle(std::optional<Error> failure, Reload reload);
 
     QString m_consequence;
-    std::optional<Error> m_unclear;
+    bool m_unclear = false;
 };
 
 } // namespace dizur
