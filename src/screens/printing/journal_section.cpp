@@ -42,10 +42,7 @@ Task<> editJournalEntry(ThreeDContext context, std::optional<ThreeDNote> existin
         .title = existing ? u"Redigera anteckning"_s : u"Ny journalanteckning"_s,
         .content = noteForm(context, draft),
         .accept = u"Spara"_s,
-        .onAccept =
-            [&] {
-                return existing ? store() : creating.attempt(context.page, store, [&] { return context.model.load(); });
-            },
+        .onAccept = [&] { return existing ? store() : creating.attempt(store, [&] { return context.model.load(); }); },
         .width = 588,
     };
     if (co_await ask(context.page, form))

@@ -12,7 +12,7 @@ Task<> askAndReload(ThreeDContext context, Question form)
 {
     UnclearWrite creating;
     const Action send = std::move(form.onAccept);
-    form.onAccept = [&] { return creating.attempt(context.page, send, [&] { return context.model.load(); }); };
+    form.onAccept = [&] { return creating.attempt(send, [&] { return context.model.load(); }); };
     if (co_await ask(context.page, std::move(form)))
         co_await context.model.load();
 }

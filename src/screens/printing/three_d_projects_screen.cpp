@@ -116,7 +116,7 @@ Task<> ThreeDProjectsScreen::create()
         .content = fields,
         .accept = u"Skapa 3D-projekt"_s,
         .canAccept = [&] { return !isBlank(project.title); },
-        .onAccept = [&] { return creating.attempt(*this, send, [this] { return load(); }); },
+        .onAccept = [&] { return creating.attempt(send, [this] { return load(); }); },
         .width = 578,
     };
     if (!co_await ask(*this, form))

@@ -216,7 +216,7 @@ Task<> ProjectsScreen::create()
             const auto store = [&] {
                 return WorkshopStore::of(m_settings)->createProject({trim(name), type, trim(notes), trim(goal)});
             };
-            co_await saving.attempt(*this, store, [this] { return load(); });
+            co_await saving.attempt(store, [this] { return load(); });
             co_return co_await load();
         } catch (const Error& error) {
             showMessage(error.text());

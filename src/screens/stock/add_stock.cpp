@@ -19,7 +19,7 @@ Task<> enterLot(StockContext stock, QStringList photos = {}, std::optional<Json>
     while (std::optional<NewLot> lot = co_await stock.page.open<LotEntryDialog>(entry, stock.model.catalog())) {
         lot->photos = photos;
         const std::optional<Error> failure = co_await failureOf(
-            saving.attempt(stock.page, [&] { return stock.model.addLot(*lot); }, [&] { return stock.model.load(); }));
+            saving.attempt([&] { return stock.model.addLot(*lot); }, [&] { return stock.model.load(); }));
         if (!failure)
             break;
         entry.refusal = failure->text();

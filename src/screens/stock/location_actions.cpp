@@ -68,7 +68,7 @@ Task<> createLocation(StockContext stock, std::optional<Id> parentId)
     QString kind = parentId ? u"Fack"_s : u"Förvaringsställe"_s;
     UnclearWrite saving;
     const auto create = [&] { return stock.model.createLocation(trim(name), kind, parentId); };
-    const auto save = [&] { return saving.attempt(stock.page, create, [&] { return stock.model.load(); }); };
+    const auto save = [&] { return saving.attempt(create, [&] { return stock.model.load(); }); };
     co_await askForName(
         stock.page, title, name, u"Skapa"_s, save, dropdown(u"Typ"_s, kind, textOptions(locationKinds())));
 }

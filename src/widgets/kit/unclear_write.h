@@ -6,8 +6,6 @@
 
 namespace dizur {
 
-class Surface;
-
 /// Reads again what a screen shows, never failing.
 using Reload = std::function<Task<>()>;
 
@@ -19,7 +17,7 @@ using Reload = std::function<Task<>()>;
 ///
 /// Keep one for as long as the form lives, and send what the form holds through it:
 ///
-///     co_await m_saving.attempt(*this, [this] { return api.createTool(m_draft); }, [this] { return load(); });
+///     co_await m_saving.attempt([this] { return api.createTool(m_draft); }, [this] { return load(); });
 class UnclearWrite {
 public:
     explicit UnclearWrite(QString consequence = u"Det kan redan vara sparat – kontrollera innan du sparar igen."_s)
@@ -27,9 +25,9 @@ public:
     {
     }
 
-    /// Sends the write of the form on `screen`.
+    /// Sends the form's write.
     template <class Write>
-    auto attempt([[maybe_unused]] Surface& screen, Write write, Reload reload) -> decltype(write())
+    auto attempt(Write write, Reload reload) -> decltype(write())
     {
         return guarded<typename decltype(write())::Value>(std::move(write), std::move(reload));
     }

@@ -72,7 +72,7 @@ Task<> ProjectGallery::addImage()
         {.title = u"Lägg till projektbild"_s,
             .content = imageForm(upload),
             .accept = u"Spara"_s,
-            .onAccept = [&] { return storing.attempt(m_workspace.page, send, [this] { return m_workspace.load(); }); },
+            .onAccept = [&] { return storing.attempt(send, [this] { return m_workspace.load(); }); },
             .width = 620});
 }
 

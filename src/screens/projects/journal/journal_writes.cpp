@@ -120,7 +120,7 @@ Task<bool> saveJournalSegment(ProjectWorkspace& workspace, QString entryType, QL
     const auto busy = workspace.busy.hold();
     const auto store = [&] { return storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks); };
     co_return co_await workspace.reloadAfter(
-        workspace.area<SegmentSaving>().attempt(workspace.page, store, [&] { return workspace.load(); }));
+        workspace.area<SegmentSaving>().attempt(store, [&] { return workspace.load(); }));
 }
 
 Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
