@@ -82,6 +82,45 @@ TEST_F(Leaving, TheSidebarAndTheWindowsCloseAskBeforeAReviewedListOrAFormIsDropp
     seeTheWindowClosed();
 }
 
+TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
+{
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        Target field;
+        QString typed;
+    } pages[] = {
+        {"BOM",
+            [this] {
+                click("BOM");
+                click("Komponentlistor");
+                type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+                click("Kontrollera mot lagret");
+                see("3 BOM-rader");
+            },
+            containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s},
+        {"video",
+            [this] {
+                click("Inställningar");
+                click("Videolagring");
+                type("Lokal videomapp", sandbox.path(u"videor"_s));
+            },
+            "Lokal videomapp", sandbox.path(u"videor"_s)},
+    };
+    launchLocal();
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        page.fill();
+        click("Verktyg");
+        see(question);
+        click("Avbryt");
+        EXPECT_EQ(valueOf(page.field), page.typed);
+        click("Verktyg");
+        click("Kasta");
+        seeGone(page.field);
+    }
+}
+
 TEST_F(Leaving, NothingTypedClosesTheWindowAtOnce)
 {
     launchLocal();
