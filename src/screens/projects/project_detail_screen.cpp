@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "models/projects/journal_draft.h"
 #include "screens/projects/assistant/ai_chat.h"
+#include "screens/projects/identify/component_identification.h"
 #include "screens/projects/journal/offline_note_views.h"
 #include "screens/projects/project_contents.h"
 #include "screens/projects/project_views.h"
@@ -86,8 +87,9 @@ bool ProjectDetailScreen::hasUnsavedInput() const
 {
     const auto* draft = m_workspace.madeArea<JournalDraft>();
     const auto* chat = m_workspace.madeArea<AiChat>();
+    const auto* identification = m_workspace.madeArea<ComponentIdentification>();
     return (draft && draft->hasContent()) || (chat && !isBlank(chat->question))
-        || !isBlank(m_workspace.notes.draftText);
+        || (identification && identification->review.isCorrected()) || !isBlank(m_workspace.notes.draftText);
 }
 
 void ProjectDetailScreen::onClosed()
