@@ -1,4 +1,5 @@
 #include "app_test.h"
+#include "services/api/server_reachability.h"
 
 namespace dizur {
 namespace {
@@ -195,6 +196,38 @@ TEST_F(Leaving, ANoteOnTheReadCopyOutlivesTheNewLoginAfterSynka)
     see("Ladda om Dizur?");
     click("Avbryt");
     EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
+}
+
+TEST_F(Leaving, TheReadCopyGivesWayWhenTheShellFindsTheServerBackUnlessANoteIsBeingWritten)
+{
+    const QString banner = u"OFFLINE – läskopia från"_s;
+    const QString noteField = u"Vad har du mätt, gjort eller kommit fram till?"_s;
+    launchOnline();
+    openProject();
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "writing" : "nothing typed");
+        workshop.stop();
+        click("Tillbaka");
+        click("Förstärkare med brum");
+        see(containing(banner));
+        if (writing)
+            type(noteField, u"12,1 V på TP3"_s);
+        const int returns = serverReturns();
+        workshop.start();
+        sandbox.clock.advance(10s);
+        waitUntil([&] { return serverReturns() > returns; });
+        if (writing)
+            break;
+        seeGone(containing(banner));
+        see("Textstycke");
+    }
+    settle();
+    see(containing(banner));
+    EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
+    click("Försök igen");
+    see(question);
+    click("Kasta");
+    seeGone(containing(banner));
 }
 
 TEST_F(Leaving, Tour)

@@ -23,6 +23,8 @@ protected:
     void resizeEvent(QResizeEvent*) override { stateChanged(); }
 
 private:
+    /// When the server is back, and nothing in the window holds unsaved input.
+    void leaveReadCopy();
     View offlineBanner();
     View sectionBody();
 
