@@ -246,6 +246,19 @@ TEST_F(Leaving, Tour)
     see(question);
     snap("shell-close-asks");
     click("Avbryt");
+    seeGone(question);
+    click("Avbryt");
+    seeGone("Lägg till komponent");
+
+    click("BOM");
+    click("Komponentlistor");
+    type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+    click("Kontrollera mot lagret");
+    see("3 BOM-rader");
+    click("Verktyg");
+    see(question);
+    snap("shell-bom-asks");
+    click("Avbryt");
 }
 
 } // namespace dizur
