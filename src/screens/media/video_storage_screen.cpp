@@ -36,7 +36,7 @@ VideoStorageScreen::VideoStorageScreen(AppSettings settings) : m_settings(std::m
 
 bool VideoStorageScreen::hasUnsavedInput() const
 {
-    return !m_loading && (m_localRoot != m_savedLocalRoot || m_serverRoot != m_savedServerRoot);
+    return m_localRoot != m_savedLocalRoot || m_serverRoot != m_savedServerRoot;
 }
 
 View VideoStorageScreen::localCard()
