@@ -233,6 +233,23 @@ TEST_F(Bom, ANewBomWhoseAnswerIsLostSaysItMayBeStored)
     checkUnclearWrites(workshop, {{"bom", newBom, "Spara", "POST /api/boms", "GET /api/boms", "Namn", "Timer"}});
 }
 
+TEST_F(Bom, AListIsUnsavedInputUntilTheBomHoldsIt)
+{
+    show<BomScreen>(online);
+    settle();
+    EXPECT_FALSE(closingAsks());
+    check("4 x MPN: NE555P");
+    EXPECT_TRUE(closingAsks());
+    saveAs("Timer");
+    EXPECT_FALSE(closingAsks());
+    check("5 x MPN: NE555P");
+    EXPECT_TRUE(closingAsks());
+    click("Rensa");
+    EXPECT_FALSE(closingAsks());
+    openSaved("Nätdel till labbet");
+    EXPECT_FALSE(closingAsks());
+}
+
 TEST_F(Bom, Tour)
 {
     show<BomScreen>(online);

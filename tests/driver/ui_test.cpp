@@ -108,6 +108,21 @@ int UiTest::routesAwaitedByTest() const
     return page && page->isShown() && page->isIdle() && Surface::awaitedRoutes() > 0;
 }
 
+bool UiTest::closingAsks()
+{
+    if (m_window->close()) {
+        m_window->show();
+        m_window->activateWindow();
+        waitUntil([this] { return m_window->isActiveWindow(); });
+        return false;
+    }
+    const QString question = u"Kasta ändringarna?"_s;
+    see(question);
+    click("Avbryt");
+    seeGone(question);
+    return m_window->isVisible();
+}
+
 void UiTest::closeWindow()
 {
     if (!m_window)

@@ -83,6 +83,10 @@ protected:
     /// the same request again at once, with whatever id the first one carried.
     void checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes);
 
+    /// Presses the window's close button, and tells whether it asked before it would discard unsaved input. The
+    /// question is declined; a window that closed at once is shown again.
+    bool closingAsks();
+
     /// Makes this the window under test.
     void useWindow(std::unique_ptr<Window> window);
 

@@ -111,6 +111,17 @@ TEST_F(Kits, ANoteThatCannotBeSavedIsKeptOnScreen)
     EXPECT_EQ(BuildingProjectsStore(local).readProgress(first).note("motstand"), "Viktigt");
 }
 
+TEST_F(Kits, ANoteThatIsNotSavedIsNotLeftWithoutAQuestion)
+{
+    stored("Alfa");
+    open(local);
+    EXPECT_FALSE(closingAsks());
+    type(noteField, "R2 byttes");
+    EXPECT_TRUE(closingAsks());
+    click("Spara anteckning offline");
+    EXPECT_FALSE(closingAsks());
+}
+
 TEST_F(Kits, DrawingsOpenAndAreReadOnlyOnce)
 {
     const BuildingKit kit = stored("Blinkare");

@@ -186,4 +186,38 @@ TEST_F(VideoScreens, TheSampleWorkshopKeepsTheServersFolder)
     EXPECT_EQ(valueOf("Videorot på servern"), "/mnt/video");
 }
 
+TEST_F(VideoScreens, AFolderThatWasTypedAndNotSavedIsNotLeftWithoutAQuestion)
+{
+    SampleWorkshop workshop;
+    const struct {
+        const char* field;
+        const char* save;
+        const char* saved;
+    } folders[] = {
+        {"Lokal videomapp", "Spara lokal lagring", "Lokal videolagring sparad."},
+        {"Videorot på servern", "Spara servermapp", "Servermapp för nya videor sparad."},
+    };
+    show<VideoStorageScreen>(workshop.signIn());
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.field);
+        settle();
+        EXPECT_FALSE(closingAsks());
+        type(folder.field, sandbox.path(u"videor"_s));
+        EXPECT_TRUE(closingAsks());
+        click(folder.save);
+        see(folder.saved);
+        settle();
+        EXPECT_FALSE(closingAsks());
+        sandbox.clock.advance(4s);
+    }
+
+    // Saving the server's folder keeps a local one that is being typed.
+    type("Lokal videomapp", sandbox.path(u"annan"_s));
+    click("Spara servermapp");
+    see("Servermapp för nya videor sparad.");
+    settle();
+    EXPECT_EQ(valueOf("Lokal videomapp"), sandbox.path(u"annan"_s));
+    EXPECT_TRUE(closingAsks());
+}
+
 } // namespace dizur

@@ -117,6 +117,26 @@ TEST_F(PcbScreen, AClickReusesAPointWithinSevenPixelsAtAnyZoomAndADragPlacesNoth
     EXPECT_EQ(canvas()->zoom().scale, 4);
 }
 
+TEST_F(PcbScreen, ClosingTheWindowAsksBeforeATypedReadingIsDropped)
+{
+    openStored(withPoint(withPoint(photographedBoard("Nätdel"), "GND", {0.3, 0.3}), "VCC", {0.7, 0.6}));
+    click("Mätläge");
+    clickPhoto({0.3, 0.3});
+    clickPhoto({0.7, 0.6});
+    see("Registrera ny mätning");
+    type("Uppmätt värde", u"12,1"_s);
+    EXPECT_FALSE(rootWidget().close());
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_TRUE(rootWidget().isVisible());
+    EXPECT_EQ(valueOf("Uppmätt värde"), "12,1");
+
+    click("Spara mätning");
+    see("Mäthistorik · 1 mätningar");
+    EXPECT_EQ(stored().measurementCount(), 1);
+    EXPECT_TRUE(rootWidget().close());
+}
+
 TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
 {
     // Mirrored, the back photo lies a tenth of its width too far to the left.

@@ -45,6 +45,22 @@ TEST_F(IdentifyTest, TourFromTwoPhotosToAFinding)
     EXPECT_FALSE(isEnabled("Rensa") || shows(saveButton));
 }
 
+TEST_F(IdentifyTest, ACorrectedProposalIsNotLeftWithoutAQuestion)
+{
+    workshop.on(onePhotoRoute, R"({"name": "Transistor", "part_number": "BC547B"})"_json);
+    openProject();
+    click("Identifiera komponent");
+    addPhoto(1);
+    click("AI-identifiera valda bilder");
+    see(saveButton);
+    EXPECT_FALSE(closingAsks());
+    type("Artikelnummer / MPN", u"BC548B"_s);
+    EXPECT_TRUE(closingAsks());
+    click(saveButton);
+    see("Identifieringen och dess bilder har sparats i arbetsjournalen.");
+    EXPECT_FALSE(closingAsks());
+}
+
 TEST_F(IdentifyTest, FailuresKeepThePhotosAndTheProposal)
 {
     workshop.on(onePhotoRoute, Json::object());

@@ -210,6 +210,41 @@ TEST_F(IdentityScreens, RefusedInputAndADeclinedQuestionSendNothing)
     EXPECT_EQ(workshop.count(split), 0);
 }
 
+TEST_F(IdentityScreens, WhatWasTypedAndNotSentIsNotLeftWithoutAQuestion)
+{
+    auto correction = openCorrection(1, 101);
+    see("Motivering och underlag");
+    EXPECT_FALSE(closingAsks());
+    for (const char* field : {"Motivering och underlag", "Tekniskt värde"}) {
+        type(field, "4,7");
+        EXPECT_TRUE(closingAsks()) << field;
+        type(field, " ");
+    }
+    EXPECT_FALSE(closingAsks());
+    splitFirstLot();
+    see(containing("Nytt komponent-ID: 9001"));
+    EXPECT_FALSE(closingAsks());
+    click("Stäng");
+    EXPECT_EQ(await(std::move(correction)), true);
+
+    auto history = openHistory();
+    click("Förhandsgranska ångring av senaste korrigering");
+    see("Motivering");
+    EXPECT_FALSE(closingAsks());
+    type("Motivering", "Fel påse");
+    click("Tillbaka");
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_TRUE(closingAsks());
+    tickBoth();
+    click("Ångra tekniska värden");
+    click("Bekräfta ångring");
+    see("Ångringen kvitterades i revision 2. Läs om lagerposten.");
+    EXPECT_FALSE(closingAsks());
+    click("Tillbaka");
+    EXPECT_EQ(await(std::move(history)), true);
+}
+
 TEST_F(IdentityScreens, ALostAnswerIsFinalAndCountsAsAChange)
 {
     auto changed = openCorrection(1, 101);

@@ -1,4 +1,5 @@
 #include "app_test.h"
+#include "services/api/server_reachability.h"
 
 namespace dizur {
 namespace {
@@ -82,6 +83,45 @@ TEST_F(Leaving, TheSidebarAndTheWindowsCloseAskBeforeAReviewedListOrAFormIsDropp
     seeTheWindowClosed();
 }
 
+TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
+{
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        Target field;
+        QString typed;
+    } pages[] = {
+        {"BOM",
+            [this] {
+                click("BOM");
+                click("Komponentlistor");
+                type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+                click("Kontrollera mot lagret");
+                see("3 BOM-rader");
+            },
+            containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s},
+        {"video",
+            [this] {
+                click("Inställningar");
+                click("Videolagring");
+                type("Lokal videomapp", sandbox.path(u"videor"_s));
+            },
+            "Lokal videomapp", sandbox.path(u"videor"_s)},
+    };
+    launchLocal();
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        page.fill();
+        click("Verktyg");
+        see(question);
+        click("Avbryt");
+        EXPECT_EQ(valueOf(page.field), page.typed);
+        click("Verktyg");
+        click("Kasta");
+        seeGone(page.field);
+    }
+}
+
 TEST_F(Leaving, NothingTypedClosesTheWindowAtOnce)
 {
     launchLocal();
@@ -158,6 +198,38 @@ TEST_F(Leaving, ANoteOnTheReadCopyOutlivesTheNewLoginAfterSynka)
     EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
 }
 
+TEST_F(Leaving, TheReadCopyGivesWayWhenTheShellFindsTheServerBackUnlessANoteIsBeingWritten)
+{
+    const QString banner = u"OFFLINE – läskopia från"_s;
+    const QString noteField = u"Vad har du mätt, gjort eller kommit fram till?"_s;
+    launchOnline();
+    openProject();
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "writing" : "nothing typed");
+        workshop.stop();
+        click("Tillbaka");
+        click("Förstärkare med brum");
+        see(containing(banner));
+        if (writing)
+            type(noteField, u"12,1 V på TP3"_s);
+        const int returns = serverReturns();
+        workshop.start();
+        sandbox.clock.advance(10s);
+        waitUntil([&] { return serverReturns() > returns; });
+        if (writing)
+            break;
+        seeGone(containing(banner));
+        see("Textstycke");
+    }
+    settle();
+    see(containing(banner));
+    EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
+    click("Försök igen");
+    see(question);
+    click("Kasta");
+    seeGone(containing(banner));
+}
+
 TEST_F(Leaving, Tour)
 {
     launchLocal();
@@ -173,6 +245,19 @@ TEST_F(Leaving, Tour)
     closeTheWindow();
     see(question);
     snap("shell-close-asks");
+    click("Avbryt");
+    seeGone(question);
+    click("Avbryt");
+    seeGone("Lägg till komponent");
+
+    click("BOM");
+    click("Komponentlistor");
+    type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+    click("Kontrollera mot lagret");
+    see("3 BOM-rader");
+    click("Verktyg");
+    see(question);
+    snap("shell-bom-asks");
     click("Avbryt");
 }
 

@@ -9,6 +9,12 @@ ComponentReview ComponentReview::of(const Json& proposal)
     return {proposal, proposal["name"].text(), proposal["part_number"].text(), proposal["description"].text()};
 }
 
+bool ComponentReview::isCorrected() const
+{
+    const ComponentReview proposed = of(proposal);
+    return name != proposed.name || partNumber != proposed.partNumber || note != proposed.note;
+}
+
 QString ComponentReview::summary(qsizetype photoCount) const
 {
     static constexpr std::pair<QStringView, const char*> traits[] = {{u"Kategori", "category"},

@@ -10,6 +10,8 @@ struct ComponentReview {
 
     /// The text of the journal entry.
     QString summary(qsizetype photoCount) const;
+    /// Whether the user has changed one of the three texts from what the proposal gave.
+    bool isCorrected() const;
 
     Json proposal;
     QString name;

@@ -80,6 +80,7 @@ void BomModel::newBom()
     clear();
     title.clear();
     m_savedBomId.reset();
+    m_savedSource.clear();
     m_projectId = m_projectOfNewList;
     m_matchOverrides = {};
     m_reserved.own.clear();
@@ -115,7 +116,7 @@ Task<> BomModel::open(SavedBom bom)
     m_projectId = bom.projectId();
     m_matchOverrides = bom.matchOverrides();
     title = bom.title();
-    source = m_checkedText = bom.sourceText();
+    source = m_checkedText = m_savedSource = bom.sourceText();
     co_await match();
     co_await readOwnReservations();
 }
@@ -131,6 +132,7 @@ Task<> BomModel::save(QString name, std::optional<Id> projectId)
     const SavedBom saved(co_await request);
     turn.reset();
     m_savedBomId = saved.id();
+    m_savedSource = text;
     m_projectId = saved.projectId();
     title = saved.title(name);
     if (m_owner.isShown())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/task_owner.h"
+#include "core/text.h"
 #include "models/bom/bom_check.h"
 #include "models/projects/project.h"
 #include "services/account/app_settings.h"
@@ -34,6 +35,9 @@ public:
     qsizetype reservationCount() const { return m_reserved.own.size(); }
     /// For the text as it was when it was last checked.
     const BomResult& result() const;
+    /// A list that was typed, pasted or imported and differs from the saved BOM that is open, or that no saved BOM
+    /// holds.
+    bool hasUnsavedInput() const { return !isBlank(source) && source != m_savedSource; }
 
     Task<> load();
     Task<> analyze();
@@ -69,6 +73,8 @@ private:
     std::optional<Id> m_projectId;
     MatchOverrides m_matchOverrides;
     QString m_checkedText;
+    /// The list as the open saved BOM holds it.
+    QString m_savedSource;
     Check m_check = std::make_shared<BomCheck>();
     Memo<std::tuple<Check, MatchOverrides, ReservedStock>, BomResult> m_result;
 

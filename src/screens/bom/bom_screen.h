@@ -11,6 +11,8 @@ public:
     /// A new list is linked to `projectId` when it is saved.
     explicit BomScreen(const AppSettings& settings, std::optional<Id> projectId = {});
 
+    bool hasUnsavedInput() const override { return m_model.hasUnsavedInput(); }
+
 protected:
     Task<> start() override { return m_model.load(); }
 

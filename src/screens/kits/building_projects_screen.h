@@ -10,6 +10,12 @@ class BuildingProjectsScreen : public Page {
 public:
     explicit BuildingProjectsScreen(const AppSettings& settings);
 
+    bool hasUnsavedInput() const override
+    {
+        const auto kit = m_library.selected();
+        return kit && kit->hasUnsavedNote();
+    }
+
 protected:
     Task<> start() override { return m_library.refresh(); }
 

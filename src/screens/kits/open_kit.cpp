@@ -42,7 +42,7 @@ void OpenKit::jump(qsizetype index)
 
 bool OpenKit::savePendingNote()
 {
-    if (note.isEmpty() || note == m_progress.note(stepId()))
+    if (!hasUnsavedNote())
         return true;
     return write(m_progress.withNote(stepId(), note), u"Anteckningen kunde inte sparas: "_s);
 }

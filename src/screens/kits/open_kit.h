@@ -31,6 +31,8 @@ public:
     void jump(qsizetype index);
     /// Before another kit is selected. False when a note that has been typed could not be saved.
     bool savePendingNote();
+    /// A note that has been typed on the current step and not yet saved.
+    bool hasUnsavedNote() const { return !note.isEmpty() && note != m_progress.note(stepId()); }
 
     /// Reads the pictures of all steps at once, so that changing step never goes back to the archive.
     Task<> loadPreviews();

@@ -34,6 +34,11 @@ VideoStorageScreen::VideoStorageScreen(AppSettings settings) : m_settings(std::m
     }));
 }
 
+bool VideoStorageScreen::hasUnsavedInput() const
+{
+    return m_localRoot != m_savedLocalRoot || m_serverRoot != m_savedServerRoot;
+}
+
 View VideoStorageScreen::localCard()
 {
     return card(column().gap(12).of({
@@ -76,15 +81,17 @@ View VideoStorageScreen::serverCard()
     }));
 }
 
-Task<> VideoStorageScreen::load()
+Task<> VideoStorageScreen::load(bool withLocal)
 {
     const auto loading = m_loading.hold();
     try {
-        m_autoCopy = VideoLibraryService::autoLocalCopyEnabled();
-        m_localRoot = co_await inBackground(&VideoLibraryService::localRoot);
+        if (withLocal) {
+            m_autoCopy = VideoLibraryService::autoLocalCopyEnabled();
+            m_localRoot = m_savedLocalRoot = co_await inBackground(&VideoLibraryService::localRoot);
+        }
         if (m_settings.isServer()) {
             m_serverSettings = co_await ApiService(m_settings).workshop().videoStorageSettings();
-            m_serverRoot = m_serverSettings["root_path"].text();
+            m_serverRoot = m_savedServerRoot = m_serverSettings["root_path"].text();
         }
     } catch (const Error& error) {
         showMessage(u"Kunde inte läsa videolagringen: "_s + error.text());
@@ -107,12 +114,14 @@ Task<> VideoStorageScreen::saveLocal()
                              u"därefter bort den gamla kopian. Avbryt inte appen under flytten."_s;
     const bool move = m_moveLocal;
     const bool autoCopy = m_autoCopy;
+    const QString root = m_localRoot;
     if (move && !co_await confirm(*this, u"Flytta lokala videor?"_s, question, u"Flytta säkert"_s))
         co_return;
     const auto saving = m_savingLocal.hold();
     try {
-        const qsizetype moved = co_await VideoLibraryService::setLocalRoot(m_localRoot, move);
+        const qsizetype moved = co_await VideoLibraryService::setLocalRoot(root, move);
         VideoLibraryService::setAutoLocalCopyEnabled(autoCopy);
+        m_savedLocalRoot = root;
         showMessage(move ? u"Lokal videomapp sparad. Flyttade "_s + intText(moved) + u" videor."_s
                          : u"Lokal videolagring sparad."_s);
     } catch (const Error& error) {
@@ -132,7 +141,8 @@ Task<> VideoStorageScreen::saveServer()
         const Json reply = co_await ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
         showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s
                          : u"Servermapp för nya videor sparad."_s);
-        co_await load();
+        // A local folder that is being typed stays.
+        co_await load(false);
     } catch (const Error& error) {
         showMessage(u"Kunde inte spara serverns videomapp: "_s + error.text());
     }

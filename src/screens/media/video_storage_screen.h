@@ -11,6 +11,9 @@ class VideoStorageScreen : public Page {
 public:
     explicit VideoStorageScreen(AppSettings settings);
 
+    /// A folder that was typed or picked and not yet saved.
+    bool hasUnsavedInput() const override;
+
 protected:
     Task<> start() override { return load(); }
 
@@ -18,7 +21,8 @@ private:
     View localCard();
     View serverCard();
 
-    Task<> load();
+    /// Without `withLocal`, only the server's part.
+    Task<> load(bool withLocal = true);
     Task<> pickLocalFolder();
     Task<> saveLocal();
     Task<> saveServer();
@@ -27,11 +31,13 @@ private:
     BusyFlag m_loading;
 
     QString m_localRoot;
+    QString m_savedLocalRoot;
     bool m_autoCopy = true;
     bool m_moveLocal = false;
     BusyFlag m_savingLocal;
 
     QString m_serverRoot;
+    QString m_savedServerRoot;
     bool m_moveServer = false;
     /// Null until it has been read.
     Json m_serverSettings;

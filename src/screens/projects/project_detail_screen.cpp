@@ -3,10 +3,13 @@
 #include "core/text.h"
 #include "models/projects/journal_draft.h"
 #include "screens/projects/assistant/ai_chat.h"
+#include "screens/projects/identify/component_identification.h"
 #include "screens/projects/journal/offline_note_views.h"
 #include "screens/projects/project_contents.h"
 #include "screens/projects/project_views.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -73,12 +76,26 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
         column({offlineBanner(), sections}).gap(0).hiddenWhen(loading).hiddenWhen(failed),
     }));
     setBottomBar(row(entries(m_workspace, bottomEntry)).gap(0).stretchItems().hiddenWhen(wide));
+    // The shell has found the server again: the read copy gives way, unless the reload would take what is typed.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (m_workspace.isOffline())
+            leaveReadCopy();
+    });
+}
+
+void ProjectDetailScreen::leaveReadCopy()
+{
+    // A dialog of the project closes when its section is built again, so what it holds counts too.
+    run(m_workspace.recheck([this] {
+        const Window* window = Window::current();
+        return window ? window->holdsUnsavedInput() : hasUnsavedInput();
+    }));
 }
 
 Task<> ProjectDetailScreen::start()
 {
     startProjectWorkspace(m_workspace);
-    m_recheck.every(30s, [this] { run(m_workspace.recheck()); });
+    m_recheck.every(30s, [this] { leaveReadCopy(); });
     return ready();
 }
 
@@ -86,8 +103,9 @@ bool ProjectDetailScreen::hasUnsavedInput() const
 {
     const auto* draft = m_workspace.madeArea<JournalDraft>();
     const auto* chat = m_workspace.madeArea<AiChat>();
+    const auto* identification = m_workspace.madeArea<ComponentIdentification>();
     return (draft && draft->hasContent()) || (chat && !isBlank(chat->question))
-        || !isBlank(m_workspace.notes.draftText);
+        || (identification && identification->review.isCorrected()) || !isBlank(m_workspace.notes.draftText);
 }
 
 void ProjectDetailScreen::onClosed()

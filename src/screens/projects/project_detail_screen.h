@@ -13,7 +13,8 @@ public:
 
     ProjectWorkspace& workspace() { return m_workspace; }
 
-    /// A journal segment or an AI question that is being written lives only as long as the project is open.
+    /// A journal segment, an AI question, a correction of an identification or a note on the read copy that is being
+    /// written lives only as long as the project is open.
     bool hasUnsavedInput() const override;
 
 protected:
@@ -22,6 +23,8 @@ protected:
     void resizeEvent(QResizeEvent*) override { stateChanged(); }
 
 private:
+    /// When the server is back, and nothing in the window holds unsaved input.
+    void leaveReadCopy();
     View offlineBanner();
     View sectionBody();
 

@@ -43,9 +43,9 @@ Task<> ProjectSession::load()
     m_loading = false;
 }
 
-Task<> ProjectSession::recheck()
+Task<> ProjectSession::recheck(Callback<bool()> holdsInput)
 {
-    const auto isDue = [this] { return m_offline && !m_loading && !notes.isSyncing() && isBlank(notes.draftText); };
+    const auto isDue = [this, &holdsInput] { return m_offline && !m_loading && !notes.isSyncing() && !holdsInput(); };
     if (!isDue())
         co_return;
     const bool healthy = co_await orNothing(api().healthCheck()) == true;

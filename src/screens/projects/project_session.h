@@ -9,6 +9,7 @@
 #include "screens/projects/journal/offline_notes.h"
 #include "screens/projects/videos/local_videos.h"
 #include "services/api/api_service.h"
+#include "widgets/kit/value.h"
 
 namespace dizur {
 
@@ -56,8 +57,9 @@ public:
         co_return !failure;
     }
 
-    /// Leaves the read copy if the server is back, unless that would take away a note that is being written.
-    Task<> recheck();
+    /// Leaves the read copy if the server is back, unless `holdsInput` tells that the page holds unsaved input that the
+    /// reload would take away.
+    Task<> recheck(Callback<bool()> holdsInput);
 
     /// The whole picture, from the server or from the offline library. The task does not need the session.
     Task<QByteArray> imageBytes(Id imageId) const;

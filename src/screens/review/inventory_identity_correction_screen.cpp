@@ -34,6 +34,12 @@ InventoryIdentityCorrectionScreen::InventoryIdentityCorrectionScreen(
     setBody(when(&m_loading, [] { return loadingState(); }, [this] { return content(); }));
 }
 
+bool InventoryIdentityCorrectionScreen::hasUnsavedInput() const
+{
+    const auto filled = [](const auto& field) { return !isBlank(field.second); };
+    return !m_write.wasSent() && (!isBlank(m_consent.reason) || std::ranges::any_of(m_texts, filled));
+}
+
 View InventoryIdentityCorrectionScreen::content()
 {
     const auto form = [this] { return column({fieldsCard(), consentCard()}).gap(16); };

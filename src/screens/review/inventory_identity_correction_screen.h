@@ -16,6 +16,9 @@ class InventoryIdentityCorrectionScreen : public PageOf<bool> {
 public:
     explicit InventoryIdentityCorrectionScreen(CorrectionOperations operations, QString evidenceNote = {});
 
+    /// A field or a reason that was filled in and not yet sent.
+    bool hasUnsavedInput() const override;
+
 protected:
     Task<> start() override;
     Task<bool> mayClose() override { return ready(!m_write.isBusy()); }

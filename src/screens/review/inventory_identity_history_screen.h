@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text.h"
 #include "screens/review/identity_operations.h"
 #include "screens/review/lot_photo.h"
 #include "widgets/kit/page.h"
@@ -12,6 +13,9 @@ namespace dizur {
 class InventoryIdentityHistoryScreen : public PageOf<bool> {
 public:
     explicit InventoryIdentityHistoryScreen(HistoryOperations operations);
+
+    /// A reason for the undo that was typed and not yet sent.
+    bool hasUnsavedInput() const override { return m_preview && !m_write.wasSent() && !isBlank(m_consent.reason); }
 
 protected:
     Task<> start() override;
