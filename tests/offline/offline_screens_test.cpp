@@ -5,6 +5,7 @@
 #include "services/account/settings_service.h"
 #include "services/api/api_service.h"
 #include "services/offline/stock_outbox.h"
+#include "support/test_certificates.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -74,6 +75,22 @@ TEST_F(OfflineScreens, TheGateAsksOnlyWhenOpenedOrRetried)
     see("Lagret online");
     settle();
     EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(OfflineScreens, ASyncThatMeetsARefusedCertificateSaysSoAndKeepsTheQueue)
+{
+    workshop.serveTls(TestCertificate::Trusted);
+    settings = workshop.signIn();
+    cache = OfflineInventoryCache{settings};
+    browseOneLot();
+    withdraw("2");
+    seeMessage("Offlineuttaget är säkert köat");
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    click(syncButton);
+    seeMessage("Synk kunde inte köras: Bad state: Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
+               "Installera verkstadens eget certifikat på datorn. Köade uttag finns kvar.");
+    see("Elektrolytkondensator 470 µF · −2 st");
 }
 
 TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)

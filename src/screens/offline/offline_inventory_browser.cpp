@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/lists.h"
+#include "core/text.h"
 #include "screens/offline/offline_change_dialogs.h"
 #include "screens/offline/offline_item_views.h"
 #include "screens/offline/offline_queue_panel.h"
@@ -235,7 +236,8 @@ Task<> OfflineInventoryBrowser::syncQueue()
     try {
         const ApiService api(m_model.settings());
         if (co_await orNothing(api.healthCheck()) != true)
-            throw Error::state(u"Servern är offline. Köade uttag finns kvar."_s);
+            throw Error::state(joinSentences(
+                offlineReason(m_model.settings().serverUrl, u"Servern är offline."_s), u"Köade uttag finns kvar."_s));
         const OfflineInventorySyncResult result = co_await OfflineInventorySync::sync(m_model.settings(), api);
         co_await m_model.load();
         showMessage(syncMessage(result));
