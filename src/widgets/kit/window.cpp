@@ -90,6 +90,12 @@ bool isForTextEditor(const QKeyEvent& event)
 Window::Window()
 {
     WorkshopTheme::install();
+    // Made before the theme's font and palette, the window would lend the system's to everything built in it until
+    // it is first shown: a text field would lay out its text in the system's font, and all would change again then.
+    for (const QEvent::Type change : {QEvent::ApplicationFontChange, QEvent::ApplicationPaletteChange}) {
+        QEvent event(change);
+        QCoreApplication::sendEvent(this, &event);
+    }
     currentWindow = this;
     setAttribute(Qt::WA_OpaquePaintEvent);
     add(m_content);
