@@ -264,6 +264,20 @@ namespace {
 constexpr qsizetype parallelSize = 1 << 20;
 constexpr int mostPieces = 8;
 
+/// The quote that ends a text begun before `from`, found by a quick search rather than byte by byte: it is the
+/// first one after an even number of backslashes. The end of the text when there is none.
+size_t closingQuote(std::string_view text, size_t from)
+{
+    for (size_t quote; (quote = text.find('"', from)) != std::string_view::npos; from = quote + 1) {
+        size_t backslashes = 0;
+        while (backslashes < quote - from && text[quote - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return quote;
+    }
+    return text.size();
+}
+
 /// Where the items of a long array at the top of the text lie, cut at commas between items into pieces of about
 /// equal length. Nothing when the text is no such array or seems malformed: the reader then finds out for itself.
 std::optional<std::vector<std::string_view>> arrayPieces(std::string_view text, int pieces)
@@ -281,8 +295,7 @@ std::optional<std::vector<std::string_view>> arrayPieces(std::string_view text, 
     for (; at < text.size(); ++at) {
         const char c = text[at];
         if (c == '"') {
-            for (++at; at < text.size() && text[at] != '"'; ++at)
-                at += text[at] == '\\';
+            at = closingQuote(text, at + 1);
         } else if (c == '[' || c == '{') {
             ++depth;
         } else if ((c == ']' || c == '}') && depth > 0) {
