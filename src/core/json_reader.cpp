@@ -1,8 +1,12 @@
 #include "core/json.h"
 
 #include <QStringDecoder>
+#include <QThread>
 
 #include <charconv>
+#include <exception>
+#include <numeric>
+#include <thread>
 #include <unordered_map>
 
 namespace dizur {
@@ -16,6 +20,19 @@ public:
     {
         skip("\xEF\xBB\xBF");
         Json result = value(0);
+        skipBlanks();
+        if (m_at != m_text.size())
+            fail();
+        return result;
+    }
+
+    /// The items of an array whose brackets lie outside the text: the whole text is `item (, item)*`.
+    JsonList items()
+    {
+        JsonList result;
+        do
+            result.append(value(1));
+        while (skipToken(','));
         skipBlanks();
         if (m_at != m_text.size())
             fail();
@@ -241,8 +258,109 @@ private:
         QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
+namespace {
+
+/// Below this, one thread reads a text sooner than several can start.
+constexpr qsizetype parallelSize = 1 << 20;
+constexpr int mostPieces = 8;
+
+/// The quote that ends a text begun before `from`, found by a quick search rather than byte by byte: it is the
+/// first one after an even number of backslashes. The end of the text when there is none.
+size_t closingQuote(std::string_view text, size_t from)
+{
+    for (size_t quote; (quote = text.find('"', from)) != std::string_view::npos; from = quote + 1) {
+        size_t backslashes = 0;
+        while (backslashes < quote - from && text[quote - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return quote;
+    }
+    return text.size();
+}
+
+/// Where the items of a long array at the top of the text lie, cut at commas between items into pieces of about
+/// equal length. Nothing when the text is no such array or seems malformed: the reader then finds out for itself.
+std::optional<std::vector<std::string_view>> arrayPieces(std::string_view text, int pieces)
+{
+    size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at == text.size() || text[at] != '[')
+        return std::nullopt;
+    std::vector<std::string_view> result;
+    const size_t step = text.size() / size_t(pieces);
+    size_t pieceStart = ++at;
+    size_t depth = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') {
+            at = closingQuote(text, at + 1);
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        } else if (c == ']') {
+            break;
+        } else if (c == ',' && depth == 0 && at - pieceStart >= step) {
+            result.push_back(text.substr(pieceStart, at - pieceStart));
+            pieceStart = at + 1;
+        }
+    }
+    if (at >= text.size() || result.empty())
+        return std::nullopt;
+    result.push_back(text.substr(pieceStart, at - pieceStart));
+    for (++at; at < text.size(); ++at) {
+        if (!isBlank(text[at]))
+            return std::nullopt;
+    }
+    return result;
+}
+
+/// A long list from the server is read in pieces on several threads at once. Any fault in a piece leaves the whole
+/// text to the one reader, which gives the same value and the same error as ever.
+std::optional<Json> parsedInParallel(QByteArrayView utf8)
+{
+    const int threads = std::min(QThread::idealThreadCount(), mostPieces);
+    if (utf8.size() < parallelSize || threads < 2)
+        return std::nullopt;
+    const auto pieces = arrayPieces(std::string_view(utf8.data(), size_t(utf8.size())), threads);
+    if (!pieces)
+        return std::nullopt;
+    std::vector<JsonList> lists(pieces->size());
+    std::vector<char> failed(pieces->size(), 0);
+    const auto read = [&](size_t index) {
+        try {
+            const std::string_view piece = (*pieces)[index];
+            lists[index] = JsonReader(QByteArrayView(piece.data(), std::ssize(piece))).items();
+        } catch (...) {
+            failed[index] = 1;
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t index = 1; index < pieces->size(); ++index)
+            helpers.emplace_back(read, index);
+        read(0);
+    }
+    if (std::ranges::find(failed, 1) != failed.end())
+        return std::nullopt;
+    JsonList items;
+    items.reserve(std::accumulate(lists.begin(), lists.end(), qsizetype(0),
+        [](qsizetype sum, const JsonList& list) { return sum + list.size(); }));
+    for (JsonList& list : lists) {
+        for (Json& item : list)
+            items.append(std::move(item));
+    }
+    return Json(std::move(items));
+}
+
+} // namespace
+
 Json Json::parse(QByteArrayView utf8)
 {
+    if (std::optional<Json> parallel = parsedInParallel(utf8))
+        return std::move(*parallel);
     return JsonReader(utf8).document();
 }
 

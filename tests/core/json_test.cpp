@@ -41,6 +41,26 @@ TEST(Json, ReadsTheEdgesOfTheGrammar)
     EXPECT_EQ(Json::parse("0." + zeros + "1e2").toUtf8(), "0.0");
 }
 
+TEST(Json, ReadsALongListAsOneReaderWould)
+{
+    // Commas, brackets and escaped quotes inside texts must not be taken for the list's own.
+    const QByteArray row = R"({"id":7,"name":"a, [b] {c} \"d,\" e\\","tags":[[1,{"k":"]"}],[]],"n":null,"x":1.5})";
+    QByteArrayList rows(14'000, row);
+    const QByteArray text = "\xEF\xBB\xBF [" + rows.join(", ") + "]\n";
+    ASSERT_GT(text.size(), 1 << 20);
+    EXPECT_EQ(Json::parse(text).toUtf8(), "[" + rows.join(',') + "]");
+
+    const qsizetype middle = text.indexOf(row, text.size() / 2);
+    const std::pair<QByteArray, qsizetype> broken[] = {
+        {text.chopped(2) + ",]", text.size()},
+        {QByteArray(text).insert(middle, ','), middle + 1},
+        {text.chopped(2), text.size() - 1},
+    };
+    for (const auto& [bad, at] : broken)
+        EXPECT_EQ(errorOf([&] { Json::parse(bad); }).message(), u"Ogiltig JSON vid tecken "_s + intText(at) + u'.')
+            << at;
+}
+
 TEST(Json, ComparesByValue)
 {
     EXPECT_EQ(R"({"a":5,"b":[null]})"_json, R"({"b":[null],"a":5.0})"_json);

@@ -105,7 +105,9 @@ Task<> BatchApply::writeMetadata()
 
 Task<> BatchApply::queueDatasheets(BatchReview before)
 {
-    const BatchReview::DatasheetLots lots = before.datasheetLots(m_selected, co_await m_server.readLive());
+    LiveLots after = co_await m_server.readLive();
+    const BatchReview::DatasheetLots lots = before.datasheetLots(m_selected, after);
+    destroyInBackground(std::move(after));
     if (lots.skipped > 0) {
         m_receiptLines += u"PDF-kö: "_s + intText(lots.skipped)
             + u" poster hoppades över på grund av ändrad identitet eller länk. Granska dem på nytt."_s;

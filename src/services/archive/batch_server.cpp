@@ -57,7 +57,11 @@ Task<LiveLots> BatchServer::readLive() const
 Task<BatchReview> BatchServer::review(CombinedBatch batch) const
 {
     const BatchPreviews previews = co_await previewAll(batch);
-    co_return BatchReview(batch, previews, co_await readLive());
+    LiveLots live = co_await readLive();
+    BatchReview review(batch, previews, live);
+    // The review keeps only its own lots; freeing the rest of a large stock would hold up the screen.
+    destroyInBackground(std::move(live));
+    co_return review;
 }
 
 Task<> BatchServer::queueDatasheets(QList<StockLot> lots, std::function<void(qsizetype)> onJobs) const
