@@ -79,6 +79,9 @@ TEST_F(OfflineScreens, TheGateAsksOnlyWhenOpenedOrRetried)
 
 TEST_F(OfflineScreens, ASyncThatMeetsARefusedCertificateSaysSoAndKeepsTheQueue)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
+#endif
     workshop.serveTls(TestCertificate::Trusted);
     settings = workshop.signIn();
     cache = OfflineInventoryCache{settings};
