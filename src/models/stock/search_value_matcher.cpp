@@ -49,7 +49,8 @@ bool SearchValueMatcher::matches(const SearchText& text) const
     case Mode::Decimal: return std::ranges::find(text.numbers, m_decimal) != text.numbers.end();
     case Mode::Substring: break;
     }
-    return findIn(text.folded) != std::string_view::npos;
+    // One row's text is short: the library's search, which looks for the first byte with memchr, is quicker there.
+    return text.folded.find(m_folded) != std::string::npos;
 }
 
 /// A query is scanned for in every row at each key press, so a longer one skips ahead by its last byte: in the rows of
