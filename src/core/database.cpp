@@ -89,12 +89,16 @@ JsonList readRows(SQLite::Statement& statement)
         names.append(QString::fromUtf8(statement.getColumnName(column)));
     JsonList rows;
     RecentTexts texts;
-    std::vector<JsonMember> members;
+    // A column reads the current row, so each is made once: making one takes a counted reference to the statement.
+    std::vector<SQLite::Column> columns;
     while (statement.executeStep()) {
-        members.clear();
-        for (int column = 0; column < names.size(); ++column)
-            members.push_back({names.at(column), valueOf(statement.getColumn(column), texts)});
-        rows.append(Json::fromMembers(members));
+        for (int column = int(columns.size()); column < names.size(); ++column)
+            columns.push_back(statement.getColumn(column));
+        std::vector<JsonMember> members;
+        members.reserve(columns.size());
+        for (size_t column = 0; column < columns.size(); ++column)
+            members.push_back({names.at(qsizetype(column)), valueOf(columns[column], texts)});
+        rows.append(Json::fromMembers(std::move(members)));
     }
     return rows;
 }
@@ -222,6 +226,9 @@ void Database::migrate(const Schema& schema)
 {
     if (schema.configure)
         schema.configure(*this);
+    // Room for a whole stock's pages, and for sorting a table of it in memory, where SQLite's 2 MB would have its
+    // sort spill to temporary files. The pages are taken as they are read.
+    executeScript(u"PRAGMA cache_size = -16384"_s);
     if (storedVersion() == schema.version)
         return;
     Transaction transaction(*this);

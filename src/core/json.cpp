@@ -85,7 +85,7 @@ Json& Json::operator=(Json&& other) noexcept
 
 Json Json::object()
 {
-    return fromMembers({});
+    return fromMembers(std::vector<JsonMember>());
 }
 
 Json Json::object(std::initializer_list<JsonMember> members)
@@ -100,6 +100,16 @@ Json Json::fromMembers(std::span<JsonMember> members)
 {
     auto object = std::make_shared<Object>();
     object->members.assign(std::move_iterator(members.begin()), std::move_iterator(members.end()));
+    object->updateIndex();
+    Json result;
+    result.m_value = std::move(object);
+    return result;
+}
+
+Json Json::fromMembers(std::vector<JsonMember>&& members)
+{
+    auto object = std::make_shared<Object>();
+    object->members = std::move(members);
     object->updateIndex();
     Json result;
     result.m_value = std::move(object);

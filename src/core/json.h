@@ -66,6 +66,8 @@ public:
     static Json object();
     /// Moves the members out of the span.
     static Json fromMembers(std::span<JsonMember> members);
+    /// Takes the members whole, with no member moved.
+    static Json fromMembers(std::vector<JsonMember>&& members);
     static Json array(std::initializer_list<Json> items = {});
 
     /// An array of texts, ids or records.
