@@ -94,14 +94,14 @@ public:
     void invalidate(QWidget* widget)
     {
         for (; widget; widget = widget->parentWidget()) {
-            auto* box = dynamic_cast<Box*>(widget);
+            auto* box = Box::of(widget);
             if (!box)
                 continue;
             box->m_naturalWidth.reset();
             box->m_fillsHeight.reset();
             box->m_heights.clear();
             box->m_arrangedFor.reset();
-            if (box->isVisible() && !dynamic_cast<Box*>(box->parentWidget()) && !m_roots.contains(box)) {
+            if (box->isVisible() && !Box::of(box->parentWidget()) && !m_roots.contains(box)) {
                 m_roots.append(box);
                 schedule();
             }
@@ -220,9 +220,37 @@ private:
     bool m_flushing = false;
 };
 
+namespace {
+
+/// The kit's widgets, found by a lookup rather than by dynamic_cast, which layout would otherwise do thousands of
+/// times for each arrangement. UI thread only, as widgets are.
+QHash<const QWidget*, Node*>& kitWidgets()
+{
+    static QHash<const QWidget*, Node*> widgets;
+    return widgets;
+}
+
+} // namespace
+
+void Node::enlist(const QWidget* widget, Node* node)
+{
+    kitWidgets().insert(widget, node);
+}
+
+void Node::delist(const QWidget* widget)
+{
+    kitWidgets().remove(widget);
+}
+
 Node* Node::of(const QWidget* widget)
 {
-    return dynamic_cast<Node*>(const_cast<QWidget*>(widget));
+    return widget ? kitWidgets().value(widget) : nullptr;
+}
+
+Box* Box::of(const QWidget* widget)
+{
+    Node* node = Node::of(widget);
+    return node ? node->asBox() : nullptr;
 }
 
 bool Node::isRetired(const QWidget* widget)
@@ -318,7 +346,7 @@ void Box::arrange(QRect area)
 
 bool Box::event(QEvent* event)
 {
-    const bool isRoot = event->type() == QEvent::Show && !dynamic_cast<Box*>(parentWidget());
+    const bool isRoot = event->type() == QEvent::Show && !Box::of(parentWidget());
     if (isRoot)
         refresh(this);
     if (isRoot || event->type() == QEvent::Resize)
@@ -369,7 +397,7 @@ void place(QWidget* widget, QRect geometry)
     geometry.setSize(geometry.size().expandedTo({0, 0}));
     if (widget->geometry() != geometry)
         widget->setGeometry(geometry);
-    if (auto* box = dynamic_cast<Box*>(widget))
+    if (auto* box = Box::of(widget))
         Tree::arrange(box);
 }
 

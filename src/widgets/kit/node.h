@@ -24,6 +24,8 @@ struct Sizing {
     Qt::Alignment alignment;
 };
 
+class Box;
+
 /// What the kit adds to a QWidget: bindings and sizing. Derive from Widget<>.
 class Node {
 public:
@@ -50,6 +52,8 @@ public:
 
     /// The sizing in force; a container's may depend on its children.
     virtual Sizing effectiveSizing() const { return sizing; }
+    /// Itself, if it is a box.
+    virtual Box* asBox() { return nullptr; }
 
     Sizing sizing;
     Color foreground;
@@ -58,6 +62,10 @@ public:
     static bool isRetired(const QWidget* widget);
 
 protected:
+    /// Makes `widget` known as this node, to of(), until its widget destructor runs.
+    static void enlist(const QWidget* widget, Node* node);
+    static void delist(const QWidget* widget);
+
     /// Called when it or something around it is retired.
     virtual void onRetired() {}
     /// While true, neither it nor anything around it is deleted.
@@ -77,7 +85,13 @@ private:
 
 /// A widget of the kit. It says its natural width in sizeHint(), and its height in heightForWidth() or else sizeHint().
 template <class Base = QWidget>
-class Widget : public Base, public Node {};
+class Widget : public Base, public Node {
+public:
+    Widget() { enlist(this, this); }
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+    ~Widget() override { delist(this); }
+};
 
 /// A widget that places its children. As it stands, it lays them over one another within its contents margins.
 class Box : public Widget<> {
@@ -90,6 +104,9 @@ public:
     QSize sizeHint() const final;
     int heightForWidth(int width) const final;
     Sizing effectiveSizing() const override;
+    Box* asBox() final { return this; }
+    /// Null for a widget that is not a box.
+    static Box* of(const QWidget* widget);
 
 protected:
     /// These three work within the contents margins.

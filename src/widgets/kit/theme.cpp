@@ -218,8 +218,11 @@ void paintIcon(QPainter& painter, const QRectF& area, Icon icon, int size, const
 {
     if (icon == Icon::None)
         return;
+    // Every size is drawn from one font size, scaled: each size of its own would be a font of its own, which Qt
+    // prepares afresh, at more cost than drawing a glyph. Unhinted outlines scale to the same shapes.
+    constexpr int drawnSize = 24;
     QFont font(u"Material Icons"_s);
-    font.setPixelSize(size);
+    font.setPixelSize(drawnSize);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
     const auto code = char32_t(icon);
@@ -227,7 +230,9 @@ void paintIcon(QPainter& painter, const QRectF& area, Icon icon, int size, const
     painter.setFont(font);
     painter.setPen(color);
     // A glyph fills the square that stands on its baseline.
-    painter.drawText((area.center() + QPointF(-size / 2.0, size / 2.0)).toPoint(), QString::fromUcs4(&code, 1));
+    painter.translate((area.center() + QPointF(-size / 2.0, size / 2.0)).toPoint());
+    painter.scale(double(size) / drawnSize, double(size) / drawnSize);
+    painter.drawText(QPointF(), QString::fromUcs4(&code, 1));
     painter.restore();
 }
 
