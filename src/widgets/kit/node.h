@@ -88,8 +88,6 @@ template <class Base = QWidget>
 class Widget : public Base, public Node {
 public:
     Widget() { enlist(this, this); }
-    Widget(const Widget&) = delete;
-    Widget& operator=(const Widget&) = delete;
     ~Widget() override { delist(this); }
 };
 
