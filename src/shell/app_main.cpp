@@ -6,7 +6,9 @@
 #include "shell/dizur_app.h"
 
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -16,14 +18,54 @@ using namespace dizur;
 
 namespace {
 
-/// Read as the PNG that it is, which Qt decodes itself: guessing the format would load every image plugin, and the
-/// libraries that they use, before the first paint.
-QImage windowIcon()
-{
-    QImageReader reader(u":/icon/dizur.png"_s, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
+/// The window's icon, decoded when a window first asks for it rather than before the first paint. Read as the PNG
+/// that it is, which Qt decodes itself: guessing the format would load every image plugin, and the libraries that
+/// they use.
+class WindowIcon : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new WindowIcon(*this); }
+    QString key() const override { return u"dizur-window-icon"_s; }
+    bool isNull() override { return full().isNull(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {full().size()}; }
+
+    /// Like a pixmap icon's: the whole picture where it fits, else scaled down into the size asked for.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const QSize whole = full().size();
+        return whole.width() <= size.width() && whole.height() <= size.height()
+            ? whole
+            : whole.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize shown = actualSize(size, mode, state);
+        return QPixmap::fromImage(
+            shown == full().size() ? full() : full().scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    void paint(QPainter* painter, const QRect& area, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap shown = pixmap(area.size(), mode, state);
+        QRect placed(QPoint(), shown.size());
+        placed.moveCenter(area.center());
+        painter->drawPixmap(placed, shown);
+    }
+
+private:
+    const QImage& full()
+    {
+        if (m_image.isNull()) {
+            QImageReader reader(u":/icon/dizur.png"_s, "png");
+            reader.setAutoDetectImageFormat(false);
+            m_image = reader.read();
+        }
+        return m_image;
+    }
+
+    QImage m_image;
+};
 
 } // namespace
 
@@ -33,7 +75,7 @@ DizurView::DizurView()
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(u"Dizur"_s);
     QApplication::setApplicationVersion(build::version);
-    QApplication::setWindowIcon(QPixmap::fromImage(windowIcon()));
+    QApplication::setWindowIcon(QIcon(new WindowIcon));
     widget = std::make_unique<DizurApp>();
 }
 

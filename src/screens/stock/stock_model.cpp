@@ -93,6 +93,15 @@ Task<StockSources> StockModel::readSources() const
 /// Null when a later load has made it needless.
 Task<std::shared_ptr<const StockCatalog>> StockModel::readCatalog(int ticket) const
 {
+    // Locally the reading and the preparing are one job, still one source after the other, that waits for no turn of
+    // the UI thread: at start that thread is busy with its first paint meanwhile.
+    if (!m_settings.isServer()) {
+        co_return co_await inBackground([] {
+            QList<StockLot> lots = LocalStore::readInventory();
+            return std::make_shared<StockCatalog>(
+                StockSources{.lots = std::move(lots), .locations = LocalStore::readLocations()});
+        });
+    }
     StockSources sources = co_await readSources();
     if (m_loads.isOvertaken(ticket))
         co_return nullptr;

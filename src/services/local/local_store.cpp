@@ -45,10 +45,14 @@ struct Table {
 
     Row get(Id id) const { return completed({stored(id)}).first(); }
 
+    QList<Row> read() const
+    {
+        return completed(localDatabase().query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(name, order)));
+    }
+
     Task<QList<Row>> list() const
     {
-        return inBackground(
-            [this] { return completed(localDatabase().query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(name, order))); });
+        return inBackground([this] { return read(); });
     }
 
     Row insert(const Json& values) const { return get(localDatabase().insert(name, values)); }
@@ -195,6 +199,16 @@ Task<> LocalStore::deleteLocation(Id id) const
 Task<QList<StockLot>> LocalStore::listInventory() const
 {
     return lots.list();
+}
+
+QList<StockLot> LocalStore::readInventory()
+{
+    return lots.read();
+}
+
+QList<Location> LocalStore::readLocations()
+{
+    return locations.read();
 }
 
 Task<std::optional<StockLot>> LocalStore::getInventory(Id id) const

@@ -13,6 +13,9 @@ public:
     Task<> deleteLocation(Id id) const override;
 
     Task<QList<StockLot>> listInventory() const override;
+    /// The lots and the locations as listed, read on the calling thread, which waits for the database: a worker's.
+    static QList<StockLot> readInventory();
+    static QList<Location> readLocations();
     Task<std::optional<StockLot>> getInventory(Id id) const override;
     Task<StockLot> addInventory(
         LotFields fields, qint64 quantity, std::optional<QString> imagePath = {}) const override;

@@ -46,9 +46,7 @@ public:
                                                     : 40;
         if (label.isEmpty())
             return {height, height};
-        return {
-            2 * sidePadding() + iconRoom() + qCeil(QFontMetricsF(face()).horizontalAdvance(label)) + 1 + removerRoom(),
-            height};
+        return {2 * sidePadding() + iconRoom() + qCeil(labelWidth()) + 1 + removerRoom(), height};
     }
 
 protected:
@@ -70,9 +68,11 @@ protected:
             paintRounded(painter, QRectF(8, height() - 3, width() - 16, 3), 1.5, ink);
 
         const QFontMetricsF metrics(face());
-        const QString shown =
-            metrics.elidedText(label, Qt::ElideRight, width() - 2 * sidePadding() - iconRoom() - removerRoom());
-        const double left = (width() - removerRoom() - iconRoom() - metrics.horizontalAdvance(shown)) / 2;
+        const int room = width() - 2 * sidePadding() - iconRoom() - removerRoom();
+        const bool fits = labelWidth() <= room;
+        const QString shown = fits ? label : metrics.elidedText(label, Qt::ElideRight, room);
+        const double left =
+            (width() - removerRoom() - iconRoom() - (fits ? labelWidth() : metrics.horizontalAdvance(shown))) / 2;
         const QRectF iconArea = label.isEmpty() ? area : QRectF(left, 0, iconSide(), area.height());
         if (busy)
             paintSpinner(painter, *this, iconArea, 18, 2, WorkshopTheme::color(Tone::Primary));
@@ -120,6 +120,14 @@ private:
     int iconRoom() const { return glyph == Icon::None && !busy ? 0 : iconSide() + (dense ? 5 : 7); }
     int removerRoom() const { return remover ? 20 : 0; }
 
+    /// Measured once for each text and face: Qt lays the text out afresh for every measure, and layout asks often.
+    double labelWidth() const
+    {
+        if (m_measured.label != label || m_measured.dense != dense || m_measured.width < 0)
+            m_measured = {label, dense, QFontMetricsF(face()).horizontalAdvance(label)};
+        return m_measured.width;
+    }
+
     struct Colors {
         QColor fill;
         QColor border;
@@ -161,6 +169,11 @@ private:
     }
 
     Look m_look;
+    mutable struct {
+        QString label;
+        bool dense = false;
+        double width = -1;
+    } m_measured;
 };
 
 ButtonView button(Look look, Text label, Value<Icon> icon, Action action)

@@ -224,7 +224,9 @@ void paintIcon(QPainter& painter, const QRectF& area, Icon icon, int size, const
     QFont font(u"Material Icons"_s);
     font.setPixelSize(drawnSize);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
+    // One glyph needs no shaping, which would read the font's large tables of ligatures for each size.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
     const auto code = char32_t(icon);
     painter.save();
     painter.setFont(font);
