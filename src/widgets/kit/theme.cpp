@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QResource>
 #include <QToolTip>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -144,8 +145,13 @@ void WorkshopTheme::install()
     // The system's fonts are read first, so that ours replace its copies of the same families: otherwise its
     // compressed icon font and its own Roboto files are opened and unpacked before the first paint.
     QFontDatabase::families();
-    for (const char* name : {"Roboto-Regular", "Roboto-Medium", "Roboto-Bold", "MaterialIcons-Regular"})
-        QFontDatabase::addApplicationFont(u":/fonts/%1.ttf"_s.arg(QLatin1StringView(name)));
+    // Handed over where they lie in the program, unpacked, rather than copied: a copy is a megabyte of fresh memory.
+    for (const char* name : {"Roboto-Regular", "Roboto-Medium", "Roboto-Bold", "MaterialIcons-Regular"}) {
+        const QResource font(u":/fonts/%1.ttf"_s.arg(QLatin1StringView(name)));
+        QFontDatabase::addApplicationFontFromData(font.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), font.size())
+                : font.uncompressedData());
+    }
     QApplication::installTranslator(qtTexts(qApp));
     QApplication::setStyle(new WorkshopStyle);
     QApplication::setFont(font());
@@ -224,9 +230,7 @@ void paintIcon(QPainter& painter, const QRectF& area, Icon icon, int size, const
     QFont font(u"Material Icons"_s);
     font.setPixelSize(drawnSize);
     font.setHintingPreference(QFont::PreferNoHinting);
-    // One glyph needs no shaping, which would read the font's large tables of ligatures for each size.
-    font.setStyleStrategy(
-        QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
     const auto code = char32_t(icon);
     painter.save();
     painter.setFont(font);
