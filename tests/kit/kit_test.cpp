@@ -353,6 +353,29 @@ TEST_F(KitTest, QtsOwnFilePickerAndEditMenuSpeakSwedish)
     EXPECT_TRUE(entries.contains(u"Klistra in"_s)) << entries.join(u", "_s).toStdString();
 }
 
+TEST_F(KitTest, AnIconInksItsSquareAtEverySize)
+{
+    for (const int size : {16, 18, 22, 24, 48}) {
+        QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        paintIcon(painter, QRectF(0, 0, 64, 64), Icon::Add, size, Qt::black);
+        painter.end();
+        int inked = 0;
+        QRect where;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (qAlpha(canvas.pixel(x, y)) > 128) {
+                    ++inked;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        EXPECT_GT(inked, size * size / 20) << size; // a plus: two strokes across the square
+        EXPECT_TRUE(QRect(32 - size / 2 - 1, 32 - size / 2 - 1, size + 2, size + 2).contains(where)) << size;
+    }
+}
+
 TEST_F(KitTest, Tour)
 {
     class Gallery : public Page {
