@@ -224,6 +224,15 @@ void Window::paintEvent(QPaintEvent* event)
     QPainter(this).fillRect(event->rect(), WorkshopTheme::color(Tone::Page));
 }
 
+/// The bindings are read once before the window first shows, while what they change costs no repaint: read in the
+/// window that is just shown, each change of a label or a colour would ask Qt to paint again what it paints anyway.
+void Window::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !testAttribute(Qt::WA_WState_ExplicitShowHide))
+        refresh(this);
+    Surface::setVisible(visible);
+}
+
 void Window::arrange(QRect area)
 {
     for (QWidget* layer : shownChildren()) {

@@ -46,6 +46,8 @@ public:
 
     static void listenForKeys(Surface* surface);
 
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void arrange(QRect area) override;
