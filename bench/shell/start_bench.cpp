@@ -63,7 +63,7 @@ void compareWithEmptyWindow(const std::string& what, const QString& dataHome, do
 TEST(StartBench, FirstScreen)
 {
     const Sandbox sandbox;
-    compareWithEmptyWindow("Start to the first painted screen", sandbox.path("data"), 3, 2.5);
+    compareWithEmptyWindow("Start to the first painted screen", sandbox.path("data"), 2.5, 2.5);
 }
 
 TEST(StartBench, LocalStockOverview)
