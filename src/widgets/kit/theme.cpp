@@ -153,6 +153,9 @@ void WorkshopTheme::install()
                 : font.uncompressedData());
     }
     QApplication::installTranslator(qtTexts(qApp));
+    // Qt tells every window of the new translator by a posted event, and each widget repaints itself on it: told now,
+    // before there is anything to repaint, rather than once the first window is on the screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QApplication::setStyle(new WorkshopStyle);
     QApplication::setFont(font());
     QToolTip::setFont(font(12));
