@@ -107,6 +107,24 @@ TEST_F(PcbSyncScreen, AServerThatStopsAnsweringPausesTheSyncAndLeavesTheBoardsAt
     workshop.release();
 }
 
+TEST_F(PcbSyncScreen, APauseForARefusedCertificateSaysSo)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
+#endif
+    workshop.serveTls(TestCertificate::Trusted);
+    const ApiService https(workshop.signIn());
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    storeBoards({photographedBoard("Nätdel")});
+    showWorkspace(https);
+    syncsIn(3s);
+    see("Automatisk PCB-synk på. Synk pausad: Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
+        "Installera verkstadens eget certifikat på datorn. Dina ändringar är sparade lokalt; Dizur försöker igen.");
+    EXPECT_FALSE(shows(containing("offline eller anslutningsfel")));
+}
+
 TEST_F(PcbSyncScreen, ShowsWhatAFailedSyncHadAlreadyFetched)
 {
     syncElsewhere([](auto) { return QList{photographedBoard("Första"), photographedBoard("Andra")}; });

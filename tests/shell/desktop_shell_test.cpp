@@ -120,6 +120,41 @@ TEST_F(Shell, TheProjectsLeaveTheirOfflineStateWhenTheServerIsBackAndNameARefuse
     see(containing("Kontrolleras automatiskt var 10:e sekund. Den här datorn litar inte på certifikatet"));
 }
 
+TEST_F(Shell, TourOfARefusedCertificateInTheDocumentsAndTheKitsWhichReadTheServerAgainWhenItIsBack)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
+#endif
+    workshop.serveTls(TestCertificate::Trusted);
+    launchOnline();
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    click("Dokumentbibliotek");
+    see(containing("Dokumentbiblioteket kunde inte hämtas. Den här datorn litar inte på certifikatet från servern "
+                   "127.0.0.1."));
+    EXPECT_FALSE(shows(containing("Kontrollera serveranslutningen")));
+    click("Fäll in menyn"); // so that the narrow shot shows the page, not the menu over it
+    snap("documents-refused-certificate");
+    click("Fäll ut menyn");
+
+    click(beside("Inställningar", "BOM"));
+    click("Byggprojekt");
+    see(containing("Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera verkstadens eget "
+                   "certifikat på datorn. Offlinekopior fungerar fortfarande."));
+    EXPECT_FALSE(shows(containing("kan inte läsas just nu")));
+    EXPECT_FALSE(shows("Blinkare med NE555"));
+    click("Fäll in menyn");
+    snap("kits-refused-certificate");
+
+    workshop.stop();
+    workshop.serveTls(TestCertificate::Trusted);
+    workshop.start();
+    sandbox.clock.advance(10s);
+    see("Blinkare med NE555");
+    EXPECT_FALSE(shows(containing("Offlinekopior fungerar fortfarande.")));
+}
+
 TEST_F(Shell, Tour)
 {
     launchOnline();

@@ -1,6 +1,7 @@
 #include "screens/documents/document_library.h"
 
 #include "core/text.h"
+#include "services/api/server_reachability.h"
 #include "services/documents/document_writer.h"
 #include "services/documents/technical_document_opener.h"
 
@@ -53,7 +54,10 @@ Task<> DocumentLibrary::load(std::optional<Id> afterId)
     m_error.clear();
     const std::optional<LibraryPage> page = co_await orNothing(context().client.list(*afterId));
     if (!page) {
-        m_error = u"Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen."_s;
+        const QString refusal = offlineReason(m_settings.serverUrl, {});
+        m_error = refusal.isEmpty()
+            ? u"Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen."_s
+            : joinSentences(u"Dokumentbiblioteket kunde inte hämtas."_s, refusal);
         co_return;
     }
     if (afterId == 0)

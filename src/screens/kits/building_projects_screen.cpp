@@ -1,6 +1,7 @@
 #include "screens/kits/building_projects_screen.h"
 
 #include "screens/kits/kit_detail.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -36,6 +37,8 @@ BuildingProjectsScreen::BuildingProjectsScreen(const AppSettings& settings) : m_
         errorState([this] { return m_library.error(); }).visibleWhen(failed),
         view(libraryAndDetail()).hiddenWhen(loading).hiddenWhen(failed),
     }));
+    // The shell has found the server again: the offline copies are joined by the server's library.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) { run(m_library.retryServer()); });
 }
 
 View BuildingProjectsScreen::libraryAndDetail()

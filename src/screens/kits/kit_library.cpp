@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "platform/pickers.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/unclear_write.h"
 
 namespace dizur {
@@ -171,8 +172,17 @@ Task<> KitLibrary::loadServerKits()
     const auto kits = co_await orNothing(ApiService(m_settings).kits().listBuildingKits());
     if (kits)
         m_serverKits = records<ServerKit>(*kits);
-    m_serverError =
-        kits ? QString() : u"Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande."_s;
+    // Said with the refusal of the server's certificate, where that is why: no later try succeeds until it is mended.
+    m_serverError = kits
+        ? QString()
+        : joinSentences(offlineReason(m_settings.serverUrl, u"Serverbiblioteket kan inte läsas just nu."_s),
+              u"Offlinekopior fungerar fortfarande."_s);
+}
+
+Task<> KitLibrary::retryServer()
+{
+    if (!m_serverError.isEmpty())
+        co_await loadServerKits();
 }
 
 } // namespace dizur

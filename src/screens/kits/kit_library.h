@@ -31,6 +31,8 @@ public:
     Task<> verifyServerKit(ServerKit kit);
     Task<> shareKit(BuildingKit kit);
     Task<> verifyOfflineKit(BuildingKit kit);
+    /// After the server's kits could not be read, reads them again.
+    Task<> retryServer();
 
 private:
     /// `work` gives the message of its success.

@@ -1,6 +1,7 @@
 #include "screens/pcb/pcb_sync_scheduler.h"
 
 #include "core/text.h"
+#include "services/api/server_reachability.h"
 
 #include <QLocale>
 
@@ -72,6 +73,7 @@ Task<> PcbSyncScheduler::runAutoSync()
     if (m_client.isBusy())
         co_return scheduleAutoSync(12s);
     const PcbSyncService service(*m_api, m_projectId);
+    const QString baseUrl = m_api->baseUrl();
     const auto turn = co_await m_turns.enter();
     const auto running = beginSync();
     const bool download = !m_client.hasOpenBoard();
@@ -84,8 +86,9 @@ Task<> PcbSyncScheduler::runAutoSync()
         // It may have fetched boards before it failed.
         if (download)
             co_await m_client.loadQuietly();
-        m_status =
-            u"Synk pausad (offline eller anslutningsfel). Dina ändringar är sparade lokalt; Dizur försöker igen."_s;
+        const QString refusal = offlineReason(baseUrl, {});
+        m_status = (refusal.isEmpty() ? u"Synk pausad (offline eller anslutningsfel)."_s : u"Synk pausad: "_s + refusal)
+            + u" Dina ändringar är sparade lokalt; Dizur försöker igen."_s;
         co_return;
     }
     if (report->downloaded + report->updatedLocally > 0)
