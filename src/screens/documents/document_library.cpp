@@ -54,10 +54,8 @@ Task<> DocumentLibrary::load(std::optional<Id> afterId)
     m_error.clear();
     const std::optional<LibraryPage> page = co_await orNothing(context().client.list(*afterId));
     if (!page) {
-        const QString refusal = offlineReason(m_settings.serverUrl, {});
-        m_error = refusal.isEmpty()
-            ? u"Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen."_s
-            : joinSentences(u"Dokumentbiblioteket kunde inte hämtas."_s, refusal);
+        m_error = joinSentences(u"Dokumentbiblioteket kunde inte hämtas."_s,
+            offlineReason(m_settings.serverUrl, u"Kontrollera serveranslutningen och försök igen."_s));
         co_return;
     }
     if (afterId == 0)
