@@ -91,6 +91,20 @@ void backUp(const QString& target, const ReplaceRule& rule)
     movePath(unfinished, backup);
 }
 
+/// A failure to write the temporary sibling names the file that the user knows: the target.
+void namingTarget(const QString& temporary, const QString& target, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Error& error) {
+        const QString named = u" ("_s + QDir::toNativeSeparators(temporary) + u')';
+        if (error.kind() != Error::Kind::FileSystem || !error.message().endsWith(named))
+            throw;
+        throw error.rephrased(
+            error.message().chopped(named.size()) + u" ("_s + QDir::toNativeSeparators(target) + u')');
+    }
+}
+
 void swapIn(const QString& temporary, const QString& target, const ReplaceRule& rule)
 {
     if (rule.verify)
@@ -298,7 +312,7 @@ SafeFileWriter::SafeFileWriter(const QString& path, ReplaceRule rule)
     // A link left under this name would send the bytes elsewhere.
     removeFile(m_temporary);
     auto cleanUp = qScopeGuard([&] { tryRemove(m_temporary); });
-    m_writer.emplace(m_temporary);
+    namingTarget(m_temporary, m_path, [&] { m_writer.emplace(m_temporary); });
     cleanUp.dismiss();
 }
 
@@ -312,14 +326,14 @@ SafeFileWriter::~SafeFileWriter()
 
 void SafeFileWriter::write(QByteArrayView bytes)
 {
-    m_writer->write(bytes);
+    namingTarget(m_temporary, m_path, [&] { m_writer->write(bytes); });
     m_digest->add(bytes);
     m_size += bytes.size();
 }
 
 void SafeFileWriter::finish()
 {
-    m_writer->finish();
+    namingTarget(m_temporary, m_path, [&] { m_writer->finish(); });
     m_writer.reset();
     if (fileSize(m_temporary) != m_size || sha256OfFile(m_temporary) != m_digest->finish()) {
         throw m_rule.mismatchMessage.isEmpty() ? Error::fileSystem(u"Den skrivna filen kunde inte verifieras"_s, m_path)

@@ -130,6 +130,21 @@ TEST(SafeWrite, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryOne)
     }
 }
 
+TEST(SafeWrite, AFailureNamesTheFileAskedForAndNotItsTemporarySibling)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.path("rapport.pdf");
+    for (const DiskStep failing : {DiskStep::Write, DiskStep::Sync}) {
+        const DiskObserver disk([&](DiskStep step, const QString& where) {
+            if (step == failing)
+                throw Error::fileSystem("Disken är full", where);
+        });
+        EXPECT_EQ(errorOf([&] { writeFileSafely(path, "%PDF-", {.temporarySuffix = ".dizur-part"}); }).message(),
+            u"Disken är full ("_s + QDir::toNativeSeparators(path) + u')');
+    }
+    EXPECT_EQ(namesIn(parentPath(path)).filter("rapport"), QStringList());
+}
+
 TEST(SafeWrite, DamagedOrRefusedContentIsNotPutInPlace)
 {
     const Sandbox sandbox;
