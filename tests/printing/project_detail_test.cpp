@@ -336,6 +336,12 @@ TEST_F(ThreeDDetail, APreviewShowsOnlyVerifiedPicturesOfAModestSize)
     see("Provet");
     EXPECT_EQ(workshop.count(), 1);
 
+    // Without a digest, the stated size tells a picture whose server closed half-way, naming no length.
+    const qint64 size = samplePicture(1).size();
+    workshop.once("GET /api/print3d/files/2", ServerAnswer::untilClosed(samplePicture(1).left(size / 2)));
+    EXPECT_EQ(errorOf(fetchVerifiedImage(ApiService(settings).printing(), {2, size})).message(),
+        u"Anslutningen till servern bröts efter "_s + intText(size / 2) + u" av "_s + intText(size) + u" byte."_s);
+
     workshop.on("GET /api/print3d/files/2", ServerAnswer::bytes(QByteArray(maxThreeDPreviewBytes + 1, 'x')));
     EXPECT_EQ(errorOf(fetchVerifiedImage(ApiService(settings).printing(), {2})).message(),
         "Bildfil för stor för miniatyrvisning");

@@ -177,6 +177,26 @@ TEST_F(JournalTest, AttachmentsArePastedTickedAndRemoved)
     see("Utkast finns");
 }
 
+TEST_F(JournalTest, TourOfAPastedPictureThatTheDiskCannotHold)
+{
+    FakeClipboard clipboard;
+    clipboard.image = QImage::fromData(samplePng());
+    openProject(2);
+    {
+        // As the files of the program word a full disk.
+        const DiskObserver full([](DiskStep step, const QString& path) {
+            if (step == DiskStep::Write && path.contains(u"dizur_paste_"_s))
+                throw Error::fileSystem(
+                    u"Disken är full. Filen sparades inte. Frigör utrymme och försök igen."_s, path);
+        });
+        click("Klistra in bild");
+        see(containing("Disken är full. Filen sparades inte."));
+    }
+    snap(u"projects-journal-paste-disk-full"_s);
+    EXPECT_FALSE(shows(containing("Bildbilagor")));
+    EXPECT_FALSE(shows("Det finns ingen bild i Windows urklipp."));
+}
+
 TEST_F(JournalTest, BlocksAreDraggedAndAnUnreadablePictureSaysSo)
 {
     openProject(2);
