@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/kit/user_input.h"
 #include "widgets/kit/view.h"
 
 namespace dizur {
@@ -99,9 +100,16 @@ FieldView dropdown(Text label, Model&& model, std::type_identity_t<Options<T>> o
             entries.append({entries.size(), option.label, option.icon, {}, option.enabled, option.swatch});
         return entries;
     };
-    return detail::dropdown(
+    auto* mark = new InputMark;
+    const FieldView field = detail::dropdown(
         std::move(label), shown, offer, [=] { return indexIn(*offered); },
-        [=](qsizetype index) { return value.set(offered->at(index).value); });
+        [=, mark = QPointer(mark)](qsizetype index) {
+            if (mark)
+                mark->noteChange(value);
+            return value.set(offered->at(index).value);
+        });
+    mark->setParent(field.widget());
+    return field;
 }
 
 } // namespace ui

@@ -192,6 +192,19 @@ Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> questi
     co_return co_await (question ? ask(asker, std::move(*question)) : confirmDiscard(asker));
 }
 
+void reloadWhenChanged(Surface& surface, Value<int> counter, Action reload)
+{
+    surface.bind([&surface, counter, reload, seen = std::optional<int>(), due = false]() mutable {
+        const int now = counter();
+        due = due || (seen && *seen != now);
+        seen = now;
+        if (due && !(Window::current() && Window::current()->holdsUnsavedInput())) {
+            due = false;
+            perform(&surface, reload);
+        }
+    });
+}
+
 QWidget* Window::activeLayer() const
 {
     for (auto overlay = m_overlays.crbegin(); overlay != m_overlays.crend(); ++overlay) {
