@@ -122,6 +122,43 @@ TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
     }
 }
 
+TEST_F(Leaving, APastedBomAsksBeforeAnotherListTakesItsPlace)
+{
+    const QString pasted = u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s;
+    const QString file = sandbox.makeFile("lista.txt", "5 x 1 kΩ 0603\n");
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+    } ways[] = {
+        {"a new list", [this] { click("Ny BOM"); }},
+        {"an imported file",
+            [&] {
+                sandbox.pickers.willPick(file);
+                click("Importera TXT / CSV / TSV");
+            }},
+    };
+    launchLocal();
+    click("BOM");
+    click("Komponentlistor");
+    // What replaces nothing asks nothing.
+    click("Ny BOM");
+    EXPECT_FALSE(shows(question));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        type(containing("Exempel:"), pasted);
+        click("Kontrollera mot lagret");
+        see("3 BOM-rader");
+        way.replace();
+        see(question);
+        click("Avbryt");
+        EXPECT_EQ(valueOf(containing("Exempel:")), pasted);
+        way.replace();
+        click("Kasta");
+        seeGone("3 BOM-rader");
+        EXPECT_NE(valueOf(containing("Exempel:")), pasted);
+    }
+}
+
 TEST_F(Leaving, NothingTypedClosesTheWindowAtOnce)
 {
     launchLocal();

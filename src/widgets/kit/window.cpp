@@ -157,10 +157,11 @@ void Window::hideSnack(const QString& text)
 
 bool Window::holdsUnsavedInput() const
 {
-    // Routes carry no meta-object of their own, so findChildren() cannot tell them.
+    // Surfaces carry no meta-object of their own, so findChildren() cannot tell them. A section inside a page, such as
+    // a composer, counts as much as the page.
     return std::ranges::any_of(findChildren<QWidget*>(), [](const QWidget* widget) {
-        const auto* route = dynamic_cast<const Route*>(widget);
-        return route && !isRetired(route) && route->hasUnsavedInput();
+        const auto* surface = dynamic_cast<const Surface*>(widget);
+        return surface && !isRetired(surface) && surface->hasUnsavedInput();
     });
 }
 
