@@ -127,6 +127,7 @@ TEST_F(KitTest, AChoiceACheckBoxOrADropDownChangedInADialogIsInputToo)
     bool labelled = false;
     bool counted = true;
     int shown = 0;
+    QString place = u"all"_s;
     Page& page = showView(text(u"Bakom"_s));
     const auto askForm = [&] {
         return ask(page,
@@ -137,6 +138,7 @@ TEST_F(KitTest, AChoiceACheckBoxOrADropDownChangedInADialogIsInputToo)
                     checkbox(u"Märkt"_s, labelled),
                     switchRow(u"Räknad"_s, counted),
                     tabs(shown, {{0, u"Översikt"_s}, {1, u"Detaljer"_s}}),
+                    dropdown(u"Visa plats"_s, place, {{u"all"_s, u"Alla"_s}, {u"shelf"_s, u"Hylla"_s}}).notInput(),
                 }),
                 .accept = u"Spara"_s});
     };
@@ -148,6 +150,7 @@ TEST_F(KitTest, AChoiceACheckBoxOrADropDownChangedInADialogIsInputToo)
     const std::vector<Case> cases = {
         {"untouched", [] {}, false},
         {"a tab, which chooses only what is shown", [&] { click("Detaljer"); }, false},
+        {"a filter", [&] { select("Visa plats", "Hylla"); }, false},
         {"a drop-down", [&] { select("Status", "Klar"); }, true},
         {"a drop-down put back", [&] { select("Status", "Klar"), select("Status", "Aktiv"); }, false},
         {"a radio button", [&] { click("Hålmonterad"); }, true},
@@ -157,7 +160,7 @@ TEST_F(KitTest, AChoiceACheckBoxOrADropDownChangedInADialogIsInputToo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        status = u"active"_s, kind = u"smd"_s, labelled = false, counted = true, shown = 0;
+        status = u"active"_s, kind = u"smd"_s, labelled = false, counted = true, shown = 0, place = u"all"_s;
         auto asked = askForm();
         c.change();
         press(Qt::Key_Escape);

@@ -20,6 +20,8 @@ public:
     FieldView swatch(Value<Color> color) const;
     /// At the end of the field: a unit as text(), or a dense iconButton().
     FieldView suffix(const View& content) const;
+    /// For a drop-down that filters, or chooses a view or a device: what it shows is no input that closing could lose.
+    FieldView notInput() const;
 };
 
 class TextFieldView : public ViewOf<TextFieldView> {
