@@ -85,28 +85,37 @@ TEST_F(Leaving, TheSidebarAndTheWindowsCloseAskBeforeAReviewedListOrAFormIsDropp
 
 TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
 {
+    const QString list = u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s;
     const struct {
         const char* name;
         std::function<void()> fill;
         Target field;
-        QString typed;
+        /// Whether what was filled in is still shown.
+        std::function<bool()> kept;
     } pages[] = {
         {"BOM",
-            [this] {
+            [&] {
                 click("BOM");
                 click("Komponentlistor");
-                type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+                type(containing("Exempel:"), list);
                 click("Kontrollera mot lagret");
                 see("3 BOM-rader");
             },
-            containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s},
+            containing("Exempel:"), [&] { return valueOf(containing("Exempel:")) == list; }},
         {"video",
             [this] {
                 click("Inställningar");
                 click("Videolagring");
                 type("Lokal videomapp", sandbox.path(u"videor"_s));
             },
-            "Lokal videomapp", sandbox.path(u"videor"_s)},
+            "Lokal videomapp", [this] { return valueOf("Lokal videomapp") == sandbox.path(u"videor"_s); }},
+        {"a video switch",
+            [this] {
+                click("Inställningar");
+                click("Videolagring");
+                click("Automatisk lokal kopia");
+            },
+            "Automatisk lokal kopia", [this] { return !isSelected("Automatisk lokal kopia"); }},
     };
     launchLocal();
     for (const auto& page : pages) {
@@ -115,7 +124,7 @@ TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
         click("Verktyg");
         see(question);
         click("Avbryt");
-        EXPECT_EQ(valueOf(page.field), page.typed);
+        EXPECT_TRUE(page.kept());
         click("Verktyg");
         click("Kasta");
         seeGone(page.field);
