@@ -209,6 +209,29 @@ TEST_F(Registers, TheAiFillsTheFormButKeepsATypedCategory)
             "stock_alert_enabled": false, "location_id": null, "notes": "I spruta.", "purchase_url": null})"_json);
 }
 
+TEST_F(Registers, AChosenPhotoAndWhatTheAiFilledInFromItAreNotDiscardedUnasked)
+{
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    press(Qt::Key_Escape);
+    seeGone("Identifiera med AI");
+
+    click("Lägg till");
+    choosePhoto();
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    click("Identifiera med AI");
+    see("AI-förslaget har lagts in i formuläret · 88 % säkerhet · 0.012 kr");
+    press(Qt::Key_Escape);
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Kategori (fritt val)"), "Lödning");
+    press(Qt::Key_Escape);
+    click("Kasta");
+    seeGone("Identifiera med AI");
+    EXPECT_EQ(workshop.count("POST /api/workshops/*/consumables"), 0);
+}
+
 TEST_F(Registers, ThePageAddsPicturesAndOpensOnlyWebLinks)
 {
     workshop.table("consumables").update(1, Json::object({{"purchase_url", "file:///bin/sh"}}));
