@@ -151,10 +151,16 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
         for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(500, u"Internt fel."_s)}) {
             SCOPED_TRACE((write.name + u", "_s + QString::number(spoiled.status)).toStdString());
             write.fill();
+            // What the last write said must not stand for what this one says.
+            if (shows(mayBeStored)) {
+                sandbox.clock.advance(10s);
+                seeGone(mayBeStored);
+            }
             const qsizetype stored = server.count(write.route);
             const qsizetype listed = server.count(write.listRoute);
             server.replaceNextAnswer(write.route, spoiled);
             click(write.button);
+            waitUntil([&] { return server.count(write.route) > stored; });
             see(mayBeStored);
             waitUntil([&] { return server.count(write.listRoute) > listed; });
             EXPECT_EQ(server.count(write.route), stored + 1);

@@ -43,6 +43,13 @@ public:
         return alone<typename decltype(write())::Value>(std::move(write), std::move(reload), std::move(consequence));
     }
 
+    /// As once(), for a write already under way.
+    template <class T>
+    static Task<T> after(Task<T> write, Reload reload, QString consequence = stored)
+    {
+        co_return co_await once([&write] { return std::move(write); }, std::move(reload), std::move(consequence));
+    }
+
     /// Whether the last attempt ended with its outcome unknown.
     bool isUnclear() const { return m_unclear; }
 
