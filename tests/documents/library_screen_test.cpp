@@ -86,6 +86,18 @@ TEST_F(LibraryScreen, ImportsEditsLinksAndRevisesADocument)
     see("Fristående dokument");
 }
 
+TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
+{
+    const auto edit = [this] {
+        showLibrary();
+        command("Oscilloskop", "Redigera uppgifter");
+        type("Revision", u"B"_s);
+    };
+    checkUnclearWrites(server,
+        {{"metadata", edit, "Spara uppgifter", library.route("POST", "/1/metadata"), library.route("GET"), {}, {}}});
+    EXPECT_FALSE(shows(actionFailed));
+}
+
 TEST_F(LibraryScreen, AnImportGoesOnPastFilesThatFail)
 {
     showLibrary();
