@@ -98,6 +98,17 @@ TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
     EXPECT_FALSE(shows(actionFailed));
 }
 
+TEST_F(LibraryScreen, TourOfAnEditWhoseAnswerIsLost)
+{
+    showLibrary();
+    command("Oscilloskop", "Redigera uppgifter");
+    type("Revision", u"B"_s);
+    server.loseNextAnswer(library.route("POST", "/1/metadata"));
+    click("Spara uppgifter");
+    see(containing(u"Ändringen kan redan vara sparad"_s));
+    snap("documents-edit-unclear");
+}
+
 TEST_F(LibraryScreen, AnImportGoesOnPastFilesThatFail)
 {
     showLibrary();

@@ -87,6 +87,18 @@ TEST_F(LocationsTest, ARenameMoveOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
         });
 }
 
+TEST_F(LocationsTest, TourOfARemovalWhoseAnswerIsLost)
+{
+    workshop.table("locations").add(R"({"id": 7, "name": "Källaren", "parent_id": null, "kind": "Skåp"})"_json);
+    openStock("locations");
+    fromMenuOf("Källaren", "Ta bort…");
+    workshop.replaceNextAnswer("DELETE /api/locations/7", ServerAnswer::error(503, "Underhåll pågår."));
+    click("Ta bort");
+    see(containing("Det kan redan vara borttaget"));
+    seeGone("Källaren");
+    snap("stock-location-removal-unclear");
+}
+
 TEST_F(LocationsTest, ALocationCannotBeDroppedIntoItselfButMovesToTheTopByDialog)
 {
     openStock("locations");

@@ -282,6 +282,17 @@ TEST_F(LotPage, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
     EXPECT_TRUE(shows("Komponentinformation"));
 }
 
+TEST_F(LotPage, TourOfAnEditWhoseAnswerIsLost)
+{
+    openLot(5);
+    click("Redigera");
+    type("Tillverkare", "Elkon");
+    workshop.loseNextAnswer(saveRoute);
+    click("Spara");
+    see(containing("Ändringen kan redan vara sparad"));
+    snap("lot-edit-unclear");
+}
+
 TEST_F(LotPage, PicturesAreAddedAndViewedAndOnlyWebLinksOpen)
 {
     openPage(stored(8).with("purchase_url", "file:///C:/program.exe"));
