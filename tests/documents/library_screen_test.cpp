@@ -94,7 +94,8 @@ TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
         type("Revision", u"B"_s);
     };
     checkUnclearWrites(server,
-        {{"metadata", edit, "Spara uppgifter", library.route("POST", "/1/metadata"), library.route("GET"), {}, {}}});
+        {{"metadata", edit, "Spara uppgifter", library.route("POST", "/1/metadata"), library.route("GET"), "Revision",
+            "B"}});
     EXPECT_FALSE(shows(actionFailed));
 }
 

@@ -44,7 +44,8 @@ LibraryContext DocumentLibrary::context()
             [this](const QString& status) {
                 m_status = status;
                 stateChanged();
-            }};
+            },
+        .reload = [this] { return reload(); }};
 }
 
 Task<> DocumentLibrary::load(std::optional<Id> afterId)
