@@ -308,8 +308,17 @@ TEST_F(ThreeDDetail, AChangeWhoseAnswerIsLostSaysItMayBeDone)
         click("Materialval");
         type("Vad gjorde vi och vad blev resultatet?", "PETG, inte PLA.");
     };
+    const auto use = [this] {
+        workshop.table("3d_references").rows.clear();
+        openProject("Bildgalleri");
+        click("Utskrifter");
+        click("Bokfört");
+        click("Använd i slutresultatet");
+    };
     checkUnclearWrites(workshop,
         {
+            {"use", use, "Ja, delen används", "POST /api/print3d/projects/1/final-results/*/references", project, {},
+                {}},
             {"status", fromMenu("Arkivera projekt"), "Arkivera", "PUT /api/print3d/projects/1/status", project, {}, {}},
             {"cover", fromMenu("Välj omslagsbild"), "IMG_20250207_101500.png", "PUT /api/print3d/projects/1/cover",
                 project, {}, {}},

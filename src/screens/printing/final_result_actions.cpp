@@ -163,14 +163,13 @@ Task<> usePrintInFinalResult(ThreeDContext context, ThreeDPrint print)
         const std::optional<Id> result = co_await targetResult(context);
         if (!result)
             co_return;
-        // What is stored is read below, whatever the outcome.
-        const bool added = co_await UnclearWrite::after(failingWith(u"Kunde inte lägga utskriften i slutresultatet: "_s,
-                                                            addReference(context, *result, Print, print.id())),
-            {});
+        const bool added = co_await failingWith(
+            u"Kunde inte lägga utskriften i slutresultatet: "_s, addReference(context, *result, Print, print.id()));
         outcome = added ? u"Utskriften kopplades till slutresultatet. Lager och utskriftsstatus är oförändrade."_s
                         : u"Utskriften är redan kopplad – ingen dubblett skapad."_s;
     } catch (const Error& error) {
-        outcome = error.message();
+        // What is stored is read below, whatever became of the request.
+        outcome = error.isOutcomeUnknown() ? joinSentences(error.message(), UnclearWrite::stored) : error.message();
     }
     // After a failure too, since the final result may have been created.
     co_await context.model.reloadAndSay(outcome);
