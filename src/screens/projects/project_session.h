@@ -53,7 +53,7 @@ public:
     Task<bool> reloadAfter(Task<T> write, QString consequence = UnclearWrite::changed)
     {
         const std::optional<Error> failure = co_await failureOf(
-            UnclearWrite::once([&write] { return std::move(write); }, [this] { return load(); }, consequence));
+            UnclearWrite::after(std::move(write), [this] { return load(); }, std::move(consequence)));
         if (failure)
             m_owner.showMessage(failure->text());
         else
