@@ -25,7 +25,6 @@ public:
     static inline const QString changed = u"Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s;
     static inline const QString deleted = u"Det kan redan vara borttaget – kontrollera innan du försöker igen."_s;
     static inline const QString moved = u"Flytten kan redan vara gjord – kontrollera innan du försöker igen."_s;
-    static inline const QString done = u"Åtgärden kan redan vara utförd – kontrollera innan du försöker igen."_s;
 
     explicit UnclearWrite(QString consequence = stored) : m_consequence(std::move(consequence)) {}
 
@@ -36,7 +35,8 @@ public:
         return guarded<typename decltype(write())::Value>(std::move(write), std::move(reload));
     }
 
-    /// For a write that keeps no form, such as an upload or a decision: says and reloads as attempt() does.
+    /// For a write that needs no guard of its own, such as an upload, a decision, an edit or a removal: says and
+    /// reloads as attempt() does, with `consequence` for what may already have happened.
     template <class Write>
     static auto once(Write write, Reload reload, QString consequence = stored) -> decltype(write())
     {
