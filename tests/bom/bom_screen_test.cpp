@@ -236,6 +236,28 @@ TEST_F(Bom, ANewBomWhoseAnswerIsLostSaysItMayBeStored)
     checkUnclearWrites(workshop, {{"bom", newBom, "Spara", "POST /api/boms", "GET /api/boms", "Namn", "Timer"}});
 }
 
+TEST_F(Bom, AChangeOrReservationWhoseAnswerIsLostSaysItMayBeDone)
+{
+    const Json saved = workshop.table("boms").row(1);
+    const auto opened = [this, saved](QList<std::function<void()>> steps) {
+        return [this, saved, steps] {
+            workshop.table("boms").update(1, saved);
+            workshop.table("bom_reservations").rows.clear();
+            show<BomScreen>(online);
+            openSaved("Nätdel till labbet");
+            for (const auto& step : steps)
+                step();
+        };
+    };
+    const auto rename = opened({[this] { click("Spara ändringar"); }, [this] { type("Namn", "Nätdel v2"); }});
+    checkUnclearWrites(workshop,
+        {
+            {"change", rename, "Spara", "PATCH /api/boms/1", "GET /api/boms", "Namn", "Nätdel v2"},
+            {"reservation", opened({}), "Reservera säkra träffar", "PUT /api/boms/1/reservations",
+                "GET /api/boms/1/reservations", {}, {}},
+        });
+}
+
 TEST_F(Bom, AListIsUnsavedInputUntilTheBomHoldsIt)
 {
     show<BomScreen>(online);

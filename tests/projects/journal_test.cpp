@@ -249,6 +249,27 @@ TEST_F(JournalTest, DraggingStoresTheOrderOrPutsItBack)
     EXPECT_FALSE(shows("Dra arbetssegmentet"));
 }
 
+TEST_F(JournalTest, AMoveWhoseAnswerIsLostShowsTheOrderAsStored)
+{
+    const ProjectWorkspace& workspace = openProject();
+    const auto order = [&] { return mapped(workspace.log, [](const JournalEntry& entry) { return *entry.id(); }); };
+    const QString route = "PUT /api/projects/1/log/order";
+    click("Minimera");
+    const std::pair<ServerAnswer, QList<Id>> cases[] = {
+        {ServerAnswer::drop(), {2, 1, 3, 4}},
+        {ServerAnswer::error(500, u"Internt fel."_s), {1, 2, 3, 4}},
+    };
+    for (const auto& [spoiled, stored] : cases) {
+        SCOPED_TRACE(spoiled.status);
+        sandbox.clock.advance(10s);
+        workshop.replaceNextAnswer(route, spoiled);
+        drag(beside(hum, "Dra arbetssegmentet"), beside(ripple, "Dra arbetssegmentet"));
+        see(containing(u"Flytten kan redan vara gjord"_s));
+        waitUntil([&] { return order() == stored; });
+        EXPECT_EQ(workshop.last(route).json["ordered_ids"], Json::arrayOf(stored));
+    }
+}
+
 TEST_F(JournalTest, FiltersAndTheDisplayAreRemembered)
 {
     sandbox.preferences.set("dizur_journal_types_1", Json::array({"okänd", "finding", "finding"}));

@@ -167,6 +167,31 @@ TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)
     see("Används i ett projekt.");
 }
 
+TEST_F(Registers, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
+{
+    SampleTable& materials = workshop.table("materials");
+    const Json shrink = materials.row(1);
+    const auto open = [this, &materials, shrink](const char* button) {
+        return [this, &materials, shrink, button] {
+            if (!materials.has(1))
+                materials.add(shrink);
+            materials.update(1, shrink);
+            show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
+            click("Krympslang 3 mm");
+            click(button);
+            if (QString(button) == u"Redigera"_s)
+                type("Anteckningar", "Svart");
+        };
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"edit", open("Redigera"), "Spara", "PATCH /api/materials/1", "GET /api/workshops/7/materials",
+                "Anteckningar", "Svart"},
+            {"removal", open("Radera material"), "Ta bort", "DELETE /api/materials/1", "GET /api/workshops/7/materials",
+                {}, {}},
+        });
+}
+
 TEST_F(Registers, ASimilarToolCanBeCountedUp)
 {
     show<RegisterScreen>(settings, RegisterKind::Tool);

@@ -96,7 +96,11 @@ Task<> saveBom(Surface& page, BomModel& model)
     UnclearWrite creating;
     const auto store = [&] { return model.save(trim(name), projectId); };
     // Saved before the dialog closes, so that a failure keeps what was typed.
-    const auto save = [&] { return model.isSaved() ? store() : creating.attempt(store, [&] { return model.load(); }); };
+    const Reload reload = [&] { return model.load(); };
+    const auto save = [&] {
+        return model.isSaved() ? UnclearWrite::once(store, reload, UnclearWrite::changed)
+                               : creating.attempt(store, reload);
+    };
     co_await ask(page,
         {.title = model.isSaved() ? u"Spara ändringar"_s : u"Spara BOM"_s,
             .content = form,

@@ -139,7 +139,10 @@ Task<> VideoStorageScreen::saveServer()
         co_return;
     const auto saving = m_savingServer.hold();
     try {
-        const Json reply = co_await ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
+        const auto store = [&] {
+            return ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
+        };
+        const Json reply = co_await UnclearWrite::once(store, [this] { return load(false); }, UnclearWrite::changed);
         showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s
                          : u"Servermapp för nya videor sparad."_s);
         // A local folder that is being typed stays.

@@ -67,21 +67,20 @@ private:
             textField(u"Max per felsökningssession (kr)"_s, session),
         });
         BudgetLimits limits;
-        const auto read = [&] {
+        const auto store = [&] { return m_api.workshop().updateWorkshopBudget(limits); };
+        // Saved before the dialog closes, so that a failure keeps what was typed.
+        const auto save = [&] {
             limits.monthly = amountOf(monthly);
             limits.daily = amountOf(daily);
             limits.session = amountOf(session);
+            return UnclearWrite::once(store, [this] { return load(); }, UnclearWrite::changed);
         };
-        if (!co_await ask(*this,
+        if (co_await ask(*this,
                 {.title = u"AI-kostnadstak"_s,
                     .content = fields,
                     .accept = u"Spara"_s,
-                    .onAccept = read,
+                    .onAccept = save,
                     .width = 460}))
-            co_return;
-        if (const auto failure = co_await failureOf(m_api.workshop().updateWorkshopBudget(limits)))
-            showMessage(failure->text());
-        else
             co_await load();
     }
 

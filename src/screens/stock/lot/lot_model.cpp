@@ -80,7 +80,16 @@ Task<> LotModel::reload()
 Task<> LotModel::remove()
 {
     const auto busy = m_busy.hold();
-    co_await WorkshopStore::of(m_settings)->deleteInventory(m_lot.id());
+    const auto remove = [this] { return WorkshopStore::of(m_settings)->deleteInventory(m_lot.id()); };
+    co_await UnclearWrite::once(remove, [this] { return readAfterRemoval(); }, UnclearWrite::deleted);
+}
+
+Task<> LotModel::readAfterRemoval()
+{
+    const auto stored = co_await orNothing(WorkshopStore::of(m_settings)->getInventory(m_lot.id()));
+    m_gone = stored && !*stored;
+    if (stored && *stored)
+        m_lot = std::move(**stored);
 }
 
 Task<QList<Location>> LotModel::locations()
@@ -106,8 +115,11 @@ std::optional<QList<Id>> LotModel::sharedLotIds() const
 Task<> LotModel::save(LotFields fields, std::optional<QList<Id>> confirmedSharedLotIds)
 {
     const auto busy = m_busy.hold();
-    m_lot = co_await WorkshopStore::of(m_settings)
-                ->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+    const auto store = [&] {
+        return WorkshopStore::of(m_settings)
+            ->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+    };
+    m_lot = co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed);
 }
 
 QString LotModel::newAnalysisId() const
