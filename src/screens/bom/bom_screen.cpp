@@ -2,6 +2,7 @@
 
 #include "screens/bom/bom_dialogs.h"
 #include "screens/bom/requirement_card.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 
 #include <QClipboard>
@@ -48,6 +49,11 @@ BomScreen::BomScreen(const AppSettings& settings, std::optional<Id> projectId) :
         errorState([this] { return m_model.error(); }).hiddenWhen(loading).visibleWhen(failed),
         view(checkList()).hiddenWhen(loading).hiddenWhen(failed),
     }));
+    // Only the stock is read again: the list being checked stays as it is.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_model.error().isEmpty())
+            run(m_model.load());
+    });
 }
 
 View BomScreen::checkList()

@@ -6,6 +6,7 @@
 #include "screens/documents/document_sync_dialogs.h"
 #include "screens/documents/document_type_options.h"
 #include "screens/documents/local_documents_view.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -43,6 +44,11 @@ DocumentLibraryScreen::DocumentLibraryScreen(AppSettings settings) : m_settings(
         when(&m_showLocal, [this] { return localDocumentsView(*this, m_local, [this] { m_showLocal = false; }); })
             .visibleWhen(&m_showLocal),
     }));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_library.error().isEmpty())
+            run(m_library.reload());
+    });
 }
 
 Task<> DocumentLibraryScreen::start()

@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/unclear_write.h"
 
@@ -72,6 +73,11 @@ SecondHandInboxScreen::SecondHandInboxScreen(AppSettings settings) : m_settings(
             ? inbox()
             : emptyState(Icon::CloudOff,
                   u"Mottagna Kvarnlo-fynd finns i serverläge. Lokal dizur fungerar fortsatt fristående."_s));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_error.isEmpty())
+            run(load());
+    });
 }
 
 View SecondHandInboxScreen::inbox()

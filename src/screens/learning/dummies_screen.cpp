@@ -3,6 +3,7 @@
 #include "core/lists.h"
 #include "screens/learning/article_screen.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/media/swipe_image_gallery.h"
 
@@ -26,6 +27,11 @@ DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settin
             .contentWidth(900)
             .header(header())
             .footer(progressBar().visibleWhen(m_loading)));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_failure.isEmpty())
+            run(loadContributions());
+    });
 }
 
 View DummiesScreen::header()
@@ -39,6 +45,7 @@ View DummiesScreen::header()
         card(text(u"Ingen träff."_s)).visibleWhen([this] { return articles().isEmpty() && groups().isEmpty(); }),
         forEach([this] { return articles(); }, [this](const Article& article) { return articleCard(article); }),
         contributionsIntro().visibleWhen([this] { return !groups().isEmpty(); }),
+        banner(Tone::WarningContainer, Icon::Info, &m_failure),
     });
 }
 
@@ -87,8 +94,14 @@ Task<> DummiesScreen::loadContributions()
     if (!m_settings.isServer())
         co_return;
     const auto loading = m_loading.hold();
-    if (const auto rows = co_await orNothing(ApiService(m_settings).workshop().listDummiesContributions()))
-        m_groups = groupContributions(records<Contribution>(*rows));
+    try {
+        const JsonList rows = co_await ApiService(m_settings).workshop().listDummiesContributions();
+        m_groups = groupContributions(records<Contribution>(rows));
+        m_failure.clear();
+    } catch (const Error& error) {
+        // The handbook stands without them, but an empty section would read as none published.
+        m_failure = joinSentences(u"Användarupplevelserna kunde inte hämtas."_s, error.message());
+    }
 }
 
 Task<> DummiesScreen::openContributionGroup(ContributionGroup group)
@@ -96,11 +109,9 @@ Task<> DummiesScreen::openContributionGroup(ContributionGroup group)
     const auto loading = m_loading.hold();
     QList<SwipeGalleryItem> items;
     for (const Contribution& entry : group) {
-        const auto bytes =
-            co_await orNothing(ApiService(m_settings).projects().projectImageBytes(entry.projectId(), entry.imageId()));
-        if (!bytes)
-            co_return;
-        items.append({.image = PictureSource::bytes(*bytes), .title = entry.title(), .caption = entry.comment()});
+        const QByteArray bytes =
+            co_await ApiService(m_settings).projects().projectImageBytes(entry.projectId(), entry.imageId());
+        items.append({.image = PictureSource::bytes(bytes), .title = entry.title(), .caption = entry.comment()});
     }
     run(openSwipeImageGallery(*this, items));
 }

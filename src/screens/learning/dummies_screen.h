@@ -31,6 +31,7 @@ private:
     AppSettings m_settings;
     QString m_search;
     QList<ContributionGroup> m_groups;
+    QString m_failure; ///< why the users' pictures are missing
     BusyFlag m_loading;
 };
 

@@ -82,6 +82,7 @@ Task<> PcbSyncScheduler::runAutoSync()
     const auto report = co_await orNothing(service.sync(download));
     if (!m_owner.isShown())
         co_return;
+    m_paused = !report;
     if (!report) {
         // It may have fetched boards before it failed.
         if (download)
@@ -130,6 +131,7 @@ Task<std::optional<PcbSyncReport>> PcbSyncScheduler::syncBoards()
         m_owner.showMessage(joinSentences(u"PCB-synk stoppad: "_s + failure, u"Redan överförda kort är kvar."_s));
         co_return std::nullopt;
     }
+    m_paused = false;
     m_conflicts = report->conflicts;
     m_status = m_conflicts > 0 ? intText(m_conflicts) + u" konflikt(er) behöver kontrolleras."_s
                                : u"Synkad "_s + timeOfDay() + u'.';

@@ -28,6 +28,8 @@ public:
     void setApi(std::optional<ApiService> api);
     bool hasApi() const { return m_api.has_value(); }
     bool isRunning() const { return m_running; }
+    /// The last automatic sync failed, and waits for its next turn.
+    bool isPaused() const { return m_paused; }
     QString bannerText() const;
 
     /// Each request replaces the one that is waiting. Requests during a sync lead to one more afterwards.
@@ -53,6 +55,7 @@ private:
     TaskQueue m_turns;
     bool m_running = false;
     bool m_rerun = false;
+    bool m_paused = false;
     QString m_status = u"Automatisk synkronisering är aktiv."_s;
     int m_conflicts = 0;
 };

@@ -1,6 +1,7 @@
 #include "screens/pcb/pcb_workspace_screen.h"
 
 #include "screens/pcb/pcb_context.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -24,6 +25,11 @@ PcbWorkspaceScreen::PcbWorkspaceScreen(Id projectId, Value<std::optional<ApiServ
     bind([&workspace, api] { workspace.sync().setApi(api()); });
     bind(m_pcb->host.guidance, [&workspace](const PcbGuidance& guidance) { workspace.follow(guidance); });
     onForeground([&workspace] { workspace.sync().scheduleAutoSync(2s); });
+    // The shell has found the server again: a paused sync need not wait for its next turn to say so.
+    bind(Value<int>([] { return serverReturns(); }), [&workspace](int) {
+        if (workspace.sync().isPaused())
+            workspace.sync().scheduleAutoSync(0s);
+    });
 
     const auto page = [this] { return m_pcb->workspace.hasOpenBoard() ? pcbBoardPage(*m_pcb) : pcbOverview(*m_pcb); };
     const auto loading = [&workspace] { return workspace.isLoading(); };

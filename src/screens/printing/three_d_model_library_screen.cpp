@@ -2,6 +2,7 @@
 
 #include "screens/printing/three_d_common.h"
 #include "screens/printing/three_d_image_preview.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/membership.h"
 
 namespace dizur {
@@ -187,6 +188,11 @@ ThreeDModelLibraryScreen::ThreeDModelLibraryScreen(const AppSettings& settings) 
             .disabledWhen(m_library.loading()),
     });
     setBody(underLoadStatus(projectList(m_library), m_library.loading(), &m_library.error()));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_library.error().isEmpty())
+            run(m_library.load());
+    });
 }
 
 } // namespace dizur

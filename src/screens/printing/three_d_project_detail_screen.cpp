@@ -3,6 +3,7 @@
 #include "screens/printing/three_d_image_preview.h"
 #include "screens/printing/three_d_import_dialog.h"
 #include "screens/printing/three_d_sections.h"
+#include "services/api/server_reachability.h"
 
 namespace dizur {
 namespace {
@@ -58,6 +59,11 @@ ThreeDProjectDetailScreen::ThreeDProjectDetailScreen(AppSettings settings, Id pr
         return stack({loadingState().hiddenWhen(failed), errorState(&m_model.error()).visibleWhen(failed)});
     };
     setBody(when([this] { return m_model.hasRecord(); }, loaded, waiting));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_model.error().isEmpty())
+            run(m_model.load());
+    });
 
     bind(Value<int>([this] { return m_model.revealCount(); }),
         [this](int) { postToUi([this, alive = keepAlive()] { revealFocusedRevision({*this, m_model}); }); });

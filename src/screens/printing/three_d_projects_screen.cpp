@@ -4,6 +4,7 @@
 #include "screens/printing/three_d_image_preview.h"
 #include "screens/printing/three_d_import_dialog.h"
 #include "screens/printing/three_d_project_detail_screen.h"
+#include "services/api/server_reachability.h"
 
 namespace dizur {
 namespace {
@@ -35,6 +36,11 @@ ThreeDProjectsScreen::ThreeDProjectsScreen(AppSettings settings) : m_settings(st
     });
     setBody(underLoadStatus(projectList(), m_loading, &m_error));
     setFloating(floatingButton(u"Nytt 3D-projekt"_s, Icon::Add, [this] { return create(); }).disabledWhen(m_loading));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_error.isEmpty())
+            run(load());
+    });
 }
 
 Task<> ThreeDProjectsScreen::start()

@@ -3,6 +3,7 @@
 #include "screens/registers/register_actions.h"
 #include "screens/registers/register_card.h"
 #include "screens/registers/workshop_item_detail_screen.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_filters.h"
@@ -25,6 +26,11 @@ RegisterScreen::RegisterScreen(AppSettings settings, RegisterKind kind, const QS
     setFloating(floatingButton(m_model.texts().addLabel, Icon::Add, [this] { return editItem(*this, m_model); })
             .unavailableWhen(!m_model.store().isAvailable(), needsServerMode())
             .disabledWhen(loading));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_model.error().isEmpty())
+            run(m_model.load());
+    });
 }
 
 View RegisterScreen::list()

@@ -1,5 +1,6 @@
 #include "screens/settings/server_status_screen.h"
 
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 
 #include <QUrl>
@@ -30,23 +31,35 @@ ServerStatusScreen::ServerStatusScreen(const AppSettings& settings) : m_address(
     setActions({iconButton(Icon::Refresh, u"Kontrollera igen"_s, [this] { return check(); }).busyWhile(m_checking)});
     const View advice = text([this] { return orElse(m_diagnosis.advice(), u"Kontrollerar…"_s); }).selectable();
     setBody(scrollable().contentWidth(820).of(column({summaryCard(), resultsCard(), card(advice)}).gap(12)));
+    // What the shell's checks and the requests meet moves the sidebar; this page follows, so the two never disagree.
+    bind(Value<std::optional<bool>>([] { return serverReachable(); }), [this](std::optional<bool> reachable) {
+        if (reachable && m_diagnosis.api.passed && *m_diagnosis.api.passed != *reachable && !m_checking)
+            run(check());
+    });
 }
 
 View ServerStatusScreen::summaryCard()
 {
     const auto online = [this] { return m_diagnosis.api.passed == true; };
+    const auto checked = [this] { return m_diagnosis.api.passed.has_value(); };
     const auto lastContact = [this] {
         const std::optional<Timestamp>& time = m_diagnosis.lastContact;
         return u"Senaste lyckade kontakt: "_s
             + (time ? time->toLocal().format(u"yyyy-MM-dd HH:mm:ss") : u"Ingen lyckad kontakt sparad"_s);
     };
-    const View dot =
-        panel().background([online] { return online() ? Tone::Success : Tone::Error; }).radius(7).sized(14, 14);
+    const View dot = panel()
+                         .background([online, checked] {
+                             return !checked() ? Tone::Outline : online() ? Tone::Success : Tone::Error;
+                         })
+                         .radius(7)
+                         .sized(14, 14);
     // As wide as the icons of the rows below, so that the texts line up.
     return card(row().gap(14).of({
         padded({5, 0}, dot),
         column().gap(2).grow().of({
-            title([online] { return online() ? u"Server online"_s : u"Server offline"_s; }),
+            title([online, checked] {
+                return !checked() ? u"Kontrollerar servern…"_s : online() ? u"Server online"_s : u"Server offline"_s;
+            }),
             text(m_address).selectable(),
             caption(lastContact),
         }),

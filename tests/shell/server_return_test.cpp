@@ -1,0 +1,63 @@
+#include "app_test.h"
+
+namespace dizur {
+namespace {
+
+class ServerReturn : public AppTest {
+protected:
+    /// Lets the shell's next check find the server as it now is.
+    void nextCheck() { sandbox.clock.advance(10s); }
+};
+
+struct Screen {
+    std::vector<Target> way;
+    const char* failure;
+    const char* content; ///< none where the sample's server holds nothing to show
+};
+
+} // namespace
+
+TEST_F(ServerReturn, AScreenThatFoundNoServerReadsItAgainOnceTheShellFindsItBack)
+{
+    const QList<Screen> screens = {
+        {{"Dokumentbibliotek"}, "Dokumentbiblioteket kunde inte hämtas.", "Oscilloskop OS-200"},
+        {{"Mottagna fynd"}, "Servern tar inte emot anslutningar.", "Rörradio från 50-talet"},
+        {{"3D-utskrift & reservdelar", "3D-projekt"}, "Kunde inte läsa projekten:", "Batterilucka till radio"},
+        {{"Modellbibliotek"}, "Modellbiblioteket kunde inte laddas:", nullptr},
+        {{beside("Inställningar", "BOM"), "Komponentlistor"}, "Servern tar inte emot anslutningar.",
+            "Kontrollera mot lagret"},
+        {{"Dizur för dummies", beside("Färgringskalkylator", "Översikt")},
+            "Användarupplevelserna kunde inte hämtas. Servern tar inte emot anslutningar.", nullptr},
+    };
+    launchOnline();
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.failure);
+        workshop.stop();
+        for (const Target& step : screen.way)
+            click(step);
+        see(containing(screen.failure));
+        if (screen.content)
+            EXPECT_FALSE(shows(screen.content));
+        workshop.start();
+        nextCheck();
+        see("Online");
+        seeGone(containing(screen.failure));
+        if (screen.content)
+            see(screen.content);
+    }
+}
+
+TEST_F(ServerReturn, AListThatFailedWhileTheServerWasAwayComesBackWithIt)
+{
+    launchOnline();
+    click("Verktyg");
+    see("Lödstation");
+    workshop.stop();
+    click("Uppdatera");
+    see("Servern tar inte emot anslutningar.");
+    workshop.start();
+    nextCheck();
+    see("Lödstation");
+}
+
+} // namespace dizur
