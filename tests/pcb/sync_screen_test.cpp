@@ -1,3 +1,4 @@
+#include "services/api/server_reachability.h"
 #include "services/pcb/pcb_sync_service.h"
 #include "workspace_fixture.h"
 
@@ -105,6 +106,25 @@ TEST_F(PcbSyncScreen, AServerThatStopsAnsweringPausesTheSyncAndLeavesTheBoardsAt
     see(containing("Synk pausad"));
     EXPECT_TRUE(isEnabled("Lägg till kretskort"));
     workshop.release();
+}
+
+TEST_F(PcbSyncScreen, APausedSyncGoesOnOnceTheShellFindsTheServerBack)
+{
+    storeBoards({photographedBoard("Nätdel")});
+    workshop.stop();
+    showWorkspace(api);
+    sandbox.clock.advance(3s);
+    see(containing("Synk pausad"));
+
+    workshop.start();
+    watchServer(api.baseUrl()); // what the shell does, up to its announcement of the return
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    EXPECT_EQ(syncsIn(0s), 1);
+    see(containing("Automatisk PCB-synk på. Synkad"));
+    EXPECT_FALSE(shows(containing("Synk pausad")));
+    watchServer({});
 }
 
 TEST_F(PcbSyncScreen, APauseForARefusedCertificateSaysSo)

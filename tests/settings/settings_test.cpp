@@ -3,6 +3,7 @@
 #include "sample/sample_workshop.h"
 #include "screens/settings/app_settings_screen.h"
 #include "screens/settings/server_status_screen.h"
+#include "services/api/server_reachability.h"
 
 namespace dizur {
 namespace {
@@ -186,6 +187,34 @@ TEST_F(Settings, ServerStatusCertificateTour)
     workshop.refuse("GET /", 404);
     show<ServerStatusScreen>(workshop.signIn());
     see("Allt ser normalt ut. DNS, HTTPS och API svarar.");
+}
+
+TEST_F(Settings, TourOfTheServerStatusWhichSaysNothingBeforeItKnowsAndThenFollowsWhatTheShellFinds)
+{
+    const AppSettings settings = workshop.signIn();
+    watchServer(settings.serverUrl);
+    const auto reached = [](bool reachable) {
+        setServerReachable(reachable); // as the shell's next check would
+        stateChanged();
+    };
+    reached(true);
+    workshop.refuse("GET /", 404);
+    workshop.hold("GET /health");
+    show<ServerStatusScreen>(settings);
+    see("Kontrollerar servern…");
+    EXPECT_FALSE(shows("Server offline"));
+    snap("settings-server-status-checking");
+    workshop.release();
+    see("Server online");
+
+    workshop.stop();
+    reached(false);
+    see("Server offline");
+    see(beside("API · /health", "Servern tar inte emot anslutningar."));
+    workshop.start();
+    reached(true);
+    see("Server online");
+    watchServer({});
 }
 
 } // namespace dizur

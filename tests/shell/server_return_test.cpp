@@ -60,4 +60,22 @@ TEST_F(ServerReturn, AListThatFailedWhileTheServerWasAwayComesBackWithIt)
     see("Lödstation");
 }
 
+TEST_F(ServerReturn, TourOfTheHandbookWhoseUsersPicturesMetARefusedCertificate)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
+#endif
+    workshop.serveTls(TestCertificate::Trusted);
+    launchOnline();
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    click("Dizur för dummies");
+    click(beside("Färgringskalkylator", "Översikt"));
+    see("Användarupplevelserna kunde inte hämtas. Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
+        "Installera verkstadens eget certifikat på datorn.");
+    click("Fäll in menyn"); // so that the narrow shot shows the page, not the menu over it
+    snap("dummies-refused-certificate");
+}
+
 } // namespace dizur
