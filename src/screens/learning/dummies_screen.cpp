@@ -42,10 +42,10 @@ View DummiesScreen::header()
             u"Bilderna är illustrationer i avsnitten. Själva kunskapen ligger som sökbar text i appen och kan växa över tid."_s)
             .muted(),
         padded({0, 4}, searchField(u"Sök t.ex. svullen kondensator, kallödning, Q17, polaritet..."_s, m_search)),
+        banner(Tone::WarningContainer, Icon::Info, &m_failure),
         card(text(u"Ingen träff."_s)).visibleWhen([this] { return articles().isEmpty() && groups().isEmpty(); }),
         forEach([this] { return articles(); }, [this](const Article& article) { return articleCard(article); }),
         contributionsIntro().visibleWhen([this] { return !groups().isEmpty(); }),
-        banner(Tone::WarningContainer, Icon::Info, &m_failure),
     });
 }
 
