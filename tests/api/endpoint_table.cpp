@@ -47,9 +47,13 @@ void EndpointTest::checkRefresh(const Endpoint& endpoint)
     server.refuse(any, 401);
     server.on("POST /api/auth/refresh", R"({"access_token": "a2", "refresh_token": "r2"})"_json);
     EXPECT_TRUE(errorOf(endpoint.call()).kind() != Error::Kind::Transport);
-    EXPECT_EQ(server.count(), endpoint.refreshes ? 3 : 1);
-    EXPECT_EQ(server.last().header("Authorization"), endpoint.refreshes ? "Bearer a2" : "Bearer a1");
-    EXPECT_EQ(bodyText(server.last()), endpoint.body);
+    // One that is not sent again still renews the session for the next.
+    EXPECT_EQ(server.count(), endpoint.refreshes ? 3 : 2);
+    const ServerRequest sent = server.requests().value(endpoint.refreshes ? 2 : 0);
+    EXPECT_EQ(sent.line(), endpoint.request);
+    EXPECT_EQ(sent.header("Authorization"), endpoint.refreshes ? "Bearer a2" : "Bearer a1");
+    EXPECT_EQ(bodyText(sent), endpoint.body);
+    EXPECT_EQ(server.requests().value(1).line(), "POST /api/auth/refresh");
 }
 
 void EndpointTest::checkTimeout(const Endpoint& endpoint)

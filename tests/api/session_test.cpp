@@ -1,6 +1,7 @@
 #include "sample/sample_workshop.h"
 #include "services/account/session_service.h"
 #include "services/api/api_service.h"
+#include "services/api/token_refresh.h"
 #include "support/sandbox.h"
 
 namespace dizur {
@@ -77,6 +78,27 @@ TEST_F(SessionTest, OnlyARefusedRefreshEndsTheSession)
     workshop.on(refresh, R"({"access_token": "ny"})"_json);
     EXPECT_EQ(errorOf(readProjects()).kind(), Error::Kind::Type);
     EXPECT_TRUE(sandbox.secureStore.values == before);
+}
+
+TEST_F(SessionTest, ARequestThatIsNotSentAgainStillRenewsTheSessionOrFindsItEnded)
+{
+    const QString edit = "POST /api/workshops/7/documents/1/metadata";
+    const auto editMetadata = [this] { return api.documents().editTechnicalMetadata(7, 1, "t", Json::object()); };
+    workshop.on(edit, Json::object());
+
+    workshop.expireAccessTokens();
+    errorOf(editMetadata());
+    EXPECT_EQ(workshop.count(edit), 1);
+    EXPECT_EQ(workshop.count(refresh), 1);
+    await(editMetadata());
+    EXPECT_EQ(workshop.count(edit), 2);
+
+    const int endings = sessionEndings();
+    workshop.endSessions();
+    errorOf(editMetadata());
+    EXPECT_EQ(workshop.count(edit), 3);
+    EXPECT_EQ(sessionEndings(), endings + 1);
+    EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
 }
 
 TEST_F(SessionTest, ASecondRefusalIsFinal)

@@ -117,6 +117,28 @@ TEST_F(EndedSession, AStartWithoutTheServerGoesOnLoggedOutAndOffersTheLoginWhere
     EXPECT_TRUE(await(SessionService::hasSession()));
 }
 
+TEST_F(EndedSession, AChangeThatIsNeverSentTwiceStillOffersTheLoginAndGoesThroughAfterIt)
+{
+    const QString edit = u"POST /api/workshops/*/documents/*/metadata"_s;
+    const auto editRevision = [this](const std::function<void()>& meanwhile) {
+        click("Dokumentbibliotek");
+        click("Oscilloskop OS-200");
+        click("Redigera uppgifter");
+        type("Revision", u"C"_s);
+        meanwhile();
+        click("Spara uppgifter");
+    };
+    launchOnline();
+    editRevision([this] { workshop.endSessions(); });
+    see(offer);
+    EXPECT_EQ(workshop.count(edit), 1);
+    logInAgain();
+    see("Online");
+    editRevision([] {});
+    see("Dokumentuppgifter sparade. Originalfilen är oförändrad.");
+    EXPECT_EQ(workshop.count(edit), 2);
+}
+
 TEST_F(EndedSession, Tour)
 {
     launchOnline();

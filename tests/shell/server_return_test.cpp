@@ -78,4 +78,26 @@ TEST_F(ServerReturn, TourOfTheHandbookWhoseUsersPicturesMetARefusedCertificate)
     snap("dummies-refused-certificate");
 }
 
+TEST_F(ServerReturn, TourOfADocumentChangeThatMetARefusedCertificate)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
+#endif
+    workshop.serveTls(TestCertificate::Trusted);
+    launchOnline();
+    click("Dokumentbibliotek");
+    click("Oscilloskop OS-200");
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    click("Redigera uppgifter");
+    type("Revision", u"C"_s);
+    click("Spara uppgifter");
+    see("Åtgärden genomfördes inte. Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera "
+        "verkstadens eget certifikat på datorn.");
+    EXPECT_FALSE(shows(containing("kunde inte bekräftas")));
+    click("Fäll in menyn");
+    snap("documents-change-refused-certificate");
+}
+
 } // namespace dizur

@@ -152,9 +152,13 @@ Task<bool> DocumentLibrary::perform(LibraryTask task, bool changes)
             co_return false;
         }
         // A disk that refuses a write is this computer's fault, and the server has nothing to do with it.
+        // Nothing reached the server, when it could not be reached at all: its reason is the one to give.
+        const bool notSent = error.kind() == Error::Kind::Transport && !error.isOutcomeUnknown();
         m_error = error.kind() == Error::Kind::FileSystem
             ? joinSentences(u"Offlinekopian kunde inte skrivas till disken: "_s + error.message(),
                   u"Kontrollera dokumentmappen och ledigt utrymme innan du försöker igen."_s)
+            : notSent
+            ? joinSentences(u"Åtgärden genomfördes inte."_s, error.message())
             : u"Åtgärden kunde inte bekräftas. Kontrollera servern och uppdatera biblioteket innan du försöker igen."_s;
     }
     co_return false;

@@ -287,7 +287,12 @@ Task<HttpAnswer> ApiRequest::exchange(ApiRequest request)
 
     const QString token = co_await storedAccessToken();
     HttpAnswer answer = co_await sendWithToken(http, token);
-    if (answer.status == 401 && request.m_refreshes && co_await refreshTokens(request.m_baseUrl, token))
+    if (answer.status != 401)
+        co_return answer;
+    // A request that must not go twice still renews the session, so that the next press finds it, or learns that the
+    // server has ended it, so that the new login is offered rather than the same refusal again.
+    const bool renewed = co_await refreshTokens(request.m_baseUrl, token);
+    if (renewed && request.m_refreshes)
         answer = co_await sendWithToken(http, co_await storedAccessToken());
     co_return answer;
 }

@@ -54,6 +54,7 @@ public:
     ApiRequest& anonymous();
     /// The body holds a password or a token (HttpRequest::carriesSecret).
     ApiRequest& secretBody();
+    /// Not sent again after a 401. The session is still renewed for the next request, or found ended.
     ApiRequest& noRefresh();
     /// Bounds the whole call, a refresh included, and leaves the exchange to finish unobserved.
     ApiRequest& timeout(std::chrono::milliseconds limit);
