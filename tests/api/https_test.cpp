@@ -57,6 +57,21 @@ TEST_F(HttpsTest, ARefusedCertificateIsNamedAndHearsNothing)
     }
 }
 
+TEST_F(HttpsTest, RequestsThatShareARefusedHandshakeAreEachToldWhy)
+{
+    StandInServer server;
+    server.serveTls(TestCertificate::SelfSigned);
+    const ApiService api(server.url());
+    std::vector<Task<QList<StockLot>>> listings;
+    for (int i = 0; i < 8; ++i)
+        listings.push_back(api.stock().listInventory(SampleWorkshop::ownerId));
+    for (Task<QList<StockLot>>& listing : listings)
+        EXPECT_EQ(errorOf(std::move(listing)).text(),
+            "Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
+            "Installera verkstadens eget certifikat på datorn.");
+    EXPECT_EQ(server.count(), 0);
+}
+
 TEST_F(HttpsTest, EachRefusalOfACertificateHasItsReason)
 {
     const QSslCertificate other = testIdentity(TestCertificate::OtherName).certificate;

@@ -217,4 +217,31 @@ TEST_F(Settings, TourOfTheServerStatusWhichSaysNothingBeforeItKnowsAndThenFollow
     watchServer({});
 }
 
+TEST_F(Settings, TourOfAnUpdateCheckThatDidNotReachTheServerAndIsMadeAgainWhenItIsBack)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
+#endif
+    workshop.serveTls(TestCertificate::Trusted);
+    const AppSettings settings = workshop.signIn();
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    showSettings(settings);
+    see("Kunde inte kontrollera versionen. Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
+        "Installera verkstadens eget certifikat på datorn.");
+    snap("settings-update-refused-certificate");
+
+    workshop.stop();
+    workshop.serveTls(TestCertificate::Trusted);
+    workshop.start();
+    watchServer(settings.serverUrl); // the shell's check finds the server back
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    stateChanged();
+    see("Du använder senaste versionen");
+    watchServer({});
+}
+
 } // namespace dizur

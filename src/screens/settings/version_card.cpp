@@ -1,6 +1,7 @@
 #include "screens/settings/version_card.h"
 
 #include "core/build_settings.h"
+#include "services/api/server_reachability.h"
 #include "services/update/update_service.h"
 #include "services/update/windows_update_service.h"
 #include "widgets/kit/kit.h"
@@ -84,6 +85,11 @@ public:
                                   .trailing(spinner(20).visibleWhen(m_checking))
                                   .trailing(mark);
         setBody(entry.asCard().onTap([this] { return check(false); }));
+        // The shell has found the server again: a check that could not reach it is made again.
+        bind(Value<int>([] { return serverReturns(); }), [this](int) {
+            if (m_unreached)
+                run(check(true));
+        });
     }
 
 protected:
@@ -101,6 +107,7 @@ private:
             m_status = u"Söker efter uppdatering…"_s;
         try {
             const QString installed = co_await WindowsUpdateService::installedExeVersion();
+            m_unreached = false;
             m_latest = co_await m_service.check();
             m_installed = installed;
             m_status =
@@ -108,7 +115,10 @@ private:
             if (!silent)
                 co_await (hasNewer() ? offerUpdate(*m_latest) : tellUpToDate());
         } catch (const Error& error) {
-            m_status = u"Kunde inte kontrollera versionen"_s;
+            // Where the server was not reached, that is the reason to give, since nobody sees the silent check's.
+            m_unreached = error.kind() == Error::Kind::Transport || error.kind() == Error::Kind::Timeout;
+            m_status = m_unreached ? joinSentences(u"Kunde inte kontrollera versionen."_s, error.message())
+                                   : u"Kunde inte kontrollera versionen"_s;
             if (!silent)
                 showMessage(error.text());
         }
@@ -140,6 +150,7 @@ private:
     std::optional<DizurUpdateInfo> m_latest;
     std::optional<QString> m_installed;
     QString m_status = u"Klicka för att söka efter uppdatering"_s;
+    bool m_unreached = false; ///< the last check did not reach the server
     BusyFlag m_checking;
 };
 

@@ -17,6 +17,19 @@ namespace dizur {
 namespace {
 
 constexpr int maxRedirects = 5;
+
+/// Why the latest handshake with each server was refused. Qt tells it to one of the requests that wait on a handshake,
+/// and the others only that it failed; each of them is owed the reason.
+QHash<QString, QList<QSslError>>& refusedHandshakes()
+{
+    static QHash<QString, QList<QSslError>> byServer;
+    return byServer;
+}
+
+QString serverOf(const QUrl& url)
+{
+    return url.host() + u':' + intText(url.port(443));
+}
 /// The most that one read on the UI thread takes from an answer; a large one arrives in pieces of this size.
 constexpr qint64 readBufferSize = 1 << 20;
 
@@ -78,8 +91,12 @@ public:
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
         // Why Qt refuses the certificate, told before the exchange ends. Nothing ever ignores these.
+        connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
+            m_sslErrors = errors;
+            refusedHandshakes().insert(serverOf(m_reply->url()), errors);
+        });
         connect(
-            m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
+            m_reply, &QNetworkReply::encrypted, this, [this] { refusedHandshakes().remove(serverOf(m_reply->url())); });
         if (request.totalLimit)
             m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(unansweredTimeout()); });
         if (request.firstByteLimit)
@@ -183,7 +200,10 @@ private:
         // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
         const auto error = m_reply->error();
         if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300))) {
-            if (auto refusal = CertificateRefused::from(m_request.url.host(), m_sslErrors))
+            const QList<QSslError> refused = m_sslErrors.isEmpty() && error == QNetworkReply::SslHandshakeFailedError
+                ? refusedHandshakes().value(serverOf(m_reply->url()))
+                : m_sslErrors;
+            if (auto refusal = CertificateRefused::from(m_request.url.host(), refused))
                 throw *refusal;
             throw transportFailure(transportText());
         }
