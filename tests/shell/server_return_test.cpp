@@ -28,6 +28,7 @@ TEST_F(ServerReturn, AScreenThatFoundNoServerReadsItAgainOnceTheShellFindsItBack
             "Kontrollera mot lagret"},
         {{"Dizur för dummies", beside("Färgringskalkylator", "Översikt")},
             "Användarupplevelserna kunde inte hämtas. Servern tar inte emot anslutningar.", nullptr},
+        {{"Inställningar", "Kontrollera dubbletter"}, "Servern tar inte emot anslutningar.", nullptr},
     };
     launchOnline();
     for (const Screen& screen : screens) {

@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/membership.h"
 
@@ -62,6 +63,11 @@ DuplicateMaintenanceScreen::DuplicateMaintenanceScreen(const AppSettings& settin
                 return loadingState();
             return m_error.isEmpty() ? list() : errorState(m_error);
         }));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (!m_error.isEmpty())
+            run(load());
+    });
 }
 
 View DuplicateMaintenanceScreen::list()
