@@ -217,7 +217,7 @@ TEST_F(Settings, TourOfTheServerStatusWhichSaysNothingBeforeItKnowsAndThenFollow
     watchServer({});
 }
 
-TEST_F(Settings, TourOfAnUpdateCheckThatDidNotReachTheServerAndIsMadeAgainWhenItIsBack)
+TEST_F(Settings, TourOfAnUpdateCheckAndABudgetThatDidNotReachTheServerAndAreReadAgainWhenItIsBack)
 {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
@@ -228,8 +228,11 @@ TEST_F(Settings, TourOfAnUpdateCheckThatDidNotReachTheServerAndIsMadeAgainWhenIt
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
     showSettings(settings);
-    see("Kunde inte kontrollera versionen. Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
-        "Installera verkstadens eget certifikat på datorn.");
+    const QString refusal = "Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera "
+                            "verkstadens eget certifikat på datorn.";
+    see("Kunde inte kontrollera versionen. " + refusal);
+    see("Kunde inte läsa budgeten. " + refusal);
+    EXPECT_FALSE(shows(containing("kontrollerar…")));
     snap("settings-update-refused-certificate");
 
     workshop.stop();
@@ -241,6 +244,7 @@ TEST_F(Settings, TourOfAnUpdateCheckThatDidNotReachTheServerAndIsMadeAgainWhenIt
     announceServerReturn();
     stateChanged();
     see("Du använder senaste versionen");
+    see(containing("Dagtak"));
     watchServer({});
 }
 

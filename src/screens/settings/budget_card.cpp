@@ -1,6 +1,7 @@
 #include "screens/settings/budget_card.h"
 
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -36,6 +37,11 @@ public:
         const RowView entry =
             listRow(u"AI-kostnadsskydd"_s).leading(Icon::Payments).subtitle([this] { return summary(); }).asCard();
         setBody(settings.isAdmin() ? entry.trailing(Icon::Edit).onTap([this] { return edit(); }) : entry);
+        // The shell has found the server again: what it could not give is read now.
+        bind(Value<int>([] { return serverReturns(); }), [this](int) {
+            if (!m_budget)
+                run(load());
+        });
     }
 
 protected:
@@ -44,14 +50,19 @@ protected:
 private:
     QString summary() const
     {
-        return m_loading ? u"Läser…"_s : m_budget ? m_budget->summary() : u"Kunde inte läsa budgeten"_s;
+        if (m_loading)
+            return u"Läser…"_s;
+        return m_budget ? m_budget->summary() : joinSentences(u"Kunde inte läsa budgeten."_s, m_failure);
     }
 
     Task<> load()
     {
         const auto loading = m_loading.hold();
-        if (const auto answer = co_await orNothing(m_api.workshop().workshopBudget()))
-            m_budget = Budget(*answer);
+        try {
+            m_budget = Budget(co_await m_api.workshop().workshopBudget());
+        } catch (const Error& error) {
+            m_failure = error.message();
+        }
     }
 
     Task<> edit()
@@ -86,6 +97,7 @@ private:
 
     ApiService m_api;
     std::optional<Budget> m_budget;
+    QString m_failure; ///< why there is no budget to show
     BusyFlag m_loading;
 };
 

@@ -106,10 +106,10 @@ private:
         if (!silent)
             m_status = u"Söker efter uppdatering…"_s;
         try {
-            const QString installed = co_await WindowsUpdateService::installedExeVersion();
+            // Known without the server, and no longer "kontrollerar…" when the server cannot say what is newer.
+            m_installed = co_await WindowsUpdateService::installedExeVersion();
             m_unreached = false;
             m_latest = co_await m_service.check();
-            m_installed = installed;
             m_status =
                 hasNewer() ? u"Ny version "_s + m_latest->version + u" finns"_s : u"Du använder senaste versionen"_s;
             if (!silent)
