@@ -206,4 +206,21 @@ TEST_F(OfflineStockRoutes, CertificateTour)
     snap("projects-certificate-refused");
 }
 
+TEST_F(OfflineStockRoutes, TourOfALotReadFromTheCopyBecauseTheCertificateWasRefused)
+{
+    workshop.serveTls(TestCertificate::Trusted);
+    downloadStockCopy();
+    workshop.stop();
+    workshop.serveTls(TestCertificate::SelfSigned);
+    workshop.start();
+    launch();
+    click("Fäll in menyn");
+    click("Komponenter");
+    click(containing("Kondensator"));
+    see("OFFLINE – senast synkroniserad läskopia. Saldo visas preliminärt. Uttag och påfyllning sparas i lokal kö "
+        "tills servern har kvitterat dem. Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
+        "Installera verkstadens eget certifikat på datorn.");
+    snap("offline-lot-certificate-refused");
+}
+
 } // namespace dizur

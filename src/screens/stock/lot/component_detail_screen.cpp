@@ -5,17 +5,21 @@
 #include "screens/stock/lot/lot_facts.h"
 #include "screens/stock/lot/lot_images.h"
 #include "screens/stock/lot/lot_quantity.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/project_consumption.h"
 
 namespace dizur {
 namespace {
 
-View offlineNotice()
+View offlineNotice(const QString& serverUrl)
 {
-    return banner(Tone::WarningContainer, Icon::CloudOff,
-        u"OFFLINE – senast synkroniserad läskopia. Saldo visas preliminärt. "
-        u"Uttag och påfyllning sparas i lokal kö tills servern har kvitterat dem."_s);
+    return banner(Tone::WarningContainer, Icon::CloudOff, [serverUrl] {
+        // A refused certificate is not put right by waiting, as a server that is away is.
+        return joinSentences(u"OFFLINE – senast synkroniserad läskopia. Saldo visas preliminärt. "
+                             u"Uttag och påfyllning sparas i lokal kö tills servern har kvitterat dem."_s,
+            offlineReason(serverUrl, {}));
+    });
 }
 
 View busyLayer()
@@ -57,7 +61,7 @@ Views ComponentDetailScreen::titleActions()
 View ComponentDetailScreen::body()
 {
     return scrollable().contentWidth(920).of(column().gap(16).of({
-        onlyIf(m_model.offline().has_value(), offlineNotice()),
+        onlyIf(m_model.offline().has_value(), offlineNotice(m_model.settings().serverUrl)),
         pictureCard(),
         lotFacts(*this, m_model),
     }));
