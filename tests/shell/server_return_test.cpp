@@ -61,6 +61,22 @@ TEST_F(ServerReturn, AListThatFailedWhileTheServerWasAwayComesBackWithIt)
     see("Lödstation");
 }
 
+TEST_F(ServerReturn, AThreeDProjectThatFailedToReloadReadsTheServerAgainOnceItIsBack)
+{
+    launchOnline();
+    click("3D-utskrift & reservdelar");
+    click("3D-projekt");
+    click("Batterilucka till radio");
+    see("2 delgrupper");
+    workshop.stop();
+    click("Uppdatera");
+    see(containing("Servern tar inte emot anslutningar."));
+    workshop.start();
+    nextCheck();
+    seeGone(containing("Servern tar inte emot anslutningar."));
+    see("2 delgrupper");
+}
+
 TEST_F(ServerReturn, TourOfTheHandbookWhoseUsersPicturesMetARefusedCertificate)
 {
 #ifdef Q_OS_WIN
