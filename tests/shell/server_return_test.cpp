@@ -7,6 +7,16 @@ class ServerReturn : public AppTest {
 protected:
     /// Lets the shell's next check find the server as it now is.
     void nextCheck() { sandbox.clock.advance(10s); }
+
+    /// Logged in over HTTPS, the server comes back with a certificate that this computer does not trust.
+    void launchAndRefuseTheCertificate()
+    {
+        workshop.serveTls(TestCertificate::Trusted);
+        launchOnline();
+        workshop.stop();
+        workshop.serveTls(TestCertificate::SelfSigned);
+        workshop.start();
+    }
 };
 
 struct Screen {
@@ -82,11 +92,7 @@ TEST_F(ServerReturn, TourOfTheHandbookWhoseUsersPicturesMetARefusedCertificate)
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
 #endif
-    workshop.serveTls(TestCertificate::Trusted);
-    launchOnline();
-    workshop.stop();
-    workshop.serveTls(TestCertificate::SelfSigned);
-    workshop.start();
+    launchAndRefuseTheCertificate();
     click("Dizur för dummies");
     click(beside("Färgringskalkylator", "Översikt"));
     see("Användarupplevelserna kunde inte hämtas. Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
