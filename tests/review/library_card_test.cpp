@@ -1,6 +1,7 @@
 #include "driver/ui_test.h"
 #include "sample/sample_workshop.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/review/inventory_library_card.h"
 #include "widgets/review/library_link_dialog.h"
@@ -153,6 +154,24 @@ TEST_F(LibraryCard, EachPdfStateOffersItsOwnRequest)
     EXPECT_EQ(confirmed("Reparera originalets PDF?", posts + "repair-datasheet")["job_id"], 6);
     see("PDF-kön kunde inte kvitteras: Jobbet pågår.");
     EXPECT_EQ(workshop.count(readRoute), 1);
+}
+
+TEST_F(LibraryCard, TourOfAReadThatFoundNoServerWhichSaysWhyAndIsMadeAgainOnceTheShellFindsItBack)
+{
+    workshop.on(readRoute, Json::parse(fullLibrary));
+    workshop.stop();
+    showCard();
+    see(beside("Biblioteket kunde inte hämtas", "Servern tar inte emot anslutningar."));
+    snap("library-card-unreached");
+    workshop.start();
+    watchServer(settings.serverUrl); // what the shell does, up to its announcement of the return
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    stateChanged();
+    see("Tekniskt referensbibliotek");
+    EXPECT_EQ(workshop.count(readRoute), 1);
+    watchServer({});
 }
 
 TEST_F(LibraryCard, OpensOnlyCurrentHttpsLinksAndRecoversFromAMalformedAnswer)

@@ -4,6 +4,7 @@
 #include "models/stock/reference_texts.h"
 #include "platform/opener.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/review/library_link_dialog.h"
 
@@ -35,6 +36,11 @@ InventoryLibraryCard::InventoryLibraryCard(const ApiService& api, Id ownerId, St
     // A read that starts and ends between two refreshes must rebuild the rows too.
     const auto shown = [this] { return std::pair(m_state, m_loads.current()); };
     setBody(card().padding(4).of(rebuildOn(shown, [this] { return content(m_state); })));
+    // The shell has found the server again: what it could not give is read now.
+    bind(Value<int>([] { return serverReturns(); }), [this](int) {
+        if (m_state == State::Failed)
+            run(load());
+    });
 }
 
 View InventoryLibraryCard::content(State state)
@@ -43,7 +49,10 @@ View InventoryLibraryCard::content(State state)
         return padded(12, progressBar()).align(Qt::AlignTop);
     const View refresh = iconButton(Icon::Refresh, u"Läs om biblioteket"_s, [this] { return load(); });
     if (state == State::Failed)
-        return listRow(u"Biblioteket kunde inte hämtas"_s).leading(Icon::ErrorOutline).trailing(refresh);
+        return listRow(u"Biblioteket kunde inte hämtas"_s)
+            .leading(Icon::ErrorOutline)
+            .below(caption(m_failure).size(13).selectable())
+            .trailing(refresh);
     return column().gap(0).of({
         listRow(u"Tekniskt referensbibliotek"_s)
             .bold()
@@ -156,15 +165,17 @@ Task<> InventoryLibraryCard::load()
     m_state = State::Loading;
     const int ticket = m_loads.next();
     std::optional<LibrarySnapshot> snapshot;
+    QString failure;
     try {
         snapshot = LibrarySnapshot::of(co_await m_api.readLibrarySnapshot(m_ownerId, sectionKey(m_section), m_itemId));
     } catch (const Error& error) {
-        qDebug().noquote() << "The library could not be read:" << error.message();
+        failure = error.message();
     }
     if (!m_loads.isCurrent(ticket))
         co_return;
     sizing.minHeight = 0;
     m_state = snapshot ? State::Loaded : State::Failed;
+    m_failure = failure;
     m_snapshot = snapshot.value_or(LibrarySnapshot());
 }
 

@@ -49,6 +49,7 @@ private:
     StockSection m_section;
     Id m_itemId;
     State m_state = State::Loading;
+    QString m_failure; ///< why the library could not be read
     LibrarySnapshot m_snapshot;
     Generation m_loads;
     BusyFlag m_busy;
