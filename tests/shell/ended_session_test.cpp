@@ -120,21 +120,20 @@ TEST_F(EndedSession, AStartWithoutTheServerGoesOnLoggedOutAndOffersTheLoginWhere
 TEST_F(EndedSession, AChangeThatIsNeverSentTwiceStillOffersTheLoginAndGoesThroughAfterIt)
 {
     const QString edit = u"POST /api/workshops/*/documents/*/metadata"_s;
-    const auto editRevision = [this](const std::function<void()>& meanwhile) {
-        click("Dokumentbibliotek");
-        click("Oscilloskop OS-200");
-        click("Redigera uppgifter");
-        type("Revision", u"C"_s);
-        meanwhile();
-        click("Spara uppgifter");
-    };
     launchOnline();
-    editRevision([this] { workshop.endSessions(); });
+    click("Dokumentbibliotek");
+    click("Oscilloskop OS-200");
+    click("Redigera uppgifter");
+    type("Revision", u"C"_s);
+    workshop.endSessions();
+    click("Spara uppgifter");
     see(offer);
     EXPECT_EQ(workshop.count(edit), 1);
     logInAgain();
-    see("Online");
-    editRevision([] {});
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Revision"), "C");
+    click("Spara uppgifter");
     see("Dokumentuppgifter sparade. Originalfilen är oförändrad.");
     EXPECT_EQ(workshop.count(edit), 2);
 }

@@ -101,7 +101,7 @@ TEST_F(ServerReturn, TourOfTheHandbookWhoseUsersPicturesMetARefusedCertificate)
     snap("dummies-refused-certificate");
 }
 
-TEST_F(ServerReturn, TourOfADocumentChangeThatMetARefusedCertificate)
+TEST_F(ServerReturn, TourOfADocumentActionThatMetARefusedCertificate)
 {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "The tests' certificates are made with OpenSSL's own tool, which the Windows tests lack.";
@@ -113,9 +113,7 @@ TEST_F(ServerReturn, TourOfADocumentChangeThatMetARefusedCertificate)
     workshop.stop();
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
-    click("Redigera uppgifter");
-    type("Revision", u"C"_s);
-    click("Spara uppgifter");
+    click("Öppna PDF");
     see("Åtgärden genomfördes inte. Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera "
         "verkstadens eget certifikat på datorn.");
     EXPECT_FALSE(shows(containing("kunde inte bekräftas")));

@@ -4,6 +4,7 @@
 #include "screens/bom/requirement_card.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -50,10 +51,9 @@ BomScreen::BomScreen(const AppSettings& settings, std::optional<Id> projectId) :
         view(checkList()).hiddenWhen(loading).hiddenWhen(failed),
     }));
     // Only the stock is read again: the list being checked stays as it is.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_model.error().isEmpty())
-            run(m_model.load());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return !m_model.error().isEmpty() ? m_model.load() : ready(); });
 }
 
 View BomScreen::checkList()

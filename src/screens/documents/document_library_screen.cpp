@@ -8,6 +8,7 @@
 #include "screens/documents/local_documents_view.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -45,10 +46,9 @@ DocumentLibraryScreen::DocumentLibraryScreen(AppSettings settings) : m_settings(
             .visibleWhen(&m_showLocal),
     }));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_library.error().isEmpty())
-            run(m_library.reload());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return !m_library.error().isEmpty() ? m_library.reload() : ready(); });
 }
 
 Task<> DocumentLibraryScreen::start()

@@ -5,6 +5,7 @@
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/unclear_write.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -74,10 +75,7 @@ SecondHandInboxScreen::SecondHandInboxScreen(AppSettings settings) : m_settings(
             : emptyState(Icon::CloudOff,
                   u"Mottagna Kvarnlo-fynd finns i serverläge. Lokal dizur fungerar fortsatt fristående."_s));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_error.isEmpty())
-            run(load());
-    });
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return !m_error.isEmpty() ? load() : ready(); });
 }
 
 View SecondHandInboxScreen::inbox()

@@ -5,6 +5,7 @@
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/media/swipe_image_gallery.h"
 
 namespace dizur {
@@ -28,10 +29,8 @@ DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settin
             .header(header())
             .footer(progressBar().visibleWhen(m_loading)));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_failure.isEmpty())
-            run(loadContributions());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); }, [this] { return !m_failure.isEmpty() ? loadContributions() : ready(); });
 }
 
 View DummiesScreen::header()

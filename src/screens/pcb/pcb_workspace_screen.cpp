@@ -3,6 +3,7 @@
 #include "screens/pcb/pcb_context.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 
@@ -26,10 +27,13 @@ PcbWorkspaceScreen::PcbWorkspaceScreen(Id projectId, Value<std::optional<ApiServ
     bind(m_pcb->host.guidance, [&workspace](const PcbGuidance& guidance) { workspace.follow(guidance); });
     onForeground([&workspace] { workspace.sync().scheduleAutoSync(2s); });
     // The shell has found the server again: a paused sync need not wait for its next turn to say so.
-    bind(Value<int>([] { return serverReturns(); }), [&workspace](int) {
-        if (workspace.sync().isPaused())
-            workspace.sync().scheduleAutoSync(0s);
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [&workspace] {
+            if (workspace.sync().isPaused())
+                workspace.sync().scheduleAutoSync(0s);
+            return ready();
+        });
 
     const auto page = [this] { return m_pcb->workspace.hasOpenBoard() ? pcbBoardPage(*m_pcb) : pcbOverview(*m_pcb); };
     const auto loading = [&workspace] { return workspace.isLoading(); };

@@ -4,6 +4,7 @@
 #include "screens/printing/three_d_image_preview.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/membership.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -189,10 +190,9 @@ ThreeDModelLibraryScreen::ThreeDModelLibraryScreen(const AppSettings& settings) 
     });
     setBody(underLoadStatus(projectList(m_library), m_library.loading(), &m_library.error()));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_library.error().isEmpty())
-            run(m_library.load());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return !m_library.error().isEmpty() ? m_library.load() : ready(); });
 }
 
 } // namespace dizur

@@ -4,6 +4,7 @@
 #include "screens/printing/three_d_import_dialog.h"
 #include "screens/printing/three_d_sections.h"
 #include "services/api/server_reachability.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -60,10 +61,9 @@ ThreeDProjectDetailScreen::ThreeDProjectDetailScreen(AppSettings settings, Id pr
     };
     setBody(when([this] { return m_model.hasRecord(); }, loaded, waiting));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_model.error().isEmpty())
-            run(m_model.load());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return !m_model.error().isEmpty() ? m_model.load() : ready(); });
 
     bind(Value<int>([this] { return m_model.revealCount(); }),
         [this](int) { postToUi([this, alive = keepAlive()] { revealFocusedRevision({*this, m_model}); }); });

@@ -5,6 +5,7 @@
 #include "screens/printing/three_d_import_dialog.h"
 #include "screens/printing/three_d_project_detail_screen.h"
 #include "services/api/server_reachability.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -37,10 +38,7 @@ ThreeDProjectsScreen::ThreeDProjectsScreen(AppSettings settings) : m_settings(st
     setBody(underLoadStatus(projectList(), m_loading, &m_error));
     setFloating(floatingButton(u"Nytt 3D-projekt"_s, Icon::Add, [this] { return create(); }).disabledWhen(m_loading));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_error.isEmpty())
-            run(load());
-    });
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return !m_error.isEmpty() ? load() : ready(); });
 }
 
 Task<> ThreeDProjectsScreen::start()

@@ -5,6 +5,7 @@
 #include "screens/registers/workshop_item_detail_screen.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_filters.h"
 #include "widgets/stock/stock_thumbnail.h"
@@ -27,10 +28,9 @@ RegisterScreen::RegisterScreen(AppSettings settings, RegisterKind kind, const QS
             .unavailableWhen(!m_model.store().isAvailable(), needsServerMode())
             .disabledWhen(loading));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_model.error().isEmpty())
-            run(m_model.load());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return !m_model.error().isEmpty() ? m_model.load() : ready(); });
 }
 
 View RegisterScreen::list()

@@ -5,6 +5,7 @@
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/membership.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -64,10 +65,7 @@ DuplicateMaintenanceScreen::DuplicateMaintenanceScreen(const AppSettings& settin
             return m_error.isEmpty() ? list() : errorState(m_error);
         }));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (!m_error.isEmpty())
-            run(load());
-    });
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return !m_error.isEmpty() ? load() : ready(); });
 }
 
 View DuplicateMaintenanceScreen::list()

@@ -3,6 +3,7 @@
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -38,10 +39,7 @@ public:
             listRow(u"AI-kostnadsskydd"_s).leading(Icon::Payments).subtitle([this] { return summary(); }).asCard();
         setBody(settings.isAdmin() ? entry.trailing(Icon::Edit).onTap([this] { return edit(); }) : entry);
         // The shell has found the server again: what it could not give is read now.
-        bind(Value<int>([] { return serverReturns(); }), [this](int) {
-            if (!m_budget)
-                run(load());
-        });
+        reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return !m_budget ? load() : ready(); });
     }
 
 protected:

@@ -5,6 +5,7 @@
 #include "services/update/update_service.h"
 #include "services/update/windows_update_service.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -86,10 +87,8 @@ public:
                                   .trailing(mark);
         setBody(entry.asCard().onTap([this] { return check(false); }));
         // The shell has found the server again: a check that could not reach it is made again.
-        bind(Value<int>([] { return serverReturns(); }), [this](int) {
-            if (m_unreached)
-                run(check(true));
-        });
+        reloadWhenChanged(
+            *this, [] { return serverReturns(); }, [this] { return m_unreached ? check(true) : ready(); });
     }
 
 protected:

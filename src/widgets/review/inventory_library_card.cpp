@@ -6,6 +6,7 @@
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/review/library_link_dialog.h"
 
 namespace dizur {
@@ -37,10 +38,8 @@ InventoryLibraryCard::InventoryLibraryCard(const ApiService& api, Id ownerId, St
     const auto shown = [this] { return std::pair(m_state, m_loads.current()); };
     setBody(card().padding(4).of(rebuildOn(shown, [this] { return content(m_state); })));
     // The shell has found the server again: what it could not give is read now.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (m_state == State::Failed)
-            run(load());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); }, [this] { return m_state == State::Failed ? load() : ready(); });
 }
 
 View InventoryLibraryCard::content(State state)
