@@ -56,7 +56,7 @@ TEST_F(Kits, TicksAndNotesAreBackAfterARestart)
     open(local);
     sandbox.pickers.willPick(sandbox.makeFile("trasig.tryvobygg", {}));
     click("Importera .tryvobygg");
-    see("Import stoppad: Byggprojektarkivet är tomt eller över 22 MB.");
+    see("Import stoppad: Filen trasig.tryvobygg är tom och användes inte.");
     sandbox.pickers.willPick(sandbox.makeFile("blinkare.tryvobygg", shortKit("Blinkare")));
     click("Importera .tryvobygg");
     see("Byggprojekt importerat och sparat för offlineanvändning.");

@@ -73,9 +73,16 @@ Task<> KitLibrary::importKit()
 {
     if (m_busy)
         co_return;
+    const QString stopped = u"Import stoppad: "_s;
     const QStringList extensions{u"tryvobygg"_s};
-    if (const auto path = co_await Pickers::get().pickFile({}, extensions))
-        co_await perform(u"Import stoppad: "_s, [&] { return importFile(*path); });
+    std::optional<QString> path;
+    try {
+        path = co_await Pickers::get().pickFile({}, extensions);
+    } catch (const Error& error) {
+        co_return m_owner.showMessage(stopped + error.message());
+    }
+    if (path)
+        co_await perform(stopped, [&] { return importFile(*path); });
 }
 
 Task<> KitLibrary::downloadKit(ServerKit kit)
