@@ -94,7 +94,7 @@ TEST_F(ThreeDList, TheLibraryChoosesPrimaryFilesAndPicturesAndLeadsToTheRevision
     EXPECT_EQ(valueOf("Aktiv modellrevision"), "Lucka · v2");
 }
 
-TEST_F(ThreeDList, AFileThatCannotBeUsedIsRefusedBeforeAnythingIsSent)
+TEST_F(ThreeDList, TourOfAFileThatCannotBeUsedRefusedBeforeAnythingIsSent)
 {
     openProject("Delar & CAD");
     click("Lucka");
@@ -110,6 +110,7 @@ TEST_F(ThreeDList, AFileThatCannotBeUsedIsRefusedBeforeAnythingIsSent)
         click("Välj ZIP-fil");
         see(u"Filen paket.zip "_s + refusal + u" och användes inte."_s);
     }
+    snap(u"3d-import-not-a-zip"_s);
     settle();
     EXPECT_EQ(workshop.count(), sent + 1) << "only the import dialog's project list";
     EXPECT_EQ(workshop.count("POST /api/print3d/imports/preview"), 0);

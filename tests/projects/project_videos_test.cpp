@@ -75,7 +75,7 @@ TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnc
     EXPECT_EQ(serverVideos.file(1).body, readFile(cameras.recordings.at(0)));
 }
 
-TEST_F(ProjectVideosTest, ADamagedRecordingIsNotSentAndADamagedServerCopyIsFetchedAgain)
+TEST_F(ProjectVideosTest, TourOfADamagedRecordingThatIsNotSentAndADamagedServerCopyFetchedAgain)
 {
     const qint64 size = addServerVideo(R"({"caption": "Byte av C12"})"_json, true);
     VideoLibraryService::setAutoLocalCopyEnabled(false);
@@ -89,6 +89,7 @@ TEST_F(ProjectVideosTest, ADamagedRecordingIsNotSentAndADamagedServerCopyIsFetch
         + u". Den skickades inte; lägg tillbaka filen från en säkerhetskopia."_s);
     EXPECT_EQ(workshop.count(upload), 0);
     see("Endast lokalt");
+    snap(u"projects-video-damaged"_s);
 
     click("Synka lokala kopior");
     seeMessage(u"Hämtade 1 videor till den lokala videomappen."_s);
