@@ -39,6 +39,40 @@ Task<> refuseUnreadablePictures(QStringList paths)
 
 const QStringList imageExtensions{"jpg", "jpeg", "png", "webp", "bmp", "gif"};
 
+/// What a file asked for by one of these extensions must start with. The first bytes tell a renamed file from one of
+/// the kind; whether the rest is whole is for the file's reader to find out.
+struct Signature {
+    QString extension;
+    QByteArray start;
+    QString kind;
+};
+const QList<Signature> signatures{{u"zip"_s, "PK", u"ZIP-fil"_s}, {u"pdf"_s, "%PDF-", u"PDF-fil"_s}};
+
+/// Why the file cannot be used, if it cannot: it is gone or unreadable, empty, or not of the one kind asked for.
+std::optional<QString> unusableBecause(const QString& path, const QStringList& extensions)
+{
+    QByteArray start;
+    try {
+        start = readFileStart(path, 16);
+    } catch (const Error&) {
+        return u"kan inte öppnas"_s;
+    }
+    if (start.isEmpty())
+        return u"är tom"_s;
+    for (const Signature& signature : signatures) {
+        if (extensions == QStringList{signature.extension} && !start.startsWith(signature.start))
+            return u"är ingen "_s + signature.kind;
+    }
+    return std::nullopt;
+}
+
+/// A file is refused where it enters, so that nothing is stored, sent or imported that every later reader would fail.
+Task<> refuseUnusableFile(QString path, QStringList extensions)
+{
+    if (const auto reason = co_await inBackground([&] { return unusableBecause(path, extensions); }))
+        throw Error::fileSystem(u"Filen "_s + baseName(path) + u' ' + *reason + u" och användes inte."_s, {});
+}
+
 using Kind = PickRequest::Kind;
 
 void configure(QFileDialog& dialog, const PickRequest& request)
@@ -94,12 +128,15 @@ Pickers& Pickers::system()
 
 Task<std::optional<QString>> Pickers::pickFile(QString title, QStringList extensions)
 {
-    return pickOne({Kind::File, title, extensions});
+    std::optional<QString> path = co_await pickOne({Kind::File, title, extensions});
+    if (path)
+        co_await refuseUnusableFile(*path, extensions);
+    co_return path;
 }
 
 Task<std::optional<QString>> Pickers::pickImage(QString title)
 {
-    std::optional<QString> path = co_await pickFile(orElse(title, u"Välj bild"_s), imageExtensions);
+    std::optional<QString> path = co_await pickOne({Kind::File, orElse(title, u"Välj bild"_s), imageExtensions});
     if (path)
         co_await refuseUnreadablePictures({*path});
     co_return path;

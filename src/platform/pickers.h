@@ -22,7 +22,10 @@ class Pickers : public Service<Pickers> {
 public:
     static Pickers& system();
 
+    /// Refuses, naming it, a file that cannot be read, is empty, or does not start as a ZIP or PDF file does when that
+    /// is the one extension asked for.
     Task<std::optional<QString>> pickFile(QString title = {}, QStringList extensions = {});
+    /// Refuses, naming it, a file that no decoder reads.
     Task<std::optional<QString>> pickImage(QString title = {});
     Task<QStringList> pickImages();
     Task<QStringList> pickFiles(QString title = {}, QStringList extensions = {});

@@ -1,6 +1,8 @@
 #include "platform/preferences.h"
 
 #include "core/files.h"
+#include "core/numbers.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 
 namespace dizur {
@@ -54,8 +56,22 @@ Json Preferences::all() const
         return Json::object();
     const std::optional<Json> stored = Json::tryParse(readFile(file));
     if (!stored || !stored->isObject())
-        throw Error::fileSystem(u"Inställningsfilen är skadad"_s, file);
+        throw DamagedPreferences(file);
     return *stored;
+}
+
+DamagedPreferences::DamagedPreferences(const QString& path)
+    : Error(Error::fileSystem(u"Inställningsfilen är skadad och har inte ändrats"_s, path))
+{
+}
+
+QString Preferences::setAsideDamaged()
+{
+    const std::scoped_lock lock(m_mutex);
+    const QString file = path();
+    const QString kept = file + u".skadad_"_s + intText(nowUtc().microseconds());
+    movePath(file, kept);
+    return kept;
 }
 
 QString Preferences::path() const

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "core/error.h"
 #include "core/json.h"
 
 #include <mutex>
 
 namespace dizur {
+
+/// A preferences file that cannot be read. It is left as it is.
+class DamagedPreferences : public Error {
+public:
+    explicit DamagedPreferences(const QString& path);
+};
 
 /// The user's settings: one JSON file in the application-support folder, read at each use. Safe on any thread.
 /// Every operation throws when the file cannot be read or written, and a file that cannot be read is never replaced.
@@ -31,6 +38,8 @@ public:
     /// Every key and value.
     Json all() const;
     QString path() const;
+    /// Renames a damaged file, unchanged, out of the way, so that the settings start afresh; gives its new path.
+    QString setAsideDamaged();
 
 private:
     Preferences() = default;

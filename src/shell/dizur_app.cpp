@@ -1,6 +1,7 @@
 #include "shell/dizur_app.h"
 
 #include "platform/color_scheme.h"
+#include "platform/preferences.h"
 #include "screens/account/session_expired_screen.h"
 #include "screens/account/setup_screen.h"
 #include "services/account/session_service.h"
@@ -8,6 +9,8 @@
 #include "shell/desktop_shell.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/project_consumption.h"
+
+#include <QDir>
 
 namespace dizur {
 
@@ -26,8 +29,21 @@ Task<> DizurApp::reload()
 void DizurApp::applyTheme()
 {
     using enum WorkshopThemePreference;
-    const WorkshopThemePreference preference = SettingsService::loadThemePreference();
+    WorkshopThemePreference preference = System;
+    try {
+        preference = SettingsService::loadThemePreference();
+    } catch (const Error&) {
+        // Settings that cannot be read are reported once, by the start; the theme follows the system meanwhile.
+    }
     WorkshopTheme::setDark(preference == System ? systemPrefersDark() : preference == Dark);
+}
+
+Task<> DizurApp::startAfresh()
+{
+    const QString kept = Preferences::get().setAsideDamaged();
+    co_await reload();
+    showMessage(u"Den skadade inställningsfilen ligger kvar oförändrad som "_s + QDir::toNativeSeparators(kept) + u'.',
+        u"Stäng"_s, {}, true);
 }
 
 Task<> DizurApp::bootstrap()
@@ -56,6 +72,14 @@ Task<> DizurApp::bootstrap()
             if (!hasSession && !m_loggedOutAccount)
                 return new SessionExpiredScreen(settings, reloadLater, withoutLogin);
             return new DesktopShell(settings, reloadLater);
+        });
+    } catch (const DamagedPreferences& error) {
+        const Action afresh = [this] { return startAfresh(); };
+        setContent([&] {
+            return errorState(u"Kunde inte läsa inställningarna: "_s + error.message()
+                    + u". Lägg tillbaka filen från en säkerhetskopia och välj Försök igen, eller lägg undan den och "
+                      u"börja om med nya inställningar."_s,
+                reloadLater, u"Försök igen"_s, outlinedButton(u"Lägg undan och börja om"_s, Icon::RestartAlt, afresh));
         });
     } catch (const Error& error) {
         setContent([&] { return errorState(u"Kunde inte läsa inställningarna: "_s + error.message(), reloadLater); });

@@ -17,6 +17,8 @@ private:
     /// Builds everything anew from the stored settings, once the calling handler has returned.
     Task<> reload();
     Task<> bootstrap();
+    /// Puts a preferences file that cannot be read aside, unchanged, and starts as on a new computer.
+    Task<> startAfresh();
     void applyTheme();
 
     ShellDestinations m_destinations;

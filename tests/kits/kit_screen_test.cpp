@@ -56,7 +56,7 @@ TEST_F(Kits, TicksAndNotesAreBackAfterARestart)
     open(local);
     sandbox.pickers.willPick(sandbox.makeFile("trasig.tryvobygg", {}));
     click("Importera .tryvobygg");
-    see("Import stoppad: Byggprojektarkivet är tomt eller över 22 MB.");
+    see("Import stoppad: Filen trasig.tryvobygg är tom och användes inte.");
     sandbox.pickers.willPick(sandbox.makeFile("blinkare.tryvobygg", shortKit("Blinkare")));
     click("Importera .tryvobygg");
     see("Byggprojekt importerat och sparat för offlineanvändning.");
@@ -168,6 +168,36 @@ TEST_F(Kits, ADownloadedKitIsComparedWithTheOfflineStock)
     see("Offlinelager, synkat " + await(cache.syncedAt())->toLocal().iso().replace('T', ' '));
     see("Otillräckligt antal: 9 av 10 st");
     see("Möjlig lagerträff: 135 st · kontrollera specifikation");
+}
+
+TEST_F(Kits, TourOfADamagedCopyThatIsNamedAndDownloadedAgain)
+{
+    download();
+    const BuildingKit kit = await(BuildingProjectsStore(online).list()).at(0);
+    const QByteArray archive = readFile(kit.file);
+    QByteArray flipped = archive;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 1);
+    const QString line = u"Den sparade kopian av "_s + kit.title()
+        + u" är skadad och visas inte. Ladda ned igen från servern, eller importera .tryvobygg-filen igen; "
+          u"byggframstegen finns kvar."_s;
+    for (const QByteArray& damaged : {flipped, archive.left(archive.size() / 2), QByteArray()}) {
+        writeFile(kit.file, damaged);
+        click("Uppdatera biblioteket");
+        see(line);
+        see("Endast på servern");
+        if (damaged.isEmpty())
+            snap(u"kits-damaged-copy"_s);
+        click("Ladda ned byggsatsen");
+        see("Nedladdad · offline");
+        seeGone(line);
+        EXPECT_EQ(readFile(kit.file), archive);
+    }
+
+    const BuildingKit mine = stored(u"Blinkare"_s);
+    writeFile(mine.file, "PK");
+    open(local);
+    see(u"Den sparade kopian av byggsats "_s + mine.id.left(12)
+        + u" är skadad och visas inte. Importera .tryvobygg-filen igen; byggframstegen finns kvar."_s);
 }
 
 TEST_F(Kits, AnArchiveWithAnotherDigestIsNeitherStoredNorApproved)

@@ -159,6 +159,42 @@ TEST_F(VideoLibrary, AVideoCutShortOfItsListedSizeIsNotStoredAndIsFetchedAgain)
     EXPECT_GE(server.count(), 1);
 }
 
+TEST_F(VideoLibrary, ACopyThatIsNoLongerWholeIsFetchedAgainOrRefusedWhereItHasNoSource)
+{
+    StandInServer server;
+    const ApiService api(server.url());
+    const Json record = R"({"id": 42, "file_size_bytes": 1000})"_json;
+    const QByteArray film(1000, 'f');
+    server.on(u"GET /api/projects/7/videos/42/file"_s, ServerAnswer::bytes(film));
+    const QString path = await(Library::ensureServerVideoLocal(api, 7, record)).localPath;
+
+    for (const QByteArray& damaged : {film.left(400), QByteArray(), film + "x"}) {
+        writeFile(path, damaged);
+        EXPECT_TRUE(contents().isEmpty()) << damaged.size();
+        // A server that fails keeps the damaged copy until a whole one can take its place.
+        server.refuse(u"GET /api/projects/7/videos/42/file"_s, 503);
+        EXPECT_EQ(
+            errorOf(Library::ensureServerVideoLocal(api, 7, record)).message(), u"Kunde inte hämta videon (503)"_s);
+        EXPECT_EQ(readFile(path), damaged);
+        server.on(u"GET /api/projects/7/videos/42/file"_s, ServerAnswer::bytes(film));
+        EXPECT_EQ(await(Library::ensureServerVideoLocal(api, 7, record)).localPath, path);
+        EXPECT_EQ(contents(), QByteArrayList{film});
+        EXPECT_EQ(fileCount(Library::localRoot()), 2);
+    }
+
+    // A recording of this computer has no other source: it stays listed, and is not sent as if it were whole.
+    const LocalWorkshopVideo recording = save("whole recording");
+    EXPECT_NO_THROW(await(Library::requireWhole(recording)));
+    writeFile(recording.localPath, "whole");
+    EXPECT_EQ(contents().size(), 2);
+    EXPECT_EQ(errorOf(Library::requireWhole(recording)).message(),
+        u"Videofilen "_s + baseName(recording.localPath)
+            + u" är skadad: den har 5 byte men sparades med 15. Den skickades inte; lägg tillbaka filen från en säkerhetskopia."_s);
+    removeFile(recording.localPath);
+    EXPECT_EQ(errorOf(Library::requireWhole(recording)).message(),
+        u"Videofilen "_s + baseName(recording.localPath) + u" finns inte längre och skickades inte."_s);
+}
+
 TEST_F(VideoLibrary, MovesIntoAFolderOfTheOldRootAndBackWithoutLoss)
 {
     const QString outer = Library::localRoot();

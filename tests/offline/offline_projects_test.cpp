@@ -160,5 +160,27 @@ TEST_F(OfflineProjects, EachImageIsFetchedOnceAndAFailureDoesNotStopTheRest)
     EXPECT_EQ(errorOf(media.prepareImages(api, 7, images)).kind(), Error::Kind::FileSystem);
 }
 
+TEST_F(OfflineProjects, AnImageThatNoLongerHasItsDigestIsNotShownAndIsFetchedAgain)
+{
+    const JsonList images = R"([{"id": 5}])"_json.items();
+    await(media.prepareImages(api, 7, images));
+    const QString path = joinPath(imageFolder(), "bild_5.bin");
+    const QString damagedText = "Den sparade projektbilden är skadad. Anslut till servern och välj Gör tillgängligt "
+                                "offline på projektet, så hämtas den på nytt.";
+    for (const QByteArray& damaged : {QByteArray("pictura"), QByteArray("pict")}) {
+        writeFile(path, damaged);
+        EXPECT_EQ(errorOf(media.readImage(7, 5)).message(), damagedText);
+        // The damaged copy stays until a whole one can take its place.
+        server.once("GET /api/projects/7/images/5/file", ServerAnswer::error(503));
+        EXPECT_EQ(await(media.prepareImages(api, 7, images)).errors.size(), 1);
+        EXPECT_EQ(readFile(path), damaged);
+        const ProjectMediaResult again = await(media.prepareImages(api, 7, images));
+        EXPECT_TRUE(again.downloaded == 1 && again.complete());
+        EXPECT_EQ(await(media.readImage(7, 5)), "picture");
+    }
+    EXPECT_EQ(await(media.prepareImages(api, 7, images)).reused, 1);
+    EXPECT_EQ(mapped(listFolder(imageFolder()), &FolderEntry::name), QStringList{"bild_5.bin"});
+}
+
 } // namespace
 } // namespace dizur

@@ -85,6 +85,27 @@ TEST_F(PcbSync, ASecondComputerGetsTheBoardWithItsPhotosAndLaterChanges)
     EXPECT_EQ(workshop.count(postAsset), 2);
 }
 
+TEST_F(PcbSync, AFetchedPhotoThatIsNoLongerWholeIsFetchedAgain)
+{
+    storeBoards({photographedBoard("Nätdel")});
+    await(sync());
+    const OtherComputer other(sandbox);
+    await(sync());
+    const QString photo = *storedBoards().at(0).photo(PcbSide::Front);
+    const QByteArray whole = readFile(photo);
+    QByteArray flipped = whole;
+    flipped[20] = char(flipped[20] ^ 1);
+    for (const QByteArray& damaged : {flipped, whole.left(30), QByteArray()}) {
+        writeFile(photo, damaged);
+        const qsizetype fetched = workshop.count(getAsset);
+        changeOnServer(R"({"name": "Slutsteg"})"_json);
+        EXPECT_EQ(await(sync()).updatedLocally, 1);
+        EXPECT_EQ(readFile(*storedBoards().at(0).photo(PcbSide::Front)), whole);
+        EXPECT_EQ(workshop.count(getAsset), fetched + 1);
+    }
+    EXPECT_EQ(await(sync()).unchanged, 1);
+}
+
 TEST_F(PcbSync, ListsEveryKindOfConflictAndChangesNothing)
 {
     const PcbBoard both = synced("Båda");

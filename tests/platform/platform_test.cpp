@@ -67,6 +67,37 @@ TEST(Pickers, TheDialogIsAwaitedAndSavesOnlyWhenAccepted)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST(Pickers, AFileThatCannotBeUsedIsRefusedByNameWhereItIsChosen)
+{
+    Sandbox sandbox;
+    const QStringList any, zip{u"zip"_s}, pdf{u"pdf"_s}, lists{u"txt"_s, u"csv"_s};
+    const struct {
+        const char* name;
+        std::optional<QByteArray> content;
+        QStringList extensions;
+        QString refusal;
+    } cases[] = {
+        {"krok.stl", QByteArray(), any, u"Filen krok.stl är tom och användes inte."_s},
+        {"borta.stl", std::nullopt, any, u"Filen borta.stl kan inte öppnas och användes inte."_s},
+        {"lista.csv", QByteArray(), lists, u"Filen lista.csv är tom och användes inte."_s},
+        {"paket.zip", QByteArray("%PDF-1.7"), zip, u"Filen paket.zip är ingen ZIP-fil och användes inte."_s},
+        {"blad.pdf", QByteArray("PK\x03\x04"), pdf, u"Filen blad.pdf är ingen PDF-fil och användes inte."_s},
+        {"paket.zip", QByteArray("PK\x05\x06"), zip, {}},
+        {"blad.pdf", QByteArray("%PDF-1.4\n"), pdf, {}},
+        {"krok.stl", QByteArray("solid krok"), any, {}},
+        {"lista.csv", QByteArray("1,NE555"), lists, {}},
+    };
+    for (const auto& test : cases) {
+        const QString path = test.content ? sandbox.makeFile(test.name, *test.content) : sandbox.path(test.name);
+        sandbox.pickers.willPick(path);
+        if (test.refusal.isEmpty())
+            EXPECT_EQ(await(Pickers::get().pickFile({}, test.extensions)), path);
+        else
+            EXPECT_EQ(errorOf(Pickers::get().pickFile({}, test.extensions)).text(), test.refusal);
+        tryRemove(path);
+    }
+}
+
 TEST(DiskSpace, AMissingFolderIsMeasuredAtItsNearestParent)
 {
     const Sandbox sandbox;

@@ -94,6 +94,28 @@ TEST_F(ThreeDList, TheLibraryChoosesPrimaryFilesAndPicturesAndLeadsToTheRevision
     EXPECT_EQ(valueOf("Aktiv modellrevision"), "Lucka · v2");
 }
 
+TEST_F(ThreeDList, TourOfAFileThatCannotBeUsedRefusedBeforeAnythingIsSent)
+{
+    openProject("Delar & CAD");
+    click("Lucka");
+    click("Revision v2");
+    const qsizetype sent = workshop.count();
+    sandbox.pickers.willPick(sandbox.makeFile("lucka.stl", {}));
+    click(nth(0, "Bifoga STL / 3MF / CAD-fil"));
+    see("Filen lucka.stl är tom och användes inte.");
+
+    click("Importera ZIP");
+    for (const auto& [content, refusal] : {std::pair("", "är tom"), std::pair("%PDF-1.7", "är ingen ZIP-fil")}) {
+        sandbox.pickers.willPick(sandbox.makeFile("paket.zip", content));
+        click("Välj ZIP-fil");
+        see(u"Filen paket.zip "_s + refusal + u" och användes inte."_s);
+    }
+    snap(u"3d-import-not-a-zip"_s);
+    settle();
+    EXPECT_EQ(workshop.count(), sent + 1) << "only the import dialog's project list";
+    EXPECT_EQ(workshop.count("POST /api/print3d/imports/preview"), 0);
+}
+
 TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
 {
     show<ThreeDProjectsScreen>(settings);

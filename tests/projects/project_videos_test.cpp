@@ -75,6 +75,35 @@ TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnc
     EXPECT_EQ(serverVideos.file(1).body, readFile(cameras.recordings.at(0)));
 }
 
+TEST_F(ProjectVideosTest, TourOfADamagedRecordingThatIsNotSentAndADamagedServerCopyFetchedAgain)
+{
+    const qint64 size = addServerVideo(R"({"caption": "Byte av C12"})"_json, true);
+    VideoLibraryService::setAutoLocalCopyEnabled(false);
+    recordWhileUploadsFail();
+    const LocalWorkshopVideo recording = localVideo();
+    writeFile(recording.localPath, readFile(recording.localPath).left(10));
+    workshop.forgetRequests();
+    click("Synka till server");
+    seeMessage(u"Kunde inte synka videon: Videofilen "_s + baseName(recording.localPath)
+        + u" är skadad: den har 10 byte men sparades med "_s + intText(*recording.fileSizeBytes)
+        + u". Den skickades inte; lägg tillbaka filen från en säkerhetskopia."_s);
+    EXPECT_EQ(workshop.count(upload), 0);
+    see("Endast lokalt");
+    snap(u"projects-video-damaged"_s);
+
+    click("Synka lokala kopior");
+    seeMessage(u"Hämtade 1 videor till den lokala videomappen."_s);
+    const auto copy = await(VideoLibraryService::findByServerId(1, 1));
+    ASSERT_TRUE(copy);
+    writeFile(copy->localPath, "trasig");
+    sandbox.clock.advance(5s);
+    EXPECT_FALSE(shows("Hämtade 1 videor till den lokala videomappen."));
+    click("Synka lokala kopior");
+    seeMessage(u"Hämtade 1 videor till den lokala videomappen."_s);
+    EXPECT_EQ(fileSize(copy->localPath), size);
+    EXPECT_EQ(await(VideoLibraryService::listProjectVideos(1)).size(), 2);
+}
+
 TEST_F(ProjectVideosTest, MarkersEditedAroundAnUploadKeepTheServerId)
 {
     recordWhileUploadsFail();

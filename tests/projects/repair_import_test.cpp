@@ -69,7 +69,7 @@ TEST_F(RepairImport, RefusesATamperedOrEmptyFile)
     see("FormatException: Storlek eller SHA-256 avviker för media/schema.svg");
     click("Stäng");
     preview({});
-    see(containing("Paketet är tomt eller större än 64 MiB."));
+    see(containing("Filen paket.zip är tom och användes inte."));
     click("Stäng");
     settle();
     EXPECT_TRUE(isEnabled(menu));

@@ -55,6 +55,41 @@ TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
     EXPECT_EQ(readFile(kept().value(0)), served());
 }
 
+TEST_F(DatasheetDialog, TourOfADamagedCopyThatIsNamedAndFetchedAgain)
+{
+    openDialog();
+    fetch();
+    click("Gör tillgänglig offline");
+    see("Öppna offline");
+    const QString path = kept().value(0);
+    const QByteArray whole = readFile(path);
+    QByteArray flipped = whole;
+    flipped[10] = char(flipped[10] ^ 1);
+    const QString online = "Den lokala kopian " + baseName(path)
+        + " är skadad och öppnas inte. Välj Gör tillgänglig offline, så hämtas den på nytt.";
+    for (const QByteArray& damaged : {flipped, whole.left(20), QByteArray()}) {
+        writeFile(path, damaged);
+        click("Stäng");
+        openDialog();
+        see(online);
+        EXPECT_FALSE(shows("Öppna offline"));
+        if (damaged.isEmpty())
+            snap("datasheets-damaged-copy");
+        click("Gör tillgänglig offline");
+        see("Öppna offline");
+        seeGone(online);
+        EXPECT_EQ(readFile(path), whole);
+    }
+
+    writeFile(path, flipped);
+    click("Stäng");
+    workshop.stop();
+    openDialog();
+    see("Den lokala kopian " + baseName(path)
+        + " är skadad och öppnas inte. Välj Uppdatera lagerkopia igen när servern är tillgänglig, så hämtas den på nytt.");
+    EXPECT_FALSE(shows(baseName(path)));
+}
+
 TEST_F(DatasheetDialog, NothingIsOpenedOrKeptThatLacksItsDigest)
 {
     openDialog();

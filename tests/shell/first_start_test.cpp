@@ -1,7 +1,10 @@
 #include "app_test.h"
+#include "core/lists.h"
 
 #include "services/account/session_service.h"
 #include "services/api/api_service.h"
+
+#include <QDir>
 
 namespace dizur {
 namespace {
@@ -180,6 +183,33 @@ TEST_F(FirstStart, UnreadableSettingsAreShownAndKept)
     sandbox.preferences.remove("dizur_user_id");
     click("Försök igen");
     see("ELEKTRONIKTRYVO");
+}
+
+TEST_F(FirstStart, TourOfDamagedSettingsThatAreKeptAndCanBePutAside)
+{
+    const QString file = Preferences::get().path();
+    for (const QByteArray& damaged : {QByteArray(R"({"dizur_mode": "loc)"), QByteArray("[]"), QByteArray()}) {
+        writeFile(file, damaged);
+        launch();
+        see(u"Kunde inte läsa inställningarna: Inställningsfilen är skadad och har inte ändrats ("_s
+            + QDir::toNativeSeparators(file)
+            + u"). Lägg tillbaka filen från en säkerhetskopia och välj Försök igen, eller lägg undan den och börja om "
+              u"med nya inställningar."_s);
+        click("Försök igen");
+        see("Lägg undan och börja om");
+        EXPECT_EQ(readFile(file), damaged);
+    }
+    snap(u"account-settings-damaged"_s);
+
+    click("Lägg undan och börja om");
+    see("Använd lokalt på den här enheten");
+    const QList<FolderEntry> kept = filtered(
+        listFolder(parentPath(file)), [](const FolderEntry& entry) { return entry.name.contains(".skadad_"); });
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(kept.first().path), QByteArray());
+    see(u"Den skadade inställningsfilen ligger kvar oförändrad som "_s + QDir::toNativeSeparators(kept.first().path)
+        + u'.');
+    snap(u"account-settings-put-aside"_s);
 }
 
 TEST_F(FirstStart, Tour)

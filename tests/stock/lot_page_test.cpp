@@ -1,3 +1,4 @@
+#include "core/sha256.h"
 #include "driver/ui_test.h"
 #include "models/stock/lot_identity.h"
 #include "sample/sample_stock.h"
@@ -372,6 +373,24 @@ TEST_F(LotPage, TheOfflineCopyIsReadOnlyAndHandsChangesToTheBrowser)
     EXPECT_EQ(answer(), std::nullopt);
     EXPECT_EQ(deposits, 1);
     EXPECT_EQ(workshop.count(), 0);
+}
+
+TEST_F(LotPage, TourOfAnOfflineDatasheetWhoseCopyIsDamaged)
+{
+    const QString digest = sha256("%PDF-1.4 datablad");
+    OfflineComponentDetailData offline = offlineData();
+    offline.pdfDetails.append(DatasheetDetail(Json::object({{"state", "stored"}, {"sha256", digest},
+        {"url", "https://example.com/b.pdf"}, {"checked_at", "2025-03-01T10:00:00Z"}})));
+    offline.damagedPdfFiles = {sandbox.makeFile(digest + ".pdf", "%PDF-1.4 databald")};
+    openPage(stored(8), offline);
+    see(containing("Den lokala PDF-kopian är skadad och öppnas inte"));
+    see("Den lokala kopian " + digest
+        + ".pdf är skadad och öppnas inte. Välj Uppdatera lagerkopia igen när servern är tillgänglig, så hämtas den på "
+          "nytt.");
+    EXPECT_FALSE(shows(digest + ".pdf"));
+    // Brought into sight; the text takes no press.
+    click(containing("Den lokala kopian "));
+    snap(u"lot-offline-datasheet-damaged"_s);
 }
 
 TEST_F(LotPage, Tour)

@@ -11,6 +11,8 @@ struct OfflineComponentDetailData {
     QStringList imageFiles;
     /// Verified datasheets.
     QStringList pdfFiles;
+    /// Datasheets kept offline that no longer have their digest.
+    QStringList damagedPdfFiles;
     QList<DatasheetDetail> pdfDetails;
     QList<AiValue> aiValues;
     QList<LibraryReference> libraryEntries;

@@ -82,8 +82,10 @@ View BuildingProjectsScreen::localHeader()
 {
     return column().gap(4).of({
         padded({rowInset, 4}, text(u"På den här datorn"_s).bold()),
+        padded({rowInset, 0}, caption([this] { return m_library.damagedLine(); }).color(Tone::Warning))
+            .visibleWhen([this] { return !m_library.damagedLine().isEmpty(); }),
         padded({rowInset, 0}, caption(u"Inga offlinekopior ännu. Ladda ned från servern eller importera .tryvobygg."_s))
-            .visibleWhen([this] { return m_library.kits().isEmpty(); }),
+            .visibleWhen([this] { return m_library.kits().isEmpty() && m_library.damagedLine().isEmpty(); }),
     });
 }
 

@@ -29,15 +29,30 @@ bool KitLibrary::isDownloaded(const ServerKit& kit) const
     return kitWithId(m_kits, kit.id()).has_value();
 }
 
+QString KitLibrary::damagedLine() const
+{
+    if (m_damaged.isEmpty())
+        return {};
+    const QStringList names = mapped(m_damaged, [this](const QString& id) {
+        const auto listed = firstWhere(m_serverKits, [&](const ServerKit& kit) { return kit.id() == id; });
+        return listed ? listed->title() : u"byggsats "_s + id.left(12);
+    });
+    const QString again = isServer() ? u"Ladda ned igen från servern, eller importera .tryvobygg-filen igen"_s
+                                     : u"Importera .tryvobygg-filen igen"_s;
+    const QString damaged = names.size() == 1 ? u"Den sparade kopian av "_s + names.first() + u" är skadad"_s
+                                              : u"De sparade kopiorna av "_s + names.join(u", "_s) + u" är skadade"_s;
+    return damaged + u" och visas inte. "_s + again + u"; byggframstegen finns kvar."_s;
+}
+
 Task<> KitLibrary::refresh(std::optional<QString> selectHash)
 {
     const int ticket = m_refreshes.next();
     m_loading = true;
     m_error.clear();
-    QList<BuildingKit> kits;
+    StoredKits stored;
     std::optional<QString> failure;
     try {
-        kits = co_await m_store.list();
+        stored = co_await m_store.listWithDamage();
     } catch (const Error& error) {
         failure = error.message();
     }
@@ -49,7 +64,9 @@ Task<> KitLibrary::refresh(std::optional<QString> selectHash)
         co_return;
     }
 
+    const QList<BuildingKit>& kits = stored.kits;
     m_kits = kits;
+    m_damaged = stored.damaged;
     const auto wanted = kitWithId(kits, selectHash.value_or(m_selected ? m_selected->kit().id : QString()));
     selectKit(wanted || kits.isEmpty() ? wanted : kits.first());
     co_await loadServerKits();
@@ -73,9 +90,16 @@ Task<> KitLibrary::importKit()
 {
     if (m_busy)
         co_return;
+    const QString stopped = u"Import stoppad: "_s;
     const QStringList extensions{u"tryvobygg"_s};
-    if (const auto path = co_await Pickers::get().pickFile({}, extensions))
-        co_await perform(u"Import stoppad: "_s, [&] { return importFile(*path); });
+    std::optional<QString> path;
+    try {
+        path = co_await Pickers::get().pickFile({}, extensions);
+    } catch (const Error& error) {
+        co_return m_owner.showMessage(stopped + error.message());
+    }
+    if (path)
+        co_await perform(stopped, [&] { return importFile(*path); });
 }
 
 Task<> KitLibrary::downloadKit(ServerKit kit)

@@ -17,6 +17,8 @@ public:
     const QList<BuildingKit>& kits() const { return m_kits; }
     const QList<ServerKit>& serverKits() const { return m_serverKits; }
     const QString& serverError() const { return m_serverError; }
+    /// Names the stored kits that failed their check, or is empty.
+    QString damagedLine() const;
     bool isDownloaded(const ServerKit& kit) const;
     /// Null when there is none.
     std::shared_ptr<OpenKit> selected() const { return m_selected; }
@@ -57,6 +59,7 @@ private:
     Generation m_refreshes;
     QString m_error;
     QString m_serverError;
+    QStringList m_damaged;
 };
 
 } // namespace dizur

@@ -217,8 +217,11 @@ Task<> OfflineInventoryBrowser::openDetails(Row row)
         if (const auto file = OfflineInventoryCache(settings).imageFile(row->section, lotId, imageId))
             data.imageFiles.append(*file);
     }
-    if (settings.userId)
-        data.pdfFiles = co_await InventoryDatasheetCache::localFiles(*settings.userId, lotId);
+    if (settings.userId) {
+        const DatasheetCopies copies = co_await InventoryDatasheetCache::copies(*settings.userId, lotId);
+        data.pdfFiles = copies.verified;
+        data.damagedPdfFiles = copies.damaged;
+    }
     data.pdfDetails = stock->datasheetDetails(*row, mapped(data.pdfFiles, baseName));
     data.aiValues = stock->aiValues(*row);
     data.libraryEntries = stock->libraryEntries(*row);

@@ -96,7 +96,12 @@ Task<> ThreeDImportDialog::loadProjects()
 
 Task<> ThreeDImportDialog::chooseFile()
 {
-    const std::optional<QString> path = co_await Pickers::get().pickFile({}, {u"zip"_s});
+    std::optional<QString> path;
+    try {
+        path = co_await Pickers::get().pickFile({}, {u"zip"_s});
+    } catch (const Error& error) {
+        m_error = error.message();
+    }
     if (!path || m_busy || !isShown())
         co_return;
     const auto busy = m_busy.hold();

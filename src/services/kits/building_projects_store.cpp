@@ -28,7 +28,7 @@ QString scopeOf(const AppSettings& settings)
 
 std::optional<BuildingKit> storedKit(const FolderEntry& entry)
 {
-    if (entry.type != PathType::File || extension(entry.name) != kitExtension || entry.size > maxKitArchiveSize)
+    if (entry.size > maxKitArchiveSize)
         return std::nullopt;
     try {
         const QByteArray bytes = readFile(entry.path);
@@ -40,15 +40,20 @@ std::optional<BuildingKit> storedKit(const FolderEntry& entry)
     return std::nullopt;
 }
 
-QList<BuildingKit> storedKits(const QString& root)
+StoredKits storedKits(const QString& root)
 {
-    QList<BuildingKit> kits;
+    StoredKits stored;
     for (const FolderEntry& entry : listFolder(createFolder(root))) {
+        const QString id = baseNameWithoutExtension(entry.name);
+        if (entry.type != PathType::File || extension(entry.name) != kitExtension || !isSha256(id))
+            continue;
         if (const auto kit = storedKit(entry))
-            kits.append(*kit);
+            stored.kits.append(*kit);
+        else
+            stored.damaged.append(id);
     }
-    sortBy(kits, [](const BuildingKit& kit) { return kit.title().toLower(); });
-    return kits;
+    sortBy(stored.kits, [](const BuildingKit& kit) { return kit.title().toLower(); });
+    return stored;
 }
 
 BuildingKit store(const QString& root, const QByteArray& bytes)
@@ -56,7 +61,7 @@ BuildingKit store(const QString& root, const QByteArray& bytes)
     const Json manifest = verifyKitArchive(bytes);
     const QString id = sha256(bytes);
     const QString file = joinPath(root, id + kitExtension.toString());
-    // A damaged copy is not listed, and importing the kit again is the only way for the user to mend it.
+    // A damaged copy is named, not listed, and importing or downloading the kit again replaces it.
     if (!fileExists(file) || sha256OfFile(file) != id)
         writeFileSafely(file, bytes, {.mismatchMessage = u"Lokal import gick inte att verifiera."_s});
     return {id, file, manifest};
@@ -92,6 +97,11 @@ BuildingProjectsStore::BuildingProjectsStore(const AppSettings& settings)
 }
 
 Task<QList<BuildingKit>> BuildingProjectsStore::list() const
+{
+    co_return (co_await listWithDamage()).kits;
+}
+
+Task<StoredKits> BuildingProjectsStore::listWithDamage() const
 {
     return inBackground([root = m_root] { return storedKits(root); });
 }

@@ -9,6 +9,13 @@
 
 namespace dizur {
 
+struct StoredKits {
+    /// By title.
+    QList<BuildingKit> kits;
+    /// The digests, that is the ids, of the stored archives that no longer have them, or no longer read as a kit.
+    QStringList damaged;
+};
+
 /// An account's kits on this computer: the verified archives, each named after its digest, and their build progress.
 /// A cheap value; its tasks work off the UI thread and do not need it to stay alive.
 class BuildingProjectsStore {
@@ -17,6 +24,8 @@ public:
 
     /// By title. Verifies every archive anew, and leaves out those that fail.
     Task<QList<BuildingKit>> list() const;
+    /// The same, and the archives that failed. Storing the kit again replaces a damaged one.
+    Task<StoredKits> listWithDamage() const;
     /// A refused archive leaves no trace.
     Task<BuildingKit> importFile(const QString& path) const;
     Task<BuildingKit> importBytes(const QByteArray& bytes) const;

@@ -46,12 +46,18 @@ std::optional<LocalWorkshopVideo> listedVideo(const FolderEntry& entry)
     }
 }
 
+/// A server's copy that is no longer whole is fetched again, so it is not listed as a copy.
+bool isListed(const LocalWorkshopVideo& video)
+{
+    return fileExists(video.localPath) && (!video.serverId || VideoLibraryService::isWhole(video));
+}
+
 QList<LocalWorkshopVideo> videosOf(Id projectId)
 {
     QList<LocalWorkshopVideo> videos;
     for (const FolderEntry& entry : listFolder(projectFolder(projectId))) {
         const auto video = listedVideo(entry);
-        if (video && video->projectId == projectId && fileExists(video->localPath))
+        if (video && video->projectId == projectId && isListed(*video))
             videos.append(*video);
     }
     sortStably(videos, [](const auto& a, const auto& b) { return a.createdAt > b.createdAt; });
@@ -78,12 +84,21 @@ LocalWorkshopVideo copyIntoLibrary(Id projectId, const WorkshopVideoCapture& cap
     return video;
 }
 
-/// A leftover of a failed download is replaced, but never a video of the library: a server may give a deleted video's
-/// id to a new one, and our copy of the old one is then the only one.
-QString downloadTarget(const QString& folder, const QString& name)
+/// A leftover of a failed download is replaced, and so is a damaged copy of this very server video, whose source is
+/// the server; but never another video of the library: a server may give a deleted video's id to a new one, and our
+/// copy of the old one is then the only one. The download replaces the file only once the new one is whole.
+QString downloadTarget(const QString& folder, const QString& name, Id serverId)
 {
     const QString path = joinPath(folder, name);
-    return fileExists(path) && fileExists(videoSidecarPath(path)) ? claimVideoPath(folder, name) : path;
+    if (!fileExists(path) || !fileExists(videoSidecarPath(path)))
+        return path;
+    try {
+        if (const auto known = readVideoSidecar(videoSidecarPath(path)); known && known->serverId == serverId)
+            return path;
+    } catch (const Error&) {
+        // A damaged sidecar does not say whose the video is.
+    }
+    return claimVideoPath(folder, name);
 }
 
 void checkWritable(const QString& folder)
@@ -167,7 +182,7 @@ Task<LocalWorkshopVideo> VideoLibraryService::ensureServerVideoLocal(ApiService 
         co_return *known;
 
     const QString name = u"server_"_s + intText(*serverId) + videoExtensionOf(serverVideo["original_filename"].text());
-    const QString target = downloadTarget(projectFolder(projectId), name);
+    const QString target = downloadTarget(projectFolder(projectId), name, *serverId);
     // The list's size tells a whole video from one whose server closed half-way without naming a length.
     std::optional<qint64> listedSize = serverVideo["file_size_bytes"].optTruncated();
     if (listedSize <= 0)
@@ -183,6 +198,25 @@ Task<LocalWorkshopVideo> VideoLibraryService::ensureServerVideoLocal(ApiService 
         .createdAt = Timestamp::parse(serverVideo["created_at"].text()).value_or(nowLocal()),
         .uploaded = true,
     });
+}
+
+bool VideoLibraryService::isWhole(const LocalWorkshopVideo& video)
+{
+    return !video.fileSizeBytes || fileSize(video.localPath) == *video.fileSizeBytes;
+}
+
+Task<> VideoLibraryService::requireWhole(LocalWorkshopVideo video)
+{
+    const qint64 size =
+        co_await inBackground([&] { return fileExists(video.localPath) ? fileSize(video.localPath) : -1; });
+    if (size < 0)
+        throw Error::fileSystem(
+            u"Videofilen "_s + baseName(video.localPath) + u" finns inte längre och skickades inte."_s, {});
+    if (video.fileSizeBytes && size != *video.fileSizeBytes)
+        throw Error::fileSystem(u"Videofilen "_s + baseName(video.localPath) + u" är skadad: den har "_s + intText(size)
+                + u" byte men sparades med "_s + intText(*video.fileSizeBytes)
+                + u". Den skickades inte; lägg tillbaka filen från en säkerhetskopia."_s,
+            {});
 }
 
 LocalWorkshopVideo VideoLibraryService::markUploaded(LocalWorkshopVideo video, Id serverId)

@@ -22,7 +22,8 @@ public:
     static bool autoLocalCopyEnabled();
     static void setAutoLocalCopyEnabled(bool enabled);
 
-    /// Newest first. A video whose sidecar is damaged, or whose file is gone, is left out.
+    /// Newest first. A video whose sidecar is damaged, or whose file is gone, is left out, and so is a server video's
+    /// copy that is no longer whole, which ensureServerVideoLocal() then fetches again.
     static Task<QList<LocalWorkshopVideo>> listProjectVideos(Id projectId);
     static Task<std::optional<LocalWorkshopVideo>> findByServerId(Id projectId, Id serverId);
 
@@ -31,6 +32,11 @@ public:
 
     /// The local copy of an entry of the server's video list, which is downloaded when there is none.
     static Task<LocalWorkshopVideo> ensureServerVideoLocal(ApiService api, Id projectId, Json serverVideo);
+
+    /// Whether the file still has the size it was stored with. Reads the disk.
+    static bool isWhole(const LocalWorkshopVideo& video);
+    /// Refuses, naming the file, a video that is gone or no longer has the size it was stored with.
+    static Task<> requireWhole(LocalWorkshopVideo video);
 
     /// Each of these rewrites the sidecar and gives the new record.
     static LocalWorkshopVideo markUploaded(LocalWorkshopVideo video, Id serverId);

@@ -1,6 +1,7 @@
 #include "services/offline/inventory_datasheet_cache.h"
 
 #include "core/files.h"
+#include "core/lists.h"
 #include "core/sha256.h"
 #include "core/text.h"
 #include "platform/folders.h"
@@ -53,13 +54,32 @@ Task<std::optional<QString>> InventoryDatasheetCache::verified(Id ownerId, Id lo
 
 Task<QStringList> InventoryDatasheetCache::localFiles(Id ownerId, Id lotId)
 {
+    co_return (co_await copies(ownerId, lotId)).verified;
+}
+
+QString InventoryDatasheetCache::damagedLine(const QStringList& damaged, const QString& remedy)
+{
+    const QStringList names = mapped(damaged, baseName);
+    if (names.isEmpty())
+        return {};
+    if (names.size() == 1)
+        return u"Den lokala kopian "_s + names.first() + u" är skadad och öppnas inte. "_s + remedy
+            + u", så hämtas den på nytt."_s;
+    return u"De lokala kopiorna "_s + names.join(u", "_s) + u" är skadade och öppnas inte. "_s + remedy
+        + u", så hämtas de på nytt."_s;
+}
+
+Task<DatasheetCopies> InventoryDatasheetCache::copies(Id ownerId, Id lotId)
+{
     return inBackground([=] {
-        QStringList files;
+        DatasheetCopies copies;
         for (const FolderEntry& entry : listFolder(directory(ownerId, lotId))) {
-            if (entry.name.endsWith(suffix) && hasDigest(entry.path, entry.name.chopped(suffix.size())))
-                files.append(entry.path);
+            const QString digest = entry.name.chopped(suffix.size());
+            if (!entry.name.endsWith(suffix) || !isSha256(digest))
+                continue;
+            (hasDigest(entry.path, digest) ? copies.verified : copies.damaged).append(entry.path);
         }
-        return files;
+        return copies;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "services/offline/offline_project_media_cache.h"
 
 #include "core/files.h"
+#include "core/sha256.h"
 #include "platform/clock.h"
 #include "services/offline/offline_library_storage.h"
 
@@ -21,9 +22,27 @@ QString imagePath(const AppSettings& settings, Id projectId, Id imageId)
     return joinPath(areaOf(settings), u"projekt_%1/bilder/bild_%2.bin"_s.arg(intText(projectId), intText(imageId)));
 }
 
+/// The digest of each stored image, beside the pictures' folder so that it lists only pictures. A copy from before
+/// digests were kept has none, and is trusted as before.
+QString digestPath(const QString& imagePath)
+{
+    return joinPath(
+        parentPath(parentPath(imagePath)), u"kontroll"_s, baseNameWithoutExtension(imagePath) + u".sha256"_s);
+}
+
+std::optional<QString> storedDigest(const QString& imagePath)
+{
+    const QString path = digestPath(imagePath);
+    return fileExists(path) ? std::optional(QString::fromLatin1(readFile(path))) : std::nullopt;
+}
+
+/// Whether the file still has the digest it was stored with.
 bool isStored(const QString& path)
 {
-    return fileExists(path) && fileSize(path) > 0;
+    if (!fileExists(path) || fileSize(path) == 0)
+        return false;
+    const auto digest = storedDigest(path);
+    return !digest || sha256OfFile(path) == *digest;
 }
 
 QList<Id> distinctIds(const JsonList& images)
@@ -46,9 +65,11 @@ bool store(const QString& path, const QByteArray& bytes)
         throw Error(u"Bild större än 80 MB – hämtas inte automatiskt."_s);
     if (isStored(path))
         return false;
+    // A damaged copy stays until the new one has replaced it; its digest, once that has happened.
     writeFileSafely(path, bytes,
         {.temporarySuffix = u".hamtas_"_s + intText(nowUtc().microseconds()),
             .mismatchMessage = u"Verifiering av nedladdad bild misslyckades."_s});
+    writeFileSafely(digestPath(path), sha256(bytes).toLatin1());
     return true;
 }
 
@@ -90,6 +111,9 @@ Task<QByteArray> OfflineProjectMediaCache::readImage(Id projectId, Id imageId) c
         QByteArray bytes = readFile(path);
         if (bytes.isEmpty())
             throw Error::format(u"Den sparade projektbilden är tom."_s);
+        if (const auto digest = storedDigest(path); digest && sha256(bytes) != *digest)
+            throw Error::format(
+                u"Den sparade projektbilden är skadad. Anslut till servern och välj Gör tillgängligt offline på projektet, så hämtas den på nytt."_s);
         return bytes;
     });
 }

@@ -307,7 +307,10 @@ Task<QString> SyncRun::downloadPhoto(QString boardId, QString assetId)
     if (!isCanonicalUuid(assetId))
         throw Error::format(u"Ogiltigt bild-ID från servern."_s);
     const QString path = joinPath(m_repository.photoFolder(boardId), u"server_"_s + assetId + u".jpg"_s);
-    if (fileExists(path))
+    // A copy that no longer has the digest it was agreed on with is damaged, and fetched again to replace it.
+    const std::optional<PcbSyncEntry> known = m_state->entry(boardId);
+    const std::optional<QString> agreed = known ? known->digestOfAsset(assetId) : std::nullopt;
+    if (fileExists(path) && (!agreed || co_await digestOf(path) == *agreed))
         co_return path;
 
     const QByteArray bytes = co_await m_server.pcbSyncDownloadAsset(m_projectId, boardId, assetId);

@@ -29,6 +29,15 @@ void PcbSyncEntry::addAsset(const QString& digest, const QString& assetId)
     m_json.set("assets", assets.with(digest, assetId));
 }
 
+std::optional<QString> PcbSyncEntry::digestOfAsset(const QString& assetId) const
+{
+    for (const auto& [digest, id] : m_json["assets"].members()) {
+        if (id.text() == assetId)
+            return digest;
+    }
+    return std::nullopt;
+}
+
 void PcbSyncEntry::markPending(qint64 revision)
 {
     m_json.set("revision", revision).set("pending", true);

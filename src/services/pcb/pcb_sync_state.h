@@ -20,6 +20,8 @@ public:
     /// The server's id for the photo with this SHA-256, if it has the photo.
     std::optional<QString> assetId(const QString& digest) const;
     void addAsset(const QString& digest, const QString& assetId);
+    /// The SHA-256 that the photo with this server id had when it was last agreed on.
+    std::optional<QString> digestOfAsset(const QString& assetId) const;
 
     void markPending(qint64 revision);
     void markSynced(qint64 revision, const QString& fingerprint);

@@ -111,12 +111,13 @@ AnyView ui::emptyState(Icon glyph, Text message, const View& action)
         {icon(glyph).size(48).color(Tone::Outline), text(std::move(message)).muted().centered(), action});
 }
 
-AnyView ui::errorState(Text message, Action retry, const QString& retryLabel)
+AnyView ui::errorState(Text message, Action retry, const QString& retryLabel, View other)
 {
+    const View retryButton = onlyIf(bool(retry), outlinedButton(retryLabel, Icon::Refresh, retry));
     return inTheMiddle({
         icon(Icon::ErrorOutline).size(48).color(Tone::Error),
         text(std::move(message)).centered().selectable(),
-        onlyIf(bool(retry), outlinedButton(retryLabel, Icon::Refresh, retry)),
+        other ? View(wrap({retryButton, other}).gap(8)) : retryButton,
     });
 }
 

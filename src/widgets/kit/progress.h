@@ -13,7 +13,8 @@ AnyView progressBar(Value<std::optional<double>> fraction = {});
 /// These three fill the room that they get, and stand in its middle.
 AnyView loadingState(Text message = {});
 AnyView emptyState(Icon icon, Text message, const View& action = {});
-AnyView errorState(Text message, Action retry = {}, const QString& retryLabel = u"Försök igen"_s);
+/// `other` stands beside the retry button, as a second way forward.
+AnyView errorState(Text message, Action retry = {}, const QString& retryLabel = u"Försök igen"_s, View other = {});
 
 /// A notice on a tinted ground, such as Tone::WarningContainer. It is hidden while its text is empty.
 PanelView banner(Value<Color> ground, Value<Icon> icon, Text message, const View& trailing = {});

@@ -92,11 +92,14 @@ bool InventoryDatasheetDialog::hasCopy(const Entry& entry) const
 Task<> InventoryDatasheetDialog::refresh()
 {
     try {
-        const QStringList files = co_await InventoryDatasheetCache::localFiles(m_ownerId, m_lotId);
+        const DatasheetCopies copies = co_await InventoryDatasheetCache::copies(m_ownerId, m_lotId);
         const auto listed = co_await orNothing(m_api.listInventoryDatasheets(m_lotId));
-        m_files = files;
+        m_files = copies.verified;
         m_entries = records<Entry>(listed.value_or(JsonList()));
         m_online = listed.has_value();
+        m_message = InventoryDatasheetCache::damagedLine(copies.damaged,
+            m_online ? u"Välj Gör tillgänglig offline"_s
+                     : u"Välj Uppdatera lagerkopia igen när servern är tillgänglig"_s);
     } catch (const Error& error) {
         m_message = error.message();
     }

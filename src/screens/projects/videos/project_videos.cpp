@@ -70,6 +70,8 @@ Task<> ProjectVideos::syncMissingVideoCopies(bool manual)
         co_return;
     const auto busy = m_workspace.busy.hold();
     try {
+        // A copy that has been damaged since the list was read is fetched again.
+        co_await m_local.read();
         qsizetype fetched = 0;
         for (const ProjectVideo& video : filtered(m_workspace.videos, &ProjectVideo::id)) {
             if (const std::optional<LocalWorkshopVideo> copy = m_local.copyOf(video.id()); !copy) {
@@ -135,6 +137,8 @@ Task<> ProjectVideos::deleteProjectVideo(ProjectVideo video)
 
 Task<> ProjectVideos::upload(LocalWorkshopVideo video)
 {
+    // A damaged recording has no other source, and the server would keep it as if it were whole.
+    co_await VideoLibraryService::requireWhole(video);
     const auto send = [&] {
         return m_workspace.api().projects().uploadProjectVideo(m_workspace.projectId(), video.localPath);
     };

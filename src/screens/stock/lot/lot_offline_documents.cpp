@@ -1,9 +1,11 @@
 #include "screens/stock/lot/lot_offline_documents.h"
 
 #include "core/files.h"
+#include "core/lists.h"
 #include "models/offline/offline_component_detail_data.h"
 #include "models/stock/reference_texts.h"
 #include "platform/opener.h"
+#include "services/offline/inventory_datasheet_cache.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -14,8 +16,10 @@ struct Status {
     Tone tone = Tone::Inherit;
 };
 
-Status statusOf(const DatasheetDetail& document)
+Status statusOf(const DatasheetDetail& document, const QStringList& damagedNames)
 {
+    if (damagedNames.contains(document.sha256() + u".pdf"_s))
+        return {u"Den lokala PDF-kopian är skadad och öppnas inte"_s, Tone::Error};
     static const Status underWay{u"Väntar på eller hämtar PDF"_s, Tone::Warning};
     static const QHash<QString, Status> byState{
         {u"stored"_s, {u"Sparad på servern vid senaste kontroll – lokal PDF ej verifierad"_s, Tone::Info}},
@@ -33,9 +37,9 @@ Status statusOf(const DatasheetDetail& document)
     return byState.value(document.state(), {u"Serverstatus: "_s + document.state()});
 }
 
-View statusRow(const DatasheetDetail& document)
+View statusRow(const DatasheetDetail& document, const QStringList& damagedNames)
 {
-    const Status status = statusOf(document);
+    const Status status = statusOf(document, damagedNames);
     const QString checked = document.checkedAt().isEmpty() ? QString() : u"Kontrollerad: "_s + document.checkedAt();
     return listRow(datasheetRoleText(document.isPrimary()))
         .dense()
@@ -53,12 +57,19 @@ View fileButton(const QString& path)
 
 View offlineDocuments(const OfflineComponentDetailData& offline)
 {
+    const QStringList damagedNames = mapped(offline.damagedPdfFiles, baseName);
     const View statuses = offline.pdfDetails.isEmpty()
         ? View(text(u"Individuell dokumentstatus saknas – synka PDF-biblioteket online."_s).muted())
-        : forEach(offline.pdfDetails, statusRow);
+        : forEach(offline.pdfDetails,
+              [damagedNames](const DatasheetDetail& document) { return statusRow(document, damagedNames); });
     const View files =
         column({divider(), title(u"Verifierade PDF-datablad offline"_s), forEach(offline.pdfFiles, fileButton)});
-    return titledCard(u"Dokumentstatus vid senaste PDF-synk"_s, {statuses, onlyIf(!offline.pdfFiles.isEmpty(), files)});
+    const View repair = text(InventoryDatasheetCache::damagedLine(offline.damagedPdfFiles,
+                                 u"Välj Uppdatera lagerkopia igen när servern är tillgänglig"_s))
+                            .color(Tone::Error)
+                            .selectable();
+    return titledCard(u"Dokumentstatus vid senaste PDF-synk"_s,
+        {statuses, onlyIf(!offline.pdfFiles.isEmpty(), files), onlyIf(!damagedNames.isEmpty(), repair)});
 }
 
 } // namespace dizur
