@@ -2,6 +2,7 @@
 #include "sample/sample_workshop.h"
 #include "screens/registers/register_screen.h"
 #include "services/account/settings_service.h"
+#include "services/registers/register_store.h"
 
 namespace dizur {
 namespace {
@@ -55,6 +56,62 @@ TEST_P(EitherMode, AConsumableRunsOutAndIsDeleted)
     click("Radera förbrukningsvara");
     click("Ta bort");
     see("Inga förbrukningsvaror matchar filtret.");
+}
+
+// Another computer changes the item while the form is open. What this form did not touch stays as the other left it.
+TEST_P(EitherMode, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
+{
+    workshop.table("consumables").rows.clear();
+    workshop.table("tools").rows.clear();
+    settings.mode = GetParam();
+    const RegisterStore consumables(settings, RegisterKind::Consumable);
+    const Id solder = await(
+        consumables.save(
+            {.kind = RegisterKind::Consumable, .name = "Lödtenn", .quantity = "250", .unit = "g", .notes = "Blyfritt"}))
+                          .id();
+    const auto storedSolder = [&] { return await(consumables.list()).value(0); };
+    const auto editElsewhere = [&](auto change) {
+        RegisterDraft draft = RegisterDraft::of(RegisterKind::Consumable, storedSolder());
+        change(draft);
+        await(consumables.save(draft));
+    };
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+
+    click("Lödtenn");
+    click("Redigera");
+    type("Namn", "Lödtenn 0,5 mm");
+    await(consumables.adjust(solder, -30));
+    editElsewhere([](RegisterDraft& draft) { draft.notes = "Blyfritt, två rullar"; });
+    click("Spara");
+    see("220 g");
+    EXPECT_EQ(storedSolder().name(), "Lödtenn 0,5 mm");
+    EXPECT_EQ(storedSolder().quantity(), 220);
+    EXPECT_EQ(storedSolder().notes(), "Blyfritt, två rullar");
+
+    // A typed amount is what the user meant, whatever the other computer booked meanwhile.
+    click("Redigera");
+    type("Nuvarande mängd", "300");
+    await(consumables.adjust(solder, -20));
+    editElsewhere([](RegisterDraft& draft) { draft.unit = "gram"; });
+    click("Spara");
+    see("300 gram");
+    EXPECT_EQ(storedSolder().name(), "Lödtenn 0,5 mm");
+
+    // A tool counted up adds to the number stored when it is sent, not to the one that the question named.
+    const RegisterStore tools(settings, RegisterKind::Tool);
+    const RegisterItem meter = await(tools.save({.kind = RegisterKind::Tool, .name = "Multimeter", .quantity = "2"}));
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Lägg till verktyg");
+    type("Namn", "multimeter");
+    type("Antal", "3");
+    click("Spara");
+    see(containing("Multimeter finns redan med 2 st"));
+    RegisterDraft recount = RegisterDraft::of(RegisterKind::Tool, meter);
+    recount.quantity = "4";
+    await(tools.save(recount));
+    click("Öka befintligt antal");
+    see("7 verktyg totalt");
+    EXPECT_EQ(await(tools.list()).value(0).quantity(), 7);
 }
 
 TEST_F(Registers, AChangeWhoseOutcomeIsUnknownShowsWhatTheServerHolds)

@@ -95,4 +95,30 @@ SupplyFields RegisterDraft::supplyFields(Empty empty) const
     };
 }
 
+RegisterDraft RegisterDraft::rebasedOn(const RegisterItem& current) const
+{
+    if (!stored)
+        return *this;
+    const RegisterDraft shown = of(kind, *stored);
+    RegisterDraft rebased = of(kind, current);
+    const auto keepChanged = [](auto& into, const auto& typed, const auto& wasShown) {
+        if (typed != wasShown)
+            into = typed;
+    };
+    keepChanged(rebased.name, name, shown.name);
+    keepChanged(rebased.category, category, shown.category);
+    keepChanged(rebased.manufacturer, manufacturer, shown.manufacturer);
+    keepChanged(rebased.model, model, shown.model);
+    keepChanged(rebased.quantity, quantity, shown.quantity);
+    keepChanged(rebased.unit, unit, shown.unit);
+    keepChanged(rebased.alertEnabled, alertEnabled, shown.alertEnabled);
+    keepChanged(rebased.alertLevel, alertLevel, shown.alertLevel);
+    keepChanged(rebased.locationId, locationId, shown.locationId);
+    keepChanged(rebased.purchaseUrl, purchaseUrl, shown.purchaseUrl);
+    keepChanged(rebased.notes, notes, shown.notes);
+    if (addedQuantity)
+        rebased.quantity = intText(truncateToInteger(current.quantity()) + *addedQuantity);
+    return rebased;
+}
+
 } // namespace dizur
