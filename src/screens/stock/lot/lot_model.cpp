@@ -103,11 +103,13 @@ std::optional<QList<Id>> LotModel::sharedLotIds() const
     return ids;
 }
 
-Task<> LotModel::save(LotFields fields, std::optional<QList<Id>> confirmedSharedLotIds)
+Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds)
 {
     const auto busy = m_busy.hold();
+    const StockLot current = co_await storedLot(m_settings, m_lot.id());
     m_lot = co_await WorkshopStore::of(m_settings)
-                ->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+                ->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(current)),
+                    inventoryReuseSnapshot(current), confirmedSharedLotIds);
 }
 
 QString LotModel::newAnalysisId() const
@@ -137,7 +139,7 @@ Task<> LotModel::accept(DeepIdentification result)
             u"AI-resultatet gäller en lagerpost. Granska eller separera den gemensamma komponenten först."_s);
         co_return;
     }
-    co_await save(result.appliedTo(m_lot));
+    co_await save(result.appliedTo(m_lot), LotFields::of(m_lot));
     m_owner.showMessage(u"Det verifierade AI-resultatet har sparats."_s);
 }
 

@@ -49,8 +49,9 @@ public:
     /// The lots that an edit changes together, which the user must confirm; nothing when the lot stands alone.
     /// Throws when the record does not name them all.
     std::optional<QList<Id>> sharedLotIds() const;
-    /// The server refuses it unless the lot is still as this page shows it.
-    Task<> save(LotFields fields, std::optional<QList<Id>> confirmedSharedLotIds = {});
+    /// Reads the lot just before sending, and stores what the user changed from `shown` over it, so that what another
+    /// computer changed in the fields left alone stays. The server refuses it when the lot changes in between.
+    Task<> save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds = {});
 
     /// The budget and the analysis of one deep identification are asked for under the same id.
     QString newAnalysisId() const;
