@@ -91,7 +91,7 @@ TEST_F(ConsumptionTest, AReturnWhoseOutcomeIsUnknownShowsWhatTheServerHolds)
 }
 
 // Another computer returns units while this one shows them as taken. Only what is still out goes back.
-TEST_F(ConsumptionTest, AReturnSendsOnlyWhatIsStillOutWhenItIsSent)
+TEST_F(ConsumptionTest, TourOfAReturnThatSendsOnlyWhatIsStillOutWhenItIsSent)
 {
     const QString adjust = "POST /api/inventory/7/adjust";
     const auto elsewhere = [&](qint64 delta) { await(ApiService(settings).stock().adjustInventory(7, delta, 1)); };
@@ -106,10 +106,13 @@ TEST_F(ConsumptionTest, AReturnSendsOnlyWhatIsStillOutWhenItIsSent)
     click("Återför till lagret");
     click("Återför");
     see("1 st återförda till lagret; 2 st hade redan återförts.");
+    snap("project-consumption-returned-elsewhere");
     EXPECT_EQ(workshop.last(adjust).json["quantity_delta"], 1);
     EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 10);
     EXPECT_FALSE(isEnabled("Återför till lagret"));
 
+    sandbox.clock.advance(5s);
+    seeGone("1 st återförda till lagret; 2 st hade redan återförts.");
     elsewhere(-2);
     click("Uppdatera");
     see("Förbrukat 2 st · NPN-transistor BC547B");
@@ -118,6 +121,7 @@ TEST_F(ConsumptionTest, AReturnSendsOnlyWhatIsStillOutWhenItIsSent)
     click(nth(1, "Återför till lagret"));
     click("Återför");
     see("Ingenting återfördes: enheterna har redan återförts till lagret.");
+    snap("project-consumption-nothing-out");
     EXPECT_EQ(workshop.count(adjust), sent);
     EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 10);
 }
