@@ -1,5 +1,6 @@
 #include "models/registers/register_draft.h"
 
+#include "core/edits.h"
 #include "core/text.h"
 
 namespace dizur {
@@ -101,21 +102,17 @@ RegisterDraft RegisterDraft::rebasedOn(const RegisterItem& current) const
         return *this;
     const RegisterDraft shown = of(kind, *stored);
     RegisterDraft rebased = of(kind, current);
-    const auto keepChanged = [](auto& into, const auto& typed, const auto& wasShown) {
-        if (typed != wasShown)
-            into = typed;
-    };
-    keepChanged(rebased.name, name, shown.name);
-    keepChanged(rebased.category, category, shown.category);
-    keepChanged(rebased.manufacturer, manufacturer, shown.manufacturer);
-    keepChanged(rebased.model, model, shown.model);
-    keepChanged(rebased.quantity, quantity, shown.quantity);
-    keepChanged(rebased.unit, unit, shown.unit);
-    keepChanged(rebased.alertEnabled, alertEnabled, shown.alertEnabled);
-    keepChanged(rebased.alertLevel, alertLevel, shown.alertLevel);
-    keepChanged(rebased.locationId, locationId, shown.locationId);
-    keepChanged(rebased.purchaseUrl, purchaseUrl, shown.purchaseUrl);
-    keepChanged(rebased.notes, notes, shown.notes);
+    keepEdited(rebased.name, name, shown.name);
+    keepEdited(rebased.category, category, shown.category);
+    keepEdited(rebased.manufacturer, manufacturer, shown.manufacturer);
+    keepEdited(rebased.model, model, shown.model);
+    keepEdited(rebased.quantity, quantity, shown.quantity);
+    keepEdited(rebased.unit, unit, shown.unit);
+    keepEdited(rebased.alertEnabled, alertEnabled, shown.alertEnabled);
+    keepEdited(rebased.alertLevel, alertLevel, shown.alertLevel);
+    keepEdited(rebased.locationId, locationId, shown.locationId);
+    keepEdited(rebased.purchaseUrl, purchaseUrl, shown.purchaseUrl);
+    keepEdited(rebased.notes, notes, shown.notes);
     if (addedQuantity)
         rebased.quantity = intText(truncateToInteger(current.quantity()) + *addedQuantity);
     return rebased;

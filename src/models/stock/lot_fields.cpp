@@ -1,5 +1,7 @@
 #include "models/stock/lot_fields.h"
 
+#include "core/edits.h"
+
 namespace dizur {
 
 LotFields LotFields::of(const Json& lot)
@@ -63,8 +65,7 @@ LotFields LotFields::rebasedOn(const LotFields& shown, const LotFields& current)
 {
     LotFields rebased = current;
     const auto keepChanged = [&](auto LotFields::* member) {
-        if (this->*member != shown.*member)
-            rebased.*member = this->*member;
+        keepEdited(rebased.*member, this->*member, shown.*member);
     };
     keepChanged(&LotFields::name);
     keepChanged(&LotFields::partNumber);
