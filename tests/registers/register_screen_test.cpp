@@ -70,32 +70,41 @@ TEST_P(EitherMode, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
             {.kind = RegisterKind::Consumable, .name = "Lödtenn", .quantity = "250", .unit = "g", .notes = "Blyfritt"}))
                           .id();
     const auto storedSolder = [&] { return await(consumables.list()).value(0); };
-    const auto editElsewhere = [&](auto change) {
+    const auto editElsewhere = [&](const std::function<void(RegisterDraft&)>& change) {
         RegisterDraft draft = RegisterDraft::of(RegisterKind::Consumable, storedSolder());
         change(draft);
         await(consumables.save(draft));
     };
+    struct Case {
+        QString field, typed;
+        double bookedElsewhere;
+        std::function<void(RegisterDraft&)> editedElsewhere;
+        QString shown;
+        double quantity;
+        QString notes;
+    };
+    // The name is typed, and the rest is left alone; then a typed amount is what the user meant, whatever the other
+    // computer booked meanwhile.
+    const Case cases[] = {
+        {"Namn", "Lödtenn 0,5 mm", -30, [](RegisterDraft& d) { d.notes = "Blyfritt, två rullar"; }, "220 g", 220,
+            "Blyfritt, två rullar"},
+        {"Nuvarande mängd", "300", -20, [](RegisterDraft& d) { d.unit = "gram"; }, "300 gram", 300,
+            "Blyfritt, två rullar"},
+    };
     show<RegisterScreen>(settings, RegisterKind::Consumable);
-
     click("Lödtenn");
-    click("Redigera");
-    type("Namn", "Lödtenn 0,5 mm");
-    await(consumables.adjust(solder, -30));
-    editElsewhere([](RegisterDraft& draft) { draft.notes = "Blyfritt, två rullar"; });
-    click("Spara");
-    see("220 g");
-    EXPECT_EQ(storedSolder().name(), "Lödtenn 0,5 mm");
-    EXPECT_EQ(storedSolder().quantity(), 220);
-    EXPECT_EQ(storedSolder().notes(), "Blyfritt, två rullar");
-
-    // A typed amount is what the user meant, whatever the other computer booked meanwhile.
-    click("Redigera");
-    type("Nuvarande mängd", "300");
-    await(consumables.adjust(solder, -20));
-    editElsewhere([](RegisterDraft& draft) { draft.unit = "gram"; });
-    click("Spara");
-    see("300 gram");
-    EXPECT_EQ(storedSolder().name(), "Lödtenn 0,5 mm");
+    for (const Case& edit : cases) {
+        SCOPED_TRACE(edit.field.toStdString());
+        click("Redigera");
+        type(edit.field, edit.typed);
+        await(consumables.adjust(solder, edit.bookedElsewhere));
+        editElsewhere(edit.editedElsewhere);
+        click("Spara");
+        see(edit.shown);
+        EXPECT_EQ(storedSolder().name(), "Lödtenn 0,5 mm");
+        EXPECT_EQ(storedSolder().quantity(), edit.quantity);
+        EXPECT_EQ(storedSolder().notes(), edit.notes);
+    }
 
     // A tool counted up adds to the number stored when it is sent, not to the one that the question named.
     const RegisterStore tools(settings, RegisterKind::Tool);
