@@ -105,6 +105,13 @@ TEST_P(EitherMode, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
         EXPECT_EQ(storedSolder().quantity(), edit.quantity);
         EXPECT_EQ(storedSolder().notes(), edit.notes);
     }
+    click("Redigera");
+    type("Anteckningar", "Sista rullen");
+    await(consumables.remove(solder));
+    click("Spara");
+    see("Posten finns inte längre. Den kan ha tagits bort på en annan dator.");
+    EXPECT_TRUE(await(consumables.list()).isEmpty());
+    click("Avbryt");
 
     // A tool counted up adds to the number stored when it is sent, not to the one that the question named.
     const RegisterStore tools(settings, RegisterKind::Tool);
