@@ -1,5 +1,6 @@
 #include "screens/settings/budget_card.h"
 
+#include "core/edits.h"
 #include "services/api/api_service.h"
 #include "widgets/kit/kit.h"
 
@@ -66,11 +67,10 @@ private:
             textField(u"Max per dag (kr)"_s, daily),
             textField(u"Max per felsökningssession (kr)"_s, session),
         });
-        BudgetLimits limits;
+        // Refuses what cannot be read before the form closes.
         const auto read = [&] {
-            limits.monthly = amountOf(monthly);
-            limits.daily = amountOf(daily);
-            limits.session = amountOf(session);
+            for (const QString* typed : {&monthly, &daily, &session})
+                amountOf(*typed);
         };
         if (!co_await ask(*this,
                 {.title = u"AI-kostnadstak"_s,
@@ -79,10 +79,25 @@ private:
                     .onAccept = read,
                     .width = 460}))
             co_return;
-        if (const auto failure = co_await failureOf(m_api.workshop().updateWorkshopBudget(limits)))
+        if (const auto failure = co_await failureOf(save(*m_budget, monthly, daily, session)))
             showMessage(failure->text());
         else
             co_await load();
+    }
+
+    /// Another administrator may have changed a limit since the card was read: the budget is read just before
+    /// sending, and a limit left as it was shown keeps what is stored.
+    Task<> save(Budget shown, QString monthly, QString daily, QString session)
+    {
+        const Budget current(co_await m_api.workshop().workshopBudget());
+        QString storedMonthly = current.monthly();
+        QString storedDaily = current.daily();
+        QString storedSession = current.session();
+        keepEdited(storedMonthly, monthly, shown.monthly());
+        keepEdited(storedDaily, daily, shown.daily());
+        keepEdited(storedSession, session, shown.session());
+        co_await m_api.workshop().updateWorkshopBudget(
+            {.daily = amountOf(storedDaily), .monthly = amountOf(storedMonthly), .session = amountOf(storedSession)});
     }
 
     ApiService m_api;
