@@ -2,7 +2,6 @@
 #include "models/stock/lot_identity.h"
 #include "sample/sample_stock.h"
 #include "screens/stock/lot/component_detail_screen.h"
-#include "services/api/api_service.h"
 #include "services/local/local_store.h"
 #include "widgets/kit/zoom_view.h"
 #include "widgets/stock/project_consumption.h"
@@ -137,41 +136,24 @@ TEST_F(LotPage, ANewBalanceIsReckonedFromTheLotAsStoredInEitherMode)
     EXPECT_EQ(await(store.getInventory(lot))->quantity(), 9);
 }
 
-// Another computer edits the lot while the form is open. What this form did not touch stays as the other left it.
-TEST_F(LotPage, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAloneInEitherMode)
+// Another Dizur on the same local file edits the lot while the form is open. What this form did not touch stays as the
+// other left it; on the server, the lot's snapshot makes the server refuse such an edit instead.
+TEST_F(LotPage, ALocalEditKeepsWhatAnotherDizurChangedInTheFieldsItLeftAlone)
 {
-    const auto rename = [&](const std::function<void()>& meanwhile) {
-        click("Redigera");
-        type("Namn *", "Elektrolyt 10 µF");
-        meanwhile();
-        click("Spara");
-        see("Elektrolyt 10 µF");
-        settle();
-    };
-    const auto withNotes = [](const Json& lot) {
-        LotFields fields = LotFields::of(lot);
-        fields.notes = "Sorterad i låda 3";
-        return fields;
-    };
-    openLot(5);
-    Json leftByTheOther;
-    rename([&] {
-        const Json other = stored(5);
-        await(ApiService(settings).stock().updateInventory(5, withNotes(other), inventoryReuseSnapshot(other)));
-        leftByTheOther = stored(5);
-    });
-    EXPECT_EQ(stored(5)["name"], "Elektrolyt 10 µF");
-    EXPECT_EQ(stored(5)["notes"], "Sorterad i låda 3");
-    // The server still refuses an edit if the lot changes between that read and the edit.
-    EXPECT_EQ(workshop.last(saveRoute).json["expected_inventory"], inventoryReuseSnapshot(leftByTheOther));
-
     settings = {.mode = StorageMode::Local};
     const LocalStore store;
     const StockLot relay = await(store.addInventory({.name = "Relä", .notes = "Gammal"}, 5));
     openPage(relay);
-    rename([&] { await(store.updateInventory(relay.id(), withNotes(*await(store.getInventory(relay.id()))))); });
+    click("Redigera");
+    type("Namn *", "Relä 12 V");
+    LotFields other = LotFields::of(*await(store.getInventory(relay.id())));
+    other.notes = "Sorterad i låda 3";
+    await(store.updateInventory(relay.id(), other));
+    click("Spara");
+    see("Relä 12 V");
+    settle();
     const StockLot after = *await(store.getInventory(relay.id()));
-    EXPECT_EQ(after.name(), "Elektrolyt 10 µF");
+    EXPECT_EQ(after.name(), "Relä 12 V");
     EXPECT_EQ(after["notes"], "Sorterad i låda 3");
     EXPECT_EQ(after.quantity(), 5);
 }

@@ -106,10 +106,15 @@ std::optional<QList<Id>> LotModel::sharedLotIds() const
 Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds)
 {
     const auto busy = m_busy.hold();
+    const auto store = WorkshopStore::of(m_settings);
+    if (m_settings.isServer()) {
+        m_lot =
+            co_await store->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+        co_return;
+    }
+    // Nothing refuses a stale copy in the local file, so the lot is read just before it is written.
     const StockLot current = co_await storedLot(m_settings, m_lot.id());
-    m_lot = co_await WorkshopStore::of(m_settings)
-                ->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(current)),
-                    inventoryReuseSnapshot(current), confirmedSharedLotIds);
+    m_lot = co_await store->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(current)));
 }
 
 QString LotModel::newAnalysisId() const

@@ -49,8 +49,9 @@ public:
     /// The lots that an edit changes together, which the user must confirm; nothing when the lot stands alone.
     /// Throws when the record does not name them all.
     std::optional<QList<Id>> sharedLotIds() const;
-    /// Reads the lot just before sending, and stores what the user changed from `shown` over it, so that what another
-    /// computer changed in the fields left alone stays. The server refuses it when the lot changes in between.
+    /// The server refuses it unless the lot is still as this page shows it. The local file has no such check: there the
+    /// lot is read just before it is written, and what the user changed from `shown` is laid over it, so that what
+    /// another Dizur changed in the fields left alone stays.
     Task<> save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds = {});
 
     /// The budget and the analysis of one deep identification are asked for under the same id.
