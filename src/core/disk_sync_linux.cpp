@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +33,19 @@ QString renameOver(const QString& source, const QString& target)
         ::close(folder);
     }
     return {};
+}
+
+WriteFault writeFaultOf(const QString& systemReason)
+{
+    for (const int code : {ENOSPC, EDQUOT}) {
+        if (systemReason == qt_error_string(code))
+            return WriteFault::DiskFull;
+    }
+    for (const int code : {EROFS, EACCES, EPERM}) {
+        if (systemReason == qt_error_string(code))
+            return WriteFault::ReadOnly;
+    }
+    return WriteFault::Other;
 }
 
 bool addHardLink(const QString& existing, const QString& name)

@@ -18,6 +18,22 @@ constexpr qint64 chunkSize = 256 * 1024;
     throw Error::fileSystem(action.toString() + u": "_s + file.errorString(), file.fileName());
 }
 
+/// A write that the disk refused says why in the user's words where the system's reason tells it.
+[[noreturn]] void failWriting(QStringView action, const QFile& file)
+{
+    switch (detail::writeFaultOf(file.errorString())) {
+    case detail::WriteFault::DiskFull:
+        throw Error::fileSystem(
+            u"Disken är full. Filen sparades inte. Frigör utrymme och försök igen."_s, file.fileName());
+    case detail::WriteFault::ReadOnly:
+        throw Error::fileSystem(
+            u"Filen eller mappen är skrivskyddad. Filen sparades inte. Ge Dizur rätt att skriva där och försök igen."_s,
+            file.fileName());
+    case detail::WriteFault::Other: break;
+    }
+    fail(action, file);
+}
+
 void openForReading(QFile& file)
 {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -34,7 +50,7 @@ void sync(QFile& file)
 {
     reachDiskStep(DiskStep::Sync, file.fileName());
     if (!file.flush())
-        fail(u"Filen kunde inte skrivas", file);
+        failWriting(u"Filen kunde inte skrivas", file);
     if (!detail::syncToDisk(file))
         throw Error::fileSystem(u"Filen kunde inte sparas på disken"_s, file.fileName());
 }
@@ -73,6 +89,20 @@ void backUp(const QString& target, const ReplaceRule& rule)
     if (pathType(target) != PathType::File || !detail::addHardLink(target, unfinished))
         copyFile(target, unfinished);
     movePath(unfinished, backup);
+}
+
+/// A failure to write the temporary sibling names the file that the user knows: the target.
+void namingTarget(const QString& temporary, const QString& target, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Error& error) {
+        const QString named = u" ("_s + QDir::toNativeSeparators(temporary) + u')';
+        if (error.kind() != Error::Kind::FileSystem || !error.message().endsWith(named))
+            throw;
+        throw error.rephrased(
+            error.message().chopped(named.size()) + u" ("_s + QDir::toNativeSeparators(target) + u')');
+    }
 }
 
 void swapIn(const QString& temporary, const QString& target, const ReplaceRule& rule)
@@ -174,8 +204,10 @@ QString createFolder(const QString& path)
 void writeFile(const QString& path, QByteArrayView bytes)
 {
     FileWriter writer(path);
+    auto discard = qScopeGuard([&] { writer.discard(); });
     writer.write(bytes);
     writer.finish();
+    discard.dismiss();
 }
 
 void copyFile(const QString& source, const QString& target)
@@ -186,8 +218,10 @@ void copyFile(const QString& source, const QString& target)
     if (fileExists(target) && QFileInfo(source) == QFileInfo(target))
         return;
     FileWriter writer(target);
+    auto discard = qScopeGuard([&] { writer.discard(); });
     readFileInChunks(source, [&](QByteArrayView chunk) { writer.write(chunk); });
     writer.finish();
+    discard.dismiss();
 }
 
 void movePath(const QString& source, const QString& target)
@@ -234,8 +268,10 @@ FileWriter::FileWriter(const QString& path) : m_file(std::make_unique<QFile>(pat
 {
     createFolder(parentPath(path));
     if (!m_file->open(QIODevice::WriteOnly))
-        fail(u"Filen kunde inte skapas", *m_file);
+        failWriting(u"Filen kunde inte skapas", *m_file);
+    auto discardEmpty = qScopeGuard([&] { discard(); });
     reachDiskStep(DiskStep::Write, path);
+    discardEmpty.dismiss();
 }
 
 FileWriter::~FileWriter() = default;
@@ -243,7 +279,15 @@ FileWriter::~FileWriter() = default;
 void FileWriter::write(QByteArrayView bytes)
 {
     if (!bytes.isEmpty() && m_file->write(bytes.data(), bytes.size()) != bytes.size())
-        fail(u"Filen kunde inte skrivas", *m_file);
+        failWriting(u"Filen kunde inte skrivas", *m_file);
+}
+
+void FileWriter::discard() noexcept
+{
+    m_file->close(); // Windows removes no open file
+    // Only what this made: the path may name a device, which takes writes and is no file.
+    if (pathType(m_file->fileName()) == PathType::File)
+        tryRemove(m_file->fileName());
 }
 
 void FileWriter::finish()
@@ -268,7 +312,7 @@ SafeFileWriter::SafeFileWriter(const QString& path, ReplaceRule rule)
     // A link left under this name would send the bytes elsewhere.
     removeFile(m_temporary);
     auto cleanUp = qScopeGuard([&] { tryRemove(m_temporary); });
-    m_writer.emplace(m_temporary);
+    namingTarget(m_temporary, m_path, [&] { m_writer.emplace(m_temporary); });
     cleanUp.dismiss();
 }
 
@@ -282,14 +326,14 @@ SafeFileWriter::~SafeFileWriter()
 
 void SafeFileWriter::write(QByteArrayView bytes)
 {
-    m_writer->write(bytes);
+    namingTarget(m_temporary, m_path, [&] { m_writer->write(bytes); });
     m_digest->add(bytes);
     m_size += bytes.size();
 }
 
 void SafeFileWriter::finish()
 {
-    m_writer->finish();
+    namingTarget(m_temporary, m_path, [&] { m_writer->finish(); });
     m_writer.reset();
     if (fileSize(m_temporary) != m_size || sha256OfFile(m_temporary) != m_digest->finish()) {
         throw m_rule.mismatchMessage.isEmpty() ? Error::fileSystem(u"Den skrivna filen kunde inte verifieras"_s, m_path)

@@ -10,7 +10,8 @@
 
 class QFile;
 
-// Paths use the platform's separator. Everything here may run on any thread, and fails with Error::fileSystem().
+// Paths use the platform's separator. Everything here may run on any thread, and fails with Error::fileSystem(). A
+// write that the disk refuses for want of room or of the right to write says so in Swedish.
 
 namespace dizur {
 
@@ -62,9 +63,10 @@ void readFileInChunks(const QString& path, const std::function<void(QByteArrayVi
 
 /// With all missing parents. Gives the path back.
 QString createFolder(const QString& path);
-/// In place, and synced. Creates the folder. For a file that replaces stored data, use writeFileSafely().
+/// In place, and synced. Creates the folder. A failure leaves no file there, rather than one cut short. For a file that
+/// replaces stored data, use writeFileSafely().
 void writeFile(const QString& path, QByteArrayView bytes);
-/// Synced. Creates the target's folder and replaces the target.
+/// Synced. Creates the target's folder and replaces the target; a failure leaves no target.
 void copyFile(const QString& source, const QString& target);
 /// Renames a file or folder within one disk, and replaces a target file in one step.
 void movePath(const QString& source, const QString& target);
@@ -82,6 +84,8 @@ public:
 
     void write(QByteArrayView bytes);
     void finish();
+    /// After a failure: closes the file and removes it.
+    void discard() noexcept;
 
 private:
     std::unique_ptr<QFile> m_file;

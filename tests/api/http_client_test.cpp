@@ -142,6 +142,21 @@ TEST_F(HttpClientTest, NoCredentialsGoInTheClearToAServerThatAsksForHttps)
     EXPECT_EQ(secure.count(), 2);
 }
 
+TEST_F(HttpClientTest, AnAddressThatHoldsAUserNameOrPasswordIsRefusedBeforeAnythingIsSent)
+{
+    // A server that asks for them would otherwise be given the address's own.
+    server.on("GET /health", ServerAnswer::error(401).withHeader("WWW-Authenticate", R"(Basic realm="verkstad")"));
+    const QString refusal = "Serveradressen får inte innehålla användarnamn eller lösenord. "
+                            "Skriv den utan dem, och logga in med fälten för användarnamn och lösenord.";
+    const QString hostAndPort = server.url().mid(QString("http://").size());
+    for (const QString credentials : {"anna:hemligt@", "anna@", ":hemligt@", "anna:@"}) {
+        const ApiService withCredentials("http://" + credentials + hostAndPort);
+        EXPECT_EQ(errorOf(withCredentials.healthCheck()).message(), refusal) << credentials;
+        EXPECT_EQ(errorOf(withCredentials.login("anna", "lodkolv")).message(), refusal) << credentials;
+    }
+    EXPECT_EQ(server.count(), 0);
+}
+
 TEST_F(HttpClientTest, KeepsNoCookiesAndInventsNoContentType)
 {
     server.on("POST /api/building-kits", ServerAnswer::ok().withHeader("Set-Cookie", "id=1"));

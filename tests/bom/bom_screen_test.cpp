@@ -28,11 +28,14 @@ protected:
         settle();
     }
 
-    void openSaved(const QString& name)
+    /// Over a list that is not saved, it asks first; `discarding` answers.
+    void openSaved(const QString& name, bool discarding = false)
     {
         settle();
         click("Öppna sparad BOM");
         click(name);
+        if (discarding)
+            click("Kasta");
         see("BOM · " + name);
         settle();
     }
@@ -123,7 +126,7 @@ TEST_F(Bom, WhatOneBomReservesIsNotFreeForAnother)
     see(containing("fritt 6 / saldo 10"));
     EXPECT_FALSE(shows("Släpp reservationer"));
 
-    openSaved("Första");
+    openSaved("Första", true);
     see("FINNS");
     click("Släpp reservationer");
     seeGone("1 reservationer");
@@ -180,7 +183,7 @@ TEST_F(Bom, ASavedBomKeepsItsConfirmationsAndCanLoseItsProject)
     check("2 x Kondensator 0805");
     click("Använd denna");
     EXPECT_EQ(workshop.waitFor("PATCH /api/boms/1").json.keys(), QStringList{"match_overrides_json"});
-    openSaved("Nätdel till labbet");
+    openSaved("Nätdel till labbet", true);
     see("2 kompletta");
 
     click("Spara ändringar");
@@ -231,6 +234,28 @@ TEST_F(Bom, ANewBomWhoseAnswerIsLostSaysItMayBeStored)
         type("Namn", "Timer");
     };
     checkUnclearWrites(workshop, {{"bom", newBom, "Spara", "POST /api/boms", "GET /api/boms", "Namn", "Timer"}});
+}
+
+TEST_F(Bom, AChangeOrReservationWhoseAnswerIsLostSaysItMayBeDone)
+{
+    const Json saved = workshop.table("boms").row(1);
+    const auto opened = [this, saved](QList<std::function<void()>> steps) {
+        return [this, saved, steps] {
+            workshop.table("boms").update(1, saved);
+            workshop.table("bom_reservations").rows.clear();
+            show<BomScreen>(online);
+            openSaved("Nätdel till labbet");
+            for (const auto& step : steps)
+                step();
+        };
+    };
+    const auto rename = opened({[this] { click("Spara ändringar"); }, [this] { type("Namn", "Nätdel v2"); }});
+    checkUnclearWrites(workshop,
+        {
+            {"change", rename, "Spara", "PATCH /api/boms/1", "GET /api/boms", "Namn", "Nätdel v2"},
+            {"reservation", opened({}), "Reservera säkra träffar", "PUT /api/boms/1/reservations",
+                "GET /api/boms/1/reservations", {}, {}},
+        });
 }
 
 TEST_F(Bom, AListIsUnsavedInputUntilTheBomHoldsIt)

@@ -51,7 +51,44 @@ TEST(Files, CopiesAndMovesReplaceTheirTargetAndFailuresNameThePath)
     EXPECT_EQ(fileSize(source), large.size());
 }
 
+TEST(Files, AWriteThatFailsLeavesNoFileCutShort)
+{
+    const Sandbox sandbox;
+    const QString source = sandbox.makeFile("source", QByteArray(300'000, 'x'));
+    for (const DiskStep failing : {DiskStep::Write, DiskStep::Sync}) {
+        const DiskObserver disk([&](DiskStep step, const QString& where) {
+            if (step == failing && baseName(where).startsWith(u"new"_s))
+                throw Error::fileSystem("Fel", where);
+        });
+        EXPECT_THROW(writeFile(sandbox.path("out/new-written"), QByteArray(300'000, 'x')), Error);
+        EXPECT_THROW(copyFile(source, sandbox.path("out/new-copy")), Error);
+        EXPECT_EQ(namesIn(sandbox.path("out")), QStringList()) << int(failing);
+    }
+}
+
 #ifndef Q_OS_WIN
+TEST(Files, AWriteThatTheDiskRefusesSaysWhyInSwedish)
+{
+    // A device that answers every write as a full disk would.
+    const QString full = u"/dev/full"_s;
+    if (pathType(full) != PathType::Other)
+        GTEST_SKIP() << "no /dev/full here";
+    for (const auto& write :
+        std::initializer_list<std::function<void()>>{[&] { writeFile(full, QByteArray(100'000, 'x')); },
+            [&] {
+                FileWriter writer(full);
+                writer.write("x");
+                writer.finish();
+            }}) {
+        const Error error = errorOf(write);
+        EXPECT_EQ(error.kind(), Error::Kind::FileSystem);
+        EXPECT_EQ(
+            error.message(), u"Disken är full. Filen sparades inte. Frigör utrymme och försök igen. (/dev/full)"_s);
+    }
+    // Only what was written is taken back, and a device is no such file.
+    EXPECT_EQ(pathType(full), PathType::Other);
+}
+
 TEST(Files, LinksAreNeverFollowedWhenWritingOrRemoving)
 {
     const Sandbox sandbox;
@@ -91,6 +128,21 @@ TEST(SafeWrite, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryOne)
         EXPECT_EQ(readFile(path + ".bak"), "old");
         break;
     }
+}
+
+TEST(SafeWrite, AFailureNamesTheFileAskedForAndNotItsTemporarySibling)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.path("rapport.pdf");
+    for (const DiskStep failing : {DiskStep::Write, DiskStep::Sync}) {
+        const DiskObserver disk([&](DiskStep step, const QString& where) {
+            if (step == failing)
+                throw Error::fileSystem("Disken är full", where);
+        });
+        EXPECT_EQ(errorOf([&] { writeFileSafely(path, "%PDF-", {.temporarySuffix = ".dizur-part"}); }).message(),
+            u"Disken är full ("_s + QDir::toNativeSeparators(path) + u')');
+    }
+    EXPECT_EQ(namesIn(parentPath(path)).filter("rapport"), QStringList());
 }
 
 TEST(SafeWrite, DamagedOrRefusedContentIsNotPutInPlace)

@@ -86,6 +86,30 @@ TEST_F(LibraryScreen, ImportsEditsLinksAndRevisesADocument)
     see("Fristående dokument");
 }
 
+TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
+{
+    const auto edit = [this] {
+        showLibrary();
+        command("Oscilloskop", "Redigera uppgifter");
+        type("Revision", u"B"_s);
+    };
+    checkUnclearWrites(server,
+        {{"metadata", edit, "Spara uppgifter", library.route("POST", "/1/metadata"), library.route("GET"), "Revision",
+            "B"}});
+    EXPECT_FALSE(shows(actionFailed));
+}
+
+TEST_F(LibraryScreen, TourOfAnEditWhoseAnswerIsLost)
+{
+    showLibrary();
+    command("Oscilloskop", "Redigera uppgifter");
+    type("Revision", u"B"_s);
+    server.loseNextAnswer(library.route("POST", "/1/metadata"));
+    click("Spara uppgifter");
+    see(containing(u"Ändringen kan redan vara sparad"_s));
+    snap("documents-edit-unclear");
+}
+
 TEST_F(LibraryScreen, AnImportGoesOnPastFilesThatFail)
 {
     showLibrary();

@@ -151,10 +151,16 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
         for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(500, u"Internt fel."_s)}) {
             SCOPED_TRACE((write.name + u", "_s + QString::number(spoiled.status)).toStdString());
             write.fill();
+            // What the last write said must not stand for what this one says.
+            if (shows(mayBeStored)) {
+                sandbox.clock.advance(10s);
+                seeGone(mayBeStored);
+            }
             const qsizetype stored = server.count(write.route);
             const qsizetype listed = server.count(write.listRoute);
             server.replaceNextAnswer(write.route, spoiled);
             click(write.button);
+            waitUntil([&] { return server.count(write.route) > stored; });
             see(mayBeStored);
             waitUntil([&] { return server.count(write.listRoute) > listed; });
             EXPECT_EQ(server.count(write.route), stored + 1);
@@ -162,12 +168,17 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
                 continue;
             EXPECT_EQ(valueOf(write.field), write.typed);
 
-            const Json first = server.last(write.route).json;
+            const auto unrenewed = [&write](Json sent) {
+                for (const QString& member : write.renewed)
+                    sent.remove(member);
+                return sent;
+            };
+            const Json first = unrenewed(server.last(write.route).json);
             click(write.button);
             if (!write.similar.isEmpty())
                 click(write.similar);
             waitUntil([&] { return server.count(write.route) == stored + 2; });
-            EXPECT_EQ(server.last(write.route).json, first);
+            EXPECT_EQ(unrenewed(server.last(write.route).json), first);
         }
     }
 }

@@ -32,7 +32,7 @@ private:
 
 class StandInServer;
 
-/// A form that stores something new on the server, for UiTest::checkUnclearWrites().
+/// A form that stores, changes or removes something on the server, for UiTest::checkUnclearWrites().
 struct CreatingWrite {
     QString name;
     /// Shows the screen afresh and fills in the form, up to the press that sends it.
@@ -47,6 +47,8 @@ struct CreatingWrite {
     /// The answer to the screen's own check for a similar record, where a stored one is found by it: a second press
     /// then asks that first.
     QString similar;
+    /// Members of the request that the reload renews, such as a snapshot of the record that the server compares.
+    QStringList renewed;
 };
 
 /// A window in a sandbox, with the room that the shell gives its pages.

@@ -120,6 +120,61 @@ TEST_F(KitTest, EscapeAClickOutsideAndTheBackArrowAskBeforeTheyDiscardInput)
     await(std::move(list));
 }
 
+TEST_F(KitTest, AChoiceACheckBoxOrADropDownChangedInADialogIsInputToo)
+{
+    QString status = u"active"_s;
+    QString kind = u"smd"_s;
+    bool labelled = false;
+    bool counted = true;
+    int shown = 0;
+    QString place = u"all"_s;
+    Page& page = showView(text(u"Bakom"_s));
+    const auto askForm = [&] {
+        return ask(page,
+            {.title = u"Komponent"_s,
+                .content = column({
+                    dropdown(u"Status"_s, status, {{u"active"_s, u"Aktiv"_s}, {u"done"_s, u"Klar"_s}}),
+                    radioGroup(kind, {{u"smd"_s, u"Ytmonterad"_s}, {u"tht"_s, u"Hålmonterad"_s}}),
+                    checkbox(u"Märkt"_s, labelled),
+                    switchRow(u"Räknad"_s, counted),
+                    tabs(shown, {{0, u"Översikt"_s}, {1, u"Detaljer"_s}}),
+                    dropdown(u"Visa plats"_s, place, {{u"all"_s, u"Alla"_s}, {u"shelf"_s, u"Hylla"_s}}).notInput(),
+                }),
+                .accept = u"Spara"_s});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool holdsInput;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [] {}, false},
+        {"a tab, which chooses only what is shown", [&] { click("Detaljer"); }, false},
+        {"a filter", [&] { select("Visa plats", "Hylla"); }, false},
+        {"a drop-down", [&] { select("Status", "Klar"); }, true},
+        {"a drop-down put back", [&] { select("Status", "Klar"), select("Status", "Aktiv"); }, false},
+        {"a radio button", [&] { click("Hålmonterad"); }, true},
+        {"a check box", [&] { click("Märkt"); }, true},
+        {"a check box put back", [&] { click("Märkt"), click("Märkt"); }, false},
+        {"a switch", [&] { click("Räknad"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status = u"active"_s, kind = u"smd"_s, labelled = false, counted = true, shown = 0, place = u"all"_s;
+        auto asked = askForm();
+        c.change();
+        press(Qt::Key_Escape);
+        if (c.holdsInput) {
+            see("Kasta ändringarna?");
+            click("Avbryt");
+            EXPECT_FALSE(asked.isDone());
+            press(Qt::Key_Escape);
+            click("Kasta");
+        }
+        EXPECT_FALSE(await(std::move(asked)));
+    }
+}
+
 TEST_F(KitTest, ASnackBarLeavesTheFloatingButtonUncoveredAtEveryWidth)
 {
     class Listing : public Page {

@@ -76,9 +76,11 @@ TEST_F(ClipboardImages, PasteLeavesAFolderOnlyWhenItGivesAFile)
     EXPECT_EQ(await(ClipboardImageService::pasteImageToTemp()), std::nullopt);
     await(copy(Qt::red));
     {
+        // The picture was read: the disk is what failed, and the message says so.
         const FullDisk full;
-        EXPECT_EQ(errorOf(ClipboardImageService::pasteImageToTemp()).message(),
-            u"Kunde inte läsa en bild från Windows urklipp."_s);
+        const Error error = errorOf(ClipboardImageService::pasteImageToTemp());
+        EXPECT_EQ(error.kind(), Error::Kind::FileSystem);
+        EXPECT_TRUE(error.message().startsWith(u"Disken är full"_s)) << error.message();
     }
     EXPECT_TRUE(listFolder(m_sandbox.folders.temporary()).isEmpty());
 

@@ -137,6 +137,74 @@ TEST_F(PcbScreen, ClosingTheWindowAsksBeforeATypedReadingIsDropped)
     EXPECT_TRUE(rootWidget().close());
 }
 
+TEST_F(PcbScreen, WhatIsMarkedOrTypedOnABoardIsNotLeftUnasked)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> begin;
+        std::function<void()> mark;
+        std::function<void()> leave;
+        QString away;
+    };
+    const auto quickSearch = [&] {
+        openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));
+        click("Snabbsökning");
+        select("Mätmetod", "Resistans");
+        click("Starta");
+        clickPhoto({0.6, 0.6});
+    };
+    const auto typeReading = [&] { type("1k / 4,7k / 2.2M", "4,7k"); };
+    const auto sharedVia = [&] {
+        openStored(photographedBoard("Nätdel"));
+        click("Genomlys");
+        click("Punktläge");
+        click("Punkter & kalibrering");
+        click("Gemensam via");
+    };
+    const auto calibration = [&] {
+        storeBoards({photographedBoard("Nätdel")});
+        showWorkspace();
+        click("Kalibrera");
+        click("2–3 referenspunkter (precision)");
+    };
+    const std::vector<Case> cases = {
+        {"a quick reading, by the way back to the boards", quickSearch, typeReading, [&] { click("Alla kretskort"); },
+            "Ny sökning"},
+        {"a shared via's first hole, by Escape", sharedVia,
+            [&] { clickPhoto({0.8, 0.2}, {}, "Undersida (fotot som det togs)"); }, [&] { press(Qt::Key_Escape); },
+            "Registrera gemensam via"},
+        {"a shared via's first hole, by its close button", sharedVia,
+            [&] { clickPhoto({0.8, 0.2}, {}, "Undersida (fotot som det togs)"); }, [&] { click("Stäng"); },
+            "Registrera gemensam via"},
+        {"a calibration's first hole, by Escape", calibration, [&] { clickPhoto({0.3, 0.3}); },
+            [&] { press(Qt::Key_Escape); }, "Kalibrera direkt i genomlysningen"},
+        {"a quick reading, by the window's close", quickSearch, typeReading,
+            [&] { EXPECT_FALSE(rootWidget().close()); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Untouched, it goes at once.
+        if (!c.away.isEmpty()) {
+            c.begin();
+            c.leave();
+            seeGone(c.away);
+        }
+        c.begin();
+        c.mark();
+        c.leave();
+        see("Kasta ändringarna?");
+        click("Avbryt");
+        if (!c.away.isEmpty())
+            see(c.away);
+        c.leave();
+        click("Kasta");
+        if (!c.away.isEmpty())
+            seeGone(c.away);
+        else
+            EXPECT_FALSE(rootWidget().isVisible());
+    }
+}
+
 TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
 {
     // Mirrored, the back photo lies a tenth of its width too far to the left.

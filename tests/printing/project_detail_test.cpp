@@ -289,6 +289,44 @@ TEST_F(ThreeDDetail, ANewRecordWhoseAnswerIsLostSaysItMayBeStored)
         });
 }
 
+TEST_F(ThreeDDetail, AChangeWhoseAnswerIsLostSaysItMayBeDone)
+{
+    const QString project = "GET /api/print3d/projects/1";
+    const Json before = workshop.table("3d_projects").row(1);
+    const Json note = workshop.table("3d_notes").add(R"({"project_id": 1, "title": "Materialval", "text": "PETG.",
+        "kind": "note", "updated_at": "2025-02-07T10:00:00Z"})"_json);
+    const auto fromMenu = [this, before](const char* entry) {
+        return [this, before, entry] {
+            workshop.table("3d_projects").update(1, before);
+            openProject("Delar & CAD");
+            select("Projektinställningar", entry);
+        };
+    };
+    const auto edit = [this, note] {
+        workshop.table("3d_notes").update(note["id"].asInt(), note);
+        openProject("Översikt & journal");
+        click("Materialval");
+        type("Vad gjorde vi och vad blev resultatet?", "PETG, inte PLA.");
+    };
+    const auto use = [this] {
+        workshop.table("3d_references").rows.clear();
+        openProject("Bildgalleri");
+        click("Utskrifter");
+        click("Bokfört");
+        click("Använd i slutresultatet");
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"use", use, "Ja, delen används", "POST /api/print3d/projects/1/final-results/*/references", project, {},
+                {}},
+            {"status", fromMenu("Arkivera projekt"), "Arkivera", "PUT /api/print3d/projects/1/status", project, {}, {}},
+            {"cover", fromMenu("Välj omslagsbild"), "IMG_20250207_101500.png", "PUT /api/print3d/projects/1/cover",
+                project, {}, {}},
+            {"note", edit, "Spara", "PUT /api/print3d/projects/1/manual-journal/*", project,
+                "Vad gjorde vi och vad blev resultatet?", "PETG, inte PLA."},
+        });
+}
+
 TEST_F(ThreeDDetail, TheMenuSetsTheCoverAndArchives)
 {
     openProject("Delar & CAD");
@@ -335,6 +373,12 @@ TEST_F(ThreeDDetail, APreviewShowsOnlyVerifiedPicturesOfAModestSize)
     finishWith("Klicka för att förstora bilden");
     see("Provet");
     EXPECT_EQ(workshop.count(), 1);
+
+    // Without a digest, the stated size tells a picture whose server closed half-way, naming no length.
+    const qint64 size = samplePicture(1).size();
+    workshop.once("GET /api/print3d/files/2", ServerAnswer::untilClosed(samplePicture(1).left(size / 2)));
+    EXPECT_EQ(errorOf(fetchVerifiedImage(ApiService(settings).printing(), {2, size})).message(),
+        u"Anslutningen till servern bröts efter "_s + intText(size / 2) + u" av "_s + intText(size) + u" byte."_s);
 
     workshop.on("GET /api/print3d/files/2", ServerAnswer::bytes(QByteArray(maxThreeDPreviewBytes + 1, 'x')));
     EXPECT_EQ(errorOf(fetchVerifiedImage(ApiService(settings).printing(), {2})).message(),

@@ -45,15 +45,17 @@ TEST_F(IdentifyTest, TourFromTwoPhotosToAFinding)
     EXPECT_FALSE(isEnabled("Rensa") || shows(saveButton));
 }
 
-TEST_F(IdentifyTest, ACorrectedProposalIsNotLeftWithoutAQuestion)
+TEST_F(IdentifyTest, ChosenPhotosAndACorrectedProposalAreNotLeftWithoutAQuestion)
 {
     workshop.on(onePhotoRoute, R"({"name": "Transistor", "part_number": "BC547B"})"_json);
     openProject();
     click("Identifiera komponent");
+    EXPECT_FALSE(closingAsks());
     addPhoto(1);
+    EXPECT_TRUE(closingAsks());
     click("AI-identifiera valda bilder");
     see(saveButton);
-    EXPECT_FALSE(closingAsks());
+    EXPECT_TRUE(closingAsks());
     type("Artikelnummer / MPN", u"BC548B"_s);
     EXPECT_TRUE(closingAsks());
     click(saveButton);

@@ -177,6 +177,26 @@ TEST_F(JournalTest, AttachmentsArePastedTickedAndRemoved)
     see("Utkast finns");
 }
 
+TEST_F(JournalTest, TourOfAPastedPictureThatTheDiskCannotHold)
+{
+    FakeClipboard clipboard;
+    clipboard.image = QImage::fromData(samplePng());
+    openProject(2);
+    {
+        // As the files of the program word a full disk.
+        const DiskObserver full([](DiskStep step, const QString& path) {
+            if (step == DiskStep::Write && path.contains(u"dizur_paste_"_s))
+                throw Error::fileSystem(
+                    u"Disken är full. Filen sparades inte. Frigör utrymme och försök igen."_s, path);
+        });
+        click("Klistra in bild");
+        see(containing("Disken är full. Filen sparades inte."));
+    }
+    snap(u"projects-journal-paste-disk-full"_s);
+    EXPECT_FALSE(shows(containing("Bildbilagor")));
+    EXPECT_FALSE(shows("Det finns ingen bild i Windows urklipp."));
+}
+
 TEST_F(JournalTest, BlocksAreDraggedAndAnUnreadablePictureSaysSo)
 {
     openProject(2);
@@ -227,6 +247,27 @@ TEST_F(JournalTest, DraggingStoresTheOrderOrPutsItBack)
     type("Sök i arbetsjournalen...", {});
     see("1 av 2 träffar");
     EXPECT_FALSE(shows("Dra arbetssegmentet"));
+}
+
+TEST_F(JournalTest, AMoveWhoseAnswerIsLostShowsTheOrderAsStored)
+{
+    const ProjectWorkspace& workspace = openProject();
+    const auto order = [&] { return mapped(workspace.log, [](const JournalEntry& entry) { return *entry.id(); }); };
+    const QString route = "PUT /api/projects/1/log/order";
+    click("Minimera");
+    const std::pair<ServerAnswer, QList<Id>> cases[] = {
+        {ServerAnswer::drop(), {2, 1, 3, 4}},
+        {ServerAnswer::error(500, u"Internt fel."_s), {1, 2, 3, 4}},
+    };
+    for (const auto& [spoiled, stored] : cases) {
+        SCOPED_TRACE(spoiled.status);
+        sandbox.clock.advance(10s);
+        workshop.replaceNextAnswer(route, spoiled);
+        drag(beside(hum, "Dra arbetssegmentet"), beside(ripple, "Dra arbetssegmentet"));
+        see(containing(u"Flytten kan redan vara gjord"_s));
+        waitUntil([&] { return order() == stored; });
+        EXPECT_EQ(workshop.last(route).json["ordered_ids"], Json::arrayOf(stored));
+    }
 }
 
 TEST_F(JournalTest, FiltersAndTheDisplayAreRemembered)

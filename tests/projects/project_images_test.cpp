@@ -146,6 +146,45 @@ TEST_F(ProjectImagesTest, TourOfStoredPicturesPublishedAsOneGroup)
     EXPECT_NE(sent[2].json["group_id"], sent[0].json["group_id"]);
 }
 
+TEST_F(ProjectImagesTest, ARemovalOrPublicationWhoseAnswerIsLostSaysItMayBeDone)
+{
+    SampleTable& images = workshop.table("project_images");
+    const JsonList stored = images.rows;
+    const auto fromMenu = [this, &images, stored](QString entry) {
+        return [this, &images, stored, entry] {
+            for (const Json& image : stored) {
+                if (!images.has(image["id"].asInt()))
+                    images.addFile(image, samplePicture(1));
+            }
+            openProject();
+            click("Bilder");
+            select(nth(1, "Bildmeny"), entry);
+        };
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"removal", fromMenu("Ta bort"), "Ta bort", "DELETE /api/projects/1/images/2", "GET /api/projects/1/images",
+                {}, {}},
+            {"publication", fromMenu("Publicera till dummies"), "Publicera", publishing, "GET /api/projects/1/images",
+                {}, {}},
+        });
+
+    // The same choice, sent again, goes under the same group; another choice under a group of its own.
+    fromMenu("Publicera till dummies")();
+    workshop.loseNextAnswer(publishing);
+    click("Publicera");
+    see(containing(u"Det kan redan vara sparat"_s));
+    select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);
+    click("Publicera");
+    seeMessage(u"1 bild publicerade till Användarupplevelser."_s);
+    select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);
+    click("Publicera");
+    waitUntil([&] { return workshop.count(publishing) == 5; });
+    const QList<ServerRequest> sent = workshop.requests(publishing);
+    EXPECT_EQ(sent[3].json, sent[2].json);
+    EXPECT_NE(sent[4].json["group_id"], sent[3].json["group_id"]);
+}
+
 TEST_F(ProjectImagesTest, ACameraPhotoIsPublishedOncePerChoiceAfterItsUpload)
 {
     openProject();

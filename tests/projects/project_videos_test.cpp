@@ -93,6 +93,22 @@ TEST_F(ProjectVideosTest, MarkersEditedAroundAnUploadKeepTheServerId)
     EXPECT_EQ(ProjectVideo(serverVideos.row(1)).markers().at(0).label(), u"Efter"_s);
 }
 
+TEST_F(ProjectVideosTest, ARemovalWhoseAnswerIsLostSaysItMayBeDone)
+{
+    VideoLibraryService::setAutoLocalCopyEnabled(false);
+    const auto removal = [this] {
+        if (serverVideos.rows.isEmpty())
+            addServerVideo(R"({"caption": "Byte av C12"})"_json);
+        openProject();
+        click("Video");
+        select(nth(0, "Videomeny"), u"Ta bort serverkopia"_s);
+    };
+    checkUnclearWrites(workshop,
+        {{"removal", removal, "Ta bort serverkopia", "DELETE /api/projects/1/videos/*", "GET /api/projects/1/videos",
+            {}, {}}});
+    seeGone("Byte av C12");
+}
+
 TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
 {
     const qint64 size = addServerVideo(R"({"caption": "Byte av C12", "duration_ms": 3725000})"_json, true);

@@ -37,6 +37,40 @@ TEST_F(ProjectWorkspaceTest, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItL
         "goal": "Få bort brummet i vänster kanal.", "notes": "Kunden hämtar på måndag."})"_json);
 }
 
+TEST_F(ProjectWorkspaceTest, AChangeOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
+{
+    SampleTable& journal = workshop.table("journal");
+    const Json project = workshop.table("projects").row(3);
+    const Json entry = journal.row(5);
+    const auto overview = [this, project] {
+        workshop.table("projects").update(3, project);
+        openProject(3);
+        click("Översikt");
+        click("Redigera projekt");
+        type("Projektnamn", "Köksradio som spelar");
+    };
+    const auto segment = [this, &journal, entry](const char* button) {
+        return [this, &journal, entry, button] {
+            if (!journal.has(5))
+                journal.add(entry);
+            journal.update(5, entry);
+            openProject(3);
+            click(button);
+            if (QString(button) == u"Redigera arbetssegment"_s)
+                type("Text", "Kallödningen är omlödd.");
+        };
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"overview", overview, "Spara", "PATCH /api/projects/3", "GET /api/projects/3", "Projektnamn",
+                "Köksradio som spelar"},
+            {"segment", segment("Redigera arbetssegment"), "Spara ändringar", "PATCH /api/projects/3/log/5",
+                "GET /api/projects/3/log", "Text", "Kallödningen är omlödd."},
+            {"removal", segment("Radera hela arbetssegmentet"), "Radera segment", "DELETE /api/projects/3/log/5",
+                "GET /api/projects/3/log", {}, {}},
+        });
+}
+
 TEST_F(ProjectWorkspaceTest, OnlyAServerThatIsDownLeadsToTheReadCopy)
 {
     workshop.stop();

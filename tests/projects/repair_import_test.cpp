@@ -43,7 +43,9 @@ TEST_F(RepairImport, SendsTheUnchangedFileWithTheTickedEntries)
     workshop.hold(imports);
     confirmImport();
     const ServerRequest request = workshop.waitFor(imports, 2);
+    // The ticked entries are the user's choice, so Escape asks before anything else.
     press(Qt::Key_Escape);
+    click("Avbryt");
     EXPECT_FALSE(isEnabled("Importerar..."));
     workshop.release();
     EXPECT_EQ(request.part("package").content, zip);

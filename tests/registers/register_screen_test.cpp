@@ -240,6 +240,31 @@ TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)
     see("Används i ett projekt.");
 }
 
+TEST_F(Registers, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
+{
+    SampleTable& materials = workshop.table("materials");
+    const Json shrink = materials.row(1);
+    const auto open = [this, &materials, shrink](const char* button) {
+        return [this, &materials, shrink, button] {
+            if (!materials.has(1))
+                materials.add(shrink);
+            materials.update(1, shrink);
+            show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
+            click("Krympslang 3 mm");
+            click(button);
+            if (QString(button) == u"Redigera"_s)
+                type("Anteckningar", "Svart");
+        };
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"edit", open("Redigera"), "Spara", "PATCH /api/materials/1", "GET /api/workshops/7/materials",
+                "Anteckningar", "Svart"},
+            {"removal", open("Radera material"), "Ta bort", "DELETE /api/materials/1", "GET /api/workshops/7/materials",
+                {}, {}},
+        });
+}
+
 TEST_F(Registers, ASimilarToolCanBeCountedUp)
 {
     show<RegisterScreen>(settings, RegisterKind::Tool);
@@ -280,6 +305,29 @@ TEST_F(Registers, TheAiFillsTheFormButKeepsATypedCategory)
     EXPECT_EQ(workshop.last("POST /api/workshops/*/consumables").json,
         R"({"name": "Flussmedel", "category": "Kemi", "quantity": 1.0, "unit": "ml", "reorder_level": 1.0,
             "stock_alert_enabled": false, "location_id": null, "notes": "I spruta.", "purchase_url": null})"_json);
+}
+
+TEST_F(Registers, AChosenPhotoAndWhatTheAiFilledInFromItAreNotDiscardedUnasked)
+{
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    press(Qt::Key_Escape);
+    seeGone("Identifiera med AI");
+
+    click("Lägg till");
+    choosePhoto();
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    click("Identifiera med AI");
+    see("AI-förslaget har lagts in i formuläret · 88 % säkerhet · 0.012 kr");
+    press(Qt::Key_Escape);
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Kategori (fritt val)"), "Lödning");
+    press(Qt::Key_Escape);
+    click("Kasta");
+    seeGone("Identifiera med AI");
+    EXPECT_EQ(workshop.count("POST /api/workshops/*/consumables"), 0);
 }
 
 TEST_F(Registers, ThePageAddsPicturesAndOpensOnlyWebLinks)

@@ -54,6 +54,20 @@ TEST_F(AiValueCard, AValueIsSuggestedCorrectedAndDismissedAtItsLatestRevision)
         "Ordinarie registrerat värde, saldo och lagerplats ändras inte.");
 }
 
+TEST_F(AiValueCard, AChangeWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
+{
+    const auto correction = [this] {
+        showCard();
+        click(editButton);
+        type(numberField, "4,7");
+        select("Enhet", "kΩ");
+    };
+    checkUnclearWrites(workshop,
+        {{"correction", correction, "Spara rättning", "PUT /api/inventory/3/ai-value", "GET /api/inventory/3/ai-value",
+            {}, {}}});
+    see("Rättat · ej uppmätt");
+}
+
 TEST_F(AiValueCard, AnotherLotStartsAfreshAndOnlyResistorsAndCapacitorsAreInterpreted)
 {
     workshop.refuse("GET /api/inventory/3/ai-value", 500, "Nere");

@@ -91,6 +91,19 @@ TEST_F(Duplicates, AMergeWhoseAnswerIsLostSaysItMayBeDone)
         {{"merge", pair, "Behåll A som huvudpost", merge, "GET /api/workshops/7/inventory/duplicates", {}, {}}});
 }
 
+TEST_F(Duplicates, APairKeptApartWhoseAnswerIsLostSaysItMayBeDone)
+{
+    showWithCopiesOf({5});
+    const auto pair = [this] {
+        workshop.table("separate_pairs").rows.clear();
+        show<DuplicateMaintenanceScreen>(settings);
+    };
+    checkUnclearWrites(workshop,
+        {{"separate", pair, "Behåll separata", "POST /api/workshops/7/inventory/duplicate-decisions",
+            "GET /api/workshops/7/inventory/duplicates", {}, {}}});
+    see("Inga dubbletter hittades. Lagret ser rent ut.");
+}
+
 TEST_F(Duplicates, AFailedScanCanBeRepeated)
 {
     workshop.once("GET /api/workshops/7/inventory/duplicates", ServerAnswer::error(500));

@@ -84,6 +84,19 @@ TEST_F(Settings, ABudgetEditKeepsTheLimitsAnotherAdministratorChanged)
         R"({"monthly_budget_sek": 300.0, "daily_budget_sek": 12.5, "session_budget_sek": 15.0})"_json);
 }
 
+TEST_F(Settings, ABudgetWhoseAnswerIsLostSaysItMayBeStoredAndKeepsWhatWasTyped)
+{
+    const AppSettings settings = workshop.signIn();
+    const auto budget = [this, settings] {
+        showSettings(settings);
+        click(containing(u"Dagtak"_s));
+        type("Max per dag (kr)", "12,5");
+    };
+    checkUnclearWrites(workshop,
+        {{"budget", budget, "Spara", "PATCH /api/workshop/ai/budget", "GET /api/workshop/ai/budget", "Max per dag (kr)",
+            "12,5"}});
+}
+
 TEST_F(Settings, UpdateTour)
 {
     showSettings(workshop.signIn());

@@ -142,6 +142,21 @@ TEST_F(FirstStart, TourOfAListingThatIsSentToHttpsAndTakesNoTokenThere)
     EXPECT_EQ(workshop.count("POST /api/auth/**"), 0);
 }
 
+TEST_F(FirstStart, TourOfAnAddressThatHoldsAPasswordWhichIsNeitherSentNorKept)
+{
+    launch();
+    click("Anslut till Dizur-server");
+    fillInLogin(SampleWorkshop::password);
+    type("Serveradress", QString(workshop.url()).replace("http://", "http://anna:hemligt@"));
+    click("Logga in");
+    see("FormatException: Serveradressen får inte innehålla användarnamn eller lösenord. "
+        "Skriv den utan dem, och logga in med fälten för användarnamn och lösenord.");
+    snap("account-setup-address-with-password");
+    EXPECT_EQ(workshop.count(), 0);
+    EXPECT_FALSE(SettingsService::load().isServer());
+    EXPECT_FALSE(SettingsService::load().serverUrl.contains("hemligt"));
+}
+
 TEST_F(FirstStart, ARefusedRefreshLeadsToTheLoginAtTheNextStart)
 {
     const AppSettings settings = workshop.signIn();

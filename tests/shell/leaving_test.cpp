@@ -85,28 +85,37 @@ TEST_F(Leaving, TheSidebarAndTheWindowsCloseAskBeforeAReviewedListOrAFormIsDropp
 
 TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
 {
+    const QString list = u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s;
     const struct {
         const char* name;
         std::function<void()> fill;
         Target field;
-        QString typed;
+        /// Whether what was filled in is still shown.
+        std::function<bool()> kept;
     } pages[] = {
         {"BOM",
-            [this] {
+            [&] {
                 click("BOM");
                 click("Komponentlistor");
-                type(containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s);
+                type(containing("Exempel:"), list);
                 click("Kontrollera mot lagret");
                 see("3 BOM-rader");
             },
-            containing("Exempel:"), u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s},
+            containing("Exempel:"), [&] { return valueOf(containing("Exempel:")) == list; }},
         {"video",
             [this] {
                 click("Inställningar");
                 click("Videolagring");
                 type("Lokal videomapp", sandbox.path(u"videor"_s));
             },
-            "Lokal videomapp", sandbox.path(u"videor"_s)},
+            "Lokal videomapp", [this] { return valueOf("Lokal videomapp") == sandbox.path(u"videor"_s); }},
+        {"a video switch",
+            [this] {
+                click("Inställningar");
+                click("Videolagring");
+                click("Automatisk lokal kopia");
+            },
+            "Automatisk lokal kopia", [this] { return !isSelected("Automatisk lokal kopia"); }},
     };
     launchLocal();
     for (const auto& page : pages) {
@@ -115,10 +124,47 @@ TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
         click("Verktyg");
         see(question);
         click("Avbryt");
-        EXPECT_EQ(valueOf(page.field), page.typed);
+        EXPECT_TRUE(page.kept());
         click("Verktyg");
         click("Kasta");
         seeGone(page.field);
+    }
+}
+
+TEST_F(Leaving, APastedBomAsksBeforeAnotherListTakesItsPlace)
+{
+    const QString pasted = u"2 x 10 kΩ 0805\n3 x 100 nF 0805\n1 x BC547"_s;
+    const QString file = sandbox.makeFile("lista.txt", "5 x 1 kΩ 0603\n");
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+    } ways[] = {
+        {"a new list", [this] { click("Ny BOM"); }},
+        {"an imported file",
+            [&] {
+                sandbox.pickers.willPick(file);
+                click("Importera TXT / CSV / TSV");
+            }},
+    };
+    launchLocal();
+    click("BOM");
+    click("Komponentlistor");
+    // What replaces nothing asks nothing.
+    click("Ny BOM");
+    EXPECT_FALSE(shows(question));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        type(containing("Exempel:"), pasted);
+        click("Kontrollera mot lagret");
+        see("3 BOM-rader");
+        way.replace();
+        see(question);
+        click("Avbryt");
+        EXPECT_EQ(valueOf(containing("Exempel:")), pasted);
+        way.replace();
+        click("Kasta");
+        seeGone("3 BOM-rader");
+        EXPECT_NE(valueOf(containing("Exempel:")), pasted);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app_test.h"
 
 #include "sample/sample_stock.h"
+#include "services/api/server_reachability.h"
 #include "services/offline/offline_inventory_sync.h"
 
 namespace dizur {
@@ -61,6 +62,54 @@ TEST_F(OfflineStockRoutes, TheStockLeavesItsCopyOnceTheShellFindsTheServerBackAn
         order.append(request.verb + u' ' + request.target.section(u'?', 0, 0));
     EXPECT_LT(order.indexOf("POST /api/offline-inventory/withdrawal"),
         order.lastIndexOf("GET /api/workshops/" + intText(SampleWorkshop::ownerId) + "/inventory"));
+}
+
+TEST_F(OfflineStockRoutes, TheCopyWaitsForTheServerWhileAWithdrawalIsBeingFilledInOnIt)
+{
+    const QString banner = u"OFFLINE – lagerkopia, uttag och påfyllning"_s;
+    const QString purpose = u"Syfte / byggprojekt (valfritt)"_s;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases = {
+        {"the stock",
+            [&] {
+                workshop.stop();
+                launch();
+                type("Sök i lagret", "470 µF");
+            }},
+        {"the search",
+            [&] {
+                launch();
+                see("Lageröversikt");
+                workshop.stop();
+                type("Komponent, verktyg, material, plats eller projekt…", "470 µF");
+                press(Qt::Key_Return);
+                see("Sök i lagret · offline");
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        downloadStockCopy();
+        c.open();
+        click("Registrera uttag offline");
+        type(purpose, "Köksradion");
+
+        // The server's return would rebuild the page, and the dialog with it.
+        const int returns = serverReturns();
+        workshop.start();
+        sandbox.clock.advance(10s);
+        waitUntil([&] { return serverReturns() > returns; });
+        settle();
+        EXPECT_EQ(valueOf(purpose), "Köksradion");
+
+        press(Qt::Key_Escape);
+        click("Kasta");
+        seeGone(banner);
+        seeGone("Sök i lagret · offline");
+        EXPECT_EQ(workshop.count("POST /api/offline-inventory/withdrawal"), 0);
+    }
 }
 
 TEST_F(OfflineStockRoutes, ACopyShownForARefusedCertificateSaysSoAndTheHeaderFollowsWhatTheRequestsMet)

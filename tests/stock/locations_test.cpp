@@ -61,6 +61,44 @@ TEST_F(LocationsTest, ARefusedNewRenamedOrMovedPlaceKeepsItsDialogWithWhatWasTyp
     EXPECT_EQ(workshop.last("PATCH /api/locations/3").json, R"({"parent_id": null})"_json);
 }
 
+TEST_F(LocationsTest, ARenameMoveOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
+{
+    SampleTable& locations = workshop.table("locations");
+    const Json drawer = locations.row(3);
+    const auto fromMenu = [this, &locations, drawer](QString entry) {
+        return [this, &locations, drawer, entry] {
+            locations.update(3, drawer);
+            if (!locations.has(7))
+                locations.add(R"({"id": 7, "name": "Källaren", "parent_id": null, "kind": "Skåp"})"_json);
+            openStock("locations");
+            fromMenuOf(entry == u"Ta bort…"_s ? u"Källaren"_s : u"Låda 2"_s, entry);
+            if (entry == u"Flytta till…"_s)
+                click("Fortsätt");
+            if (entry == u"Byt namn…"_s)
+                type("Namn", "Låda 9");
+        };
+    };
+    const QString list = "GET /api/workshops/7/locations";
+    checkUnclearWrites(workshop,
+        {
+            {"rename", fromMenu("Byt namn…"), "Spara", "PATCH /api/locations/3", list, "Namn", "Låda 9"},
+            {"move", fromMenu("Flytta till…"), "Flytta", "PATCH /api/locations/3", list, {}, {}},
+            {"removal", fromMenu("Ta bort…"), "Ta bort", "DELETE /api/locations/7", list, {}, {}},
+        });
+}
+
+TEST_F(LocationsTest, TourOfARemovalWhoseAnswerIsLost)
+{
+    workshop.table("locations").add(R"({"id": 7, "name": "Källaren", "parent_id": null, "kind": "Skåp"})"_json);
+    openStock("locations");
+    fromMenuOf("Källaren", "Ta bort…");
+    workshop.replaceNextAnswer("DELETE /api/locations/7", ServerAnswer::error(503, "Underhåll pågår."));
+    click("Ta bort");
+    see(containing("Det kan redan vara borttaget"));
+    seeGone("Källaren");
+    snap("stock-location-removal-unclear");
+}
+
 TEST_F(LocationsTest, ALocationCannotBeDroppedIntoItselfButMovesToTheTopByDialog)
 {
     openStock("locations");

@@ -185,7 +185,7 @@ TEST_F(LotPage, ARefusedEditKeepsWhatWasTypedAndAnUnreadPlaceIsKept)
     type("Värde", "0,0047");
     workshop.once(saveRoute, ServerAnswer::error(503, "Försök senare."));
     click("Spara");
-    see("Exception: Försök senare.");
+    see("Exception: Försök senare. Ändringen kan redan vara sparad – kontrollera innan du försöker igen.");
     click("Spara");
     see("0.0047 µF");
     EXPECT_EQ(workshop.last(saveRoute).json["expected_inventory"], inventoryReuseSnapshot(before));
@@ -266,6 +266,53 @@ TEST_F(LotPage, APictureWhoseAnswerIsLostSaysItMayBeStored)
     };
     checkUnclearWrites(workshop,
         {{"picture", picture, "Bildfil", "POST /api/inventory/8/images", "GET /api/inventory/8/images", {}, {}}});
+}
+
+TEST_F(LotPage, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
+{
+    const Json row = workshop.table("lots").row(5);
+    const Json lot = stored(5);
+    host();
+    const auto reopen = [this, lot] {
+        if (shows("Komponentinformation"))
+            click("Tillbaka");
+        openPage(lot);
+    };
+    const auto edit = [this, row, reopen] {
+        workshop.table("lots").update(5, row);
+        reopen();
+        click("Redigera");
+        type("Tillverkare", "Elkon");
+    };
+    const auto removal = [this, row, reopen] {
+        if (!workshop.table("lots").has(5))
+            workshop.table("lots").add(row);
+        reopen();
+        click("Radera komponent");
+    };
+    checkUnclearWrites(workshop,
+        {
+            {"edit", edit, "Spara", saveRoute, lotList, "Tillverkare", "Elkon", {}, {"expected_inventory"}},
+            {"removal", removal, "Radera", "DELETE /api/inventory/5", lotList, {}, {}},
+        });
+    // A lot found gone leaves its page; one that is still stored keeps it.
+    EXPECT_EQ(answer(), true);
+    workshop.replaceNextAnswer("DELETE /api/inventory/5", ServerAnswer::error(409, "Lagerposten används."));
+    removal();
+    click("Radera");
+    see(containing(u"Lagerposten används."_s));
+    EXPECT_TRUE(shows("Komponentinformation"));
+}
+
+TEST_F(LotPage, TourOfAnEditWhoseAnswerIsLost)
+{
+    openLot(5);
+    click("Redigera");
+    type("Tillverkare", "Elkon");
+    workshop.loseNextAnswer(saveRoute);
+    click("Spara");
+    see(containing("Ändringen kan redan vara sparad"));
+    snap("lot-edit-unclear");
 }
 
 TEST_F(LotPage, PicturesAreAddedAndViewedAndOnlyWebLinksOpen)

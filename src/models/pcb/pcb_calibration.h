@@ -34,6 +34,8 @@ struct PcbManualCalibration {
     /// A value that is missing or of another type reads as its default.
     static PcbManualCalibration fromJson(const Json& json);
     Json toJson() const;
+
+    bool operator==(const PcbManualCalibration&) const = default;
 };
 
 } // namespace dizur

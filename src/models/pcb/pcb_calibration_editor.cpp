@@ -22,6 +22,7 @@ PcbCalibrationEditor::PcbCalibrationEditor(const PcbBoard& board, double opacity
       m_originalPairs(filtered(board.landmarks(), [](const PcbLandmarkPair& pair) { return pair.json().isObject(); })),
       m_pairs(m_originalPairs),
       m_manual(withinSliders(board.manualCalibration())),
+      m_originalManual(m_manual),
       m_opacity(opacity)
 {
 }

@@ -41,6 +41,8 @@ public:
 
     bool canSave() const { return !hasFrontHole() && !shownAlignment().needsReview && !workingAlignment().needsReview; }
     PcbCalibrationDraft draft() const { return {m_pairs, m_manual, m_opacity}; }
+    /// Whether the holes or the hand adjustment differ from what was stored, or a front hole waits for its back.
+    bool isChanged() const { return m_pairs != m_originalPairs || m_manual != m_originalManual || hasFrontHole(); }
 
 private:
     PcbAlignment alignmentOf(const QList<PcbLandmarkPair>& pairs, const PcbManualCalibration& manual) const;
@@ -50,6 +52,7 @@ private:
     QList<PcbLandmarkPair> m_originalPairs;
     QList<PcbLandmarkPair> m_pairs;
     PcbManualCalibration m_manual;
+    PcbManualCalibration m_originalManual;
     bool m_picking = false;
     std::optional<QPointF> m_frontHole;
     double m_opacity;

@@ -75,6 +75,12 @@ Task<QString> mapDelimited(Surface& page, BomTable table)
     co_return co_await ask(page, question) ? table.listText(columns) : QString();
 }
 
+/// A list that was pasted or imported and not saved is lost when another takes its place.
+Task<bool> mayReplaceList(Surface& page, BomModel& model)
+{
+    co_return !model.hasUnsavedInput() || co_await confirmDiscard(page);
+}
+
 } // namespace
 
 Task<> saveBom(Surface& page, BomModel& model)
@@ -90,7 +96,11 @@ Task<> saveBom(Surface& page, BomModel& model)
     UnclearWrite creating;
     const auto store = [&] { return model.save(trim(name), projectId); };
     // Saved before the dialog closes, so that a failure keeps what was typed.
-    const auto save = [&] { return model.isSaved() ? store() : creating.attempt(store, [&] { return model.load(); }); };
+    const Reload reload = [&] { return model.load(); };
+    const auto save = [&] {
+        return model.isSaved() ? UnclearWrite::once(store, reload, UnclearWrite::changed)
+                               : creating.attempt(store, reload);
+    };
     co_await ask(page,
         {.title = model.isSaved() ? u"Spara ändringar"_s : u"Spara BOM"_s,
             .content = form,
@@ -102,8 +112,15 @@ Task<> saveBom(Surface& page, BomModel& model)
 
 Task<> openSavedBom(Surface& page, BomModel& model)
 {
-    if (const auto bom = co_await page.open<SavedBomsDialog>(model))
+    const auto bom = co_await page.open<SavedBomsDialog>(model);
+    if (bom && co_await mayReplaceList(page, model))
         co_await model.open(*bom);
+}
+
+Task<> newBom(Surface& page, BomModel& model)
+{
+    if (co_await mayReplaceList(page, model))
+        model.newBom();
 }
 
 Task<> importBomFile(Surface& page, BomModel& model)
@@ -118,7 +135,7 @@ Task<> importBomFile(Surface& page, BomModel& model)
 
     const auto table = co_await inBackground([&] { return BomTable::parse(*text); });
     const QString converted = table ? co_await mapDelimited(page, *table) : QString();
-    if (!page.isShown())
+    if (!page.isShown() || !co_await mayReplaceList(page, model))
         co_return;
     model.source = orElse(converted, *text);
     model.title = baseNameWithoutExtension(*path);

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "services/api/api_service.h"
 #include "services/local/workshop_store.h"
+#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 namespace {
@@ -224,9 +225,18 @@ Task<bool> BomModel::match()
 Task<> BomModel::replaceReservations(QList<ReservationItem> items)
 {
     const auto busy = m_busy.hold();
-    const JsonList reservations = co_await api().replaceBomReservations(*m_savedBomId, items);
+    const auto replace = [&] { return api().replaceBomReservations(*m_savedBomId, items); };
+    const JsonList reservations =
+        co_await UnclearWrite::once(replace, [this] { return readReservations(); }, UnclearWrite::changed);
     m_reserved.own = records<BomReservation>(reservations);
     m_reserved.byLot = co_await api().reservedInventoryByLot(m_settings.workshopId());
+}
+
+Task<> BomModel::readReservations()
+{
+    auto byLotRequest = api().reservedInventoryByLot(m_settings.workshopId());
+    co_await readOwnReservations();
+    m_reserved.byLot = co_await byLotRequest;
 }
 
 } // namespace dizur

@@ -57,6 +57,8 @@ private:
     BomApi api() const;
     Task<QList<StockLot>> readWorkshop(int ticket);
     Task<> readOwnReservations();
+    /// This BOM's and every lot's, as stored.
+    Task<> readReservations();
     Task<bool> match();
     Task<> replaceReservations(QList<ReservationItem> items);
 

@@ -34,7 +34,7 @@ BomScreen::BomScreen(const AppSettings& settings, std::optional<Id> projectId) :
 {
     setTitle([this] { return joinNonEmpty({u"BOM"_s, trim(m_model.title)}, u" · "); });
     setActions({
-        iconButton(Icon::NoteAdd, u"Ny BOM"_s, [this] { m_model.newBom(); }).disabledWhen(m_model.busy()),
+        iconButton(Icon::NoteAdd, u"Ny BOM"_s, [this] { return newBom(*this, m_model); }).disabledWhen(m_model.busy()),
         iconButton(Icon::FolderOpen, u"Öppna sparad BOM"_s, [this] { return openSavedBom(*this, m_model); })
             .visibleWhen(m_model.isServer())
             .disabledWhen(m_model.busy()),

@@ -4,16 +4,18 @@
 #include "screens/documents/document_inventory_picker.h"
 #include "screens/documents/document_metadata_editor.h"
 #include "screens/documents/document_revisions_dialog.h"
+#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 
 Task<> editMetadata(Surface* screen, TechnicalDocument document, LibraryContext library)
 {
-    const std::optional<Json> metadata = co_await screen->open<DocumentMetadataEditor>(document);
-    if (!metadata || !library.isCurrent())
-        co_return;
-    co_await library.client.saveMetadata(document, *metadata);
-    library.setStatus(u"Dokumentuppgifter sparade. Originalfilen är oförändrad."_s);
+    const auto save = [document, library](Json metadata) {
+        return UnclearWrite::once(
+            [=] { return library.client.saveMetadata(document, metadata); }, library.reload, UnclearWrite::changed);
+    };
+    if (co_await screen->open<DocumentMetadataEditor>(document, save) && library.isCurrent())
+        library.setStatus(u"Dokumentuppgifter sparade. Originalfilen är oförändrad."_s);
 }
 
 Task<> attachStockItems(Surface* screen, TechnicalDocument document, LibraryContext library)

@@ -4,6 +4,7 @@
 #include "services/api/server_reachability.h"
 #include "services/documents/document_writer.h"
 #include "services/documents/technical_document_opener.h"
+#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 namespace {
@@ -43,7 +44,8 @@ LibraryContext DocumentLibrary::context()
             [this](const QString& status) {
                 m_status = status;
                 stateChanged();
-            }};
+            },
+        .reload = [this] { return reload(); }};
 }
 
 Task<> DocumentLibrary::load(std::optional<Id> afterId)
@@ -129,6 +131,11 @@ Task<> DocumentLibrary::fetchHits(bool more)
 
 Task<bool> DocumentLibrary::act(LibraryTask task)
 {
+    return perform(std::move(task), false);
+}
+
+Task<bool> DocumentLibrary::perform(LibraryTask task, bool changes)
+{
     if (!canAct())
         co_return false;
     const auto busy = m_busy.hold();
@@ -140,6 +147,10 @@ Task<bool> DocumentLibrary::act(LibraryTask task)
     } catch (const DocumentDiskSpaceException& error) {
         m_error = error.message();
     } catch (const Error& error) {
+        if (changes && error.isOutcomeUnknown()) {
+            m_error = error.message();
+            co_return false;
+        }
         // A disk that refuses a write is this computer's fault, and the server has nothing to do with it.
         m_error = error.kind() == Error::Kind::FileSystem
             ? joinSentences(u"Offlinekopian kunde inte skrivas till disken: "_s + error.message(),
@@ -151,7 +162,11 @@ Task<bool> DocumentLibrary::act(LibraryTask task)
 
 Task<> DocumentLibrary::actAndReload(LibraryTask task)
 {
-    if (co_await act(task) && m_owner.isShown())
+    const LibraryTask guarded = [this, task](LibraryContext library) {
+        return UnclearWrite::once(
+            [task, library] { return task(library); }, [this] { return reload(); }, UnclearWrite::changed);
+    };
+    if (co_await perform(guarded, true) && m_owner.isShown())
         co_await reload();
 }
 

@@ -5,13 +5,18 @@
 
 namespace dizur {
 
-/// Gives the metadata to send.
+/// Sends the metadata through `send` before it closes, so that a failure keeps what was typed, and gives what was sent.
 class DocumentMetadataEditor : public DialogOf<Json> {
 public:
-    explicit DocumentMetadataEditor(const TechnicalDocument& document);
+    DocumentMetadataEditor(const TechnicalDocument& document, std::function<Task<>(Json)> send);
 
 private:
+    Task<> save();
+
     DocumentMetadataDraft m_draft;
+    std::function<Task<>(Json)> m_save;
+    BusyFlag m_saving;
+    QString m_error;
 };
 
 } // namespace dizur

@@ -12,6 +12,8 @@ struct LibraryContext {
     OfflineTechnicalDocumentCache cache;
     IsCurrent isCurrent;
     std::function<void(const QString&)> setStatus;
+    /// Fetches the list anew, never failing.
+    std::function<Task<>()> reload;
 };
 
 /// An action with all but its context bound. It fails by throwing.

@@ -3,6 +3,7 @@
 #include "screens/kits/kit_detail.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -38,7 +39,7 @@ BuildingProjectsScreen::BuildingProjectsScreen(const AppSettings& settings) : m_
         view(libraryAndDetail()).hiddenWhen(loading).hiddenWhen(failed),
     }));
     // The shell has found the server again: the offline copies are joined by the server's library.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) { run(m_library.retryServer()); });
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_library.retryServer(); });
 }
 
 View BuildingProjectsScreen::libraryAndDetail()

@@ -36,7 +36,7 @@ VideoStorageScreen::VideoStorageScreen(AppSettings settings) : m_settings(std::m
 
 bool VideoStorageScreen::hasUnsavedInput() const
 {
-    return m_localRoot != m_savedLocalRoot || m_serverRoot != m_savedServerRoot;
+    return m_localRoot != m_savedLocalRoot || m_autoCopy != m_savedAutoCopy || m_serverRoot != m_savedServerRoot;
 }
 
 View VideoStorageScreen::localCard()
@@ -86,7 +86,7 @@ Task<> VideoStorageScreen::load(bool withLocal)
     const auto loading = m_loading.hold();
     try {
         if (withLocal) {
-            m_autoCopy = VideoLibraryService::autoLocalCopyEnabled();
+            m_autoCopy = m_savedAutoCopy = VideoLibraryService::autoLocalCopyEnabled();
             m_localRoot = m_savedLocalRoot = co_await inBackground(&VideoLibraryService::localRoot);
         }
         if (m_settings.isServer()) {
@@ -122,6 +122,7 @@ Task<> VideoStorageScreen::saveLocal()
         const qsizetype moved = co_await VideoLibraryService::setLocalRoot(root, move);
         VideoLibraryService::setAutoLocalCopyEnabled(autoCopy);
         m_savedLocalRoot = root;
+        m_savedAutoCopy = autoCopy;
         showMessage(move ? u"Lokal videomapp sparad. Flyttade "_s + intText(moved) + u" videor."_s
                          : u"Lokal videolagring sparad."_s);
     } catch (const Error& error) {
@@ -138,7 +139,10 @@ Task<> VideoStorageScreen::saveServer()
         co_return;
     const auto saving = m_savingServer.hold();
     try {
-        const Json reply = co_await ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
+        const auto store = [&] {
+            return ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
+        };
+        const Json reply = co_await UnclearWrite::once(store, [this] { return load(false); }, UnclearWrite::changed);
         showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s
                          : u"Servermapp för nya videor sparad."_s);
         // A local folder that is being typed stays.

@@ -33,6 +33,7 @@ private:
     QString m_localRoot;
     QString m_savedLocalRoot;
     bool m_autoCopy = true;
+    bool m_savedAutoCopy = true;
     bool m_moveLocal = false;
     BusyFlag m_savingLocal;
 

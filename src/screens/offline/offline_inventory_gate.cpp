@@ -4,6 +4,7 @@
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 
@@ -21,10 +22,8 @@ OfflineInventoryGate::OfflineInventoryGate(AppSettings settings, QString section
     };
     setBody(rebuildOn([this] { return m_available; }, content));
     // The shell has found the server again and handed it the queues: the offline copy is out of date.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (m_available == false)
-            run(check());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); }, [this] { return m_available == false ? check() : ready(); });
 }
 
 Task<> OfflineInventoryGate::check()

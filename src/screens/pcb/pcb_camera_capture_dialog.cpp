@@ -90,7 +90,7 @@ View PcbCameraCaptureDialog::guideControls()
         {Mirroring::Vertical, u"Vänd upp/ned (↕)"_s},
         {Mirroring::None, u"Ingen spegling"_s},
     };
-    const View mirroring = dropdown(u"Mallens spegling"_s, m_guide.mirroring, mirrorings).width(210);
+    const View mirroring = dropdown(u"Mallens spegling"_s, m_guide.mirroring, mirrorings).notInput().width(210);
     return column()
         .gap(4)
         .visibleWhen([this] { return m_pending.isEmpty() && !m_guidePath.isEmpty(); })
@@ -156,7 +156,7 @@ View PcbCameraCaptureDialog::actionRow()
     return wrap()
         .alignItems(Qt::AlignRight)
         .of({
-            dropdown(u"Kamera"_s, camera, cameras).width(220).disabledWhen(m_busy).visibleWhen(canSwitch),
+            dropdown(u"Kamera"_s, camera, cameras).notInput().width(220).disabledWhen(m_busy).visibleWhen(canSwitch),
             filterChip(u"Spegelvänd endast livebilden"_s, m_mirrorLive).hiddenWhen(reviewing()),
             filledButton(u"Ta bild · F9"_s, Icon::PhotoCamera, [this] { return takePhoto(); })
                 .disabledWhen(m_busy)

@@ -19,7 +19,8 @@ PcbLandmarkEditor::PcbLandmarkEditor(PhotoMemory& photos, const PcbBoard& board)
     setSize(1050, 650);
     setDismissible(false, true);
     setBody(column().padding({24, 4}).of({
-        row({heading(u"Registrera gemensam via"_s).grow(), iconButton(Icon::Close, u"Stäng"_s, [this] { close(); })}),
+        row({heading(u"Registrera gemensam via"_s).grow(),
+            iconButton(Icon::Close, u"Stäng"_s, [this] { return requestDismiss(); })}),
         text(
             u"Markera samma fysiska metalliserade hål på ovansidan och undersidan. De två positionerna sparas som EN elektrisk punkt."_s),
         text(progress).muted(),

@@ -12,6 +12,8 @@ class PcbLandmarkEditor : public DialogOf<PcbLandmarkPair> {
 public:
     PcbLandmarkEditor(PhotoMemory& photos, const PcbBoard& board);
 
+    bool hasUnsavedInput() const override { return !m_marks.isEmpty(); }
+
 private:
     View half(PhotoMemory& photos, const PcbBoard& board, PcbSide side, const QString& heading);
     bool isRegistered() const { return m_marks.size() == 2; }

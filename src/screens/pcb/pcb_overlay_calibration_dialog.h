@@ -12,6 +12,9 @@ class PcbOverlayCalibrationDialog : public DialogOf<PcbCalibrationDraft> {
 public:
     PcbOverlayCalibrationDialog(PhotoMemory& photos, const PcbBoard& board, double opacity);
 
+    /// Its own "Stäng utan att spara" is a choice made; Escape asks first.
+    bool hasUnsavedInput() const override { return m_editor.isChanged() || Dialog::hasUnsavedInput(); }
+
 private:
     QString instruction() const;
     View viewer(PhotoMemory& photos, const PcbBoard& board);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text.h"
 #include "screens/pcb/pcb_workspace.h"
 
 namespace dizur {
@@ -16,6 +17,8 @@ public:
     /// Changes at each click, when the reading field is to take the focus.
     int clickCount() const { return m_clickCount; }
     std::optional<PcbPoint> current() const { return m_workspace.quick ? m_workspace.quick->current : std::nullopt; }
+    /// Whether a reading has been typed for the place clicked last, and not saved.
+    bool holdsTypedReading() const { return current() && !isBlank(input); }
 
     /// Resumes the board's last search, or starts its first.
     Task<> enter();

@@ -155,13 +155,20 @@ Views fullTools(PcbContext& pcb)
     };
 }
 
+Task<> leaveBoard(PcbContext* pcb)
+{
+    if (pcb->quick.holdsTypedReading() && !co_await confirmDiscard(pcb->screen))
+        co_return;
+    pcb->workspace.showOverview();
+}
+
 } // namespace
 
 View pcbToolbar(PcbContext& pcb)
 {
     PcbWorkspace& workspace = pcb.workspace;
     Views controls{
-        textButton(u"Alla kretskort"_s, Icon::ArrowBack, [&workspace] { workspace.showOverview(); }).dense(),
+        textButton(u"Alla kretskort"_s, Icon::ArrowBack, [&pcb] { return leaveBoard(&pcb); }).dense(),
         heading([&workspace] { return workspace.openBoard().name(); }).lines(1),
         viewSelector(pcb),
         toolbarModeSelector(pcb.workspace),

@@ -39,6 +39,11 @@ PcbWorkspaceScreen::PcbWorkspaceScreen(Id projectId, Value<std::optional<ApiServ
 
 PcbWorkspaceScreen::~PcbWorkspaceScreen() = default;
 
+bool PcbWorkspaceScreen::hasUnsavedInput() const
+{
+    return m_pcb->quick.holdsTypedReading();
+}
+
 Task<> PcbWorkspaceScreen::start()
 {
     return m_pcb->workspace.load();

@@ -17,6 +17,8 @@ public:
     PcbWorkspaceScreen(Id projectId, Value<std::optional<ApiService>> api, PcbHost host = {});
     ~PcbWorkspaceScreen() override;
 
+    bool hasUnsavedInput() const override;
+
 protected:
     Task<> start() override;
     void onClosed() override;

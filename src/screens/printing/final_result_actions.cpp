@@ -136,11 +136,15 @@ Task<> editFinalResult(ThreeDContext context, std::optional<ThreeDFinalResult> e
     const qsizetype others = existing ? 0 : context.index().finalResults.size();
     const QString suffix = others ? u" – variant "_s + intText(others + 1) : QString();
     ThreeDFinalResultDraft draft(existing, defaultTitle(context) + suffix);
+    UnclearWrite saving(existing ? UnclearWrite::changed : UnclearWrite::stored);
     const Question form = {
         .title = existing ? u"Redigera slutresultat"_s : u"Nytt slutresultat"_s,
         .content = finalResultForm(draft),
         .accept = u"Spara"_s,
-        .onAccept = [&] { return save(context.model, draft); },
+        .onAccept =
+            [&] {
+                return saving.attempt([&] { return save(context.model, draft); }, [&] { return context.model.load(); });
+            },
         .width = 628,
     };
     if (co_await ask(context.page, form))
@@ -164,7 +168,8 @@ Task<> usePrintInFinalResult(ThreeDContext context, ThreeDPrint print)
         outcome = added ? u"Utskriften kopplades till slutresultatet. Lager och utskriftsstatus är oförändrade."_s
                         : u"Utskriften är redan kopplad – ingen dubblett skapad."_s;
     } catch (const Error& error) {
-        outcome = error.message();
+        // What is stored is read below, whatever became of the request.
+        outcome = error.isOutcomeUnknown() ? joinSentences(error.message(), UnclearWrite::stored) : error.message();
     }
     // After a failure too, since the final result may have been created.
     co_await context.model.reloadAndSay(outcome);
@@ -178,8 +183,9 @@ Task<> chooseFinalReference(ThreeDContext context, ThreeDFinalResult result, Thr
     const std::optional<Id> source = co_await context.page.open<CandidateDialog>(context.model.api(), kind, candidates);
     if (!source)
         co_return;
-    const bool added =
-        co_await failingWith(u"Kunde inte länka källposten: "_s, addReference(context, result.id(), kind, *source));
+    const bool added = co_await UnclearWrite::after(
+        failingWith(u"Kunde inte länka källposten: "_s, addReference(context, result.id(), kind, *source)),
+        [&] { return context.model.load(); });
     co_await context.model.reloadAndSay(added ? u"Kopplingen sparad. Källfilen är oförändrad."_s
                                               : u"Kopplingen fanns redan – ingen dubblett skapad."_s);
 }
@@ -189,8 +195,11 @@ Task<> removeFinalReference(ThreeDContext context, ThreeDFinalResult result, Thr
     if (!co_await confirmDestructive(context.page, u"Ta bort från slutresultatet?"_s,
             u"Endast kopplingen tas bort. Originalfilen, utskriften och historiken bevaras."_s, u"Ta bort koppling"_s))
         co_return;
-    co_await failingWith(u"Kunde inte ta bort kopplingen: "_s,
-        context.model.printing().threeDRemoveFinalReference(context.model.projectId(), result.id(), reference.id()));
+    co_await UnclearWrite::after(
+        failingWith(u"Kunde inte ta bort kopplingen: "_s,
+            context.model.printing().threeDRemoveFinalReference(
+                context.model.projectId(), result.id(), reference.id())),
+        [&] { return context.model.load(); }, UnclearWrite::deleted);
     co_await context.model.load();
 }
 

@@ -42,7 +42,12 @@ Task<> editJournalEntry(ThreeDContext context, std::optional<ThreeDNote> existin
         .title = existing ? u"Redigera anteckning"_s : u"Ny journalanteckning"_s,
         .content = noteForm(context, draft),
         .accept = u"Spara"_s,
-        .onAccept = [&] { return existing ? store() : creating.attempt(store, [&] { return context.model.load(); }); },
+        .onAccept =
+            [&] {
+                const Reload reload = [&] { return context.model.load(); };
+                return existing ? UnclearWrite::once(store, reload, UnclearWrite::changed)
+                                : creating.attempt(store, reload);
+            },
         .width = 588,
     };
     if (co_await ask(context.page, form))

@@ -78,8 +78,10 @@ Task<> ThreeDModelLibrary::chooseFile(ThreeDRevision revision, PrintFormat forma
 Task<> ThreeDModelLibrary::makePrimary(ThreeDRevision revision, PrintFormat format, ThreeDFile file)
 {
     const QString name = printFormatName(format);
-    co_await failingWith(u"Kunde inte spara primärfil: "_s,
-        api().printing().threeDSetPrimaryPrintFile(revision.id(), name.toLower(), file.id()));
+    co_await UnclearWrite::after(
+        failingWith(u"Kunde inte spara primärfil: "_s,
+            api().printing().threeDSetPrimaryPrintFile(revision.id(), name.toLower(), file.id())),
+        [this] { return load(); }, UnclearWrite::changed);
     co_await load();
     m_page.showMessage(u"Primär %1 vald för revision %2. Detta innebär inte att modellen är säkerhetsgodkänd."_s.arg(
         name, revision.label()));
@@ -101,8 +103,10 @@ Task<> ThreeDModelLibrary::chooseThumbnail(ThreeDPart part)
         part.previewImages(), entry);
     if (!choice)
         co_return;
-    co_await failingWith(
-        u"Kunde inte välja delbild: "_s, api().printing().threeDSetPartThumbnail(part.id(), choice->fileId));
+    co_await UnclearWrite::after(
+        failingWith(
+            u"Kunde inte välja delbild: "_s, api().printing().threeDSetPartThumbnail(part.id(), choice->fileId)),
+        [this] { return load(); }, UnclearWrite::changed);
     co_await load();
     m_page.showMessage(u"Delbild sparad. Originalbilderna är oförändrade."_s);
 }

@@ -135,8 +135,10 @@ Task<> ThreeDProjectDetailScreen::selectCover()
         u"Omslagsbilden visas på projektkortet. Originalfilen ändras inte."_s, images, entry);
     if (!choice)
         co_return;
-    co_await failingWith(u"Kunde inte välja omslagsbild: "_s,
-        m_model.printing().threeDSetProjectCover(m_model.projectId(), choice->fileId));
+    co_await UnclearWrite::after(
+        failingWith(u"Kunde inte välja omslagsbild: "_s,
+            m_model.printing().threeDSetProjectCover(m_model.projectId(), choice->fileId)),
+        [this] { return m_model.load(); }, UnclearWrite::changed);
     co_await m_model.reloadAndSay(u"Omslagsbilden är sparad för projektlistan."_s);
 }
 
@@ -145,8 +147,11 @@ Task<> ThreeDProjectDetailScreen::changeArchiveStatus()
     const bool archive = !project().isArchived();
     if (!co_await confirmArchiving(*this, archive))
         co_return;
-    co_await failingWith(u"Kunde inte ändra projektstatus: "_s,
-        m_model.printing().threeDSetProjectStatus(m_model.projectId(), archive ? u"archived"_s : u"active"_s));
+    const QString status = archive ? u"archived"_s : u"active"_s;
+    co_await UnclearWrite::after(
+        failingWith(u"Kunde inte ändra projektstatus: "_s,
+            m_model.printing().threeDSetProjectStatus(m_model.projectId(), status)),
+        [this] { return m_model.load(); }, UnclearWrite::changed);
     co_await m_model.reloadAndSay(
         archive ? u"Projektet arkiverat. Modellbiblioteket är oförändrat."_s : u"Projektet är aktivt igen."_s);
 }

@@ -105,7 +105,7 @@ bool ProjectDetailScreen::hasUnsavedInput() const
     const auto* chat = m_workspace.madeArea<AiChat>();
     const auto* identification = m_workspace.madeArea<ComponentIdentification>();
     return (draft && draft->hasContent()) || (chat && !isBlank(chat->question))
-        || (identification && identification->review.isCorrected()) || !isBlank(m_workspace.notes.draftText);
+        || (identification && identification->hasUnsavedInput()) || !isBlank(m_workspace.notes.draftText);
 }
 
 void ProjectDetailScreen::onClosed()

@@ -9,6 +9,7 @@
 #include "screens/projects/journal/offline_notes.h"
 #include "screens/projects/videos/local_videos.h"
 #include "services/api/api_service.h"
+#include "widgets/kit/unclear_write.h"
 #include "widgets/kit/value.h"
 
 namespace dizur {
@@ -45,11 +46,14 @@ public:
 
     /// Sends the queued notes and reads everything anew. It never fails, and of overlapping loads the newest wins.
     Task<> load();
-    /// Reloads when the write has succeeded, and otherwise shows its failure. Tells whether it succeeded.
+    /// Reloads when the write has succeeded, and otherwise shows its failure. Tells whether it succeeded. A write whose
+    /// outcome is unknown reloads too, and its failure says what may already have happened: `consequence`, as in
+    /// UnclearWrite.
     template <class T>
-    Task<bool> reloadAfter(Task<T> write)
+    Task<bool> reloadAfter(Task<T> write, QString consequence = UnclearWrite::changed)
     {
-        const std::optional<Error> failure = co_await failureOf(std::move(write));
+        const std::optional<Error> failure = co_await failureOf(
+            UnclearWrite::after(std::move(write), [this] { return load(); }, std::move(consequence)));
         if (failure)
             m_owner.showMessage(failure->text());
         else

@@ -9,6 +9,7 @@
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_project_cache.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/stock_pictures.h"
 #include "widgets/stock/stock_thumbnail.h"
 
@@ -90,10 +91,8 @@ ProjectsScreen::ProjectsScreen(AppSettings settings, bool archived)
     setBody(column({offlineBanner(), view(content).grow()}).gap(0));
     setFloating(floatingButton(u"Nytt projekt"_s, Icon::Add, [this] { return create(); }).hiddenWhen(readOnly));
     // The shell has found the server again: the saved list gives way to the server's.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (isOffline() || !m_error.isEmpty())
-            run(load());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); }, [this] { return isOffline() || !m_error.isEmpty() ? load() : ready(); });
 }
 
 Views ProjectsScreen::actions()

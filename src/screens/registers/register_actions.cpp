@@ -20,7 +20,8 @@ Task<bool> deleteItem(Surface& opener, RegisterModel& model, RegisterItem item)
     if (!co_await confirmDestructive(
             opener, texts.deleteTitle, u"Ta bort "_s + item.name() + texts.deleteEnding, u"Ta bort"_s))
         co_return false;
-    co_await model.store().remove(item.id());
+    const auto remove = [&] { return model.store().remove(item.id()); };
+    co_await UnclearWrite::once(remove, [&] { return model.load(); }, UnclearWrite::deleted);
     co_await model.load();
     co_return true;
 }

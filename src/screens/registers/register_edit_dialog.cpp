@@ -142,8 +142,9 @@ Task<> RegisterEditDialog::save()
             co_return;
         const auto saving = m_saving.hold();
         const auto store = [&] { return m_model.store().save(*draft); };
-        const RegisterItem saved =
-            draft->stored ? co_await store() : co_await m_creating.attempt(store, [this] { return m_model.load(); });
+        const Reload reload = [this] { return m_model.load(); };
+        const RegisterItem saved = draft->stored ? co_await UnclearWrite::once(store, reload, UnclearWrite::changed)
+                                                 : co_await m_creating.attempt(store, reload);
         co_await uploadPhoto(saved.optId() ? saved.optId() : draft->stored.value_or(RegisterItem()).optId());
         finish(RegisterEdit::Saved);
     } catch (const Error& error) {

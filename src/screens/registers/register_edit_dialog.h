@@ -18,6 +18,9 @@ class RegisterEditDialog : public DialogOf<RegisterEdit> {
 public:
     RegisterEditDialog(RegisterModel& model, const std::optional<RegisterItem>& item);
 
+    /// A chosen photo is input too, and so is what the AI filled in from it.
+    bool hasUnsavedInput() const override { return m_photo.path || Dialog::hasUnsavedInput(); }
+
 protected:
     Task<bool> mayClose() override { return ready(!m_saving); }
 

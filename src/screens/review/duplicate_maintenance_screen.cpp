@@ -206,7 +206,10 @@ Task<> DuplicateMaintenanceScreen::mergeTicked()
 Task<> DuplicateMaintenanceScreen::keepSeparate(DuplicatePair pair)
 {
     const auto busy = m_busy.hold();
-    co_await m_api.markInventoryDuplicatesSeparate(m_ownerId, pair.a.componentId(), pair.b.componentId());
+    const auto mark = [&] {
+        return m_api.markInventoryDuplicatesSeparate(m_ownerId, pair.a.componentId(), pair.b.componentId());
+    };
+    co_await UnclearWrite::once(mark, [this] { return load(); }, UnclearWrite::changed);
     co_await load();
 }
 

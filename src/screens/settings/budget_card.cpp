@@ -67,27 +67,26 @@ private:
             textField(u"Max per dag (kr)"_s, daily),
             textField(u"Max per felsökningssession (kr)"_s, session),
         });
-        // Refuses what cannot be read before the form closes.
-        const auto read = [&] {
+        const Budget shown = *m_budget;
+        const auto store = [&] { return sendLimits(shown, monthly, daily, session); };
+        // Saved before the dialog closes, so that a failure keeps what was typed.
+        const auto save = [&] {
             for (const QString* typed : {&monthly, &daily, &session})
                 amountOf(*typed);
+            return UnclearWrite::once(store, [this] { return load(); }, UnclearWrite::changed);
         };
-        if (!co_await ask(*this,
+        if (co_await ask(*this,
                 {.title = u"AI-kostnadstak"_s,
                     .content = fields,
                     .accept = u"Spara"_s,
-                    .onAccept = read,
+                    .onAccept = save,
                     .width = 460}))
-            co_return;
-        if (const auto failure = co_await failureOf(save(*m_budget, monthly, daily, session)))
-            showMessage(failure->text());
-        else
             co_await load();
     }
 
     /// Another administrator may have changed a limit since the card was read: the budget is read just before
     /// sending, and a limit left as it was shown keeps what is stored.
-    Task<> save(Budget shown, QString monthly, QString daily, QString session)
+    Task<Json> sendLimits(Budget shown, QString monthly, QString daily, QString session)
     {
         const Budget current(co_await m_api.workshop().workshopBudget());
         QString storedMonthly = current.monthly();
@@ -96,7 +95,7 @@ private:
         keepEdited(storedMonthly, monthly, shown.monthly());
         keepEdited(storedDaily, daily, shown.daily());
         keepEdited(storedSession, session, shown.session());
-        co_await m_api.workshop().updateWorkshopBudget(
+        co_return co_await m_api.workshop().updateWorkshopBudget(
             {.daily = amountOf(storedDaily), .monthly = amountOf(storedMonthly), .session = amountOf(storedSession)});
     }
 

@@ -3,6 +3,7 @@
 #include "screens/stock/lot_list.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/stock_filters.h"
 #include "widgets/stock/stock_pictures.h"
 #include "widgets/stock/stock_thumbnail.h"
@@ -76,10 +77,9 @@ GlobalSearchScreen::GlobalSearchScreen(AppSettings settings, const QString& init
         view(results()).visibleWhen(is(State::Ready)),
     }));
     // The shell has found the server again: the offline copy gives way to what the server holds.
-    bind(Value<int>([] { return serverReturns(); }), [this](int) {
-        if (m_model.state() == State::Offline)
-            run(m_model.load());
-    });
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return m_model.state() == State::Offline ? m_model.load() : ready(); });
 }
 
 View GlobalSearchScreen::results()

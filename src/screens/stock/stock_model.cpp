@@ -3,6 +3,7 @@
 #include "services/account/settings_service.h"
 #include "services/local/local_store.h"
 #include "services/offline/offline_inventory_cache.h"
+#include "widgets/kit/unclear_write.h"
 #include "widgets/stock/count_change.h"
 #include "widgets/stock/stock_booking.h"
 
@@ -363,13 +364,15 @@ Task<> StockModel::createLocation(QString name, QString kind, std::optional<Id> 
 
 Task<> StockModel::updateLocation(Id id, LocationChange change)
 {
-    co_await m_store->updateLocation(id, change);
+    const auto store = [&] { return m_store->updateLocation(id, change); };
+    co_await UnclearWrite::once(store, [this] { return load(); }, UnclearWrite::changed);
     co_await load();
 }
 
 Task<> StockModel::deleteLocation(Id id)
 {
-    if (co_await succeeds(m_store->deleteLocation(id)))
+    const auto remove = [&] { return m_store->deleteLocation(id); };
+    if (co_await succeeds(UnclearWrite::once(remove, [this] { return load(); }, UnclearWrite::deleted)))
         co_await load();
 }
 

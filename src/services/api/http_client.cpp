@@ -403,6 +403,11 @@ QUrl HttpClient::parseAddress(const QString& text)
     const QUrl url(text);
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https"))
         throw Error::format(u"Ogiltig serveradress. Den ska börja med https:// eller http://."_s);
+    // A password in the address would be kept in the clear with it and shown wherever the address is. QUrl forgets an
+    // empty user name, so the authority is read as written.
+    if (url.authority(QUrl::FullyEncoded).contains(u'@') || !url.password().isEmpty())
+        throw Error::format(u"Serveradressen får inte innehålla användarnamn eller lösenord. "
+                            u"Skriv den utan dem, och logga in med fälten för användarnamn och lösenord."_s);
     return url;
 }
 

@@ -81,7 +81,7 @@ public:
     /// Forgets which plain addresses have asked for https, as the end of the program does.
     static void forgetServers();
 
-    /// A format error unless the text is an absolute http or https address.
+    /// A format error unless the text is an absolute http or https address without a user name or password.
     static QUrl parseAddress(const QString& text);
 };
 

@@ -87,9 +87,12 @@ Task<Json> PrintingApi::threeDSetPrimaryPrintFile(Id revision, QString format, I
         .object();
 }
 
-Task<QByteArray> PrintingApi::threeDDownloadFile(Id file) const
+Task<QByteArray> PrintingApi::threeDDownloadFile(Id file, std::optional<qint64> listedSize) const
 {
-    return get("/api/print3d/files/{}", {file}).fallback(u"Kunde inte hämta CAD-filen"_s).bytes();
+    return get("/api/print3d/files/{}", {file})
+        .expectBody(listedSize)
+        .fallback(u"Kunde inte hämta CAD-filen"_s)
+        .bytes();
 }
 
 Task<Json> PrintingApi::threeDAddTest(Id revision, const Json& test) const

@@ -24,7 +24,8 @@ public:
     Task<Json> threeDUploadFile(Id revision, const QString& path) const;
     /// The format is "stl" or "3mf".
     Task<Json> threeDSetPrimaryPrintFile(Id revision, QString format, Id file) const;
-    Task<QByteArray> threeDDownloadFile(Id file) const;
+    /// Held to a size that the file's record states, when it is given (ApiRequest::expectBody()).
+    Task<QByteArray> threeDDownloadFile(Id file, std::optional<qint64> listedSize = std::nullopt) const;
 
     Task<Json> threeDAddTest(Id revision, const Json& test) const;
     Task<Json> threeDAddPrint(Id revision, const Json& print) const;

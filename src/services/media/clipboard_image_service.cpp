@@ -70,8 +70,11 @@ Task<std::optional<QString>> ClipboardImageService::pasteImageToTemp()
 
     TempFolder folder(Folders::get().temporary(), u"dizur_paste_"_s);
     const QString path = folder.file(u"clipboard.png"_s);
-    if (co_await failureOf(inBackground([&] { writeFile(path, encodePng(*image)); })))
+    const auto png = co_await orNothing(inBackground([&] { return encodePng(*image); }));
+    if (!png)
         throw unreadablePicture();
+    // The picture was read; a disk that will not hold it says so, so that the user does not try the clipboard again.
+    co_await inBackground([&] { writeFile(path, *png); });
     folder.keep();
     co_return path;
 }

@@ -133,26 +133,42 @@ RowView markedRow(const Text& label, Action action)
     return result;
 }
 
+/// The mark and its row, when there is one, note the user's changes in one InputMark.
+AnyView markOf(Mark::Shape shape, const Text& name, const Bound<bool>& state, InputMark* input)
+{
+    const AnyView mark = make<Mark>(shape, name, state.get, input->noting(state, toggling(state)));
+    input->setParent(mark.widget());
+    return mark;
+}
+
+RowView markedRowOf(Mark::Shape shape, const Text& label, const Bound<bool>& state)
+{
+    auto* input = new InputMark;
+    const AnyView mark = markOf(shape, label, state, input);
+    const RowView row = markedRow(label, input->noting(state, toggling(state)));
+    return shape == Mark::Shape::Box ? row.leading(mark) : row.trailing(mark);
+}
+
 } // namespace
 
 AnyView ui::checkMark(Text name, Bound<bool> checked)
 {
-    return make<Mark>(Mark::Shape::Box, name, checked.get, toggling(checked));
+    return markOf(Mark::Shape::Box, name, checked, new InputMark);
 }
 
 AnyView ui::switchMark(Text name, Bound<bool> on)
 {
-    return make<Mark>(Mark::Shape::Switch, name, on.get, toggling(on));
+    return markOf(Mark::Shape::Switch, name, on, new InputMark);
 }
 
 RowView ui::checkbox(Text label, Bound<bool> checked)
 {
-    return markedRow(label, toggling(checked)).leading(checkMark(label, checked));
+    return markedRowOf(Mark::Shape::Box, label, checked);
 }
 
 RowView ui::switchRow(Text label, Bound<bool> on)
 {
-    return markedRow(label, toggling(on)).trailing(switchMark(label, on));
+    return markedRowOf(Mark::Shape::Switch, label, on);
 }
 
 RowView detail::radioRow(Text label, Condition chosen, Action choose)

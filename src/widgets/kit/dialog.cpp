@@ -132,9 +132,10 @@ Dialog::Dialog()
 
 bool Dialog::hasUnsavedInput() const
 {
-    return std::ranges::any_of(findChildren<QWidget*>(), [](const QWidget* child) {
-        const auto* field = dynamic_cast<const FieldFrame*>(child);
-        return field && field->isChangedByUser();
+    // Not only text: a choice, a check box or a drop-down that the user changed holds input too.
+    return std::ranges::any_of(findChildren<QObject*>(), [](const QObject* child) {
+        const auto* input = dynamic_cast<const UserInput*>(child);
+        return input && input->isChangedByUser();
     });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "widgets/kit/layout.h"
+#include "widgets/kit/user_input.h"
 
 namespace dizur {
 
 /// The outline of a text field or a drop-down, with the label that floats up onto it and the line of help under it.
-class FieldFrame : public Box {
+class FieldFrame : public Box, public UserInput {
 public:
     /// `control` takes the focus, and the room between `leading` and `trailing`.
     FieldFrame(Text label, QWidget* control);
@@ -18,8 +19,8 @@ public:
     void setHint(const QString& hint);
     void setInvalid(bool invalid);
     QWidget* control() const { return m_control; }
-    /// Whether the user has made it show something else than before their first change.
-    virtual bool isChangedByUser() const { return false; }
+    /// A text field tells; a drop-down has an InputMark.
+    bool isChangedByUser() const override { return false; }
 
 protected:
     int measureWidth() const override { return 220; }

@@ -206,6 +206,16 @@ private:
 
 } // namespace
 
+FieldView FieldView::notInput() const
+{
+    // InputMark has no meta-object of its own, so findChildren() cannot tell it.
+    for (QObject* child : widget()->children()) {
+        if (dynamic_cast<InputMark*>(child))
+            delete child;
+    }
+    return *this;
+}
+
 FieldView FieldView::hint(Text text) const
 {
     node().bind(std::move(text), [frame = as<FieldFrame>()](const QString& now) { frame->setHint(now); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/kit/user_input.h"
 #include "widgets/kit/view.h"
 
 namespace dizur {
@@ -19,6 +20,8 @@ public:
     FieldView swatch(Value<Color> color) const;
     /// At the end of the field: a unit as text(), or a dense iconButton().
     FieldView suffix(const View& content) const;
+    /// For a drop-down that filters, or chooses a view or a device: what it shows is no input that closing could lose.
+    FieldView notInput() const;
 };
 
 class TextFieldView : public ViewOf<TextFieldView> {
@@ -99,9 +102,16 @@ FieldView dropdown(Text label, Model&& model, std::type_identity_t<Options<T>> o
             entries.append({entries.size(), option.label, option.icon, {}, option.enabled, option.swatch});
         return entries;
     };
-    return detail::dropdown(
+    auto* mark = new InputMark;
+    const FieldView field = detail::dropdown(
         std::move(label), shown, offer, [=] { return indexIn(*offered); },
-        [=](qsizetype index) { return value.set(offered->at(index).value); });
+        [=, mark = QPointer(mark)](qsizetype index) {
+            if (mark)
+                mark->noteChange(value);
+            return value.set(offered->at(index).value);
+        });
+    mark->setParent(field.widget());
+    return field;
 }
 
 } // namespace ui

@@ -133,13 +133,22 @@ Task<bool> Route::requestDismiss()
 {
     if (m_asking)
         co_return false;
-    if (hasUnsavedInput()) {
+    if (holdsUnsavedInput()) {
         const auto alive = keepAlive();
         const auto asking = m_asking.hold();
         if (!co_await confirmDiscard(*this))
             co_return false;
     }
     co_return co_await requestClose();
+}
+
+bool Route::holdsUnsavedInput() const
+{
+    // Surfaces carry no meta-object of their own, so findChildren() cannot tell them.
+    return hasUnsavedInput() || std::ranges::any_of(findChildren<QWidget*>(), [](const QWidget* widget) {
+        const auto* section = dynamic_cast<const Section*>(widget);
+        return section && !isRetired(section) && section->hasUnsavedInput();
+    });
 }
 
 void Route::onRetired()

@@ -49,6 +49,10 @@ public:
     /// Calls the action when the application returns to the foreground.
     void onForeground(Action action);
 
+    /// Whether it holds input that closing would lose. A dialog holds it while the user has changed one of its fields
+    /// or choices since it opened; a page or a section, and anything else, says so itself.
+    virtual bool hasUnsavedInput() const { return false; }
+
     /// Keeps this surface from being deleted for as long as the result lives.
     [[nodiscard]] std::shared_ptr<void> keepAlive();
 
@@ -103,13 +107,12 @@ public:
     /// Closes as a button of its own does: only if mayClose() agrees. Tells whether it closed.
     Task<bool> requestClose();
 
-    /// Closes as Escape, a click outside or the back arrow do: as requestClose(), but what hasUnsavedInput() reports
-    /// is only discarded when the user agrees.
+    /// Closes as Escape, a click outside or the back arrow do: as requestClose(), but what holdsUnsavedInput()
+    /// reports is only discarded when the user agrees.
     Task<bool> requestDismiss();
 
-    /// Whether it holds input that closing would lose. A dialog holds it while the user has changed the text of one of
-    /// its fields since it opened; a page, and anything else, says so itself.
-    virtual bool hasUnsavedInput() const { return false; }
+    /// Whether it, or a section shown in it, has unsaved input.
+    bool holdsUnsavedInput() const;
 
 protected:
     /// The leave guard.

@@ -20,10 +20,13 @@ using Reload = std::function<Task<>()>;
 ///     co_await m_saving.attempt([this] { return api.createTool(m_draft); }, [this] { return load(); });
 class UnclearWrite {
 public:
-    explicit UnclearWrite(QString consequence = u"Det kan redan vara sparat – kontrollera innan du sparar igen."_s)
-        : m_consequence(std::move(consequence))
-    {
-    }
+    /// What may already have happened, by the kind of write.
+    static inline const QString stored = u"Det kan redan vara sparat – kontrollera innan du sparar igen."_s;
+    static inline const QString changed = u"Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s;
+    static inline const QString deleted = u"Det kan redan vara borttaget – kontrollera innan du försöker igen."_s;
+    static inline const QString moved = u"Flytten kan redan vara gjord – kontrollera innan du försöker igen."_s;
+
+    explicit UnclearWrite(QString consequence = stored) : m_consequence(std::move(consequence)) {}
 
     /// Sends the form's write.
     template <class Write>
@@ -32,11 +35,19 @@ public:
         return guarded<typename decltype(write())::Value>(std::move(write), std::move(reload));
     }
 
-    /// For a write that keeps no form, such as an upload or a decision: says and reloads as attempt() does.
+    /// For a write that needs no guard of its own, such as an upload, a decision, an edit or a removal: says and
+    /// reloads as attempt() does, with `consequence` for what may already have happened.
     template <class Write>
-    static auto once(Write write, Reload reload) -> decltype(write())
+    static auto once(Write write, Reload reload, QString consequence = stored) -> decltype(write())
     {
-        return alone<typename decltype(write())::Value>(std::move(write), std::move(reload));
+        return alone<typename decltype(write())::Value>(std::move(write), std::move(reload), std::move(consequence));
+    }
+
+    /// As once(), for a write already under way.
+    template <class T>
+    static Task<T> after(Task<T> write, Reload reload, QString consequence = stored)
+    {
+        co_return co_await once([&write] { return std::move(write); }, std::move(reload), std::move(consequence));
     }
 
     /// Whether the last attempt ended with its outcome unknown.
@@ -44,9 +55,9 @@ public:
 
 private:
     template <class T>
-    static Task<T> alone(std::function<Task<T>()> write, Reload reload)
+    static Task<T> alone(std::function<Task<T>()> write, Reload reload, QString consequence)
     {
-        UnclearWrite guard;
+        UnclearWrite guard(std::move(consequence));
         co_return co_await guard.guarded<T>(std::move(write), std::move(reload));
     }
 

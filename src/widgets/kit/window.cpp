@@ -157,10 +157,11 @@ void Window::hideSnack(const QString& text)
 
 bool Window::holdsUnsavedInput() const
 {
-    // Routes carry no meta-object of their own, so findChildren() cannot tell them.
+    // Surfaces carry no meta-object of their own, so findChildren() cannot tell them. A section inside a page, such as
+    // a composer, counts as much as the page.
     return std::ranges::any_of(findChildren<QWidget*>(), [](const QWidget* widget) {
-        const auto* route = dynamic_cast<const Route*>(widget);
-        return route && !isRetired(route) && route->hasUnsavedInput();
+        const auto* surface = dynamic_cast<const Surface*>(widget);
+        return surface && !isRetired(surface) && surface->hasUnsavedInput();
     });
 }
 
@@ -190,6 +191,19 @@ Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> questi
     if (!Window::current() || !Window::current()->holdsUnsavedInput())
         co_return true;
     co_return co_await (question ? ask(asker, std::move(*question)) : confirmDiscard(asker));
+}
+
+void reloadWhenChanged(Surface& surface, Value<int> counter, Action reload)
+{
+    surface.bind([&surface, counter, reload, seen = std::optional<int>(), due = false]() mutable {
+        const int now = counter();
+        due = due || (seen && *seen != now);
+        seen = now;
+        if (due && !(Window::current() && Window::current()->holdsUnsavedInput())) {
+            due = false;
+            perform(&surface, reload);
+        }
+    });
 }
 
 QWidget* Window::activeLayer() const

@@ -72,4 +72,9 @@ private:
 /// user agrees to discard it. `question` is asked in place of confirmDiscard(), for a way out that says more.
 Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> question = {});
 
+/// Runs `reload` on `surface` each time `counter` changes while it is shown, as for serverReturns(): a reload that the
+/// user did not ask for. While the window holds unsaved input it waits, and runs once nothing does, so that rebuilding
+/// what is shown never takes a form or a dialog, or what was typed in them, with it unasked.
+void reloadWhenChanged(Surface& surface, Value<int> counter, Action reload);
+
 } // namespace dizur

@@ -159,6 +159,7 @@ private:
         const auto chosen = bound([this] { return m_connection.index(); },
             [this](qsizetype index) { return index == m_connection.index() ? ready() : m_connection.open(index); });
         return dropdown(u"Kamera"_s, chosen, options)
+            .notInput()
             .width(280)
             .visibleWhen([this] { return m_connection.cameras().size() > 1; })
             .disabledWhen(

@@ -174,10 +174,18 @@ private:
         const auto busy = m_busy.hold();
         m_error.clear();
         try {
-            m_value = co_await request;
+            m_value = co_await UnclearWrite::after(
+                std::move(request), [this] { return readStored(); }, UnclearWrite::changed);
         } catch (const Error& error) {
             m_error = error.message();
         }
+    }
+
+    /// After a change whose outcome is unknown.
+    Task<> readStored()
+    {
+        if (const auto stored = co_await orNothing(m_api.getInventoryAiValue(m_lotId)))
+            m_value = *stored;
     }
 
     ReviewApi m_api;

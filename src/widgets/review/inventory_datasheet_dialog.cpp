@@ -111,7 +111,8 @@ Task<> InventoryDatasheetDialog::fetch()
         co_return;
     const auto busy = m_busy.hold();
     m_message.clear();
-    if (const auto error = co_await failureOf(m_api.fetchInventoryDatasheet(m_lotId)))
+    const auto send = [this] { return m_api.fetchInventoryDatasheet(m_lotId); };
+    if (const auto error = co_await failureOf(UnclearWrite::once(send, [this] { return refresh(); })))
         m_message = u"Kunde inte hämta PDF: "_s + error->message();
     else
         co_await refresh();

@@ -185,7 +185,8 @@ Task<> InventoryLibraryCard::change(QString failure, Action work)
         co_return;
     {
         const auto busy = m_busy.hold();
-        if (const auto error = co_await failureOf(work()))
+        // The card is read again below, whatever became of the change.
+        if (const auto error = co_await failureOf(UnclearWrite::once(work, {}, UnclearWrite::changed)))
             showMessage(failure + error->message());
     }
     if (isShown())

@@ -32,6 +32,7 @@ FieldView originSelector(ValueOrigin& chosen)
     return dropdown({}, chosen,
         {{ValueOrigin::All, u"Alla värden"_s}, {ValueOrigin::Registered, u"Registrerat värde"_s},
             {ValueOrigin::Ai, u"AI-tolkat värde"_s}, {ValueOrigin::Missing, u"Saknar värde"_s}})
+        .notInput()
         .hint(u"Alla värden"_s);
 }
 
@@ -107,7 +108,9 @@ FieldView textSelector(const QString& allLabel, QString& chosen, Value<QStringLi
     const auto shown = [&chosen, options] {
         return !chosen.isEmpty() && options().contains(chosen) ? chosen : QString();
     };
-    return dropdown({}, bound(shown, [&chosen](const QString& picked) { chosen = picked; }), entries).hint(allLabel);
+    return dropdown({}, bound(shown, [&chosen](const QString& picked) { chosen = picked; }), entries)
+        .notInput()
+        .hint(allLabel);
 }
 
 FieldView imageSelector(ImageFilter& chosen)
@@ -115,6 +118,7 @@ FieldView imageSelector(ImageFilter& chosen)
     return dropdown({}, chosen,
         {{ImageFilter::All, u"Bild: alla"_s}, {ImageFilter::With, u"Med bild"_s},
             {ImageFilter::Without, u"Utan bild"_s}})
+        .notInput()
         .hint(u"Bild: alla"_s);
 }
 
@@ -123,6 +127,7 @@ FieldView levelSelector(LevelFilter& chosen)
     return dropdown({}, chosen,
         {{LevelFilter::All, u"Lager: alla"_s}, {LevelFilter::In, u"I lager"_s}, {LevelFilter::Low, u"Lågt saldo"_s},
             {LevelFilter::Out, u"Slut"_s}})
+        .notInput()
         .hint(u"Lager: alla"_s);
 }
 

@@ -62,8 +62,8 @@ private:
             text(u"Endast de artiklar du markerar kan bifogas din nästa AI-fråga. Lagerkopian är skrivskyddad och "
                  "saldon kan vara gamla."_s),
             caption(m_syncedAt ? u"Senast hämtad "_s + stockCopyTimeText(*m_syncedAt) : u"Synkroniseringstid okänd"_s),
-            row({dropdown(u"Lagerdel"_s, section, sectionOptions(m_all)),
-                dropdown(u"Kategori"_s, m_category, &m_categories)}),
+            row({dropdown(u"Lagerdel"_s, section, sectionOptions(m_all)).notInput(),
+                dropdown(u"Kategori"_s, m_category, &m_categories).notInput()}),
             searchField(u"Sök bland valda lagerdelar"_s, m_search).autofocus(),
             column({text(counts).medium(), caption(u"Markerade artiklar behålls när du byter filter."_s)}).gap(2),
         });

@@ -19,6 +19,8 @@ public:
     bool isAnalyzing() const { return bool(m_analyzing); }
     bool isSaving() const { return bool(m_saving); }
     bool isIdle() const { return !m_analyzing && !m_saving && m_workspace.isOnline(); }
+    /// Photos chosen, and what the AI or the user made of them, until they are in the journal.
+    bool hasUnsavedInput() const { return !m_photos.isEmpty() || review.isCorrected(); }
 
     /// New photos take away the proposal that was made without them.
     Task<> takePhotos();

@@ -151,7 +151,7 @@ Task<> ProjectGallery::deleteProjectImage(ProjectImage image)
             u"Bilden tas bort permanent från projektet. Vill du fortsätta?"_s, u"Ta bort"_s))
         co_return;
     co_await m_workspace.reloadAfter(
-        m_workspace.api().projects().deleteProjectImage(m_workspace.projectId(), *image.id()));
+        m_workspace.api().projects().deleteProjectImage(m_workspace.projectId(), *image.id()), UnclearWrite::deleted);
 }
 
 Task<std::optional<QByteArray>> ProjectGallery::readForViewer(ProjectImage image)
@@ -171,8 +171,11 @@ Task<std::optional<QByteArray>> ProjectGallery::readForViewer(ProjectImage image
 
 Task<> ProjectGallery::saveMarkings(Id imageId, QString annotationsJson)
 {
-    co_await m_workspace.api().projects().updateProjectImageAnnotations(
-        m_workspace.projectId(), imageId, annotationsJson);
+    const auto store = [&] {
+        return m_workspace.api().projects().updateProjectImageAnnotations(
+            m_workspace.projectId(), imageId, annotationsJson);
+    };
+    co_await UnclearWrite::once(store, [this] { return m_workspace.load(); }, UnclearWrite::changed);
     co_await m_workspace.load();
 }
 

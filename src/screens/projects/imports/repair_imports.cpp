@@ -167,8 +167,12 @@ Task<> RepairImports::correctOrder()
     const Json preview = co_await api().previewRepairJournalOrder(m_workspace.projectId(), *receipt);
     if (!co_await ask(m_workspace.page, orderReview(preview)))
         co_return;
-    const Json answer = co_await api().correctRepairJournalOrder(
-        m_workspace.projectId(), *receipt, preview["expected_state_sha256"].text());
+    const auto correct = [&] {
+        return api().correctRepairJournalOrder(
+            m_workspace.projectId(), *receipt, preview["expected_state_sha256"].text());
+    };
+    const Json answer =
+        co_await UnclearWrite::once(correct, [this] { return m_workspace.load(); }, UnclearWrite::changed);
     co_await m_workspace.load();
     m_workspace.page.showMessage(answer["updated"].text(u"0"_s) + u" historiska journalposter omordnade."_s);
 }

@@ -118,6 +118,9 @@ Task<std::optional<QString>> pasteJournalImage(Surface& page)
     try {
         co_return co_await ClipboardImageService::pasteImageToTemp();
     } catch (const Error& error) {
+        // A disk that cannot hold the picture is no empty clipboard, so that failure is told alone.
+        if (error.kind() == Error::Kind::FileSystem)
+            throw;
         page.showMessage(error.text());
         co_return std::nullopt;
     }

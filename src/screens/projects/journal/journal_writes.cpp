@@ -61,9 +61,6 @@ Task<> storeSegment(ProjectWorkspace& workspace, QString entryType, QString text
     }
 }
 
-/// The segment being written, whose last save may have been stored.
-struct SegmentSaving : UnclearWrite {};
-
 View blockEditor(JournalBlock& block, const QString& label)
 {
     if (!block.imageId)
@@ -119,8 +116,7 @@ Task<bool> saveJournalSegment(ProjectWorkspace& workspace, QString entryType, QL
     }
     const auto busy = workspace.busy.hold();
     const auto store = [&] { return storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks); };
-    co_return co_await workspace.reloadAfter(
-        workspace.area<SegmentSaving>().attempt(store, [&] { return workspace.load(); }));
+    co_return co_await workspace.reloadAfter(store(), UnclearWrite::stored);
 }
 
 Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
@@ -153,7 +149,8 @@ Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
     const QString message = deletionText(imagesForLog(entry, workspace.images).size());
     if (!co_await confirmDestructive(workspace.page, u"Radera hela arbetssegmentet?"_s, message, u"Radera segment"_s))
         co_return;
-    co_await workspace.reloadAfter(workspace.api().projects().deleteProjectLog(workspace.projectId(), *entry.id()));
+    co_await workspace.reloadAfter(
+        workspace.api().projects().deleteProjectLog(workspace.projectId(), *entry.id()), UnclearWrite::deleted);
 }
 
 Task<> reorderJournal(ProjectWorkspace& workspace, qsizetype from, qsizetype to)
@@ -165,10 +162,12 @@ Task<> reorderJournal(ProjectWorkspace& workspace, qsizetype from, qsizetype to)
     const int revision = workspace.revision();
     workspace.log.move(from, to);
     QList<JournalEntry> after = before;
+    const auto reorder = [&] {
+        return workspace.api().projects().reorderProjectLog(workspace.projectId(), mapped(workspace.log, idOf));
+    };
     try {
-        const QList<Id> ids = mapped(workspace.log, idOf);
-        after =
-            keepingOrigins(co_await workspace.api().projects().reorderProjectLog(workspace.projectId(), ids), before);
+        after = keepingOrigins(
+            co_await UnclearWrite::once(reorder, [&] { return workspace.load(); }, UnclearWrite::moved), before);
     } catch (const Error& error) {
         workspace.page.showMessage(error.text());
     }

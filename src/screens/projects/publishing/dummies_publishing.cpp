@@ -29,9 +29,13 @@ Task<> DummiesPublishing::publishDummies(ProjectImage image)
         co_return;
 
     const auto busy = m_workspace.busy.hold();
-    if (co_await m_workspace.reloadAfter(publishStored(*choice)))
+    if (!m_sent || m_sent->choice != *choice)
+        m_sent = PendingDummiesPublication{newUuid(), *choice};
+    if (co_await m_workspace.reloadAfter(publishStored(*choice, m_sent->groupId), UnclearWrite::stored)) {
+        m_sent.reset();
         m_workspace.page.showMessage(
             imageCountText(choice->imageIds.size()) + u" publicerade till Användarupplevelser."_s);
+    }
 }
 
 void DummiesPublishing::queueCameraDummies(const DummiesPublishDraft& choice)
@@ -54,9 +58,8 @@ Task<> DummiesPublishing::publishPendingDummiesForPath(QString path, Id imageId)
     }
 }
 
-Task<> DummiesPublishing::publishStored(DummiesPublishDraft choice)
+Task<> DummiesPublishing::publishStored(DummiesPublishDraft choice, QString groupId)
 {
-    const QString groupId = newUuid();
     for (const QString& id : std::as_const(choice.imageIds))
         co_await publish(parseInteger(id).value(), choice, groupId);
 }

@@ -25,11 +25,13 @@ private:
         DummiesPublishDraft choice;
     };
 
-    Task<> publishStored(DummiesPublishDraft choice);
+    Task<> publishStored(DummiesPublishDraft choice, QString groupId);
     Task<> publish(Id imageId, DummiesPublishDraft choice, QString groupId);
 
     ProjectWorkspace& m_workspace;
     QList<PendingDummiesPublication> m_pendingDummies;
+    /// The last choice that was sent and not seen stored: the same choice goes again under the same group.
+    std::optional<PendingDummiesPublication> m_sent;
 };
 
 } // namespace dizur

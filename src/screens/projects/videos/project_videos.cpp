@@ -120,8 +120,11 @@ Task<> ProjectVideos::deleteProjectVideo(ProjectVideo video)
             u"Videon tas bort från serverbiblioteket. En redan synkad lokal råfil på PC/mobil lämnas orörd."_s,
             u"Ta bort serverkopia"_s))
         co_return;
+    const auto remove = [&] {
+        return m_workspace.api().projects().deleteProjectVideo(m_workspace.projectId(), *video.id());
+    };
     try {
-        co_await m_workspace.api().projects().deleteProjectVideo(m_workspace.projectId(), *video.id());
+        co_await UnclearWrite::once(remove, [this] { return readLists(); }, UnclearWrite::deleted);
         if (const std::optional<LocalWorkshopVideo> copy = m_local.copyOf(video.id()))
             m_local.remember(VideoLibraryService::markServerRemoved(*copy));
         co_await readLists();
@@ -160,9 +163,12 @@ Task<LocalWorkshopVideo> ProjectVideos::fetchCopy(ProjectVideo video)
 Task<> ProjectVideos::saveMarkers(LocalWorkshopVideo video, WorkshopVideoMarkers markers)
 {
     video = m_local.remember(VideoLibraryService::updateMarkers(m_local.latest(video), markers));
-    if (video.serverId && m_workspace.isServer())
-        co_await m_workspace.api().projects().updateProjectVideo(
+    const auto store = [&] {
+        return m_workspace.api().projects().updateProjectVideo(
             m_workspace.projectId(), *video.serverId, markersJson(markers));
+    };
+    if (video.serverId && m_workspace.isServer())
+        co_await UnclearWrite::once(store, [this] { return readLists(); }, UnclearWrite::changed);
     co_await readLists();
 }
 

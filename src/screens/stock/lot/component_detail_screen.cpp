@@ -91,7 +91,12 @@ Task<> ComponentDetailScreen::remove()
         + u"\" från lagret?\n\nLagerposten och dess sparade bilder tas bort. Åtgärden går inte att ångra."_s;
     if (!co_await confirmDestructive(*this, u"Radera komponent?"_s, message, u"Radera"_s))
         co_return;
-    co_await m_model.remove();
+    // A removal whose answer was lost leaves the page only if the lot has gone.
+    if (const std::optional<Error> failure = co_await failureOf(m_model.remove())) {
+        if (!m_model.isGone())
+            throw *failure;
+        showMessage(failure->message());
+    }
     finish(true);
 }
 

@@ -80,7 +80,16 @@ Task<> LotModel::reload()
 Task<> LotModel::remove()
 {
     const auto busy = m_busy.hold();
-    co_await WorkshopStore::of(m_settings)->deleteInventory(m_lot.id());
+    const auto remove = [this] { return WorkshopStore::of(m_settings)->deleteInventory(m_lot.id()); };
+    co_await UnclearWrite::once(remove, [this] { return readAfterRemoval(); }, UnclearWrite::deleted);
+}
+
+Task<> LotModel::readAfterRemoval()
+{
+    const auto stored = co_await orNothing(WorkshopStore::of(m_settings)->getInventory(m_lot.id()));
+    m_gone = stored && !*stored;
+    if (stored && *stored)
+        m_lot = std::move(**stored);
 }
 
 Task<QList<Location>> LotModel::locations()
@@ -106,15 +115,17 @@ std::optional<QList<Id>> LotModel::sharedLotIds() const
 Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds)
 {
     const auto busy = m_busy.hold();
-    const auto store = WorkshopStore::of(m_settings);
-    if (m_settings.isServer()) {
-        m_lot =
-            co_await store->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
-        co_return;
-    }
-    // Nothing refuses a stale copy in the local file, so the lot is read just before it is written.
-    const StockLot current = co_await storedLot(m_settings, m_lot.id());
-    m_lot = co_await store->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(current)));
+    // Nothing refuses a stale copy in the local file, so there the lot is read just before it is written.
+    std::optional<StockLot> current;
+    if (!m_settings.isServer())
+        current = co_await storedLot(m_settings, m_lot.id());
+    const auto store = [&] {
+        const auto workshop = WorkshopStore::of(m_settings);
+        return current
+            ? workshop->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(*current)))
+            : workshop->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+    };
+    m_lot = co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed);
 }
 
 QString LotModel::newAnalysisId() const

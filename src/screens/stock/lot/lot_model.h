@@ -42,7 +42,10 @@ public:
     Task<> adjustQuantity(qint64 delta);
     /// Books what brings the lot, as stored at this moment, to `quantity`.
     Task<> setQuantity(qint64 quantity);
+    /// A removal whose outcome is unknown reads the lot again: see isGone().
     Task<> remove();
+    /// Whether the lot was found missing when it was read after a removal.
+    bool isGone() const { return m_gone; }
 
     /// None when they cannot be read.
     Task<QList<Location>> locations();
@@ -67,6 +70,7 @@ private:
     Task<> replaceLot(Task<StockLot> change);
     /// Keeps the lot as it was when it cannot be read.
     Task<> reload();
+    Task<> readAfterRemoval();
 
     TaskOwner& m_owner;
     AppSettings m_settings;
@@ -76,6 +80,7 @@ private:
     QList<Id> m_imageIds;
     BusyFlag m_loadingImages;
     Generation m_imageLoads;
+    bool m_gone = false;
 };
 
 } // namespace dizur
