@@ -22,6 +22,29 @@ TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
     see("Klädhängare");
 }
 
+// A list asked for before the user opened a project answers after the one read on the way back, and must not show
+// the project as it was before.
+TEST_F(ThreeDList, AListAskedForEarlierDoesNotUndoWhatTheNewerOneShows)
+{
+    const QString list = "GET /api/print3d/projects";
+    show<ThreeDProjectsScreen>(settings);
+    see("Batterilucka till radio");
+    workshop.hold(list);
+    click("Uppdatera");
+    workshop.waitFor(list, 2);
+    click("Batterilucka till radio");
+    select("Projektinställningar", "Arkivera projekt");
+    click("Arkivera");
+    see("Arkiverat 3D-projekt");
+    click("Tillbaka");
+    workshop.waitFor(list, 3);
+    workshop.releaseLatest(list);
+    seeGone("Batterilucka till radio");
+    workshop.release();
+    settle();
+    EXPECT_FALSE(shows("Batterilucka till radio"));
+}
+
 TEST_F(ThreeDList, LocalModeAsksNothingOfAServer)
 {
     const AppSettings local = {.mode = StorageMode::Local, .serverUrl = workshop.url()};

@@ -90,6 +90,42 @@ TEST_F(ConsumptionTest, AReturnWhoseOutcomeIsUnknownShowsWhatTheServerHolds)
     EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 10);
 }
 
+// Another computer returns units while this one shows them as taken. Only what is still out goes back.
+TEST_F(ConsumptionTest, TourOfAReturnThatSendsOnlyWhatIsStillOutWhenItIsSent)
+{
+    const QString adjust = "POST /api/inventory/7/adjust";
+    const auto elsewhere = [&](qint64 delta) { await(ApiService(settings).stock().adjustInventory(7, delta, 1)); };
+    workshop.table("transactions").rows.clear();
+    workshop.table("lots").update(7, R"({"quantity": 10})"_json);
+    elsewhere(-3);
+    openProject();
+    click("Förbrukat");
+    see("Förbrukat 3 st · NPN-transistor BC547B");
+
+    elsewhere(2);
+    click("Återför till lagret");
+    click("Återför");
+    see("1 st återförda till lagret; 2 st hade redan återförts.");
+    snap("project-consumption-returned-elsewhere");
+    EXPECT_EQ(workshop.last(adjust).json["quantity_delta"], 1);
+    EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 10);
+    EXPECT_FALSE(isEnabled("Återför till lagret"));
+
+    sandbox.clock.advance(5s);
+    seeGone("1 st återförda till lagret; 2 st hade redan återförts.");
+    elsewhere(-2);
+    click("Uppdatera");
+    see("Förbrukat 2 st · NPN-transistor BC547B");
+    elsewhere(2);
+    const qsizetype sent = workshop.count(adjust);
+    click(nth(1, "Återför till lagret"));
+    click("Återför");
+    see("Ingenting återfördes: enheterna har redan återförts till lagret.");
+    snap("project-consumption-nothing-out");
+    EXPECT_EQ(workshop.count(adjust), sent);
+    EXPECT_EQ(workshop.table("lots").row(7)["quantity"], 10);
+}
+
 TEST(ConsumptionSummary, CountsUnknownCostsApartAndNeverShowsMinusZero)
 {
     const auto summary = ConsumptionSummary::of(records<ConsumptionRow>(R"([{"quantity_delta": -4},

@@ -22,6 +22,21 @@ TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacksAndSurvivesAFail
         "goal": "Få bort brummet i vänster kanal.", "notes": "Kunden hämtar på fredag."})"_json);
 }
 
+// Another computer changes the project while the form is open. What this form did not touch stays as the other left it.
+TEST_F(ProjectWorkspaceTest, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
+{
+    openProject();
+    click("Översikt");
+    click("Redigera projekt");
+    type("Projektnamn", "Slutsteg");
+    await(ApiService(settings).projects().updateProject(
+        1, {"Förstärkare med brum", "Få bort brummet i vänster kanal.", "Kunden hämtar på måndag.", "on_loan"}));
+    click("Spara");
+    see("Slutsteg");
+    EXPECT_EQ(workshop.last("PATCH /api/projects/1").json, R"({"title": "Slutsteg", "status": "on_loan",
+        "goal": "Få bort brummet i vänster kanal.", "notes": "Kunden hämtar på måndag."})"_json);
+}
+
 TEST_F(ProjectWorkspaceTest, AChangeOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
 {
     SampleTable& journal = workshop.table("journal");

@@ -2,6 +2,7 @@
 #include "sample/sample_workshop.h"
 #include "screens/registers/register_screen.h"
 #include "services/account/settings_service.h"
+#include "services/registers/register_store.h"
 
 namespace dizur {
 namespace {
@@ -55,6 +56,78 @@ TEST_P(EitherMode, AConsumableRunsOutAndIsDeleted)
     click("Radera förbrukningsvara");
     click("Ta bort");
     see("Inga förbrukningsvaror matchar filtret.");
+}
+
+// Another computer changes the item while the form is open. What this form did not touch stays as the other left it.
+TEST_P(EitherMode, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
+{
+    workshop.table("consumables").rows.clear();
+    workshop.table("tools").rows.clear();
+    settings.mode = GetParam();
+    const RegisterStore consumables(settings, RegisterKind::Consumable);
+    const Id solder = await(
+        consumables.save(
+            {.kind = RegisterKind::Consumable, .name = "Lödtenn", .quantity = "250", .unit = "g", .notes = "Blyfritt"}))
+                          .id();
+    const auto storedSolder = [&] { return await(consumables.list()).value(0); };
+    const auto editElsewhere = [&](const std::function<void(RegisterDraft&)>& change) {
+        RegisterDraft draft = RegisterDraft::of(RegisterKind::Consumable, storedSolder());
+        change(draft);
+        await(consumables.save(draft));
+    };
+    struct Case {
+        QString field, typed;
+        double bookedElsewhere;
+        std::function<void(RegisterDraft&)> editedElsewhere;
+        QString shown;
+        double quantity;
+        QString notes;
+    };
+    // The name is typed, and the rest is left alone; then a typed amount is what the user meant, whatever the other
+    // computer booked meanwhile.
+    const Case cases[] = {
+        {"Namn", "Lödtenn 0,5 mm", -30, [](RegisterDraft& d) { d.notes = "Blyfritt, två rullar"; }, "220 g", 220,
+            "Blyfritt, två rullar"},
+        {"Nuvarande mängd", "300", -20, [](RegisterDraft& d) { d.unit = "gram"; }, "300 gram", 300,
+            "Blyfritt, två rullar"},
+    };
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lödtenn");
+    for (const Case& edit : cases) {
+        SCOPED_TRACE(edit.field.toStdString());
+        click("Redigera");
+        type(edit.field, edit.typed);
+        await(consumables.adjust(solder, edit.bookedElsewhere));
+        editElsewhere(edit.editedElsewhere);
+        click("Spara");
+        see(edit.shown);
+        EXPECT_EQ(storedSolder().name(), "Lödtenn 0,5 mm");
+        EXPECT_EQ(storedSolder().quantity(), edit.quantity);
+        EXPECT_EQ(storedSolder().notes(), edit.notes);
+    }
+    click("Redigera");
+    type("Anteckningar", "Sista rullen");
+    await(consumables.remove(solder));
+    click("Spara");
+    see("Posten finns inte längre. Den kan ha tagits bort på en annan dator.");
+    EXPECT_TRUE(await(consumables.list()).isEmpty());
+    click("Avbryt");
+
+    // A tool counted up adds to the number stored when it is sent, not to the one that the question named.
+    const RegisterStore tools(settings, RegisterKind::Tool);
+    const RegisterItem meter = await(tools.save({.kind = RegisterKind::Tool, .name = "Multimeter", .quantity = "2"}));
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Lägg till verktyg");
+    type("Namn", "multimeter");
+    type("Antal", "3");
+    click("Spara");
+    see(containing("Multimeter finns redan med 2 st"));
+    RegisterDraft recount = RegisterDraft::of(RegisterKind::Tool, meter);
+    recount.quantity = "4";
+    await(tools.save(recount));
+    click("Öka befintligt antal");
+    see("7 verktyg totalt");
+    EXPECT_EQ(await(tools.list()).value(0).quantity(), 7);
 }
 
 TEST_F(Registers, AChangeWhoseOutcomeIsUnknownShowsWhatTheServerHolds)

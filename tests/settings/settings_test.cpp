@@ -3,6 +3,7 @@
 #include "sample/sample_workshop.h"
 #include "screens/settings/app_settings_screen.h"
 #include "screens/settings/server_status_screen.h"
+#include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 
 namespace dizur {
@@ -68,6 +69,20 @@ TEST_F(Settings, OnlyAnAdministratorEditsTheBudget)
     showSettings(settings);
     click(containing("Dagtak 12.5 kr"));
     EXPECT_FALSE(shows("AI-kostnadstak"));
+}
+
+// Another administrator changes a limit while the form is open. The limits this form did not touch stay as set there.
+TEST_F(Settings, ABudgetEditKeepsTheLimitsAnotherAdministratorChanged)
+{
+    const AppSettings settings = workshop.signIn();
+    showSettings(settings);
+    click(containing("Dagtak 25.0 kr"));
+    type("Max per dag (kr)", "12,5");
+    await(ApiService(settings).workshop().updateWorkshopBudget({.daily = 25, .monthly = 300, .session = 15}));
+    click("Spara");
+    see(containing("Dagtak 12.5 kr · sessionstak 15.0 kr"));
+    EXPECT_EQ(workshop.last("PATCH /api/workshop/ai/budget").json,
+        R"({"monthly_budget_sek": 300.0, "daily_budget_sek": 12.5, "session_budget_sek": 15.0})"_json);
 }
 
 TEST_F(Settings, ABudgetWhoseAnswerIsLostSaysItMayBeStoredAndKeepsWhatWasTyped)

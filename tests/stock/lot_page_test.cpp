@@ -137,6 +137,28 @@ TEST_F(LotPage, ANewBalanceIsReckonedFromTheLotAsStoredInEitherMode)
     EXPECT_EQ(await(store.getInventory(lot))->quantity(), 9);
 }
 
+// Another Dizur on the same local file edits the lot while the form is open. What this form did not touch stays as the
+// other left it; on the server, the lot's snapshot makes the server refuse such an edit instead.
+TEST_F(LotPage, ALocalEditKeepsWhatAnotherDizurChangedInTheFieldsItLeftAlone)
+{
+    settings = {.mode = StorageMode::Local};
+    const LocalStore store;
+    const StockLot relay = await(store.addInventory({.name = "Relä", .notes = "Gammal"}, 5));
+    openPage(relay);
+    click("Redigera");
+    type("Namn *", "Relä 12 V");
+    LotFields other = LotFields::of(*await(store.getInventory(relay.id())));
+    other.notes = "Sorterad i låda 3";
+    await(store.updateInventory(relay.id(), other));
+    click("Spara");
+    see("Relä 12 V");
+    settle();
+    const StockLot after = *await(store.getInventory(relay.id()));
+    EXPECT_EQ(after.name(), "Relä 12 V");
+    EXPECT_EQ(after["notes"], "Sorterad i låda 3");
+    EXPECT_EQ(after.quantity(), 5);
+}
+
 TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
 {
     openLot(12);

@@ -143,6 +143,19 @@ void StandInServer::release(const QString& route)
     sendHeld([&](const ServerRequest& request) { return match(route, request).has_value(); });
 }
 
+void StandInServer::releaseLatest(const QString& route)
+{
+    const auto latest = std::find_if(
+        m_held.rbegin(), m_held.rend(), [&](const HeldAnswer& held) { return match(route, held.request).has_value(); });
+    if (latest == m_held.rend()) {
+        ADD_FAILURE() << "no answer is held for " << route.toStdString();
+        return;
+    }
+    const HeldAnswer held = *latest;
+    m_held.erase(std::next(latest).base());
+    send(held.socket, held.answer);
+}
+
 void StandInServer::loseNextAnswer(const QString& route)
 {
     replaceNextAnswer(route, ServerAnswer::drop());

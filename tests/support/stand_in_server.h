@@ -51,6 +51,8 @@ public:
     void hold(const QString& route);
     /// Sends the answers held so far, and holds no more for this route; by default, for any.
     void release(const QString& route = anyRoute);
+    /// Sends the answer held last for this route ahead of those held before it, and goes on holding.
+    void releaseLatest(const QString& route);
     /// The next matching request is carried out, and then the connection is closed without an answer.
     void loseNextAnswer(const QString& route);
     /// The next matching request is carried out, and then answered with `answer` in place of its own.

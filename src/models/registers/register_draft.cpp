@@ -1,5 +1,6 @@
 #include "models/registers/register_draft.h"
 
+#include "core/edits.h"
 #include "core/text.h"
 
 namespace dizur {
@@ -93,6 +94,28 @@ SupplyFields RegisterDraft::supplyFields(Empty empty) const
         .notes = storedText(notes, empty),
         .purchaseUrl = storedText(purchaseUrl, empty),
     };
+}
+
+RegisterDraft RegisterDraft::rebasedOn(const RegisterItem& current) const
+{
+    if (!stored)
+        return *this;
+    const RegisterDraft shown = of(kind, *stored);
+    RegisterDraft rebased = of(kind, current);
+    keepEdited(rebased.name, name, shown.name);
+    keepEdited(rebased.category, category, shown.category);
+    keepEdited(rebased.manufacturer, manufacturer, shown.manufacturer);
+    keepEdited(rebased.model, model, shown.model);
+    keepEdited(rebased.quantity, quantity, shown.quantity);
+    keepEdited(rebased.unit, unit, shown.unit);
+    keepEdited(rebased.alertEnabled, alertEnabled, shown.alertEnabled);
+    keepEdited(rebased.alertLevel, alertLevel, shown.alertLevel);
+    keepEdited(rebased.locationId, locationId, shown.locationId);
+    keepEdited(rebased.purchaseUrl, purchaseUrl, shown.purchaseUrl);
+    keepEdited(rebased.notes, notes, shown.notes);
+    if (addedQuantity)
+        rebased.quantity = intText(truncateToInteger(current.quantity()) + *addedQuantity);
+    return rebased;
 }
 
 } // namespace dizur

@@ -20,6 +20,10 @@ struct RegisterDraft {
     /// For a valid draft.
     ToolFields toolFields(Empty empty) const;
     SupplyFields supplyFields(Empty empty) const;
+    /// What the user changed in the form, laid over `current`, the item as stored now: another computer may have
+    /// changed it since the form was filled from `stored`. A field left as it was shown takes the stored value, so
+    /// that saving does not put back what the form happened to show.
+    RegisterDraft rebasedOn(const RegisterItem& current) const;
 
     RegisterKind kind = RegisterKind::Tool;
     /// The item that is edited; nothing for a new one.
@@ -36,6 +40,8 @@ struct RegisterDraft {
     std::optional<Id> locationId;
     QString purchaseUrl;
     QString notes;
+    /// For a tool counted up: the quantity saved is the stored one plus this, whatever `quantity` says.
+    std::optional<qint64> addedQuantity;
 };
 
 } // namespace dizur

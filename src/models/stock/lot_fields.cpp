@@ -1,5 +1,7 @@
 #include "models/stock/lot_fields.h"
 
+#include "core/edits.h"
+
 namespace dizur {
 
 LotFields LotFields::of(const Json& lot)
@@ -57,6 +59,37 @@ Json LotFields::description() const
         {"datasheet_url", datasheetUrl},
         {"purchase_url", purchaseUrl},
     });
+}
+
+LotFields LotFields::rebasedOn(const LotFields& shown, const LotFields& current) const
+{
+    LotFields rebased = current;
+    const auto keepChanged = [&](auto LotFields::* member) {
+        keepEdited(rebased.*member, this->*member, shown.*member);
+    };
+    keepChanged(&LotFields::name);
+    keepChanged(&LotFields::partNumber);
+    keepChanged(&LotFields::category);
+    keepChanged(&LotFields::subtype);
+    keepChanged(&LotFields::manufacturer);
+    keepChanged(&LotFields::package);
+    keepChanged(&LotFields::mountingType);
+    keepChanged(&LotFields::valueNumber);
+    keepChanged(&LotFields::valueUnit);
+    keepChanged(&LotFields::tolerancePercent);
+    keepChanged(&LotFields::voltageRating);
+    keepChanged(&LotFields::powerRating);
+    keepChanged(&LotFields::dielectric);
+    keepChanged(&LotFields::polarity);
+    keepChanged(&LotFields::pinCount);
+    keepChanged(&LotFields::pitchMm);
+    keepChanged(&LotFields::gender);
+    keepChanged(&LotFields::notes);
+    keepChanged(&LotFields::datasheetUrl);
+    keepChanged(&LotFields::purchaseUrl);
+    keepChanged(&LotFields::locationId);
+    keepChanged(&LotFields::estimatedNewPrice);
+    return rebased;
 }
 
 } // namespace dizur

@@ -34,6 +34,10 @@ struct LotFields {
 
     /// The members from `name` to `purchase_url`, in the server's order.
     Json description() const;
+
+    /// What the user changed from `shown`, laid over `current`, the lot as stored now: another computer may have
+    /// changed it since the form was filled. A member left as it was shown takes the stored value.
+    LotFields rebasedOn(const LotFields& shown, const LotFields& current) const;
 };
 
 /// What is not given stays as it is.

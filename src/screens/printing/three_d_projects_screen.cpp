@@ -96,12 +96,16 @@ Task<> ThreeDProjectsScreen::load()
     if (!isShown())
         co_return;
     const auto loading = m_loading.hold();
+    const int ticket = m_loads.next();
     m_error.clear();
     try {
         const JsonList rows = co_await ApiService(m_settings).printing().threeDProjects();
-        m_projects = newestCreatedFirst(records<ThreeDProject>(rows));
+        // A list asked for before a newer one, such as the one read on the way back from a project, is older news.
+        if (m_loads.isCurrent(ticket))
+            m_projects = newestCreatedFirst(records<ThreeDProject>(rows));
     } catch (const Error& error) {
-        m_error = u"Kunde inte läsa projekten: "_s + error.message();
+        if (m_loads.isCurrent(ticket))
+            m_error = u"Kunde inte läsa projekten: "_s + error.message();
     }
 }
 

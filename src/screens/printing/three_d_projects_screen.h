@@ -29,6 +29,7 @@ private:
     QString m_search;
     bool m_archived = false;
     BusyFlag m_loading;
+    Generation m_loads;
     QString m_error;
     Memo<std::tuple<QList<ThreeDProject>, QString, bool>, QList<ThreeDProject>> m_visible;
 };

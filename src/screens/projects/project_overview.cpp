@@ -1,5 +1,7 @@
 #include "screens/projects/project_overview.h"
 
+#include "core/edits.h"
+
 #include "screens/projects/links/project_links.h"
 #include "screens/projects/project_views.h"
 #include "services/offline/offline_project_cache.h"
@@ -122,6 +124,24 @@ View offlineProjectOverview(ProjectWorkspace& workspace)
     return overviewOf(workspace, offlineCards);
 }
 
+namespace {
+
+/// Another computer may have changed the project since the form was filled: it is read just before sending, and only
+/// what the user changed in the form is laid over it.
+Task<Project> saveOverview(ProjectWorkspace& workspace, ProjectChange typed, ProjectChange shown)
+{
+    const ProjectsApi api = workspace.api().projects();
+    const Project current = co_await api.getProject(workspace.projectId());
+    ProjectChange change{current.title(), current.goal(), current.notes(), current.status()};
+    keepEdited(change.title, typed.title, shown.title);
+    keepEdited(change.goal, typed.goal, shown.goal);
+    keepEdited(change.notes, typed.notes, shown.notes);
+    keepEdited(change.status, typed.status, shown.status);
+    co_return co_await api.updateProject(workspace.projectId(), change);
+}
+
+} // namespace
+
 Task<> editProject(ProjectWorkspace& workspace)
 {
     if (!workspace.isServer())
@@ -145,9 +165,10 @@ Task<> editProject(ProjectWorkspace& workspace)
             .holdsInput = refused};
     };
     // After a failure the form comes back with what was typed.
+    const auto change = [&] { return ProjectChange{trim(name), trim(goal), trim(notes), status}; };
+    const ProjectChange shown = change();
     while (co_await ask(workspace.page, form()) && !isBlank(name)) {
-        const ProjectChange change{trim(name), trim(goal), trim(notes), status};
-        if (co_await workspace.reloadAfter(workspace.api().projects().updateProject(workspace.projectId(), change)))
+        if (co_await workspace.reloadAfter(saveOverview(workspace, change(), shown)))
             co_return;
         refused = true;
     }

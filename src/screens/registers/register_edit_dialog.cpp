@@ -164,7 +164,9 @@ Task<std::optional<RegisterDraft>> RegisterEditDialog::draftToSave()
     if (answer != SimilarTool::Increase)
         co_return answer ? std::optional(entered) : std::nullopt;
     RegisterDraft increased = RegisterDraft::of(RegisterKind::Tool, *similar);
-    increased.quantity = intText(truncateToInteger(similar->quantity() + parseDecimal(entered.quantity).value_or(0)));
+    // What is added counts on the tool as stored when it is sent, not as the question showed it.
+    increased.addedQuantity = truncateToInteger(parseDecimal(entered.quantity).value_or(0));
+    increased.quantity = intText(truncateToInteger(similar->quantity()) + *increased.addedQuantity);
     co_return increased;
 }
 

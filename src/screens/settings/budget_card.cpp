@@ -1,5 +1,6 @@
 #include "screens/settings/budget_card.h"
 
+#include "core/edits.h"
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
@@ -75,13 +76,12 @@ private:
             textField(u"Max per dag (kr)"_s, daily),
             textField(u"Max per felsökningssession (kr)"_s, session),
         });
-        BudgetLimits limits;
-        const auto store = [&] { return m_api.workshop().updateWorkshopBudget(limits); };
+        const Budget shown = *m_budget;
+        const auto store = [&] { return sendLimits(shown, monthly, daily, session); };
         // Saved before the dialog closes, so that a failure keeps what was typed.
         const auto save = [&] {
-            limits.monthly = amountOf(monthly);
-            limits.daily = amountOf(daily);
-            limits.session = amountOf(session);
+            for (const QString* typed : {&monthly, &daily, &session})
+                amountOf(*typed);
             return UnclearWrite::once(store, [this] { return load(); }, UnclearWrite::changed);
         };
         if (co_await ask(*this,
@@ -91,6 +91,21 @@ private:
                     .onAccept = save,
                     .width = 460}))
             co_await load();
+    }
+
+    /// Another administrator may have changed a limit since the card was read: the budget is read just before
+    /// sending, and a limit left as it was shown keeps what is stored.
+    Task<Json> sendLimits(Budget shown, QString monthly, QString daily, QString session)
+    {
+        const Budget current(co_await m_api.workshop().workshopBudget());
+        QString storedMonthly = current.monthly();
+        QString storedDaily = current.daily();
+        QString storedSession = current.session();
+        keepEdited(storedMonthly, monthly, shown.monthly());
+        keepEdited(storedDaily, daily, shown.daily());
+        keepEdited(storedSession, session, shown.session());
+        co_return co_await m_api.workshop().updateWorkshopBudget(
+            {.daily = amountOf(storedDaily), .monthly = amountOf(storedMonthly), .session = amountOf(storedSession)});
     }
 
     ApiService m_api;

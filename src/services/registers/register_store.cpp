@@ -13,20 +13,32 @@ Task<QList<RegisterItem>> RegisterStore::list() const
     return m_kind == RegisterKind::Tool ? store->listTools() : store->listConsumables();
 }
 
-Task<RegisterItem> RegisterStore::save(const RegisterDraft& draft) const
+Task<RegisterItem> RegisterStore::save(RegisterDraft draft) const
 {
+    if (draft.stored)
+        draft = draft.rebasedOn(co_await current(draft.stored->id()));
     const auto id = draft.stored ? std::optional(draft.stored->id()) : std::nullopt;
     // It is an empty text, not a null, that clears a field on the server.
     const auto empty = id && m_settings.isServer() ? RegisterDraft::Empty::AsText : RegisterDraft::Empty::AsNull;
     const auto store = WorkshopStore::of(m_settings);
     if (m_kind == RegisterKind::Tool)
-        return id ? store->updateTool(*id, draft.toolFields(empty)) : store->createTool(draft.toolFields(empty));
+        co_return co_await (
+            id ? store->updateTool(*id, draft.toolFields(empty)) : store->createTool(draft.toolFields(empty)));
 
     const SupplyFields fields = draft.supplyFields(empty);
     if (m_kind == RegisterKind::Consumable)
-        return id ? store->updateConsumable(*id, fields) : store->createConsumable(fields);
+        co_return co_await (id ? store->updateConsumable(*id, fields) : store->createConsumable(fields));
     const RegistersApi api = ApiService(m_settings).registers();
-    return id ? api.updateMaterial(*id, fields) : api.createMaterial(m_settings.workshopId(), fields);
+    co_return co_await (id ? api.updateMaterial(*id, fields) : api.createMaterial(m_settings.workshopId(), fields));
+}
+
+Task<RegisterItem> RegisterStore::current(Id item) const
+{
+    for (RegisterItem stored : co_await list()) {
+        if (stored.id() == item)
+            co_return stored;
+    }
+    throw Error(u"Posten finns inte längre. Den kan ha tagits bort på en annan dator."_s);
 }
 
 Task<RegisterItem> RegisterStore::adjust(Id item, double delta) const

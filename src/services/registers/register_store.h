@@ -17,8 +17,10 @@ public:
     bool isAvailable() const { return m_kind != RegisterKind::Material || m_settings.isServer(); }
 
     Task<QList<RegisterItem>> list() const;
-    /// Creates the item, or updates the one that the draft was made from.
-    Task<RegisterItem> save(const RegisterDraft& draft) const;
+    /// Creates the item, or updates the one that the draft was made from. An update reads the item just before it
+    /// is sent and keeps what another computer changed in the fields that the form left as they were shown.
+    /// Fails when the item is gone.
+    Task<RegisterItem> save(RegisterDraft draft) const;
     /// Consumables and materials.
     Task<RegisterItem> adjust(Id item, double delta) const;
     Task<> remove(Id item) const;
@@ -26,6 +28,9 @@ public:
     Task<> addImage(Id item, const QString& path) const;
 
 private:
+    /// The item as stored now; there is no read of one item, so the register is read.
+    Task<RegisterItem> current(Id item) const;
+
     AppSettings m_settings;
     RegisterKind m_kind;
 };

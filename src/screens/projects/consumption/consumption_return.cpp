@@ -42,14 +42,27 @@ Task<> returnConsumption(ProjectWorkspace& workspace, ConsumptionRow row)
     if (!quantity)
         co_return;
     const auto busy = workspace.busy.hold();
+    // Another computer may have returned some of them since the list was read: what is out is read again just
+    // before sending, and only that goes back.
+    const auto stored =
+        records<ConsumptionRow>(co_await workspace.api().projects().listProjectConsumption(workspace.projectId()));
+    const qint64 returned = std::min(*quantity, std::min(row.quantity(), unitsStillOut(stored, *row.lotId())));
+    if (returned < 1) {
+        co_await workspace.load();
+        workspace.page.showMessage(u"Ingenting återfördes: enheterna har redan återförts till lagret."_s);
+        co_return;
+    }
     const QString purpose = u"Återfört från projekt: "_s + workspace.project["title"].text(u"Projekt"_s);
-    auto change = workspace.api().stock().adjustInventory(*row.lotId(), *quantity, workspace.projectId(), purpose);
+    auto change = workspace.api().stock().adjustInventory(*row.lotId(), returned, workspace.projectId(), purpose);
     const auto reload = [&workspace] { return workspace.load(); };
     const auto describe = [](const Error& error) { return u"Kunde inte återföra: "_s + error.text(); };
     if (!co_await changeCount(workspace.page, std::move(change), reload, describe))
         co_return;
     co_await workspace.load();
-    workspace.page.showMessage(intText(*quantity) + u" st återförda till lagret."_s);
+    const QString done = intText(returned) + u" st återförda till lagret"_s;
+    workspace.page.showMessage(returned == *quantity
+            ? done + u'.'
+            : done + u"; "_s + intText(*quantity - returned) + u" st hade redan återförts."_s);
 }
 
 } // namespace dizur

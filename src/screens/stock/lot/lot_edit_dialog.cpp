@@ -25,7 +25,10 @@ View sideBySide(const Views& fields)
 class LotEditDialog : public Dialog {
 public:
     LotEditDialog(LotModel& model, QList<Location> locations)
-        : m_model(model), m_draft(LotDraft::of(model.lot())), m_locations(std::move(locations))
+        : m_model(model),
+          m_draft(LotDraft::of(model.lot())),
+          m_shown(shownFields(model.lot())),
+          m_locations(std::move(locations))
     {
         setTitle(u"Redigera komponent"_s);
         setSize(628);
@@ -116,14 +119,26 @@ private:
     Task<> store(LotFields fields, std::optional<QList<Id>> shared)
     {
         const auto saving = m_saving.hold();
-        if (const auto failure = co_await failureOf(m_model.save(fields, shared)))
+        if (const auto failure = co_await failureOf(m_model.save(fields, m_shown, shared)))
             m_error = failure->text();
         else
             close();
     }
 
+    /// The lot as the form showed it, read the way the form reads what is typed, so that a field left alone
+    /// compares equal.
+    static LotFields shownFields(const StockLot& lot)
+    {
+        try {
+            return LotDraft::of(lot).fields();
+        } catch (const Error&) {
+            return LotFields::of(lot);
+        }
+    }
+
     LotModel& m_model;
     LotDraft m_draft;
+    LotFields m_shown;
     QList<Location> m_locations;
     BusyFlag m_saving;
     QString m_error;

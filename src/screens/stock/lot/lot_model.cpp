@@ -112,12 +112,18 @@ std::optional<QList<Id>> LotModel::sharedLotIds() const
     return ids;
 }
 
-Task<> LotModel::save(LotFields fields, std::optional<QList<Id>> confirmedSharedLotIds)
+Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds)
 {
     const auto busy = m_busy.hold();
+    // Nothing refuses a stale copy in the local file, so there the lot is read just before it is written.
+    std::optional<StockLot> current;
+    if (!m_settings.isServer())
+        current = co_await storedLot(m_settings, m_lot.id());
     const auto store = [&] {
-        return WorkshopStore::of(m_settings)
-            ->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+        const auto workshop = WorkshopStore::of(m_settings);
+        return current
+            ? workshop->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(*current)))
+            : workshop->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
     };
     m_lot = co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed);
 }
@@ -149,7 +155,7 @@ Task<> LotModel::accept(DeepIdentification result)
             u"AI-resultatet gäller en lagerpost. Granska eller separera den gemensamma komponenten först."_s);
         co_return;
     }
-    co_await save(result.appliedTo(m_lot));
+    co_await save(result.appliedTo(m_lot), LotFields::of(m_lot));
     m_owner.showMessage(u"Det verifierade AI-resultatet har sparats."_s);
 }
 

@@ -52,8 +52,10 @@ public:
     /// The lots that an edit changes together, which the user must confirm; nothing when the lot stands alone.
     /// Throws when the record does not name them all.
     std::optional<QList<Id>> sharedLotIds() const;
-    /// The server refuses it unless the lot is still as this page shows it.
-    Task<> save(LotFields fields, std::optional<QList<Id>> confirmedSharedLotIds = {});
+    /// The server refuses it unless the lot is still as this page shows it. The local file has no such check: there the
+    /// lot is read just before it is written, and what the user changed from `shown` is laid over it, so that what
+    /// another Dizur changed in the fields left alone stays.
+    Task<> save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds = {});
 
     /// The budget and the analysis of one deep identification are asked for under the same id.
     QString newAnalysisId() const;
