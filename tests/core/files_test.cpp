@@ -66,6 +66,25 @@ TEST(Files, AWriteThatFailsLeavesNoFileCutShort)
     }
 }
 
+TEST(Files, AFailureSaysTheSystemsReasonInSwedish)
+{
+    const Sandbox sandbox;
+    const QString folder = parentPath(sandbox.makeFile("mapp/fil", "x"));
+    const QString file = sandbox.makeFile("ny", "y");
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { readFile(sandbox.path("borta")); }, "Filen kunde inte öppnas: filen eller mappen finns inte"},
+        {[&] { FileWriter writer(folder); }, "Filen kunde inte skapas: det är en mapp"},
+        {[&] { movePath(file, folder); }, "Filen kunde inte flyttas på plats: det är en mapp"},
+        {[&] { movePath(folder, file + "/under"); },
+            "Filen kunde inte flyttas på plats: en del av sökvägen är ingen mapp"},
+    };
+    for (const auto& [failing, message] : cases) {
+        const Error error = errorOf(failing);
+        EXPECT_EQ(error.kind(), Error::Kind::FileSystem);
+        EXPECT_EQ(error.message().section(" (", 0, 0), message);
+    }
+}
+
 #ifndef Q_OS_WIN
 TEST(Files, AWriteThatTheDiskRefusesSaysWhyInSwedish)
 {

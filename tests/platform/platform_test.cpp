@@ -107,7 +107,8 @@ TEST(Processes, ReportTheirOutputTheirFailureToStartAndTheirTimeOut)
     EXPECT_EQ(result.output, "å; b");
     EXPECT_EQ(result.errors, "/\n");
 
-    EXPECT_TRUE(errorOf(processes.run({"/no/program"}, 9s)).message().startsWith("/no/program kunde inte startas"));
+    EXPECT_EQ(errorOf(processes.run({"/no/program"}, 9s)).message(),
+        "/no/program kunde inte startas: filen eller mappen finns inte.");
     EXPECT_THROW(processes.startDetached({"/no/program"}), Error);
 
     auto endless = processes.run({"sleep", {"600"}}, 9s);
