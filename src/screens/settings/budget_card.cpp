@@ -24,12 +24,16 @@ public:
     }
 };
 
-double amountOf(const QString& typed)
+double amountOf(const QString& typed, const QString& label)
 {
-    if (const auto amount = parseDecimal(typed))
+    if (const auto amount = optionalDecimal(typed, label))
         return *amount;
-    throw Error::format(u"Ogiltigt belopp: "_s + typed);
+    throw Error::format(invalidNumberMessage(label));
 }
+
+const QString monthlyLabel = u"Max per månad (kr)"_s;
+const QString dailyLabel = u"Max per dag (kr)"_s;
+const QString sessionLabel = u"Max per felsökningssession (kr)"_s;
 
 class BudgetCard : public Section {
 public:
@@ -71,23 +75,27 @@ private:
         QString daily = m_budget->daily();
         QString session = m_budget->session();
         const View fields = column({
-            textField(u"Max per månad (kr)"_s, monthly).autofocus(),
-            textField(u"Max per dag (kr)"_s, daily),
-            textField(u"Max per felsökningssession (kr)"_s, session),
+            decimalField(monthlyLabel, monthly).autofocus(),
+            decimalField(dailyLabel, daily),
+            decimalField(sessionLabel, session),
         });
         BudgetLimits limits;
         const auto store = [&] { return m_api.workshop().updateWorkshopBudget(limits); };
         // Saved before the dialog closes, so that a failure keeps what was typed.
         const auto save = [&] {
-            limits.monthly = amountOf(monthly);
-            limits.daily = amountOf(daily);
-            limits.session = amountOf(session);
+            limits.monthly = amountOf(monthly, monthlyLabel);
+            limits.daily = amountOf(daily, dailyLabel);
+            limits.session = amountOf(session, sessionLabel);
             return UnclearWrite::once(store, [this] { return load(); }, UnclearWrite::changed);
         };
         if (co_await ask(*this,
                 {.title = u"AI-kostnadstak"_s,
                     .content = fields,
                     .accept = u"Spara"_s,
+                    .canAccept =
+                        [&] {
+                            return isDecimalOrBlank(monthly) && isDecimalOrBlank(daily) && isDecimalOrBlank(session);
+                        },
                     .onAccept = save,
                     .width = 460}))
             co_await load();
