@@ -1,4 +1,5 @@
 #include "platform/images.h"
+#include "platform/network.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -114,6 +115,15 @@ TEST(Processes, ReportTheirOutputTheirFailureToStartAndTheirTimeOut)
     auto endless = processes.run({"sleep", {"600"}}, 9s);
     clock.advance(9s);
     EXPECT_EQ(errorOf(std::move(endless)).kind(), Error::Kind::Timeout);
+}
+
+TEST(Network, ANameThatCannotBeLookedUpIsNamedInSwedish)
+{
+    // The reserved top-level domain is never resolved, with or without a network.
+    const Error failure = errorOf(Network::system().lookUp("dizur-prov.invalid"));
+    EXPECT_EQ(failure.kind(), Error::Kind::Transport);
+    EXPECT_TRUE(failure.message().startsWith("Namnet dizur-prov.invalid ")) << failure.message();
+    EXPECT_TRUE(failure.message().endsWith(".")) << failure.message();
 }
 
 TEST(SecureStore, WithoutAKeyringNothingIsStoredAndTheErrorSaysWhy)
