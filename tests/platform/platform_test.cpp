@@ -1,5 +1,6 @@
 #include "platform/images.h"
 #include "platform/network.h"
+#include "platform/video.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -124,6 +125,18 @@ TEST(Network, ANameThatCannotBeLookedUpIsNamedInSwedish)
     EXPECT_EQ(failure.kind(), Error::Kind::Transport);
     EXPECT_TRUE(failure.message().startsWith("Namnet dizur-prov.invalid ")) << failure.message();
     EXPECT_TRUE(failure.message().endsWith(".")) << failure.message();
+}
+
+TEST(VideoPlayback, AFileThatCannotBePlayedSaysWhyInSwedish)
+{
+    const Sandbox sandbox;
+    const QString damaged = sandbox.makeFile("film.mp4", QByteArray(4096, '\x17'));
+    const std::unique_ptr<VideoPlayer> player =
+        VideoPlayback::system().open(damaged, {.onFrame = [] {}, .onStatus = [] {}});
+    waitUntil([&] { return !player->status().failure.isEmpty(); });
+    EXPECT_EQ(player->status().failure,
+        "Videon kunde inte spelas: filen är skadad eller har ett format som spelaren inte "
+        "känner igen. Öppna råvideon i en extern spelare.");
 }
 
 TEST(SecureStore, WithoutAKeyringNothingIsStoredAndTheErrorSaysWhy)
