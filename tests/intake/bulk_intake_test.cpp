@@ -101,6 +101,11 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     click("Spara markerade");
     see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");
     type(nth(0, "Antal"), "25");
+    type(nth(1, "Värde"), "100 n");
+    see("Ogiltigt tal: Värde.");
+    click("Spara markerade");
+    see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");
+    type(nth(1, "Värde"), "100");
     select(nth(0, "Placering"), "Låda 9");
     save();
 
