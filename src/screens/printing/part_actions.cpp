@@ -45,6 +45,12 @@ bool hasReadableNumbers(const ThreeDPrintDraft& draft)
         printNumbers(), [&draft](const auto& field) { return isDecimalOrBlank(draft.*field.second); });
 }
 
+/// Two fields side by side, level at the top when one of them says what is wrong beneath it.
+View pair(const View& left, const View& right)
+{
+    return row().alignItems(Qt::AlignTop).of({left, right});
+}
+
 View printForm(const ThreeDContext& context, ThreeDPrintDraft& draft)
 {
     const Options<QString> statuses = {
@@ -61,10 +67,10 @@ View printForm(const ThreeDContext& context, ThreeDPrintDraft& draft)
         textField(u"3D-skrivare"_s, draft.printer).autofocus(),
         row({textField(u"Material (PLA, PETG …)"_s, draft.material), textField(u"Färg"_s, draft.color)}),
         dropdown(u"Filament från Förbrukning (valfritt)"_s, draft.consumableId, filaments),
-        row({printNumber(draft, 0), printNumber(draft, 1)}),
-        row({textField(u"Supporttyp"_s, draft.supportType), printNumber(draft, 2)}),
-        row({printNumber(draft, 3), printNumber(draft, 4)}),
-        row({printNumber(draft, 5), printNumber(draft, 6)}),
+        pair(printNumber(draft, 0), printNumber(draft, 1)),
+        pair(textField(u"Supporttyp"_s, draft.supportType), printNumber(draft, 2)),
+        pair(printNumber(draft, 3), printNumber(draft, 4)),
+        pair(printNumber(draft, 5), printNumber(draft, 6)),
         dropdown(u"Utskriftsstatus"_s, draft.result, statuses),
         textArea(u"Kommentarer"_s, draft.notes, 3, 3),
         caption(u"Prognos och faktisk åtgång sparas separat. Ingen automatisk lagerjustering görs."_s),
