@@ -91,6 +91,8 @@ TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
 {
     showWorkspace();
     click("Lägg till kretskort");
+    EXPECT_FALSE(isEnabled("Spara kretskort"));
+    EXPECT_EQ(see("Spara kretskort")->accessibleDescription(), "Välj eller fotografera minst en sida av kortet först.");
     sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePicture(0)));
     click("Välj bild");
     sandbox.pickers.willPick(sandbox.makeFile("b.png", "ingen bild"));
