@@ -106,6 +106,10 @@ TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
     settle();
     EXPECT_EQ(readFile(stored().photoHistory(PcbSide::Front).at(0).path), samplePicture(0));
     EXPECT_EQ(readFile(*stored().photo(PcbSide::Front)), samplePicture(1));
+    click("Fler verktyg");
+    EXPECT_FALSE(isEnabled("Kalibrera/justera"));
+    EXPECT_EQ(
+        see("Kalibrera/justera")->accessibleDescription(), "Kalibrering kräver foto av både ovansidan och undersidan.");
 }
 
 TEST_F(PcbScreen, ANewBoardDoesNotReplaceAnUnreadableList)
