@@ -197,9 +197,14 @@ void readFileInChunks(const QString& path, const std::function<void(QByteArrayVi
 
 QString createFolder(const QString& path)
 {
-    if (!folderExists(path) && (path.isEmpty() || !QDir().mkpath(path)))
-        throw Error::fileSystem(u"Mappen kunde inte skapas"_s, path);
-    return path;
+    if (folderExists(path) || (!path.isEmpty() && QDir().mkpath(path)))
+        return path;
+    // QDir keeps no reason. The system's last one is told only when it is one that Dizur knows, since another call
+    // may have left it.
+    const QString system = qt_error_string();
+    const QString cause = fileFaultCause(system);
+    throw Error::fileSystem(
+        cause == system ? u"Mappen kunde inte skapas"_s : u"Mappen kunde inte skapas: "_s + cause, path);
 }
 
 void writeFile(const QString& path, QByteArrayView bytes)
