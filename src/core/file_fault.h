@@ -12,10 +12,16 @@ QString fileFaultCause(const QString& systemText);
 
 namespace detail {
 
-/// One known reason: the system's code, whose text qt_error_string() gives, and how Dizur says it.
+/// What the system's reason for a failed write says of the disk.
+enum class WriteFault { Other, DiskFull, ReadOnly };
+WriteFault writeFaultOf(const QString& systemReason);
+
+/// One known reason: the system's code, whose text qt_error_string() gives, how Dizur says it, and what it means for
+/// a write.
 struct KnownFileFault {
     int code;
     const char16_t* cause;
+    WriteFault write = WriteFault::Other;
 };
 
 /// The reasons this system gives that Dizur says in its own words.
