@@ -16,15 +16,29 @@ namespace detail {
 enum class WriteFault { Other, DiskFull, ReadOnly };
 WriteFault writeFaultOf(const QString& systemReason);
 
-/// One known reason: the system's code, whose text qt_error_string() gives, how Dizur says it, and what it means for
-/// a write.
-struct KnownFileFault {
-    int code;
-    const char16_t* cause;
-    WriteFault write = WriteFault::Other;
+/// The reasons that Dizur says in its own words.
+enum class FileCause {
+    Missing,
+    NotAFolder,
+    NoRight,
+    ReadOnly,
+    DiskFull,
+    QuotaFull,
+    IsAFolder,
+    Exists,
+    NotEmpty,
+    NameTooLong,
+    InvalidName,
+    TooManyOpen,
+    InUse,
+    OtherDisk,
+    DiskError,
 };
 
-/// The reasons this system gives that Dizur says in its own words.
+/// The system's code, whose text qt_error_string() gives, and the reason that it stands for.
+using KnownFileFault = std::pair<int, FileCause>;
+
+/// The codes of this system that Dizur says in its own words.
 QList<KnownFileFault> knownFileFaults();
 
 } // namespace detail
