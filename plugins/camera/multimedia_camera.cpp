@@ -36,6 +36,35 @@ void fail(Done& waiting, const QString& reason)
         done({.failure = reason.isEmpty() ? u"Kameran gav ett okänt fel."_s : reason});
 }
 
+// Qt Multimedia's own reasons are English and name its back ends, so each kind of failure is said here.
+
+QString cameraFault()
+{
+    return u"Kameran kunde inte användas. Stäng andra program som använder den, eller anslut den igen."_s;
+}
+
+QString stillFault(QImageCapture::Error error)
+{
+    switch (error) {
+    case QImageCapture::NotReadyError: return u"Kameran är inte redo än. Försök igen om en stund."_s;
+    case QImageCapture::OutOfSpaceError: return u"Disken är full, så bilden kunde inte sparas."_s;
+    case QImageCapture::NotSupportedFeatureError:
+    case QImageCapture::FormatError: return u"Kameran kan inte ta bilder i ett format som Dizur kan spara."_s;
+    default: return cameraFault();
+    }
+}
+
+QString recordingFault(QMediaRecorder::Error error)
+{
+    switch (error) {
+    case QMediaRecorder::OutOfSpaceError: return u"Disken är full, så inspelningen stoppades."_s;
+    case QMediaRecorder::LocationNotWritable:
+        return u"Videon kunde inte sparas: Dizur får inte skriva i mappen för inspelningar."_s;
+    case QMediaRecorder::FormatError: return u"Den här datorn kan inte spela in video i formatet som Dizur sparar."_s;
+    default: return u"Inspelningen kunde inte göras: kameran eller mikrofonen används av ett annat program."_s;
+    }
+}
+
 /// The largest picture within the limit that still moves smoothly.
 QCameraFormat bestFormat(const QCameraDevice& device, int mostLines)
 {
@@ -132,22 +161,21 @@ private:
         const QObject* listener = m_listener.get();
         QObject::connect(
             &m_sink, &QVideoSink::videoFrameChanged, listener, [this](const QVideoFrame& frame) { takeFrame(frame); });
-        QObject::connect(&m_camera, &QCamera::errorOccurred, listener, [this](QCamera::Error, const QString& reason) {
-            fail(m_starting, reason);
-            fail(m_shooting, reason);
+        QObject::connect(&m_camera, &QCamera::errorOccurred, listener, [this] {
+            fail(m_starting, cameraFault());
+            fail(m_shooting, cameraFault());
         });
         QObject::connect(&m_stills, &QImageCapture::imageSaved, listener,
             [this](int, const QString& file) { succeed(m_shooting, file); });
         QObject::connect(&m_stills, &QImageCapture::errorOccurred, listener,
-            [this](int, QImageCapture::Error, const QString& reason) { fail(m_shooting, reason); });
+            [this](int, QImageCapture::Error error) { fail(m_shooting, stillFault(error)); });
         QObject::connect(&m_recorder, &QMediaRecorder::recorderStateChanged, listener,
             [this](QMediaRecorder::RecorderState state) { followRecorder(state); });
-        QObject::connect(&m_recorder, &QMediaRecorder::errorOccurred, listener,
-            [this](QMediaRecorder::Error, const QString& reason) {
-                m_recordingFailure = reason;
-                fail(m_recordingStarting, reason);
-                fail(m_recordingStopping, reason);
-            });
+        QObject::connect(&m_recorder, &QMediaRecorder::errorOccurred, listener, [this](QMediaRecorder::Error error) {
+            m_recordingFailure = recordingFault(error);
+            fail(m_recordingStarting, m_recordingFailure);
+            fail(m_recordingStopping, m_recordingFailure);
+        });
     }
 
     void takeFrame(const QVideoFrame& frame)

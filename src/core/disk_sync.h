@@ -12,10 +12,6 @@ bool syncToDisk(QFile& file);
 /// Renames over an existing file in one lasting step. Gives the system's reason when it fails, and otherwise nothing.
 QString renameOver(const QString& source, const QString& target);
 
-/// What the system's reason for a failed write, in the words of qt_error_string(), says of the disk.
-enum class WriteFault { Other, DiskFull, ReadOnly };
-WriteFault writeFaultOf(const QString& systemReason);
-
 /// Gives an existing file a second name. False when that fails, as it does on a file system without hard links.
 bool addHardLink(const QString& existing, const QString& name);
 

@@ -35,19 +35,6 @@ QString renameOver(const QString& source, const QString& target)
     return {};
 }
 
-WriteFault writeFaultOf(const QString& systemReason)
-{
-    for (const int code : {ENOSPC, EDQUOT}) {
-        if (systemReason == qt_error_string(code))
-            return WriteFault::DiskFull;
-    }
-    for (const int code : {EROFS, EACCES, EPERM}) {
-        if (systemReason == qt_error_string(code))
-            return WriteFault::ReadOnly;
-    }
-    return WriteFault::Other;
-}
-
 bool addHardLink(const QString& existing, const QString& name)
 {
     return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(name).constData()) == 0;

@@ -49,19 +49,6 @@ QString renameOver(const QString& source, const QString& target)
     }
 }
 
-WriteFault writeFaultOf(const QString& systemReason)
-{
-    for (const DWORD code : {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL}) {
-        if (systemReason == qt_error_string(int(code)))
-            return WriteFault::DiskFull;
-    }
-    for (const DWORD code : {ERROR_WRITE_PROTECT, ERROR_ACCESS_DENIED}) {
-        if (systemReason == qt_error_string(int(code)))
-            return WriteFault::ReadOnly;
-    }
-    return WriteFault::Other;
-}
-
 bool addHardLink(const QString& existing, const QString& name)
 {
     return CreateHardLinkW(longPath(name).c_str(), longPath(existing).c_str(), nullptr);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <new>
+
 namespace dizur {
 
 Error::Error(QString message, Kind kind) : m_message(std::move(message)), m_what(m_message.toUtf8()), m_kind(kind) {}
@@ -36,6 +38,9 @@ Error Error::current()
         throw;
     } catch (const Error& error) {
         return error;
+    } catch (const std::bad_alloc&) {
+        // The library's text is the name of its class.
+        return Error(u"Datorn har inte tillräckligt med minne för detta. Stäng andra program och försök igen."_s);
     } catch (const std::exception& other) {
         return Error(QString::fromUtf8(other.what()));
     }

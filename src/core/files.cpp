@@ -2,6 +2,7 @@
 
 #include "core/disk_steps.h"
 #include "core/disk_sync.h"
+#include "core/file_fault.h"
 #include "core/sha256.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ constexpr qint64 chunkSize = 256 * 1024;
 
 [[noreturn]] void fail(QStringView action, const QFile& file)
 {
-    throw Error::fileSystem(action.toString() + u": "_s + file.errorString(), file.fileName());
+    throw Error::fileSystem(action.toString() + u": "_s + fileFaultCause(file.errorString()), file.fileName());
 }
 
 /// A write that the disk refused says why in the user's words where the system's reason tells it.
@@ -196,9 +197,14 @@ void readFileInChunks(const QString& path, const std::function<void(QByteArrayVi
 
 QString createFolder(const QString& path)
 {
-    if (!folderExists(path) && (path.isEmpty() || !QDir().mkpath(path)))
-        throw Error::fileSystem(u"Mappen kunde inte skapas"_s, path);
-    return path;
+    if (folderExists(path) || (!path.isEmpty() && QDir().mkpath(path)))
+        return path;
+    // QDir keeps no reason. The system's last one is told only when it is one that Dizur knows, since another call
+    // may have left it.
+    const QString system = qt_error_string();
+    const QString cause = fileFaultCause(system);
+    throw Error::fileSystem(
+        cause == system ? u"Mappen kunde inte skapas"_s : u"Mappen kunde inte skapas: "_s + cause, path);
 }
 
 void writeFile(const QString& path, QByteArrayView bytes)
@@ -229,7 +235,7 @@ void movePath(const QString& source, const QString& target)
     reachDiskStep(DiskStep::Rename, target);
     const QString reason = detail::renameOver(source, target);
     if (!reason.isEmpty())
-        throw Error::fileSystem(u"Filen kunde inte flyttas på plats: "_s + reason, target);
+        throw Error::fileSystem(u"Filen kunde inte flyttas på plats: "_s + fileFaultCause(reason), target);
 }
 
 void removeFile(const QString& path)
@@ -360,7 +366,8 @@ TempFolder::TempFolder(const QString& parent, const QString& prefix)
 {
     QTemporaryDir folder(joinPath(createFolder(parent), prefix + u"XXXXXX"_s));
     if (!folder.isValid())
-        throw Error::fileSystem(u"En tillfällig mapp kunde inte skapas: "_s + folder.errorString(), parent);
+        throw Error::fileSystem(
+            u"En tillfällig mapp kunde inte skapas: "_s + fileFaultCause(folder.errorString()), parent);
     folder.setAutoRemove(false);
     m_path = QDir::toNativeSeparators(folder.path());
 }

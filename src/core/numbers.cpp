@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include "core/error.h"
 #include "core/text.h"
 
 #include <QLocale>
@@ -57,6 +58,26 @@ std::optional<NumberFault> decimalFault(QStringView text)
 {
     const auto read = readNumber(text.toString().replace(u',', u'.'));
     return std::holds_alternative<NumberFault>(read) ? std::optional(std::get<NumberFault>(read)) : std::nullopt;
+}
+
+QString invalidNumberMessage(QStringView label)
+{
+    return u"Ogiltigt tal: "_s + label.toString() + u'.';
+}
+
+std::optional<double> optionalDecimal(QStringView text, QStringView label)
+{
+    const auto fault = decimalFault(text);
+    if (fault == NumberFault::Blank)
+        return std::nullopt;
+    if (fault)
+        throw Error::format(invalidNumberMessage(label));
+    return parseDecimal(text);
+}
+
+bool isDecimalOrBlank(QStringView text)
+{
+    return decimalFault(text).value_or(NumberFault::Blank) == NumberFault::Blank;
 }
 
 qint64 truncateToInteger(double value)

@@ -23,6 +23,16 @@ enum class NumberFault { Blank, NotANumber, OutOfRange };
 /// Nothing when parseDecimal() reads the text.
 std::optional<NumberFault> decimalFault(QStringView text);
 
+/// What a form says about a field whose text is no number: "Ogiltigt tal: <label>.".
+QString invalidNumberMessage(QStringView label);
+
+/// What was typed into a number field that may be left blank: nothing when it is blank. A text that parseDecimal()
+/// does not read is refused with invalidNumberMessage(), so that it is not stored as nothing.
+std::optional<double> optionalDecimal(QStringView text, QStringView label);
+
+/// Whether optionalDecimal() accepts the text.
+bool isDecimalOrBlank(QStringView text);
+
 /// The number rounded towards zero, held within the range of the type.
 qint64 truncateToInteger(double value);
 

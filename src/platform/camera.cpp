@@ -22,7 +22,10 @@ CameraDriver& driver()
     QLibrary library(QCoreApplication::applicationDirPath() + u"/data/camera.so"_s);
     const auto entry = reinterpret_cast<CameraDriver::Entry>(library.resolve(CameraDriver::entryName));
     if (!entry)
-        throw Error(u"Kamerastödet kunde inte läsas in: "_s + library.errorString());
+        throw Error(u"Kamerastödet kunde inte läsas in: "_s
+            + (fileExists(library.fileName()) ? u"Qt Multimedia saknas på datorn eller kunde inte startas."_s
+                                              : u"filen camera.so saknas i Dizurs data-mapp."_s)
+            + u" Installera om Dizur."_s);
     return *entry();
 }
 

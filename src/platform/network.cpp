@@ -38,11 +38,15 @@ public:
     Task<QStringList> lookUp(QString host) const override
     {
         const Completer<QStringList> addresses;
-        QHostInfo::lookupHost(host, QCoreApplication::instance(), [addresses](const QHostInfo& info) {
+        QHostInfo::lookupHost(host, QCoreApplication::instance(), [addresses, host](const QHostInfo& info) {
             if (info.error() == QHostInfo::NoError)
                 addresses.complete(mapped(info.addresses(), &QHostAddress::toString));
             else
-                addresses.fail(Error(u"Namnet kunde inte slås upp: "_s + info.errorString(), Error::Kind::Transport));
+                addresses.fail(Error(u"Namnet "_s + host
+                        + (info.error() == QHostInfo::HostNotFound
+                                ? u" finns inte i DNS. Kontrollera serveradressen."_s
+                                : u" kunde inte slås upp. Kontrollera nätverket och datorns DNS-inställning."_s),
+                    Error::Kind::Transport));
         });
         return addresses.wait();
     }

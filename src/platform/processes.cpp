@@ -1,6 +1,8 @@
 #include "platform/processes.h"
 
+#include "core/file_fault.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,9 @@ namespace {
 
 Error startError(const Command& command, const QProcess& process)
 {
-    return Error(u"%1 kunde inte startas: %2"_s.arg(command.program, process.errorString()));
+    // Qt puts the system's reason last, behind the name of the call that failed ("execve: …").
+    const QString reason = process.errorString().section(u": "_s, -1);
+    return Error(command.program + u" kunde inte startas: "_s + sentence(fileFaultCause(reason)));
 }
 
 void configure(QProcess& process, const Command& command)

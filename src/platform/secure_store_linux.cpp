@@ -21,6 +21,20 @@ bool hasKeyring()
         [](const QString& name) { return name == u"org.freedesktop.secrets" || name.startsWith(u"org.kde.kwalletd"); });
 }
 
+/// QtKeychain's own texts are English, and some name D-Bus.
+QString keyringFault(const QKeychain::Job& job)
+{
+    switch (job.error()) {
+    case QKeychain::AccessDeniedByUser:
+        return u"åtkomsten nekades i nyckelringens fråga. Tillåt Dizur när frågan visas och försök igen."_s;
+    case QKeychain::AccessDenied: return u"nyckelringen nekade Dizur åtkomst. Lås upp nyckelringen och försök igen."_s;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented: return u"datorn saknar en nyckelring som Dizur kan använda."_s;
+    case QKeychain::CouldNotDeleteEntry: return u"uppgiften kunde inte tas bort ur nyckelringen."_s;
+    default: return u"nyckelringen svarade med ett fel. Starta om datorns nyckelring och försök igen."_s;
+    }
+}
+
 /// False when the key does not exist.
 Task<bool> runJob(QKeychain::Job* job, QString key)
 {
@@ -32,7 +46,7 @@ Task<bool> runJob(QKeychain::Job* job, QString key)
     job->start();
     co_await finished.wait();
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        throw Error(u"Systemets nyckelring kunde inte användas: "_s + job->errorString());
+        throw Error(u"Systemets nyckelring kunde inte användas: "_s + keyringFault(*job));
     co_return job->error() == QKeychain::NoError;
 }
 

@@ -42,7 +42,6 @@ public:
     DIZUR_BIND(create);
     DIZUR_BIND(initialize);
     DIZUR_BIND(terminate_destroy);
-    DIZUR_BIND(error_string);
     DIZUR_BIND(set_option_string);
     DIZUR_BIND(command_async);
     DIZUR_BIND(observe_property);
@@ -157,9 +156,28 @@ private:
         QMetaObject::invokeMethod(&self->m_mailbox, [self] { self->serve(); }, Qt::QueuedConnection);
     }
 
-    QString failureText(int code) const
+    /// libmpv's own texts are English, and speak of its options and properties.
+    static QString failureText(int code) { return u"Videon kunde inte spelas: "_s + causeOf(code); }
+
+    static QString causeOf(int code)
     {
-        return u"Videon kunde inte spelas: "_s + QString::fromUtf8(m_mpv.error_string(code));
+        switch (code) {
+        case MPV_ERROR_NOMEM: return u"datorn har inte tillräckligt med minne."_s;
+        case MPV_ERROR_LOADING_FAILED:
+            return u"filen kunde inte öppnas. Kontrollera att den finns kvar och inte används av ett annat program."_s;
+        case MPV_ERROR_UNKNOWN_FORMAT:
+        case MPV_ERROR_NOTHING_TO_PLAY:
+            return u"filen är skadad eller har ett format som spelaren inte känner igen. Öppna råvideon i en extern "
+                   "spelare."_s;
+        case MPV_ERROR_AO_INIT_FAILED: return u"ljudet kunde inte spelas upp på den här datorn."_s;
+        case MPV_ERROR_VO_INIT_FAILED: return u"bilden kunde inte visas på den här datorn."_s;
+        case MPV_ERROR_UNSUPPORTED:
+        case MPV_ERROR_NOT_IMPLEMENTED:
+            return u"den här versionen av libmpv kan inte spela den. Öppna råvideon i en extern spelare."_s;
+        default:
+            return u"spelaren gav ett oväntat fel (libmpv "_s + intText(code)
+                + u"). Öppna råvideon i en extern spelare."_s;
+        }
     }
 
     void check(int code) const

@@ -3,6 +3,11 @@
 #include "core/sha256.h"
 #include "services/api/api_request.h"
 
+#include <QNetworkProxy>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 namespace dizur {
 
 using HttpClientTest = ApiTest;
@@ -155,6 +160,25 @@ TEST_F(HttpClientTest, AnAddressThatHoldsAUserNameOrPasswordIsRefusedBeforeAnyth
         EXPECT_EQ(errorOf(withCredentials.login("anna", "lodkolv")).message(), refusal) << credentials;
     }
     EXPECT_EQ(server.count(), 0);
+}
+
+TEST_F(HttpClientTest, ANetworkFailureIsToldInSwedish)
+{
+    // A proxy that lets nothing through, as on a computer set up for another network.
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = proxy.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n"
+                          "Content-Length: 0\r\n\r\n");
+        });
+    });
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.serverPort()));
+    const auto withoutProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+    EXPECT_EQ(errorOf(ApiService("http://dizur-prov.invalid").projects().listProjects(7)).message(),
+        "Nätverksfel: proxyservern som datorn är inställd på släppte inte igenom anslutningen.");
 }
 
 TEST_F(HttpClientTest, KeepsNoCookiesAndInventsNoContentType)

@@ -201,6 +201,8 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
     show<BomScreen>(online);
     see("Exception: Databasen svarar inte");
     click("Uppdatera lager");
+    click("Spara BOM");
+    see("Klistra in eller importera en komponentlista först.");
     check("4 x MPN: NE555P");
 
     workshop.once("POST /api/boms", ServerAnswer::error(500, "Gick inte att spara"));

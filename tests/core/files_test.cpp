@@ -66,6 +66,29 @@ TEST(Files, AWriteThatFailsLeavesNoFileCutShort)
     }
 }
 
+TEST(Files, AFailureSaysTheSystemsReasonInSwedish)
+{
+    const Sandbox sandbox;
+    const QString folder = parentPath(sandbox.makeFile("mapp/fil", "x"));
+    const QString file = sandbox.makeFile("ny", "y");
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { readFile(sandbox.path("borta")); }, "Filen kunde inte öppnas: filen eller mappen finns inte"},
+#ifdef Q_OS_LINUX // Windows gives other reasons for these, such as a refused access for a folder in the way.
+        {[&] { FileWriter writer(folder); }, "Filen kunde inte skapas: det är en mapp"},
+        {[&] { movePath(file, folder); }, "Filen kunde inte flyttas på plats: det är en mapp"},
+        {[&] { movePath(folder, file + "/under"); },
+            "Filen kunde inte flyttas på plats: en del av sökvägen är ingen mapp"},
+        {[&] { createFolder(file + "/under"); }, "Mappen kunde inte skapas: en del av sökvägen är ingen mapp"},
+        {[&] { createFolder(file); }, "Mappen kunde inte skapas: det finns redan en fil med det namnet"},
+#endif
+    };
+    for (const auto& [failing, message] : cases) {
+        const Error error = errorOf(failing);
+        EXPECT_EQ(error.kind(), Error::Kind::FileSystem);
+        EXPECT_EQ(error.message().section(" (", 0, 0), message);
+    }
+}
+
 #ifndef Q_OS_WIN
 TEST(Files, AWriteThatTheDiskRefusesSaysWhyInSwedish)
 {

@@ -18,6 +18,9 @@ TEST(Task, BackgroundWorkBringsBackItsResultOrFailure)
 {
     EXPECT_EQ(await(inBackground([] { return 7; })), 7);
     EXPECT_EQ(errorOf(inBackground([] { throw Error::state(u"Nej"_s); })).text(), "Bad state: Nej");
+    // What a library throws when memory runs out names only its class.
+    EXPECT_EQ(await(failureOf(inBackground([] { throw std::bad_alloc(); })))->message(),
+        "Datorn har inte tillräckligt med minne för detta. Stäng andra program och försök igen.");
 }
 
 TEST(Task, DetachedTasksFinishAndTakeTurns)

@@ -87,7 +87,10 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
 {
     const Id drawer = await(store->createLocation("Låda 9", "Låda", {})).id();
     auto result = host().open<BulkInventoryScreen>(settings);
-    paste("20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
+    paste(" \n ");
+    see("Klistra in listan först, en komponent per rad.");
+    type(containing("Exempel:"), "20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
+    click("Tolka");
     see("3 rader tolkade lokalt. Kontrollera fälten före sparning.");
     for (const QString& needsServer : {"Tolka bilder med AI", "Lägg till listbild (0/4)"}) {
         EXPECT_FALSE(isEnabled(needsServer));
@@ -98,6 +101,11 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     click("Spara markerade");
     see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");
     type(nth(0, "Antal"), "25");
+    type(nth(1, "Värde"), "100 n");
+    see("Ogiltigt tal: Värde.");
+    click("Spara markerade");
+    see("1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.");
+    type(nth(1, "Värde"), "100");
     select(nth(0, "Placering"), "Låda 9");
     save();
 

@@ -28,17 +28,22 @@ TEST(ImportDraftRow, ReadsWhatAParserGives)
     }
 }
 
-TEST(ImportDraftRow, KeepsItsQuantityAndRefusesUnboundedNumbers)
+TEST(ImportDraftRow, KeepsItsQuantityAndRefusesNumbersThatCannotBeRead)
 {
     auto row = ImportDraftRow::fromMap(
         R"({"name": "R", "category": "Motstånd", "value_number": 10, "value_unit": "Ω"})"_json, {});
     row.typeQuantity("12");
     row.typeQuantity("12x");
     EXPECT_EQ(row.summary(), "Motstånd · 10 Ω · 12 st");
-    row.typed.voltageRating = "hög";
-    EXPECT_TRUE(row.isValid());
-    row.typed.voltageRating = "1e999";
+    for (const char* unread : {"hög", "1e999", "12 V"}) {
+        row.typed.voltageRating = unread;
+        EXPECT_FALSE(row.isValid()) << unread;
+    }
+    row.typed.voltageRating = " 12,5 ";
+    row.typed.pinCount = "8.0";
     EXPECT_FALSE(row.isValid());
+    row.typed.pinCount = "";
+    EXPECT_TRUE(row.isValid());
 }
 
 TEST(IntakeDraft, AllowsOnlyTheChoicesThatFitTheDuplicate)

@@ -91,6 +91,8 @@ TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
 {
     showWorkspace();
     click("Lägg till kretskort");
+    EXPECT_FALSE(isEnabled("Spara kretskort"));
+    EXPECT_EQ(see("Spara kretskort")->accessibleDescription(), "Välj eller fotografera minst en sida av kortet först.");
     sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePicture(0)));
     click("Välj bild");
     sandbox.pickers.willPick(sandbox.makeFile("b.png", "ingen bild"));
@@ -104,6 +106,10 @@ TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
     settle();
     EXPECT_EQ(readFile(stored().photoHistory(PcbSide::Front).at(0).path), samplePicture(0));
     EXPECT_EQ(readFile(*stored().photo(PcbSide::Front)), samplePicture(1));
+    click("Fler verktyg");
+    EXPECT_FALSE(isEnabled("Kalibrera/justera"));
+    EXPECT_EQ(
+        see("Kalibrera/justera")->accessibleDescription(), "Kalibrering kräver foto av både ovansidan och undersidan.");
 }
 
 TEST_F(PcbScreen, ANewBoardDoesNotReplaceAnUnreadableList)

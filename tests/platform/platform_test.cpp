@@ -1,4 +1,6 @@
 #include "platform/images.h"
+#include "platform/network.h"
+#include "platform/video.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -138,12 +140,34 @@ TEST(Processes, ReportTheirOutputTheirFailureToStartAndTheirTimeOut)
     EXPECT_EQ(result.output, "å; b");
     EXPECT_EQ(result.errors, "/\n");
 
-    EXPECT_TRUE(errorOf(processes.run({"/no/program"}, 9s)).message().startsWith("/no/program kunde inte startas"));
+    EXPECT_EQ(errorOf(processes.run({"/no/program"}, 9s)).message(),
+        "/no/program kunde inte startas: filen eller mappen finns inte.");
     EXPECT_THROW(processes.startDetached({"/no/program"}), Error);
 
     auto endless = processes.run({"sleep", {"600"}}, 9s);
     clock.advance(9s);
     EXPECT_EQ(errorOf(std::move(endless)).kind(), Error::Kind::Timeout);
+}
+
+TEST(Network, ANameThatCannotBeLookedUpIsNamedInSwedish)
+{
+    // The reserved top-level domain is never resolved, with or without a network.
+    const Error failure = errorOf(Network::system().lookUp("dizur-prov.invalid"));
+    EXPECT_EQ(failure.kind(), Error::Kind::Transport);
+    EXPECT_TRUE(failure.message().startsWith("Namnet dizur-prov.invalid ")) << failure.message();
+    EXPECT_TRUE(failure.message().endsWith(".")) << failure.message();
+}
+
+TEST(VideoPlayback, AFileThatCannotBePlayedSaysWhyInSwedish)
+{
+    const Sandbox sandbox;
+    const QString damaged = sandbox.makeFile("film.mp4", QByteArray(4096, '\x17'));
+    const std::unique_ptr<VideoPlayer> player =
+        VideoPlayback::system().open(damaged, {.onFrame = [] {}, .onStatus = [] {}});
+    waitUntil([&] { return !player->status().failure.isEmpty(); });
+    EXPECT_EQ(player->status().failure,
+        "Videon kunde inte spelas: filen är skadad eller har ett format som spelaren inte "
+        "känner igen. Öppna råvideon i en extern spelare.");
 }
 
 TEST(SecureStore, WithoutAKeyringNothingIsStoredAndTheErrorSaysWhy)

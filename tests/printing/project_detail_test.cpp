@@ -50,6 +50,31 @@ TEST_F(ThreeDDetail, FilamentIsBookedAndThenCorrectedWithAVerifiedReceipt)
     EXPECT_NE(bookings[0].json["idempotency_key"], bookings[1].json["idempotency_key"]);
 }
 
+TEST_F(ThreeDDetail, TourOfAPrintWhoseNumbersCannotBeReadAndIsNotSentWithout)
+{
+    const QString prints = "POST /api/print3d/revisions/3/prints";
+    openProject("Delar & CAD");
+    select("Aktiv modellrevision", "Snäppklips · v0.1");
+    click("Nytt utskriftsförsök");
+    const std::pair<QString, QString> mistyped[] = {
+        {"Munstycke (mm)", "0,4 mm"}, {"Slicer: beräknat gram", "abc"}, {"Faktisk tid (minuter)", "1e309"}};
+    for (const auto& [field, typed] : mistyped) {
+        type(field, typed);
+        see("Ogiltigt tal: " + field + ".");
+    }
+    EXPECT_FALSE(isEnabled("Spara utskrift"));
+    snap("3d-print-numbers-refused");
+    type("Munstycke (mm)", "0.6");
+    type("Slicer: beräknat gram", "");
+    type("Faktisk tid (minuter)", "42");
+    finishWith("Spara utskrift");
+    const Json sent = workshop.last(prints).json;
+    EXPECT_EQ(sent["nozzle_mm"], Json(0.6));
+    EXPECT_TRUE(sent["slicer_grams"].isNull());
+    EXPECT_EQ(sent["actual_minutes"], Json(42.0));
+    EXPECT_EQ(workshop.count(prints), 1);
+}
+
 TEST_F(ThreeDDetail, ABookingWhoseAnswerIsLostIsNotRepeatedAndAFailedReloadIsShown)
 {
     const QString withdrawal = "POST /api/print3d/prints/2/filament/withdrawal";

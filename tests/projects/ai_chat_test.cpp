@@ -63,6 +63,8 @@ TEST_F(AiChatTest, TourOfAQuestionWithStockPicturesAndCitedPages)
     downloadStock();
     citeManual();
     openChat();
+    click("Skicka");
+    see("Skriv en fråga först.");
     snap("project-ai-empty");
     click("Välj lagerunderlag");
     mark(u"Multimeter"_s);

@@ -58,8 +58,11 @@ TEST_F(Settings, OnlyAnAdministratorEditsTheBudget)
     showSettings(settings);
     click("Månad 12.40 / 200.0 kr\nDagtak 25.0 kr · sessionstak 10.0 kr");
     type("Max per dag (kr)", "tolv");
+    see("Ogiltigt tal: Max per dag (kr).");
+    EXPECT_FALSE(isEnabled("Spara"));
+    type("Max per dag (kr)", "");
     click("Spara");
-    see("Ogiltigt belopp: tolv");
+    see("Ogiltigt tal: Max per dag (kr).");
     type("Max per dag (kr)", "12,5");
     click("Spara");
     see(containing("Dagtak 12.5 kr"));

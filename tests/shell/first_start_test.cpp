@@ -27,7 +27,7 @@ TEST_F(FirstStart, ALocalProfileNeedsNoServerAndSurvivesARestart)
     click("Använd lokalt på den här enheten");
     type("Profilnamn", "  ");
     click("Skapa lokal profil");
-    click("Använd lokalt på den här enheten");
+    see("Ge profilen ett namn.");
     type("Profilnamn", " Garaget ");
     click("Skapa lokal profil");
 

@@ -16,13 +16,6 @@ QString fieldText(std::optional<double> number)
     return number ? realText(*number) : QString();
 }
 
-/// A text that is written as a number, but is none that can be stored.
-bool isUnbounded(const QString& text)
-{
-    static const QRegularExpression number = pattern(uR"(^\s*[+-]?(NaN|Infinity|\d+([.,]\d*)?([eE][+-]?\d+)?)\s*$)");
-    return !parseDecimal(text) && number.match(text).hasMatch();
-}
-
 } // namespace
 
 ImportDraftRow ImportDraftRow::fromMap(const Json& parsed, std::optional<Id> defaultLocation)
@@ -106,9 +99,8 @@ QString ImportDraftRow::summary() const
 
 bool ImportDraftRow::isValid() const
 {
-    const auto numbers = {
-        typed.valueNumber, typed.tolerancePercent, typed.voltageRating, typed.powerRating, typed.pitchMm};
-    return !isBlank(typed.name) && quantity >= 1 && std::ranges::none_of(numbers, isUnbounded);
+    // The card says "Ogiltigt tal" beneath such a field; saving the row would drop what stands there.
+    return !isBlank(typed.name) && quantity >= 1 && !typed.hasMistypedNumber();
 }
 
 void ImportDraftRow::typeQuantity(const QString& text)

@@ -19,7 +19,7 @@ struct ImportDraftRow {
 
     /// "Motstånd · 10 Ω · 20 st"
     QString summary() const;
-    /// Whether it has a name, at least one piece, and no number beyond all bounds.
+    /// Whether it has a name, at least one piece, and no number field whose text cannot be read.
     bool isValid() const;
     bool isSelected() const { return included && !savedLotId; }
     bool hasOpenDuplicate() const { return duplicate && !savedLotId; }

@@ -43,11 +43,6 @@ const QStringList& metadataKeys()
     return keys;
 }
 
-QString invalidNumberMessage(const QString& label)
-{
-    return u"Ogiltigt tal: "_s + label + u'.';
-}
-
 bool isInventoryEpoch(const QString& text)
 {
     static const QRegularExpression epoch = pattern(u"^[1-9][0-9]{0,19}-[0-9a-f]{32}$");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numbers.h"
+
 #include <QStringList>
 
 #include <span>
@@ -23,9 +25,6 @@ const QStringList& linkKeys();
 
 /// The keys of the identity fields, then the link keys.
 const QStringList& metadataKeys();
-
-/// What a form says about a field whose text is no number.
-QString invalidNumberMessage(const QString& label);
 
 /// The server's generation of the stock: a number, a dash and 32 hexadecimal digits.
 bool isInventoryEpoch(const QString& text);

@@ -81,6 +81,11 @@ bool LotDraft::isMistyped(Field field) const
     return !isBlank(this->*field) && valueOf(this->*field, entryOf(field).input).isNull();
 }
 
+bool LotDraft::hasMistypedNumber() const
+{
+    return std::ranges::any_of(entries, [this](const Entry& entry) { return isMistyped(entry.field); });
+}
+
 LotFields LotDraft::fields() const
 {
     for (const Entry& entry : entries) {

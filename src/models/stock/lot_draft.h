@@ -39,6 +39,7 @@ struct LotDraft {
 
     /// True for a number field whose text is neither blank nor a number.
     bool isMistyped(Field field) const;
+    bool hasMistypedNumber() const;
 
     /// What to save. Throws "Ogiltigt tal: …" for a mistyped number, which would otherwise erase the stored one.
     LotFields fields() const;

@@ -86,7 +86,7 @@ Task<bool> mayReplaceList(Surface& page, BomModel& model)
 Task<> saveBom(Surface& page, BomModel& model)
 {
     if (isBlank(model.source))
-        co_return;
+        co_return page.showMessage(u"Klistra in eller importera en komponentlista först."_s);
     QString name = orElse(trim(model.title), u"Ny BOM"_s);
     std::optional<Id> projectId = model.projectId();
     const View form = column().gap(12).of({

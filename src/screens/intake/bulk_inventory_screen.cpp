@@ -206,6 +206,11 @@ Task<> BulkInventoryScreen::pasteList()
             .title = u"Klistra in lista"_s,
             .content = textArea({}, list, 10, 22).hint(example).autofocus(),
             .accept = u"Tolka"_s,
+            .onAccept =
+                [&list] {
+                    if (isBlank(list))
+                        throw Error(u"Klistra in listan först, en komponent per rad."_s);
+                },
             .dismissible = false,
             .width = 748,
         });

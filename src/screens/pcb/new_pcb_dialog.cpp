@@ -28,10 +28,12 @@ NewPcbDialog::NewPcbDialog()
                 textButton(u"Byt plats på ovan-/undersida"_s, Icon::SwapHoriz,
                     [this] { std::swap(m_draft.front, m_draft.back); }),
             }));
-    const auto canSave = [this] { return !m_capturing && (m_draft.front.path || m_draft.back.path); };
+    const auto lacksPhoto = [this] { return !m_draft.front.path && !m_draft.back.path; };
     setActions({
         view(cancelButton()).disabledWhen(m_capturing),
-        filledButton(u"Spara kretskort"_s, [this] { save(); }).enabledWhen(canSave),
+        filledButton(u"Spara kretskort"_s, [this] { save(); })
+            .unavailableWhen(lacksPhoto, u"Välj eller fotografera minst en sida av kortet först."_s)
+            .disabledWhen(m_capturing),
     });
 }
 

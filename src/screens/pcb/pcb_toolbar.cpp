@@ -117,7 +117,9 @@ Views fullTools(PcbContext& pcb)
             .disabledWhen(pcb.busy()),
         iconButton(Icon::Tune, u"Kalibrera/justera"_s, [&] { return pcb.boards.calibrate(); })
             .tooltip(u"Justera hur fram- och baksidan ligger över varandra"_s)
-            .enabledWhen([&] { return !workspace.isBusy() && hasCalibrationPhotos(workspace.openBoard()); }),
+            .unavailableWhen([&] { return !hasCalibrationPhotos(workspace.openBoard()); },
+                u"Kalibrering kräver foto av både ovansidan och undersidan."_s)
+            .disabledWhen([&] { return workspace.isBusy(); }),
         startStepButton(
             pcb, u"Nytt mätsteg från bild"_s, u"Markera A och B på bilden och skapa ett nytt planerat mätsteg"_s),
         cancelStepButton(pcb, u"Avbryt visuellt mätsteg"_s, u"Avsluta planeringen av nya mätpunkter"_s),

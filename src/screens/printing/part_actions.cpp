@@ -17,6 +17,40 @@ Task<> askAndReload(ThreeDContext context, Question form)
         co_await context.model.load();
 }
 
+/// The form's number fields, under their labels.
+const QList<std::pair<QString, QString ThreeDPrintDraft::*>>& printNumbers()
+{
+    static const QList<std::pair<QString, QString ThreeDPrintDraft::*>> fields = {
+        {u"Munstycke (mm)"_s, &ThreeDPrintDraft::nozzle},
+        {u"Lagerhöjd (mm)"_s, &ThreeDPrintDraft::layer},
+        {u"Supportvinkel °"_s, &ThreeDPrintDraft::supportAngle},
+        {u"Slicer: beräknat gram"_s, &ThreeDPrintDraft::slicerGrams},
+        {u"Slicer: minuter"_s, &ThreeDPrintDraft::slicerMinutes},
+        {u"Faktisk åtgång (gram)"_s, &ThreeDPrintDraft::actualGrams},
+        {u"Faktisk tid (minuter)"_s, &ThreeDPrintDraft::actualMinutes},
+    };
+    return fields;
+}
+
+TextFieldView printNumber(ThreeDPrintDraft& draft, qsizetype index)
+{
+    const auto& [label, text] = printNumbers().at(index);
+    return decimalField(label, draft.*text);
+}
+
+/// A number that was typed but cannot be read is refused rather than sent as none.
+bool hasReadableNumbers(const ThreeDPrintDraft& draft)
+{
+    return std::ranges::all_of(
+        printNumbers(), [&draft](const auto& field) { return isDecimalOrBlank(draft.*field.second); });
+}
+
+/// Two fields side by side, level at the top when one of them says what is wrong beneath it.
+View pair(const View& left, const View& right)
+{
+    return row().alignItems(Qt::AlignTop).of({left, right});
+}
+
 View printForm(const ThreeDContext& context, ThreeDPrintDraft& draft)
 {
     const Options<QString> statuses = {
@@ -33,16 +67,10 @@ View printForm(const ThreeDContext& context, ThreeDPrintDraft& draft)
         textField(u"3D-skrivare"_s, draft.printer).autofocus(),
         row({textField(u"Material (PLA, PETG …)"_s, draft.material), textField(u"Färg"_s, draft.color)}),
         dropdown(u"Filament från Förbrukning (valfritt)"_s, draft.consumableId, filaments),
-        row({textField(u"Munstycke (mm)"_s, draft.nozzle), textField(u"Lagerhöjd (mm)"_s, draft.layer)}),
-        row({textField(u"Supporttyp"_s, draft.supportType), textField(u"Supportvinkel °"_s, draft.supportAngle)}),
-        row({
-            textField(u"Slicer: beräknat gram"_s, draft.slicerGrams),
-            textField(u"Slicer: minuter"_s, draft.slicerMinutes),
-        }),
-        row({
-            textField(u"Faktisk åtgång (gram)"_s, draft.actualGrams),
-            textField(u"Faktisk tid (minuter)"_s, draft.actualMinutes),
-        }),
+        pair(printNumber(draft, 0), printNumber(draft, 1)),
+        pair(textField(u"Supporttyp"_s, draft.supportType), printNumber(draft, 2)),
+        pair(printNumber(draft, 3), printNumber(draft, 4)),
+        pair(printNumber(draft, 5), printNumber(draft, 6)),
         dropdown(u"Utskriftsstatus"_s, draft.result, statuses),
         textArea(u"Kommentarer"_s, draft.notes, 3, 3),
         caption(u"Prognos och faktisk åtgång sparas separat. Ingen automatisk lagerjustering görs."_s),
@@ -149,6 +177,7 @@ Task<> addPrint(ThreeDContext context, Id revision)
         .title = u"Nytt utskriftsförsök"_s,
         .content = printForm(context, draft),
         .accept = u"Spara utskrift"_s,
+        .canAccept = [&] { return hasReadableNumbers(draft); },
         .onAccept = [&] { return context.model.printing().threeDAddPrint(revision, draft.toJson()); },
         .width = 608,
     };

@@ -25,12 +25,16 @@ public:
     }
 };
 
-double amountOf(const QString& typed)
+double amountOf(const QString& typed, const QString& label)
 {
-    if (const auto amount = parseDecimal(typed))
+    if (const auto amount = optionalDecimal(typed, label))
         return *amount;
-    throw Error::format(u"Ogiltigt belopp: "_s + typed);
+    throw Error::format(invalidNumberMessage(label));
 }
+
+const QString monthlyLabel = u"Max per månad (kr)"_s;
+const QString dailyLabel = u"Max per dag (kr)"_s;
+const QString sessionLabel = u"Max per felsökningssession (kr)"_s;
 
 class BudgetCard : public Section {
 public:
@@ -72,22 +76,28 @@ private:
         QString daily = m_budget->daily();
         QString session = m_budget->session();
         const View fields = column({
-            textField(u"Max per månad (kr)"_s, monthly).autofocus(),
-            textField(u"Max per dag (kr)"_s, daily),
-            textField(u"Max per felsökningssession (kr)"_s, session),
+            decimalField(monthlyLabel, monthly).autofocus(),
+            decimalField(dailyLabel, daily),
+            decimalField(sessionLabel, session),
         });
         const Budget shown = *m_budget;
         const auto store = [&] { return sendLimits(shown, monthly, daily, session); };
         // Saved before the dialog closes, so that a failure keeps what was typed.
         const auto save = [&] {
-            for (const QString* typed : {&monthly, &daily, &session})
-                amountOf(*typed);
+            // Refused beneath its field before anything is read or sent.
+            amountOf(monthly, monthlyLabel);
+            amountOf(daily, dailyLabel);
+            amountOf(session, sessionLabel);
             return UnclearWrite::once(store, [this] { return load(); }, UnclearWrite::changed);
         };
         if (co_await ask(*this,
                 {.title = u"AI-kostnadstak"_s,
                     .content = fields,
                     .accept = u"Spara"_s,
+                    .canAccept =
+                        [&] {
+                            return isDecimalOrBlank(monthly) && isDecimalOrBlank(daily) && isDecimalOrBlank(session);
+                        },
                     .onAccept = save,
                     .width = 460}))
             co_await load();
@@ -104,8 +114,9 @@ private:
         keepEdited(storedMonthly, monthly, shown.monthly());
         keepEdited(storedDaily, daily, shown.daily());
         keepEdited(storedSession, session, shown.session());
-        co_return co_await m_api.workshop().updateWorkshopBudget(
-            {.daily = amountOf(storedDaily), .monthly = amountOf(storedMonthly), .session = amountOf(storedSession)});
+        co_return co_await m_api.workshop().updateWorkshopBudget({.daily = amountOf(storedDaily, dailyLabel),
+            .monthly = amountOf(storedMonthly, monthlyLabel),
+            .session = amountOf(storedSession, sessionLabel)});
     }
 
     ApiService m_api;

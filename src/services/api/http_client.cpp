@@ -281,7 +281,34 @@ private:
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::ContentReSendError: return u"Anslutningen till servern bröts."_s;
         case QNetworkReply::TimeoutError: return u"Servern svarade inte i tid."_s;
-        default: return u"Nätverksfel: "_s + m_reply->errorString();
+        default: return u"Nätverksfel: "_s + networkFaultCause(m_reply->error());
+        }
+    }
+
+    /// Qt's own texts are English, and name its classes.
+    static QString networkFaultCause(QNetworkReply::NetworkError error)
+    {
+        switch (error) {
+        case QNetworkReply::OperationCanceledError: return u"förfrågan avbröts innan servern hade svarat."_s;
+        case QNetworkReply::SslHandshakeFailedError:
+            return u"den säkra anslutningen till servern kunde inte upprättas."_s;
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+            return u"datorns nätverksanslutning bröts. Kontrollera nätverket och försök igen."_s;
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyTimeoutError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+        case QNetworkReply::UnknownProxyError:
+            return u"proxyservern som datorn är inställd på släppte inte igenom anslutningen."_s;
+        case QNetworkReply::ProtocolUnknownError: return u"adressen börjar inte med http:// eller https://."_s;
+        case QNetworkReply::ProtocolFailure:
+        case QNetworkReply::TooManyRedirectsError:
+        case QNetworkReply::InsecureRedirectError:
+            return u"svaret från servern var inte ett giltigt HTTP-svar. Kontrollera att adressen går till Dizurs server."_s;
+        default:
+            return u"datorn når inte servern över nätverket. Kontrollera nätverksanslutningen och serveradressen."_s;
         }
     }
 

@@ -367,6 +367,13 @@ TextFieldView ui::textArea(Text label, Bound<QString> text, int minLines, int ma
     return TextFieldView(new TextField(std::move(label), std::move(text), new TextArea(minLines, maxLines)));
 }
 
+TextFieldView ui::decimalField(const QString& label, QString& text)
+{
+    return textField(label, text).error([label, &text] {
+        return isDecimalOrBlank(text) ? QString() : invalidNumberMessage(label);
+    });
+}
+
 TextFieldView ui::readOnlyField(Text label, Text text)
 {
     return textField(std::move(label), {text, {}}).readOnlyWhen(true);

@@ -65,8 +65,10 @@ Task<> AiChat::chooseInventory()
 
 Task<> AiChat::send()
 {
-    if (!isFree() || isBlank(question))
+    if (!isFree())
         co_return;
+    if (isBlank(question))
+        co_return m_workspace.page.showMessage(u"Skriv en fråga först."_s);
     const std::optional<ProjectChatRequest> request = co_await approvedRequest();
     if (request && isFree())
         co_await runTurn(*request);
