@@ -55,7 +55,10 @@ private:
     {
         if (m_loading)
             return u"Läser…"_s;
-        return m_budget ? m_budget->summary() : joinSentences(u"Kunde inte läsa budgeten."_s, m_failure);
+        if (m_budget)
+            return m_budget->summary();
+        return m_failure.isEmpty() ? u"Kunde inte läsa budgeten"_s
+                                   : joinSentences(u"Kunde inte läsa budgeten"_s, m_failure);
     }
 
     Task<> load()

@@ -59,10 +59,9 @@ Task<> returnConsumption(ProjectWorkspace& workspace, ConsumptionRow row)
     if (!co_await changeCount(workspace.page, std::move(change), reload, describe))
         co_return;
     co_await workspace.load();
-    const QString done = intText(returned) + u" st återförda till lagret"_s;
-    workspace.page.showMessage(returned == *quantity
-            ? done + u'.'
-            : done + u"; "_s + intText(*quantity - returned) + u" st hade redan återförts."_s);
+    workspace.page.showMessage(returned == *quantity ? intText(returned) + u" st återförda till lagret."_s
+                                                     : intText(returned) + u" st återförda till lagret; "_s
+                + intText(*quantity - returned) + u" st hade redan återförts."_s);
 }
 
 } // namespace dizur
