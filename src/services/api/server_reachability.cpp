@@ -1,5 +1,6 @@
 #include "services/api/server_reachability.h"
 
+#include "core/state.h"
 #include "services/api/certificate_refusal.h"
 
 #include <QHash>
@@ -39,13 +40,17 @@ std::optional<bool> serverReachable()
 void setServerReachable(std::optional<bool> value)
 {
     missed |= value == false;
-    reachable = value;
+    // Told at once, so that what a screen shows of the server follows even when no task or action is running.
+    if (std::exchange(reachable, value) != value)
+        stateChanged();
 }
 
 void announceServerReturn()
 {
-    if (reachable == true && std::exchange(missed, false))
+    if (reachable == true && std::exchange(missed, false)) {
         ++returns;
+        stateChanged();
+    }
 }
 
 void watchServer(const QString& baseUrl)
