@@ -229,16 +229,18 @@ void Database::migrate(const Schema& schema)
     // Room for a whole stock's pages, and for sorting a table of it in memory, where SQLite's 2 MB would have its
     // sort spill to temporary files. The pages are taken as they are read.
     executeScript(u"PRAGMA cache_size = -16384"_s);
-    if (storedVersion() == schema.version)
-        return;
-    Transaction transaction(*this);
-    const int version = storedVersion(); // a second program may have come first
-    if (version == 0)
-        schema.create(*this);
-    else if (version < schema.version && schema.upgrade)
-        schema.upgrade(*this, version);
-    executeScript(u"PRAGMA user_version = "_s + intText(schema.version));
-    transaction.commit();
+    if (storedVersion() != schema.version) {
+        Transaction transaction(*this);
+        const int version = storedVersion(); // a second program may have come first
+        if (version == 0)
+            schema.create(*this);
+        else if (version < schema.version && schema.upgrade)
+            schema.upgrade(*this, version);
+        executeScript(u"PRAGMA user_version = "_s + intText(schema.version));
+        transaction.commit();
+    }
+    if (schema.complete)
+        schema.complete(*this);
 }
 
 void Database::executeScript(const QString& sql)

@@ -23,6 +23,10 @@ public:
         std::function<void(Database&, int oldVersion)> upgrade;
         /// Runs first on a new connection, outside any transaction. It may throw to refuse the file.
         std::function<void(Database&)> configure = {};
+        /// Runs last on a new connection, on a file of the current version: what such a file may lack without being
+        /// of another version, such as an index that only makes reading quicker. It must not fail on a file that has
+        /// it.
+        std::function<void(Database&)> complete = {};
     };
 
     enum class OnConflict { Fail, Ignore, Replace };

@@ -64,7 +64,12 @@ struct Json::Object {
 
 Json::Json() = default;
 Json::Json(const Json&) = default;
-Json::Json(Json&& other) noexcept : m_value(std::exchange(other.m_value, {})) {}
+// A moved-from value is null. Moving the alternative and then emptying it costs a third of an exchange, and rows of
+// values are moved often.
+Json::Json(Json&& other) noexcept : m_value(std::move(other.m_value))
+{
+    other.m_value.emplace<std::monostate>();
+}
 Json::~Json() = default;
 Json::Json(double value) : m_value(value) {}
 Json::Json(QString value) : m_value(std::move(value)) {}
@@ -79,7 +84,10 @@ Json& Json::operator=(const Json& other)
 
 Json& Json::operator=(Json&& other) noexcept
 {
-    m_value = std::exchange(other.m_value, {});
+    if (this != &other) {
+        m_value = std::move(other.m_value);
+        other.m_value.emplace<std::monostate>();
+    }
     return *this;
 }
 

@@ -47,6 +47,35 @@ TEST_F(LocalStoreTest, ALotKeepsItsPlaceAndQuantityOverARestart)
     EXPECT_EQ(await(store.getInventory(99)), std::nullopt);
 }
 
+TEST_F(LocalStoreTest, ListsAreInTheOrderOfTheirNamesWithEqualNamesInTheOrderAdded)
+{
+    const JsonList names = {"b", "B", "a", "ä", "A", "Ä", "a", "", "Ω", u"😀"_s, u"\uE000"_s, "a10", "a2", "Z", "_",
+        "[", "b ", 12, "a", "B", "ä"};
+    const auto fill = [&](const char* table, const Json& dates) {
+        for (qsizetype round = 0; round < 3; ++round) {
+            for (qsizetype at = 0; at < names.size(); ++at) {
+                const Json& name = names[(at * 7 + round * 5) % names.size()];
+                localDatabase().insert(table, dates.with("name", name));
+            }
+        }
+    };
+    const Json created = Json::object({{"created_at", "2025"}});
+    fill("inventory", created);
+    fill("tools", created.with("updated_at", "2025"));
+    fill("consumables", created.with("updated_at", "2025"));
+    sandbox.restart();
+
+    // As SQLite sorts the rows themselves.
+    const auto sorted = [](const char* table) {
+        return mapped(
+            localDatabase().query(u"SELECT id FROM %1 NOT INDEXED ORDER BY name COLLATE NOCASE"_s.arg(QString(table))),
+            [](const Json& row) { return row["id"].asInt(); });
+    };
+    EXPECT_EQ(mapped(await(store.listInventory()), &StockLot::id), sorted("inventory"));
+    EXPECT_EQ(mapped(await(store.listTools()), &RegisterItem::id), sorted("tools"));
+    EXPECT_EQ(mapped(await(store.listConsumables()), &RegisterItem::id), sorted("consumables"));
+}
+
 TEST_F(LocalStoreTest, RefusalsSayWhyAndChangeNothing)
 {
     const Id shelf = place("Hylla");

@@ -187,11 +187,26 @@ void upgrade(Database& db, int version)
         addColumns(db, consumables, {"stock_alert_enabled INTEGER NOT NULL DEFAULT 0"});
 }
 
+/// The lists are read in the order of their names, which an index gives without sorting whole rows: for a stock of
+/// 20,000 lots that sort was a third of the reading. Rows of equal names keep the order of their ids either way.
+void addIndexes(Database& db)
+{
+    try {
+        for (const Table& table : {inventory, tools, consumables}) {
+            db.executeScript(
+                u"CREATE INDEX IF NOT EXISTS %1_by_name ON %1 (name COLLATE NOCASE)"_s.arg(QString(table.name)));
+        }
+    } catch (const Error&) {
+        // Only a speed-up: a file that is locked by another program, or cannot be written, is read without it.
+    }
+}
+
 } // namespace
 
 Database& localDatabase()
 {
-    return Database::open(applicationSupportPath(u"dizur_local.db"_s), {5, create, upgrade});
+    return Database::open(applicationSupportPath(u"dizur_local.db"_s),
+        {.version = 5, .create = create, .upgrade = upgrade, .complete = addIndexes});
 }
 
 } // namespace dizur
