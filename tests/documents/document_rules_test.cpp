@@ -143,6 +143,17 @@ TEST(PageQuery, TheExcerptSurroundsTheFirstWordAndKeepsPairsWhole)
     EXPECT_EQ(query.excerptOf(u"..."_s + lead + tail + u"😀..."_s), u"… "_s + lead + tail + u" …"_s);
 }
 
+TEST(PageQuery, TheExcerptHoldsTheWordsHoweverManyAccentsAreWrittenApartBeforeThem)
+{
+    const PageQuery query(u"två ett"_s);
+    const QString words = u"ett två"_s + QString(400, u'.');
+    for (const QString& lead : {u"Ma\u0308tning "_s.repeated(400), u"İ "_s.repeated(1800), u"𐐀𐐀 "_s.repeated(720)}) {
+        const std::optional<QString> excerpt = query.excerptOf(lead + words);
+        ASSERT_TRUE(excerpt);
+        EXPECT_EQ(*excerpt, u"… "_s + lead.right(80) + words.left(320) + u" …"_s);
+    }
+}
+
 TEST(RevisionGroup, ASnapshotMustFitItsVersion)
 {
     const Json alone =

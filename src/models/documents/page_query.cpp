@@ -21,20 +21,50 @@ FoldTable makeFoldTable()
     return table;
 }
 
-QString fold(const QString& text)
+bool isCombiningMark(QChar unit)
+{
+    return unit.unicode() >= 0x300 && unit.unicode() <= 0x36f;
+}
+
+/// Lower case without accents. Each unit of the text gives one unit or, if it is a combining mark, none: an offset in
+/// the result leads back to the text through textOffset(). QString::toLower() would make "İ" two units.
+QString fold(QStringView text)
 {
     static const FoldTable table = makeFoldTable();
-    QString folded = text.toLower();
+    QString folded(text.size(), Qt::Uninitialized);
     QChar* const units = folded.data();
     qsizetype length = 0;
-    for (const QChar character : QStringView(folded)) {
-        const char16_t unit = character.unicode();
-        const bool isCombiningMark = unit >= 0x300 && unit <= 0x36f;
-        if (!isCombiningMark)
-            units[length++] = unit < table.size() ? table[unit] : unit;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (isCombiningMark(unit))
+            continue;
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            // A letter beyond the first plane lower-cases to another such letter, or stays.
+            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(unit, text[i + 1]));
+            const bool isPair = QChar::requiresSurrogates(lower);
+            const QChar low = text[++i];
+            units[length++] = isPair ? QChar(QChar::highSurrogate(lower)) : unit;
+            units[length++] = isPair ? QChar(QChar::lowSurrogate(lower)) : low;
+            continue;
+        }
+        const char16_t lower = unit.toLower().unicode();
+        units[length++] = lower < table.size() ? table[lower] : lower;
     }
     folded.truncate(length);
     return folded;
+}
+
+/// Where the unit at `foldedOffset` of fold(text) stands in the text.
+qsizetype textOffset(QStringView text, qsizetype foldedOffset)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isCombiningMark(text[i]))
+            continue;
+        if (kept++ == foldedOffset)
+            return i;
+    }
+    return text.size();
 }
 
 /// Whether the character that the unit at `index` is, or is half of, is a letter or a digit.
@@ -85,7 +115,7 @@ std::optional<QString> PageQuery::excerptOf(const QString& page) const
             return std::nullopt;
         first = std::min(first, at);
     }
-    const qsizetype start = cutPoint(page, first - 80);
+    const qsizetype start = cutPoint(page, textOffset(page, first) - 80);
     const qsizetype end = cutPoint(page, start + 400);
     return (start > 0 ? u"… "_s : QString()) + page.sliced(start, end - start)
         + (end < page.size() ? u" …"_s : QString());
