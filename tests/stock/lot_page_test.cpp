@@ -169,6 +169,19 @@ TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
     }
 }
 
+TEST_F(LotPage, TourOfAnEditWhosePlacesCouldNotBeReadWhichSaysWhy)
+{
+    openLot(5);
+    workshop.once("GET /api/workshops/7/locations", ServerAnswer::error(500));
+    click("Redigera");
+    see("Placeringarna kunde inte hämtas, så bara den nuvarande kan väljas. Kunde inte läsa placeringar (500).");
+    snap("lot-edit-places-not-read");
+    click("Avbryt");
+    click("Redigera");
+    see("Redigera komponent");
+    EXPECT_FALSE(shows(containing("Placeringarna kunde inte hämtas")));
+}
+
 TEST_F(LotPage, ARefusedEditKeepsWhatWasTypedAndAnUnreadPlaceIsKept)
 {
     const Json before = stored(5);

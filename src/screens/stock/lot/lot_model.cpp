@@ -95,11 +95,13 @@ Task<> LotModel::readAfterRemoval()
 Task<QList<Location>> LotModel::locations()
 {
     const auto busy = m_busy.hold();
+    m_locationsFailure.clear();
     try {
         co_return co_await WorkshopStore::of(m_settings)->listLocations();
-    } catch (const Error&) {
-        co_return {};
+    } catch (const Error& error) {
+        m_locationsFailure = error.message();
     }
+    co_return {};
 }
 
 std::optional<QList<Id>> LotModel::sharedLotIds() const
