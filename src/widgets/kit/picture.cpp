@@ -201,7 +201,9 @@ private:
     {
         m_state = state;
         m_image = image;
-        m_told = state == State::Failed ? joinSentences(failureText, reason) : QString();
+        // A load may fail with the very words of the failure text, which then stand once.
+        const bool repeats = sentence(reason) == sentence(failureText);
+        m_told = state != State::Failed ? QString() : repeats ? failureText : joinSentences(failureText, reason);
         setAccessibleName(state == State::Shown ? u"Bild"_s : m_told);
         if (!m_told.isEmpty() || std::exchange(m_toldOnHover, false))
             setToolTip(m_told);
