@@ -237,11 +237,26 @@ TEST_F(LotPage, ASharedComponentChangesOnlyWhenAllItsLotsAreConfirmed)
 
     workshop.refuse(budgetRoute, 500);
     click("Fördjupa identifiering");
-    see("Servern reserverar högst 3.00 kr för detta steg.");
+    see("Serverns reservation kunde inte läsas. Kunde inte läsa AI-budgeten (500). Den brukar vara högst 3.00 kr för "
+        "detta steg.");
     click("Starta analys");
     click("Använd verifierade uppgifter");
     see(containing("AI-resultatet gäller en lagerpost."));
     EXPECT_EQ(workshop.count(saveRoute), 1);
+}
+
+TEST_F(LotPage, TourOfADeepIdentificationWhoseReserveCouldNotBeRead)
+{
+    workshop.once(budgetRoute, ServerAnswer::error(503));
+    openLot(8);
+    click("Fördjupa identifiering");
+    see("Serverns reservation kunde inte läsas. Kunde inte läsa AI-budgeten (503). Den brukar vara högst 3.00 kr för "
+        "detta steg.");
+    snap("lot-deep-reserve-not-read");
+    click("Avbryt");
+    workshop.on(budgetRoute, R"({"deep_identify_reserve_sek": 1.5})"_json);
+    click("Fördjupa identifiering");
+    see("Servern reserverar högst 1.50 kr för detta steg.");
 }
 
 TEST_F(LotPage, ADeepIdentificationSavesOnlyWhatIsVerifiedAndNotBlank)

@@ -135,12 +135,18 @@ QString LotModel::newAnalysisId() const
     return u"component-"_s + intText(m_lot.id()) + u'-' + intText(nowUtc().milliseconds());
 }
 
-Task<double> LotModel::analysisReserve(QString analysisId)
+Task<LotModel::Reserve> LotModel::analysisReserve(QString analysisId)
 {
     constexpr double usualReserve = 3;
     const auto busy = m_busy.hold();
-    const auto budget = co_await orNothing(ApiService(m_settings).workshop().workshopBudget(analysisId));
-    co_return budget.value_or(Json())["deep_identify_reserve_sek"].optNumber().value_or(usualReserve);
+    Reserve reserve{.sek = usualReserve};
+    try {
+        const Json budget = co_await ApiService(m_settings).workshop().workshopBudget(analysisId);
+        reserve.sek = budget["deep_identify_reserve_sek"].optNumber().value_or(usualReserve);
+    } catch (const Error& error) {
+        reserve.unread = error.message();
+    }
+    co_return reserve;
 }
 
 Task<DeepIdentification> LotModel::analyse(QString analysisId, bool allowWeb)

@@ -60,8 +60,12 @@ public:
 
     /// The budget and the analysis of one deep identification are asked for under the same id.
     QString newAnalysisId() const;
-    /// The most that it may cost, in kronor.
-    Task<double> analysisReserve(QString analysisId);
+    /// The most that it may cost, in kronor; the usual figure when the server's cannot be read, and why.
+    struct Reserve {
+        double sek = 0;
+        QString unread;
+    };
+    Task<Reserve> analysisReserve(QString analysisId);
     Task<DeepIdentification> analyse(QString analysisId, bool allowWeb);
     /// Says how it went, unless it throws.
     Task<> accept(DeepIdentification result);
