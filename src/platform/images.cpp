@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <mutex>
 
@@ -27,6 +28,7 @@ public:
     }
 
     QSize uprightSize() const { return turned(m_reader.size()); }
+    QByteArray format() const { return m_reader.canRead() ? m_reader.format() : QByteArray(); }
 
     /// JPEG skips most of its work at a smaller size; the other formats would only scale afterwards, and worse.
     void aimAt(QSize upright)
@@ -65,6 +67,37 @@ QSize fitted(QSize size, QSize limit)
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1});
 }
 
+/// Whether the end of image follows the first scan of the picture itself: the markers before it are skipped by their
+/// lengths, since a thumbnail in the EXIF block has its own scan and end. A camera may append data after the end.
+bool jpegEnds(const QByteArray& bytes)
+{
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF) {
+        const quint8 marker = quint8(bytes[at + 1]);
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0xDA)
+            return bytes.indexOf("\xFF\xD9", at + 2) >= 0;
+        at += 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+    }
+    return false;
+}
+
+bool endsAsItsFormatSays(const QByteArray& bytes, const QByteArray& format)
+{
+    if (format == "jpeg")
+        return jpegEnds(bytes);
+    if (format == "png")
+        return bytes.contains(QByteArrayView("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+    if (format == "gif")
+        return bytes.endsWith(';');
+    if (format == "webp")
+        return bytes.size() >= 12 && qint64(qFromLittleEndian<quint32>(bytes.constData() + 4)) + 8 <= bytes.size();
+    return true;
+}
+
 QByteArray encode(const QImage& image, const char* format, int quality)
 {
     QBuffer buffer;
@@ -90,6 +123,15 @@ QSize imageSize(const QByteArray& bytes)
     Decoder decoder(bytes);
     const QSize size = decoder.uprightSize();
     return size.isEmpty() ? decoder.read().size() : size;
+}
+
+void requireWholePicture(const QByteArray& bytes)
+{
+    const QByteArray format = Decoder(bytes).format();
+    if (format.isEmpty())
+        throw Error::format(u"Svaret är ingen bild."_s);
+    if (!endsAsItsFormatSays(bytes, format))
+        throw Error::format(u"Bilden kom inte fram hel: dess slut saknas."_s);
 }
 
 QByteArray encodePng(const QImage& image)

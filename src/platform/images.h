@@ -13,6 +13,10 @@ QImage decodeImage(const QByteArray& bytes, QSize fitWithin = {});
 /// The size that decodeImage() gives unscaled, mostly without decoding.
 QSize imageSize(const QByteArray& bytes);
 
+/// A format error unless the bytes are a picture whose end is there, as its format marks it: a page of text in the
+/// place of a downloaded picture, or one cut short, is refused before it is kept. Reads the headers only.
+void requireWholePicture(const QByteArray& bytes);
+
 QByteArray encodePng(const QImage& image);
 QByteArray encodeJpeg(const QImage& image, int quality = 90);
 

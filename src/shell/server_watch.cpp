@@ -3,6 +3,7 @@
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "services/offline/offline_inventory_sync.h"
+#include "widgets/kit/picture.h"
 
 namespace dizur {
 
@@ -11,6 +12,7 @@ void ServerWatch::start()
     watchServer(m_settings.isServer() ? m_settings.serverUrl : QString());
     if (!m_settings.isServer())
         return;
+    retryFailedPicturesOn([] { return serverReturns(); });
     const auto check = [this] { m_owner.run(checkServerConnection()); };
     m_timer.every(10s, check);
     check();
@@ -20,6 +22,7 @@ void ServerWatch::stop()
 {
     m_timer.stop();
     watchServer({});
+    retryFailedPicturesOn({});
 }
 
 std::optional<bool> ServerWatch::online() const

@@ -18,7 +18,7 @@ protected:
             return Json::array({Json::object({{"id", 5}, {"from", request.path().section('/', -1)}})});
         });
         server.on("GET /api/projects/7", R"({"id": 7, "title": "Radio", "unknown": 5.0})"_json);
-        server.on("GET /api/projects/7/images/*/file", ServerAnswer::bytes("picture"));
+        server.on("GET /api/projects/7/images/*/file", ServerAnswer::bytes(picture));
     }
 
     static QStringList texts(const QList<OfflineJournalEntry>& notes)
@@ -31,6 +31,7 @@ protected:
     }
 
     Sandbox sandbox;
+    const QByteArray picture = samplePng({320, 240});
     StandInServer server;
     ApiService api{server.url()};
     AppSettings settings{.mode = StorageMode::Server, .serverUrl = server.url(), .userId = 1};
@@ -97,7 +98,7 @@ TEST_F(OfflineProjects, ADownloadedProjectCanBeReadWithoutTheServer)
         (QStringList{"images", "videos", "log", "messages", "consumption"}));
     EXPECT_FALSE(copy.fetchedAt.isUtc());
     EXPECT_EQ(cache.readIndex().value().projects.size(), 1);
-    EXPECT_EQ(await(media.readImage(7, 5)), "picture");
+    EXPECT_EQ(await(media.readImage(7, 5)), picture);
 
     EXPECT_FALSE(OfflineProjectCache(otherAccount).readIndex() || OfflineProjectCache(otherAccount).readSnapshot(7));
     EXPECT_EQ(errorOf(OfflineProjectMediaCache(otherAccount).readImage(7, 5)).kind(), Error::Kind::State);
@@ -141,7 +142,7 @@ TEST_F(OfflineProjects, EachImageIsFetchedOnceAndAFailureDoesNotStopTheRest)
     {
         const DiskObserver faultyDisk([](DiskStep step, const QString& path) {
             if (step == DiskStep::Sync && path.contains("bild_6"))
-                QFile::resize(path, 100);
+                QFile::resize(path, 100'000); // longer than the picture
         });
         const ProjectMediaResult first = await(media.prepareImages(api, 7, images));
         EXPECT_EQ(first.errors,
@@ -160,6 +161,22 @@ TEST_F(OfflineProjects, EachImageIsFetchedOnceAndAFailureDoesNotStopTheRest)
     EXPECT_EQ(errorOf(media.prepareImages(api, 7, images)).kind(), Error::Kind::FileSystem);
 }
 
+TEST_F(OfflineProjects, AnImageThatComesAsAPageOrCutShortIsNotKeptAndIsFetchedAgain)
+{
+    const JsonList images = R"([{"id": 5}])"_json.items();
+    const std::pair<ServerAnswer, QString> cases[] = {
+        {ServerAnswer::bytes("<!doctype html><title>Logga in</title>", "text/html"), "Bild 5: Svaret är ingen bild."},
+        {ServerAnswer::untilClosed(picture.chopped(40)), "Bild 5: Bilden kom inte fram hel: dess slut saknas."},
+    };
+    for (const auto& [answer, error] : cases) {
+        server.once("GET /api/projects/7/images/5/file", answer);
+        EXPECT_EQ(await(media.prepareImages(api, 7, images)).errors, QStringList{error});
+        EXPECT_FALSE(folderExists(imageFolder()) && !listFolder(imageFolder()).isEmpty());
+    }
+    EXPECT_TRUE(await(media.prepareImages(api, 7, images)).complete());
+    EXPECT_EQ(await(media.readImage(7, 5)), picture);
+}
+
 TEST_F(OfflineProjects, AnImageThatNoLongerHasItsDigestIsNotShownAndIsFetchedAgain)
 {
     const JsonList images = R"([{"id": 5}])"_json.items();
@@ -176,7 +193,7 @@ TEST_F(OfflineProjects, AnImageThatNoLongerHasItsDigestIsNotShownAndIsFetchedAga
         EXPECT_EQ(readFile(path), damaged);
         const ProjectMediaResult again = await(media.prepareImages(api, 7, images));
         EXPECT_TRUE(again.downloaded == 1 && again.complete());
-        EXPECT_EQ(await(media.readImage(7, 5)), "picture");
+        EXPECT_EQ(await(media.readImage(7, 5)), picture);
     }
     EXPECT_EQ(await(media.prepareImages(api, 7, images)).reused, 1);
     EXPECT_EQ(mapped(listFolder(imageFolder()), &FolderEntry::name), QStringList{"bild_5.bin"});

@@ -11,12 +11,22 @@ using enum StockSection;
 
 const QByteArray pdf = QByteArray("%PDF-").leftJustified(64, '.');
 
+QByteArray lotPicture()
+{
+    return samplePng({64, 48}, Qt::darkRed);
+}
+
+QByteArray toolPicture()
+{
+    return sampleJpeg();
+}
+
 TEST_F(StockDownload, ImagesAreFetchedOnlyWhenNewChangedOrDamaged)
 {
     server.on("GET /api/inventory/1/images", R"([{"id": 4, "created_at": "a"}, {"id": 5}, {"id": 0}])"_json);
-    server.on("GET /api/inventory/1/images/*/file", ServerAnswer::bytes("lot"));
+    server.on("GET /api/inventory/1/images/*/file", ServerAnswer::bytes(lotPicture()));
     server.on("GET /api/workshops/7/tools", R"([{"id": 3, "thumbnail_image_id": 17}])"_json);
-    server.on("GET /api/workshop-items/tool/3/images/17/file", ServerAnswer::bytes("tool"));
+    server.on("GET /api/workshop-items/tool/3/images/17/file", ServerAnswer::bytes(toolPicture()));
     server.once("GET /api/inventory/1/images/5/file", ServerAnswer::bytes(""));
     QStringList steps;
     const auto first = download({Components, Tools}, {.progress = [&](const QString& text, qint64 done, qint64 total) {
@@ -30,7 +40,7 @@ TEST_F(StockDownload, ImagesAreFetchedOnlyWhenNewChangedOrDamaged)
     EXPECT_EQ(copy().imageIds(Components, 1), (QList<Id>{4, 5}));
     EXPECT_EQ(copy().rawImageMetadata()["components:1:5"]["sha256"], "__retry__");
     EXPECT_FALSE(cache().imageFile(Components, 1, 5));
-    EXPECT_EQ(readFile(cache().imageFile(Tools, 3, 17).value()), "tool");
+    EXPECT_EQ(readFile(cache().imageFile(Tools, 3, 17).value()), toolPicture());
 
     const auto second = download();
     EXPECT_EQ(std::pair(second.imagesDownloaded, second.imagesReused), std::pair(1LL, 2LL));
@@ -39,13 +49,32 @@ TEST_F(StockDownload, ImagesAreFetchedOnlyWhenNewChangedOrDamaged)
     server.on("GET /api/inventory/1/images", R"([{"id": 4, "created_at": "b"}, {"id": 5}])"_json);
     writeFile(cache().imageFile(Tools, 3, 17).value(), "damaged");
     EXPECT_EQ(download().imagesDownloaded, 2);
-    EXPECT_EQ(readFile(cache().imageFile(Tools, 3, 17).value()), "tool");
+    EXPECT_EQ(readFile(cache().imageFile(Tools, 3, 17).value()), toolPicture());
 
     const OfflineInventorySnapshot before = copy();
     server.refuse("GET /api/inventory/1/images", 500, "Nej");
     EXPECT_EQ(download().warnings, QStringList{"components:1: Exception: Nej"});
     EXPECT_EQ(copy().rawImages(), before.rawImages());
     EXPECT_EQ(copy().rawImageMetadata(), before.rawImageMetadata());
+}
+
+TEST_F(StockDownload, APictureThatComesAsAPageOrCutShortIsNotKeptAndIsFetchedAgain)
+{
+    server.on("GET /api/inventory/1/images", R"([{"id": 4}])"_json);
+    const QByteArray photo = sampleJpeg({320, 240});
+    const std::pair<ServerAnswer, QString> cases[] = {
+        {ServerAnswer::bytes("<!doctype html><title>Logga in</title>", "text/html"), "Svaret är ingen bild."},
+        {ServerAnswer::untilClosed(photo.chopped(40)), "Bilden kom inte fram hel: dess slut saknas."},
+    };
+    for (const auto& [answer, error] : cases) {
+        server.once("GET /api/inventory/1/images/4/file", answer);
+        EXPECT_EQ(download({Components}).warnings, QStringList{"components:1 bild 4: FormatException: " + error});
+        EXPECT_FALSE(cache().imageFile(Components, 1, 4));
+        EXPECT_EQ(copy().rawImageMetadata()["components:1:4"]["sha256"], "__retry__");
+    }
+    server.on("GET /api/inventory/1/images/4/file", ServerAnswer::bytes(photo));
+    EXPECT_EQ(download({Components}).imagesDownloaded, 1);
+    EXPECT_EQ(readFile(cache().imageFile(Components, 1, 4).value()), photo);
 }
 
 TEST_F(StockDownload, WhatIsNotAskedForIsKept)
@@ -139,7 +168,7 @@ TEST_F(StockDownload, AFailureKeepsTheEarlierCopy)
 TEST_F(StockDownload, ADownloadFollowsTheLibraryAndNeverRecreatesOneThatHasGone)
 {
     server.on("GET /api/inventory/1/images", R"([{"id": 4}])"_json);
-    server.on("GET /api/inventory/1/images/4/file", ServerAnswer::bytes("lot"));
+    server.on("GET /api/inventory/1/images/4/file", ServerAnswer::bytes(lotPicture()));
     const QString root = createFolder(sandbox.path("disk/library"));
     const auto switchLibrary = [&](auto...) { sandbox.preferences.set("dizur_offline_media_root_v1", root); };
     download({Components}, {.progress = switchLibrary});

@@ -187,6 +187,16 @@ TEST_F(PcbSync, StoresNothingOfAMalformedServerBoard)
         EXPECT_EQ(errorOf(sync()).message(), message);
         EXPECT_EQ(storedBoards(), QList{board});
     }
+    const QByteArray photo = samplePng({320, 240});
+    const std::pair<ServerAnswer, QString> pictures[] = {
+        {ServerAnswer::bytes("<!doctype html><title>Logga in</title>", "text/html"), "Svaret är ingen bild."},
+        {ServerAnswer::untilClosed(photo.chopped(40)), "Bilden kom inte fram hel: dess slut saknas."},
+    };
+    for (const auto& [answer, message] : pictures) {
+        workshop.on(getAsset, answer);
+        EXPECT_EQ(errorOf(sync()).message(), message);
+        EXPECT_EQ(storedBoards(), QList{board});
+    }
 }
 
 TEST_F(PcbSync, YieldsToASaveAndRefusesASecondSync)

@@ -1,6 +1,7 @@
 #include "core/sha256.h"
 #include "printing_test.h"
 #include "screens/printing/three_d_image_preview.h"
+#include "services/api/server_reachability.h"
 #include "services/printing/verified_files.h"
 #include "widgets/kit/kit.h"
 
@@ -243,6 +244,30 @@ TEST_F(ThreeDDetail, OpenCardsAndTheScrollPositionSurviveAChange)
     see("delvis · Glappar.");
     see("lucka.scad");
     EXPECT_EQ(widget<Scroller>()->offset(), offset);
+}
+
+TEST_F(ThreeDDetail, TourOfFilamentsAndProjectsThatCouldNotBeReadWhichSayWhyAndComeOnceTheServerIsBack)
+{
+    workshop.once("GET /api/workshops/*/consumables", ServerAnswer::error(503));
+    workshop.once("GET /api/projects", ServerAnswer::error(503));
+    openProject("Delar & CAD");
+    see("Filamentposterna i Förbrukning kunde inte hämtas. Kunde inte läsa förbrukningsmaterial (503). Det går ändå att "
+        "registrera utskrifter utan lagerkoppling.");
+    EXPECT_FALSE(shows(containing("Inga filamentposter hittades")));
+    snap("printing-filaments-not-read");
+    click("Länka");
+    see("Projekten kunde inte hämtas. Kunde inte läsa projekt (503).");
+
+    watchServer(settings.serverUrl); // what the shell does, up to its announcement of the return
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    see("Filament från Förbrukning kan väljas i utskriftsformuläret.");
+    click("Länka");
+    select("Välj projekt", workshop.table("projects").row(1)["title"].text());
+    click("Länka");
+    see("Projekt #1");
+    watchServer({});
 }
 
 TEST_F(ThreeDDetail, ATestAndALinkAreRegisteredAndARefusedFormKeepsItsText)

@@ -166,6 +166,20 @@ TEST_F(AiChatTest, APictureThatWasDeletedIsNoLongerSent)
     EXPECT_EQ(workshop.waitFor(chatRoute).json["image_ids"], Json::array());
 }
 
+TEST_F(AiChatTest, TourOfRadovWhoseSettingCouldNotBeReadWhichSaysWhyAndIsReadAgain)
+{
+    workshop.once("GET /api/workshop/ai/models", ServerAnswer::error(503));
+    openChat();
+    click("Radov · fördjupad");
+    see("Radovs inställning kunde inte läsas. Kunde inte läsa Tryvos AI-modeller (503).");
+    snap("projects-ai-models-not-read");
+    EXPECT_FALSE(isSelected("Radov · fördjupad"));
+    workshop.waitFor("GET /api/workshop/ai/models", 2);
+    settle();
+    click("Radov · fördjupad");
+    EXPECT_TRUE(isSelected("Radov · fördjupad"));
+}
+
 TEST_F(AiChatTest, SyncingIsCheapAndLeavesTheQuestionAlone)
 {
     workshop.refuse("GET /api/workshop/ai/models", 500);
@@ -173,7 +187,7 @@ TEST_F(AiChatTest, SyncingIsCheapAndLeavesTheQuestionAlone)
     openChat();
     click("Vave · felsökning");
     click("Radov · fördjupad");
-    see("Radov är inte konfigurerad. Ange modell i Razadararuzidur först.");
+    see("Radovs inställning kunde inte läsas. Kunde inte läsa Tryvos AI-modeller (500).");
     EXPECT_TRUE(isSelected("Vave · felsökning"));
     type(questionField, u"Senare"_s);
     see("3 nya ändringar sedan senaste AI-synk.");

@@ -120,6 +120,21 @@ TEST_F(Shell, TheProjectsLeaveTheirOfflineStateWhenTheServerIsBackAndNameARefuse
     see(containing("Kontrolleras automatiskt var 10:e sekund. Den här datorn litar inte på certifikatet"));
 }
 
+TEST_F(Shell, TourOfAPictureThatDidNotComeWhichSaysWhyAndComesOnceTheServerIsBack)
+{
+    const QString thumbnail = u"GET /api/projects/1/images/1/thumbnail"_s;
+    launchOnline();
+    workshop.once(thumbnail, ServerAnswer::error(503)); // as a proxy says of a server that is down
+    click("Projekt");
+    click("Aktiva projekt");
+    see("Kunde inte läsa projektminiatyren (503)");
+    snap("projects-cover-not-reached");
+    sandbox.clock.advance(10s);
+    workshop.waitFor(thumbnail, 2);
+    see("Bild");
+    EXPECT_FALSE(shows("Kunde inte läsa projektminiatyren (503)"));
+}
+
 TEST_F(Shell, TourOfARefusedCertificateInTheDocumentsAndTheKitsWhichReadTheServerAgainWhenItIsBack)
 {
 #ifdef Q_OS_WIN

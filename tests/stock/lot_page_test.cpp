@@ -169,6 +169,19 @@ TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
     }
 }
 
+TEST_F(LotPage, TourOfAnEditWhosePlacesCouldNotBeReadWhichSaysWhy)
+{
+    openLot(5);
+    workshop.once("GET /api/workshops/7/locations", ServerAnswer::error(500));
+    click("Redigera");
+    see("Placeringarna kunde inte hämtas, så bara den nuvarande kan väljas. Kunde inte läsa placeringar (500).");
+    snap("lot-edit-places-not-read");
+    click("Avbryt");
+    click("Redigera");
+    see("Redigera komponent");
+    EXPECT_FALSE(shows(containing("Placeringarna kunde inte hämtas")));
+}
+
 TEST_F(LotPage, ARefusedEditKeepsWhatWasTypedAndAnUnreadPlaceIsKept)
 {
     const Json before = stored(5);
@@ -224,11 +237,26 @@ TEST_F(LotPage, ASharedComponentChangesOnlyWhenAllItsLotsAreConfirmed)
 
     workshop.refuse(budgetRoute, 500);
     click("Fördjupa identifiering");
-    see("Servern reserverar högst 3.00 kr för detta steg.");
+    see("Serverns reservation kunde inte läsas. Kunde inte läsa AI-budgeten (500). Den brukar vara högst 3.00 kr för "
+        "detta steg.");
     click("Starta analys");
     click("Använd verifierade uppgifter");
     see(containing("AI-resultatet gäller en lagerpost."));
     EXPECT_EQ(workshop.count(saveRoute), 1);
+}
+
+TEST_F(LotPage, TourOfADeepIdentificationWhoseReserveCouldNotBeRead)
+{
+    workshop.once(budgetRoute, ServerAnswer::error(503));
+    openLot(8);
+    click("Fördjupa identifiering");
+    see("Serverns reservation kunde inte läsas. Kunde inte läsa AI-budgeten (503). Den brukar vara högst 3.00 kr för "
+        "detta steg.");
+    snap("lot-deep-reserve-not-read");
+    click("Avbryt");
+    workshop.on(budgetRoute, R"({"deep_identify_reserve_sek": 1.5})"_json);
+    click("Fördjupa identifiering");
+    see("Servern reserverar högst 1.50 kr för detta steg.");
 }
 
 TEST_F(LotPage, ADeepIdentificationSavesOnlyWhatIsVerifiedAndNotBlank)

@@ -134,6 +134,9 @@ Task<> addRevision(ThreeDContext context, Id part)
 Task<> linkProject(ThreeDContext context)
 {
     const ThreeDProjectModel& model = context.model;
+    if (!model.linkableFailure().isEmpty())
+        co_return context.page.showMessage(
+            sentence(joinSentences(u"Projekten kunde inte hämtas."_s, model.linkableFailure())));
     if (model.linkableProjects().isEmpty())
         co_return context.page.showMessage(u"Inga vanliga projekt att länka till ännu."_s);
     const auto options = mapped(model.linkableProjects(),

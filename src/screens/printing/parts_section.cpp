@@ -1,5 +1,7 @@
 #include "screens/printing/part_actions.h"
 #include "screens/printing/three_d_sections.h"
+
+#include "core/text.h"
 #include "widgets/kit/membership.h"
 
 namespace dizur {
@@ -14,6 +16,11 @@ View activeRevisionActions(ThreeDContext context)
         return [=] { return action(context, context.model.activeRevision().value()); };
     };
     const auto filamentHint = [&model] {
+        if (!model.filamentsFailure().isEmpty()) {
+            const QString why =
+                joinSentences(u"Filamentposterna i Förbrukning kunde inte hämtas."_s, model.filamentsFailure());
+            return joinSentences(why, u"Det går ändå att registrera utskrifter utan lagerkoppling."_s);
+        }
         return model.filaments().isEmpty()
             ? u"Inga filamentposter hittades i Förbrukning med kategorin/namnet Filament. Det går ändå att registrera "
               "utskrifter utan lagerkoppling."_s

@@ -62,8 +62,7 @@ ThreeDProjectDetailScreen::ThreeDProjectDetailScreen(AppSettings settings, Id pr
     setBody(when([this] { return m_model.hasRecord(); }, loaded, waiting));
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
-        *this, [] { return serverReturns(); },
-        [this] { return !m_model.error().isEmpty() ? m_model.load() : ready(); });
+        *this, [] { return serverReturns(); }, [this] { return m_model.lacksSomething() ? m_model.load() : ready(); });
 
     bind(Value<int>([this] { return m_model.revealCount(); }),
         [this](int) { postToUi([this, alive = keepAlive()] { revealFocusedRevision({*this, m_model}); }); });

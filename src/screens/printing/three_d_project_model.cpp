@@ -15,10 +15,18 @@ bool isLinkable(const Project& project)
     return project.type() != u"3d_print";
 }
 
+/// Empty when the list could not be read, and `failure` then says why.
 template <class T>
-Task<QList<T>> orEmpty(Task<QList<T>> list)
+Task<QList<T>> orEmpty(Task<QList<T>> list, QString* failure)
 {
-    co_return (co_await orNothing(std::move(list))).value_or(QList<T>());
+    std::optional<Error> error;
+    try {
+        co_return co_await std::move(list);
+    } catch (const Error& caught) {
+        error = caught;
+    }
+    *failure = error->message();
+    co_return QList<T>();
 }
 
 } // namespace
@@ -50,9 +58,11 @@ Task<> ThreeDProjectModel::fetch(int ticket)
     const auto notes = records<ThreeDNote>(co_await printing().threeDManualJournal(m_projectId));
     QList<RegisterItem> consumables;
     QList<Project> projects;
+    QString filamentsFailure;
+    QString projectsFailure;
     if (const std::optional<Id> user = m_settings.userId) {
-        consumables = co_await orEmpty(api().registers().listConsumables(*user));
-        projects = co_await orEmpty(api().projects().listProjects(*user));
+        consumables = co_await orEmpty(api().registers().listConsumables(*user), &filamentsFailure);
+        projects = co_await orEmpty(api().projects().listProjects(*user), &projectsFailure);
     }
     ThreeDIndex index = co_await inBackground([&] { return ThreeDIndex(project, results, notes); });
 
@@ -63,6 +73,8 @@ Task<> ThreeDProjectModel::fetch(int ticket)
     m_index = std::move(index);
     m_filaments = filtered(consumables, isFilament);
     m_linkable = filtered(projects, isLinkable);
+    m_filamentsFailure = filamentsFailure;
+    m_linkableFailure = projectsFailure;
 }
 
 Task<> ThreeDProjectModel::reloadAndSay(QString message)

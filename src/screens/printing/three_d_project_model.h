@@ -63,6 +63,14 @@ public:
     const ThreeDIndex& index() const { return m_index; }
     const QList<RegisterItem>& filaments() const { return m_filaments; }
     const QList<Project>& linkableProjects() const { return m_linkable; }
+    /// Why the filaments, or the projects to link to, could not be read; empty when they were.
+    const QString& filamentsFailure() const { return m_filamentsFailure; }
+    const QString& linkableFailure() const { return m_linkableFailure; }
+    /// Whether a part of what is shown could not be read, and a reload may bring it.
+    bool lacksSomething() const
+    {
+        return !m_error.isEmpty() || !m_filamentsFailure.isEmpty() || !m_linkableFailure.isEmpty();
+    }
 
     /// Switches to the parts, with that revision alone open.
     void openRevision(const ThreeDOrigin& origin);
@@ -110,6 +118,8 @@ private:
     ThreeDIndex m_index;
     QList<RegisterItem> m_filaments;
     QList<Project> m_linkable;
+    QString m_filamentsFailure;
+    QString m_linkableFailure;
 
     std::optional<Id> m_focusRevision;
     std::optional<Id> m_selectedRevision;

@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/sha256.h"
 #include "platform/clock.h"
+#include "platform/images.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -65,6 +66,7 @@ bool store(const QString& path, const QByteArray& bytes)
         throw Error(u"Bild större än 80 MB – hämtas inte automatiskt."_s);
     if (isStored(path))
         return false;
+    requireWholePicture(bytes);
     // A damaged copy stays until the new one has replaced it; its digest, once that has happened.
     writeFileSafely(path, bytes,
         {.temporarySuffix = u".hamtas_"_s + intText(nowUtc().microseconds()),

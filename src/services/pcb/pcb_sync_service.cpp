@@ -5,6 +5,7 @@
 #include "core/sha256.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "platform/images.h"
 #include "services/pcb/pcb_repository.h"
 #include "services/pcb/pcb_sync_state.h"
 #include "services/pcb/pcb_wire_board.h"
@@ -316,7 +317,10 @@ Task<QString> SyncRun::downloadPhoto(QString boardId, QString assetId)
     const QByteArray bytes = co_await m_server.pcbSyncDownloadAsset(m_projectId, boardId, assetId);
     if (bytes.isEmpty())
         throw Error::format(u"Tom bild från servern."_s);
-    co_await inBackground([&] { writeFileSafely(path, bytes, {.temporarySuffix = u".part"_s}); });
+    co_await inBackground([&] {
+        requireWholePicture(bytes);
+        writeFileSafely(path, bytes, {.temporarySuffix = u".part"_s});
+    });
     co_return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "platform/images.h"
 #include "widgets/kit/progress.h"
 
@@ -18,6 +19,17 @@ QCache<QString, QImage>& cache()
 {
     static QCache<QString, QImage> images(96 * 1024 * 1024);
     return images;
+}
+
+Callback<int()>& retryCounter()
+{
+    static Callback<int()> counter;
+    return counter;
+}
+
+int retries()
+{
+    return retryCounter() ? retryCounter()() : 0;
 }
 
 /// A few at a time: a photo takes 50 MB while it is decoded, and most of those that wait scroll out of sight first.
@@ -49,6 +61,15 @@ public:
         m_requested.clear();
         const bool absent = m_source.key.isEmpty();
         present(absent ? State::Absent : State::Loading, tile && !absent ? m_image : QImage());
+    }
+
+    /// Once the counter has moved since a load failed, the picture is asked for again.
+    void retryIfDue()
+    {
+        if (m_state == State::Failed && m_failedAt && *m_failedAt != retries()) {
+            m_requested.clear();
+            present(State::Loading, tile ? m_image : QImage());
+        }
     }
 
     /// With a limit on its height, it is as wide as the picture is at that height.
@@ -108,7 +129,7 @@ private:
     {
         const QColor ink = WorkshopTheme::color(Tone::Outline);
         const int side = std::clamp(std::min(width(), height()) / 2, 12, 48);
-        const bool explains = m_state == State::Failed && !failureText.isEmpty() && height() >= 110;
+        const bool explains = m_state == State::Failed && !m_told.isEmpty() && height() >= 110;
         paintRounded(painter, rect(), radius, WorkshopTheme::color(Tone::SurfaceHigh));
         if (m_state == State::Loading)
             return paintSpinner(painter, *this, rect(), std::min(side, 22), 2, ink);
@@ -116,8 +137,7 @@ private:
         if (explains) {
             painter.setFont(WorkshopTheme::font(12));
             painter.setPen(WorkshopTheme::color(Tone::OnSurfaceVariant));
-            painter.drawText(
-                rect().adjusted(6, height() / 2 + 10, -6, 0), Qt::AlignHCenter | Qt::TextWordWrap, failureText);
+            painter.drawText(rect().adjusted(6, height() / 2 + 10, -6, 0), Qt::AlignHCenter | Qt::TextWordWrap, m_told);
         }
     }
 
@@ -150,9 +170,19 @@ private:
             co_return;
         State state = State::Failed;
         QImage image;
+        // Why the bytes did not come, such as a server that was not reached; bytes that are no picture stay broken.
+        QString reason;
+        std::optional<int> failedAt;
         try {
             const bool cover = self->cover;
-            const QByteArray bytes = co_await source.load();
+            QByteArray bytes;
+            try {
+                bytes = co_await source.load();
+            } catch (const Error& failure) {
+                reason = failure.message();
+                failedAt = retries();
+                throw;
+            }
             if (!bytes.isEmpty()) {
                 image = co_await inBackground([&] { return decodeFor(bytes, pixels, cover); });
                 cache().insert(entry, new QImage(image), image.sizeInBytes());
@@ -161,17 +191,23 @@ private:
         } catch (const std::exception& failure) {
             qDebug() << "A picture failed:" << failure.what();
         }
-        if (isWanted())
-            self->present(state, image);
+        if (isWanted()) {
+            self->m_failedAt = failedAt;
+            self->present(state, image, reason);
+        }
     }
 
-    void present(State state, const QImage& image)
+    void present(State state, const QImage& image, const QString& reason = {})
     {
         m_state = state;
         m_image = image;
-        setAccessibleName(state == State::Shown ? u"Bild"_s : state == State::Failed ? failureText : QString());
-        if (!failureText.isEmpty())
-            setToolTip(state == State::Failed ? failureText : QString());
+        // A load may fail with the very words of the failure text, which then stand once.
+        const bool repeats = sentence(reason) == sentence(failureText);
+        m_told = state != State::Failed ? QString() : repeats ? failureText : joinSentences(failureText, reason);
+        setAccessibleName(state == State::Shown ? u"Bild"_s : m_told);
+        if (!m_told.isEmpty() || std::exchange(m_toldOnHover, false))
+            setToolTip(m_told);
+        m_toldOnHover = !m_told.isEmpty();
         if (!image.isNull() && sizing.height < 0
             && std::abs(m_proportions * image.height() / image.width() - 1) > 0.02) {
             m_proportions = double(image.width()) / image.height();
@@ -184,6 +220,11 @@ private:
     QString m_requested;
     QImage m_image;
     State m_state = State::Absent;
+    /// What a failure says, on hover and where there is room beneath its icon.
+    QString m_told;
+    bool m_toldOnHover = false;
+    /// The retry count when the load failed, if it did.
+    std::optional<int> m_failedAt;
     double m_proportions = 1.6;
 };
 
@@ -239,7 +280,13 @@ PictureView ui::picture(Value<PictureSource> source)
 {
     auto* widget = new Picture;
     widget->bind(std::move(source), [widget](const PictureSource& now) { widget->setSource(now); });
+    widget->bind([widget] { widget->retryIfDue(); });
     return PictureView(widget);
+}
+
+void retryFailedPicturesOn(Callback<int()> counter)
+{
+    retryCounter() = std::move(counter);
 }
 
 BusyFlag& picturesLoading()

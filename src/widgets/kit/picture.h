@@ -29,7 +29,8 @@ public:
     PictureView radius(int pixels) const;
     /// Shown while there is no picture.
     PictureView placeholder(Icon icon) const;
-    /// Shown when it cannot be loaded or decoded: a broken picture unless set, and a text under it if there is room.
+    /// Shown when it cannot be loaded or decoded: a broken picture unless set, and a text under it if there is room,
+    /// followed by the reason why the load failed.
     PictureView failure(Icon icon, const QString& text = {}) const;
     /// A framed square for a list. It shows the icon whenever it has no picture, be that loading, missing or broken.
     PictureView asTile(Icon icon, int side) const;
@@ -44,6 +45,10 @@ PictureView picture(Value<PictureSource> source);
 } // namespace ui
 
 void clearPictureCache();
+
+/// A picture whose bytes could not be had says why, and asks for them again each time `counter` has moved, as the
+/// count of the server's returns does. Bytes that are no picture stay broken.
+void retryFailedPicturesOn(Callback<int()> counter);
 
 /// Whether any picture is on its way. Whoever loads one holds it.
 BusyFlag& picturesLoading();

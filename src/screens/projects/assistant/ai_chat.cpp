@@ -16,17 +16,29 @@ Task<> AiChat::loadModelSettings()
 {
     if (!m_workspace.isServer())
         co_return;
-    const Json models = (co_await orNothing(m_workspace.api().workshop().workshopAiModels())).value_or(Json());
+    Json models;
+    try {
+        models = co_await m_workspace.api().workshop().workshopAiModels();
+        m_modelsFailure.clear();
+    } catch (const Error& error) {
+        m_modelsFailure = error.message();
+    }
     m_radovEnabled = models["radov_enabled"].isTrue();
     m_radovModel = models["radov_model"].text();
 }
 
 void AiChat::chooseTier(AiTier tier)
 {
-    if (tier == AiTier::Radov && !m_radovEnabled)
+    if (tier == AiTier::Radov && !m_radovEnabled && !m_modelsFailure.isEmpty()) {
+        // Unread is not unset: say why, and read it again for the next press.
+        m_workspace.page.showMessage(
+            sentence(joinSentences(u"Radovs inställning kunde inte läsas."_s, m_modelsFailure)));
+        m_workspace.page.run(loadModelSettings());
+    } else if (tier == AiTier::Radov && !m_radovEnabled) {
         m_workspace.page.showMessage(u"Radov är inte konfigurerad. Ange modell i Razadararuzidur först."_s);
-    else
+    } else {
         m_tier = tier;
+    }
 }
 
 void AiChat::setUses(Source source, bool on)

@@ -59,6 +59,8 @@ private:
     QList<Id> m_imageIds;
     bool m_radovEnabled = false;
     QString m_radovModel;
+    /// Why the AI models could not be read, if they could not.
+    QString m_modelsFailure;
     BusyFlag m_confirming;
     Phase m_phase = Phase::Idle;
     Timestamp m_started;

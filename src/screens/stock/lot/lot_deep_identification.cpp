@@ -6,10 +6,16 @@
 namespace dizur {
 namespace {
 
-Task<bool> confirmCost(Surface& page, double reserve, bool& allowWeb)
+Task<bool> confirmCost(Surface& page, LotModel::Reserve reserve, bool& allowWeb)
 {
+    // A figure that the server did not give is not told as its own.
+    const QString most = fixedText(reserve.sek, 2) + u" kr för detta steg."_s;
+    const QString said = reserve.unread.isEmpty()
+        ? u"Servern reserverar högst "_s + most
+        : joinSentences(u"Serverns reservation kunde inte läsas."_s, sentence(reserve.unread))
+            + u" Den brukar vara högst "_s + most;
     const View content = column({
-        text(u"Servern reserverar högst "_s + fixedText(reserve, 2) + u" kr för detta steg."_s).medium(),
+        text(said).medium(),
         checkbox(u"Tillåt webbsökning"_s, allowWeb).subtitle(u"Rekommenderas för datablad och inköpsställen."_s),
     });
     return ask(page,

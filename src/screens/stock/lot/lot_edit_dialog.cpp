@@ -88,8 +88,12 @@ private:
 
     View stockFields()
     {
+        const FieldView place = locationPicker(u"Plats"_s, m_draft.locationId, m_locations, m_model.lot().location());
+        if (const QString& failure = m_model.locationsFailure(); !failure.isEmpty())
+            place.helper(sentence(
+                joinSentences(u"Placeringarna kunde inte hämtas, så bara den nuvarande kan väljas."_s, failure)));
         return column().gap(12).of({
-            locationPicker(u"Plats"_s, m_draft.locationId, m_locations, m_model.lot().location()),
+            place,
             field(&LotDraft::estimatedNewPrice),
             field(&LotDraft::datasheetUrl).helper(u"Tomt betyder att exakt datablad inte är verifierat."_s),
             field(&LotDraft::purchaseUrl),

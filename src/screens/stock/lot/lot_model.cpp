@@ -95,11 +95,13 @@ Task<> LotModel::readAfterRemoval()
 Task<QList<Location>> LotModel::locations()
 {
     const auto busy = m_busy.hold();
+    m_locationsFailure.clear();
     try {
         co_return co_await WorkshopStore::of(m_settings)->listLocations();
-    } catch (const Error&) {
-        co_return {};
+    } catch (const Error& error) {
+        m_locationsFailure = error.message();
     }
+    co_return {};
 }
 
 std::optional<QList<Id>> LotModel::sharedLotIds() const
@@ -133,12 +135,18 @@ QString LotModel::newAnalysisId() const
     return u"component-"_s + intText(m_lot.id()) + u'-' + intText(nowUtc().milliseconds());
 }
 
-Task<double> LotModel::analysisReserve(QString analysisId)
+Task<LotModel::Reserve> LotModel::analysisReserve(QString analysisId)
 {
     constexpr double usualReserve = 3;
     const auto busy = m_busy.hold();
-    const auto budget = co_await orNothing(ApiService(m_settings).workshop().workshopBudget(analysisId));
-    co_return budget.value_or(Json())["deep_identify_reserve_sek"].optNumber().value_or(usualReserve);
+    Reserve reserve{.sek = usualReserve};
+    try {
+        const Json budget = co_await ApiService(m_settings).workshop().workshopBudget(analysisId);
+        reserve.sek = budget["deep_identify_reserve_sek"].optNumber().value_or(usualReserve);
+    } catch (const Error& error) {
+        reserve.unread = error.message();
+    }
+    co_return reserve;
 }
 
 Task<DeepIdentification> LotModel::analyse(QString analysisId, bool allowWeb)

@@ -47,8 +47,9 @@ public:
     /// Whether the lot was found missing when it was read after a removal.
     bool isGone() const { return m_gone; }
 
-    /// None when they cannot be read.
+    /// None when they cannot be read, and locationsFailure() then says why.
     Task<QList<Location>> locations();
+    const QString& locationsFailure() const { return m_locationsFailure; }
     /// The lots that an edit changes together, which the user must confirm; nothing when the lot stands alone.
     /// Throws when the record does not name them all.
     std::optional<QList<Id>> sharedLotIds() const;
@@ -59,8 +60,12 @@ public:
 
     /// The budget and the analysis of one deep identification are asked for under the same id.
     QString newAnalysisId() const;
-    /// The most that it may cost, in kronor.
-    Task<double> analysisReserve(QString analysisId);
+    /// The most that it may cost, in kronor; the usual figure when the server's cannot be read, and why.
+    struct Reserve {
+        double sek = 0;
+        QString unread;
+    };
+    Task<Reserve> analysisReserve(QString analysisId);
     Task<DeepIdentification> analyse(QString analysisId, bool allowWeb);
     /// Says how it went, unless it throws.
     Task<> accept(DeepIdentification result);
@@ -77,6 +82,7 @@ private:
     StockLot m_lot;
     std::optional<OfflineComponentDetailData> m_offline;
     BusyFlag m_busy;
+    QString m_locationsFailure;
     QList<Id> m_imageIds;
     BusyFlag m_loadingImages;
     Generation m_imageLoads;
