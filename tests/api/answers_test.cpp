@@ -138,6 +138,33 @@ TEST_F(AnswersTest, ResultsArePickedOutOfTheAnswer)
     EXPECT_EQ(await(api.documents().technicalDocumentDetail(7, 1))["title"], "Låda");
 }
 
+// An answer meant for another request, as a proxy or a server that mixes up its queue may give, must not take the
+// place of the record that was asked for: what is shown or written back would be another record's.
+TEST_F(AnswersTest, ARecordReadByItsIdMustBeThatRecord)
+{
+    const std::pair<Json, QString> answers[] = {
+        {R"({"id": 3, "title": "Köksradio"})"_json,
+            "FormatException: Servern svarade med ID 3 när ID 1 efterfrågades, "
+            "så svaret används inte."},
+        {R"({"title": "Köksradio"})"_json,
+            "FormatException: Servern svarade utan giltigt ID när ID 1 efterfrågades, "
+            "så svaret används inte."},
+        {R"({"id": "1"})"_json,
+            "FormatException: Servern svarade utan giltigt ID när ID 1 efterfrågades, "
+            "så svaret används inte."},
+        {R"({"id": 1})"_json, ""},
+        {R"({"id": 1.0})"_json, ""},
+    };
+    for (const auto& [body, expected] : answers) {
+        answer(body);
+        const std::function<Task<>()> reads[] = {CALL(projects().getProject(1)), CALL(printing().threeDProject(1))};
+        for (const auto& read : reads) {
+            const std::optional<Error> failure = await(failureOf(read()));
+            EXPECT_EQ(failure ? failure->text() : QString(), expected) << body.encode();
+        }
+    }
+}
+
 TEST_F(AnswersTest, AFileLongerThanExpectedIsNotSavedWhole)
 {
     // A wrong file would otherwise take disk space that the caller never checked for.

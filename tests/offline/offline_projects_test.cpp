@@ -110,7 +110,8 @@ TEST_F(OfflineProjects, AFailedDownloadKeepsTheEarlierCopyAndFetchesNoImage)
     server.once("GET /api/projects/7/ai/messages", ServerAnswer::error(500));
     EXPECT_TRUE(errorOf(cache.downloadProject(api, 7)).message().startsWith("Kunde inte läsa AI-dialogen"));
     server.once("GET /api/projects/7", R"({"id": "7"})"_json);
-    EXPECT_EQ(errorOf(cache.downloadProject(api, 7)).message(), "Felaktigt projekt-ID. Lokal cache uppdateras inte.");
+    EXPECT_EQ(errorOf(cache.downloadProject(api, 7)).message(),
+        "Servern svarade utan giltigt ID när ID 7 efterfrågades, så svaret används inte.");
     server.once("GET /api/projects/7/log", "[1]"_json);
     EXPECT_THROW(await(cache.downloadProject(api, 7)), Error);
 

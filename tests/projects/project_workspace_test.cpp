@@ -37,6 +37,32 @@ TEST_F(ProjectWorkspaceTest, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItL
         "goal": "Få bort brummet i vänster kanal.", "notes": "Kunden hämtar på måndag."})"_json);
 }
 
+// A server that answers for another project must not have that project shown here, nor its fields written back over
+// this one by the edit, which lays what was typed over the project as read just before sending.
+TEST_F(ProjectWorkspaceTest, TourOfAnAnswerForAnotherProjectWhichIsNeitherShownNorWrittenBack)
+{
+    const QString refusal = "FormatException: Servern svarade med ID 3 när ID 1 efterfrågades, så svaret används inte.";
+    const Json other = workshop.table("projects").row(3);
+    workshop.once("GET /api/projects/1", other);
+    openProject();
+    see(containing(refusal));
+    EXPECT_FALSE(shows(other["title"].text()));
+    snap(u"projects-answer-for-another-project"_s);
+
+    click("Uppdatera");
+    click("Översikt");
+    click("Redigera projekt");
+    type("Projektnamn", "Slutsteg");
+    workshop.once("GET /api/projects/1", other);
+    click("Spara");
+    see(containing(refusal));
+    snap(u"projects-edit-answer-for-another-project"_s);
+    EXPECT_EQ(workshop.count("PATCH /api/projects/1"), 0);
+    click("Spara");
+    see("Slutsteg");
+    EXPECT_EQ(workshop.last("PATCH /api/projects/1").json["notes"], workshop.table("projects").row(1)["notes"]);
+}
+
 TEST_F(ProjectWorkspaceTest, AChangeOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
 {
     SampleTable& journal = workshop.table("journal");

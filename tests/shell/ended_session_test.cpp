@@ -138,6 +138,29 @@ TEST_F(EndedSession, AChangeThatIsNeverSentTwiceStillOffersTheLoginAndGoesThroug
     EXPECT_EQ(workshop.count(edit), 2);
 }
 
+// The name is the profile's, but the server may have given it to a new account since, or another server may answer at
+// the address: that account's session must not serve this profile's queues, copies and workshop.
+TEST_F(EndedSession, TourOfALoginAgainThatSignsInAnotherAccountWhichKeepsNoneOfItsTokens)
+{
+    workshop.signIn();
+    await(SessionService::clear());
+    launch();
+    see("Din Dizur-session behöver förnyas. Server, lager och projekt påverkas inte.");
+    const Json profileUser = workshop.user;
+    workshop.user.set("id", SampleWorkshop::ownerId + 1);
+    type("Lösenord", SampleWorkshop::password);
+    click("Logga in igen");
+    see("Exception: Servern loggade in ett annat konto än det som den här profilen hör till, så inloggningen används "
+        "inte. Byt profil under Inställningar för att använda det kontot.");
+    snap("account-login-again-other-account");
+    EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
+
+    workshop.user = profileUser;
+    click("Logga in igen");
+    see("Online");
+    EXPECT_TRUE(await(SessionService::hasSession()));
+}
+
 TEST_F(EndedSession, Tour)
 {
     launchOnline();

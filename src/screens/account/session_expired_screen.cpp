@@ -36,7 +36,7 @@ Task<> SessionExpiredScreen::loginAgain()
 
     const auto busy = m_busy.hold();
     try {
-        co_await ApiService(m_settings).login(username, m_password);
+        co_await ApiService(m_settings).login(username, m_password, m_settings.userId);
         if (isShown() && m_loggedIn)
             m_loggedIn();
         else if (isShown())

@@ -54,6 +54,18 @@ Task<HttpAnswer> reported(Task<HttpAnswer> sending, QString baseUrl)
     }
 }
 
+/// The object, once it is known to be the record asked for, if one was.
+Json recordAskedFor(Json answer, std::optional<Id> asked)
+{
+    answer.asObject();
+    if (!asked || answer["id"] == Json(*asked))
+        return answer;
+    const std::optional<qint64> other = answer["id"].optInt();
+    const QString named = other ? u"med ID "_s + intText(*other) : u"utan giltigt ID"_s;
+    throw Error::format(
+        u"Servern svarade "_s + named + u" när ID "_s + intText(*asked) + u" efterfrågades, så svaret används inte."_s);
+}
+
 } // namespace
 
 QString withStatus(const QString& text, int status)
@@ -236,6 +248,12 @@ ApiRequest& ApiRequest::alsoAccept(int status)
     return *this;
 }
 
+ApiRequest& ApiRequest::answersFor(Id id)
+{
+    m_recordId = id;
+    return *this;
+}
+
 ApiRequest& ApiRequest::fallback(const QString& text, Error::Kind kind)
 {
     return onRefusal([=](const HttpAnswer& answer) { throw Error(errorText(answer, text), kind); });
@@ -365,15 +383,18 @@ Task<Json> ApiRequest::json() const
 
 Task<Json> ApiRequest::object() const
 {
-    co_return (co_await json()).asObject();
+    // Read before the first wait: the request is usually a temporary.
+    const std::optional<Id> asked = m_recordId;
+    co_return recordAskedFor(co_await json(), asked);
 }
 
 Task<std::optional<Json>> ApiRequest::objectIfFound()
 {
+    const std::optional<Id> asked = m_recordId;
     HttpAnswer answer = co_await accepted(alsoAccept(404));
     if (answer.status == 404)
         co_return std::optional<Json>();
-    co_return std::optional<Json>(std::in_place, (co_await parsed(std::move(answer))).asObject());
+    co_return std::optional<Json>(std::in_place, recordAskedFor(co_await parsed(std::move(answer)), asked));
 }
 
 Task<JsonList> ApiRequest::list() const

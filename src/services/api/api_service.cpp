@@ -4,7 +4,7 @@
 
 namespace dizur {
 
-Task<UserProfile> ApiService::login(QString username, QString password) const
+Task<UserProfile> ApiService::login(QString username, QString password, std::optional<Id> account) const
 {
     const Json answer = co_await ApiRequest(m_baseUrl, "POST", "/api/auth/login")
                             .anonymous()
@@ -12,6 +12,10 @@ Task<UserProfile> ApiService::login(QString username, QString password) const
                             .body({{"username", username}, {"password", password}})
                             .fallback(u"Inloggningen misslyckades"_s)
                             .object();
+    // The profile's offline copies, queues and workshop are that account's; another's session must not serve them.
+    if (account && answer["user"]["id"] != Json(*account))
+        throw Error(u"Servern loggade in ett annat konto än det som den här profilen hör till, så inloggningen "
+                    u"används inte. Byt profil under Inställningar för att använda det kontot."_s);
     co_await SessionService::saveTokens(answer["access_token"].asString(), answer["refresh_token"].asString());
     co_return UserProfile::fromJson(answer["user"]);
 }

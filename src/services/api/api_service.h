@@ -32,8 +32,9 @@ public:
 
     const QString& baseUrl() const { return m_baseUrl; }
 
-    /// Stores the session's tokens.
-    Task<UserProfile> login(QString username, QString password) const;
+    /// Stores the session's tokens. Given the account that the profile belongs to, an answer that signs in another
+    /// account is refused before any of its tokens is stored.
+    Task<UserProfile> login(QString username, QString password, std::optional<Id> account = std::nullopt) const;
     /// Whether the server answers 200. No answer within 6 s, or no connection, is an error.
     Task<bool> healthCheck() const;
     /// The same check's answer, for a caller that says why the server is not healthy.

@@ -9,7 +9,10 @@ Task<JsonList> PrintingApi::threeDProjects() const
 
 Task<Json> PrintingApi::threeDProject(Id project) const
 {
-    return get("/api/print3d/projects/{}", {project}).fallback(u"Kunde inte öppna 3D-projektet"_s).object();
+    return get("/api/print3d/projects/{}", {project})
+        .answersFor(project)
+        .fallback(u"Kunde inte öppna 3D-projektet"_s)
+        .object();
 }
 
 Task<Json> PrintingApi::threeDCreateProject(const QString& title, const QString& goal, const QString& notes) const

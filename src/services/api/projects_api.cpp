@@ -39,7 +39,10 @@ Task<QList<Project>> ProjectsApi::listProjects(Id owner) const
 
 Task<Project> ProjectsApi::getProject(Id project) const
 {
-    return get("/api/projects/{}", {project}).fallback(u"Kunde inte läsa projektet"_s).record<Project>();
+    return get("/api/projects/{}", {project})
+        .answersFor(project)
+        .fallback(u"Kunde inte läsa projektet"_s)
+        .record<Project>();
 }
 
 Task<Project> ProjectsApi::createProject(Id owner, const NewProject& project) const
