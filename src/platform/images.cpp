@@ -78,8 +78,8 @@ bool jpegEnds(const QByteArray& bytes)
             ++at; // fill byte
             continue;
         }
-        if (marker == 0xDA)
-            return bytes.indexOf("\xFF\xD9", at + 2) >= 0;
+        if (marker == 0xDA) // searched from the end, where it lies, rather than through the whole scan
+            return bytes.lastIndexOf("\xFF\xD9") >= at + 2;
         at += 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
     }
     return false;
@@ -90,7 +90,7 @@ bool endsAsItsFormatSays(const QByteArray& bytes, const QByteArray& format)
     if (format == "jpeg")
         return jpegEnds(bytes);
     if (format == "png")
-        return bytes.contains(QByteArrayView("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+        return bytes.lastIndexOf(QByteArrayView("\0\0\0\0IEND\xAE\x42\x60\x82", 12)) >= 0;
     if (format == "gif")
         return bytes.endsWith(';');
     if (format == "webp")
