@@ -360,12 +360,26 @@ Task<> ApiRequest::saveTo(const QString& path, std::optional<qint64> maxBytes)
 
 Task<Json> ApiRequest::json() const
 {
-    co_return co_await parsed(co_await accepted(*this));
+    return readJson(*this, false);
 }
 
 Task<Json> ApiRequest::object() const
 {
-    co_return (co_await json()).asObject();
+    return readJson(*this, true);
+}
+
+Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
+{
+    HttpAnswer answer = co_await accepted(request);
+    try {
+        Json json = co_await parsed(std::move(answer));
+        co_return asObject ? json.asObject() : json;
+    } catch (Error& unreadable) {
+        // The server took the write: only what it did is unknown.
+        if (request.m_http.verb != "GET")
+            unreadable.setOutcomeUnknown();
+        throw;
+    }
 }
 
 Task<std::optional<Json>> ApiRequest::objectIfFound()

@@ -113,6 +113,8 @@ public:
 private:
     static Task<HttpAnswer> exchange(ApiRequest request);
     static Task<HttpAnswer> accepted(ApiRequest request);
+    /// An accepted answer to a write that cannot be read leaves the outcome unknown.
+    static Task<Json> readJson(ApiRequest request, bool asObject);
 
     HttpRequest httpRequest() const;
     /// Throws what the refused answer means.
