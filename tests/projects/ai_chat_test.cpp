@@ -152,6 +152,18 @@ TEST_F(AiChatTest, TourOfRadovThatNeedsApprovalEachTimeAndAFailedQuestionThatIsK
     EXPECT_TRUE(isSelected("Tillåt webbsökning"));
 }
 
+TEST_F(AiChatTest, AQuestionWhoseAnswerIsLostSaysItMayBeAnsweredAndShowsWhatIsStored)
+{
+    const auto asking = [this] {
+        openChat();
+        type(questionField, u"Varför brummar den?"_s);
+    };
+    checkUnclearWrites(workshop,
+        {{"question", asking, "Skicka", chatRoute, "GET /api/projects/1/ai/messages", questionField,
+            "Varför brummar den?"}});
+    see(containing("Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen."));
+}
+
 TEST_F(AiChatTest, APictureThatWasDeletedIsNoLongerSent)
 {
     openChat();
@@ -296,7 +308,7 @@ TEST_F(AiChatTest, APictureIsAnalysedWithItsNoteOrAnOwnQuestion)
     click("Egen fråga");
     type(containing("Är den här lödningen dålig?"), u" Kallödning? "_s);
     click("Analysera");
-    see("Exception: AI svarar inte.");
+    see("Exception: AI svarar inte. Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen.");
     EXPECT_EQ(sent()["message"], "Kallödning?");
     EXPECT_EQ(sent()["session_id"], first["session_id"]);
     EXPECT_FALSE(workspace.busy);

@@ -56,13 +56,12 @@ Task<> analyzeProjectImage(ProjectWorkspace& workspace, ProjectImage image)
         co_return;
 
     const auto busy = workspace.busy.hold();
-    const ProjectChatRequest request{.sessionId = workspace.area<AiSession>().id,
-        .message = question,
+    const ProjectChatRequest request{.message = question,
         .imageIds = {*image.id()},
         .includeUnsyncedLog = false,
         .analysisMode = tierKey(AiTier::Vave)};
     try {
-        const Json response = co_await workspace.api().projects().projectChat(workspace.projectId(), request);
+        const Json response = co_await sendAiTurn(workspace, request);
         co_await workspace.load();
         const QString answer = response["answer"].text(u"Ingen analys returnerades."_s);
         co_await ask(workspace.page,
