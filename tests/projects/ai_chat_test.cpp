@@ -152,16 +152,22 @@ TEST_F(AiChatTest, TourOfRadovThatNeedsApprovalEachTimeAndAFailedQuestionThatIsK
     EXPECT_TRUE(isSelected("Tillåt webbsökning"));
 }
 
-TEST_F(AiChatTest, AQuestionWhoseAnswerIsLostSaysItMayBeAnsweredAndShowsWhatIsStored)
+TEST_F(AiChatTest, TourOfAQuestionWhoseAnswerIsLostThatSaysItMayBeAnsweredAndShowsWhatIsStored)
 {
     const auto asking = [this] {
         openChat();
         type(questionField, u"Varför brummar den?"_s);
     };
+    asking();
+    workshop.loseNextAnswer(chatRoute);
+    click("Skicka");
+    see(containing("servern bröts. Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen."));
+    see(containing("Brum som inte följer volymen"));
+    snap("project-ai-unclear");
+
     checkUnclearWrites(workshop,
         {{"question", asking, "Skicka", chatRoute, "GET /api/projects/1/ai/messages", questionField,
             "Varför brummar den?"}});
-    see(containing("Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen."));
 }
 
 TEST_F(AiChatTest, APictureThatWasDeletedIsNoLongerSent)
@@ -312,6 +318,9 @@ TEST_F(AiChatTest, APictureIsAnalysedWithItsNoteOrAnOwnQuestion)
     EXPECT_EQ(sent()["message"], "Kallödning?");
     EXPECT_EQ(sent()["session_id"], first["session_id"]);
     EXPECT_FALSE(workspace.busy);
+    workspace.page.run(analyzeProjectImage(workspace, workspace.images.at(0)));
+    click("Egen fråga");
+    EXPECT_EQ(valueOf(containing("Är den här lödningen dålig?")), "Kallödning?");
 }
 
 TEST_F(AiChatTest, LocalModeSaysWhatNeedsTheServer)
