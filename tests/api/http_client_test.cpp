@@ -48,6 +48,8 @@ TEST_F(HttpClientTest, OnlyAClearRefusalOrNoConnectionTellsThatAWriteWasNotCarri
         // Taken, with an answer that cannot be read, as from a proxy that changed it on the way.
         {ServerAnswer::bytes("<html>OK</html>", "text/html"), true},
         {ServerAnswer::bytes("[1]", "application/json"), true},
+        {ServerAnswer(Json::object({{"id", 1}}), 201), true},
+        {ServerAnswer::bytes({}, "application/json", 204), true},
         {ServerAnswer::error(409, "Saldot räcker inte."), false},
         {ServerAnswer::error(404), false},
     };

@@ -328,8 +328,10 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
             refusal(answer);
         throw Error(errorText(answer, u"Servern avvisade begäran"_s));
     } catch (Error& refused) {
-        // A server that failed may have failed after the change was made.
-        if (answer.status >= 500)
+        // A server that failed may have failed after the change was made, and one that answered a write with another
+        // success than the one expected has made it.
+        const bool otherSuccess = answer.status >= 200 && answer.status < 300 && m_http.verb != "GET";
+        if (answer.status >= 500 || otherSuccess)
             refused.setOutcomeUnknown();
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())
