@@ -43,6 +43,13 @@ TEST_F(HttpClientTest, OnlyAClearRefusalOrNoConnectionTellsThatAWriteWasNotCarri
         {ServerAnswer::bytes("{").withHeader("Content-Length", "9").withHeader("Connection", "close"), true},
         {ServerAnswer::error(500, "Databasen är låst."), true},
         {ServerAnswer::error(503), true},
+        {ServerAnswer::bytes("<html>Bad Gateway</html>", "text/html", 502), true},
+        {ServerAnswer::error(504), true},
+        // Taken, with an answer that cannot be read, as from a proxy that changed it on the way.
+        {ServerAnswer::bytes("<html>OK</html>", "text/html"), true},
+        {ServerAnswer::bytes("[1]", "application/json"), true},
+        {ServerAnswer(Json::object({{"id", 1}}), 201), true},
+        {ServerAnswer::bytes({}, "application/json", 204), true},
         {ServerAnswer::error(409, "Saldot räcker inte."), false},
         {ServerAnswer::error(404), false},
     };
@@ -50,6 +57,9 @@ TEST_F(HttpClientTest, OnlyAClearRefusalOrNoConnectionTellsThatAWriteWasNotCarri
         server.on(adjust, answer);
         EXPECT_EQ(errorOf(api.stock().adjustInventory(1, 1)).isOutcomeUnknown(), isUnknown) << answer.status;
     }
+    // A read changed nothing, whatever became of its answer.
+    server.on("GET /api/projects/1", ServerAnswer::bytes("<html>OK</html>", "text/html"));
+    EXPECT_FALSE(errorOf(api.projects().getProject(1)).isOutcomeUnknown());
 
     const QString withdrawal = "POST /api/offline-inventory/withdrawal";
     server.on(withdrawal, ServerAnswer::ok());

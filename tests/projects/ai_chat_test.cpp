@@ -152,6 +152,24 @@ TEST_F(AiChatTest, TourOfRadovThatNeedsApprovalEachTimeAndAFailedQuestionThatIsK
     EXPECT_TRUE(isSelected("Tillåt webbsökning"));
 }
 
+TEST_F(AiChatTest, TourOfAQuestionWhoseAnswerIsLostThatSaysItMayBeAnsweredAndShowsWhatIsStored)
+{
+    const auto asking = [this] {
+        openChat();
+        type(questionField, u"Varför brummar den?"_s);
+    };
+    asking();
+    workshop.loseNextAnswer(chatRoute);
+    click("Skicka");
+    see(containing("servern bröts. Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen."));
+    see(containing("Brum som inte följer volymen"));
+    snap("project-ai-unclear");
+
+    checkUnclearWrites(workshop,
+        {{"question", asking, "Skicka", chatRoute, "GET /api/projects/1/ai/messages", questionField,
+            "Varför brummar den?"}});
+}
+
 TEST_F(AiChatTest, APictureThatWasDeletedIsNoLongerSent)
 {
     openChat();
@@ -310,10 +328,13 @@ TEST_F(AiChatTest, APictureIsAnalysedWithItsNoteOrAnOwnQuestion)
     click("Egen fråga");
     type(containing("Är den här lödningen dålig?"), u" Kallödning? "_s);
     click("Analysera");
-    see("Exception: AI svarar inte.");
+    see("Exception: AI svarar inte. Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen.");
     EXPECT_EQ(sent()["message"], "Kallödning?");
     EXPECT_EQ(sent()["session_id"], first["session_id"]);
     EXPECT_FALSE(workspace.busy);
+    workspace.page.run(analyzeProjectImage(workspace, workspace.images.at(0)));
+    click("Egen fråga");
+    EXPECT_EQ(valueOf(containing("Är den här lödningen dålig?")), "Kallödning?");
 }
 
 TEST_F(AiChatTest, LocalModeSaysWhatNeedsTheServer)

@@ -63,10 +63,11 @@ TEST_F(IdentifyTest, ChosenPhotosAndACorrectedProposalAreNotLeftWithoutAQuestion
     EXPECT_FALSE(closingAsks());
 }
 
-TEST_F(IdentifyTest, FailuresKeepThePhotosAndTheProposal)
+TEST_F(IdentifyTest, TourOfFailuresThatKeepThePhotosAndTheProposal)
 {
     workshop.on(onePhotoRoute, Json::object());
     workshop.once(onePhotoRoute, ServerAnswer::error(502, "Ingen modell."));
+    workshop.once("POST /api/projects/1/log", ServerAnswer::error(422, "Ogiltig post."));
     workshop.refuse("POST /api/projects/1/log", 500);
     openProject();
     click("Identifiera komponent");
@@ -79,6 +80,10 @@ TEST_F(IdentifyTest, FailuresKeepThePhotosAndTheProposal)
     type("Komponentnamn", u"Diod"_s);
     click(saveButton);
     see("Journalposten kunde inte sparas. Kontrollera felmeddelandet och försök igen.");
+    // A server that failed may have stored it all the same.
+    click(saveButton);
+    see("Journalposten kan redan vara sparad – kontrollera arbetsjournalen innan du sparar igen.");
+    snap("projects-identify-may-be-saved");
     click("Dölj meddelandet");
     click("Översikt");
     click("Identifiera komponent");

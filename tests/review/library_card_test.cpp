@@ -116,7 +116,8 @@ TEST_F(LibraryCard, APurchaseLinkIsAddedFavouredEditedAndDeleted)
     workshop.once(linkRoute, Json::object());
     select("Hantera inköpslänk", "Ta bort länk");
     confirmed("Ta bort inköpslänk?", linkRoute);
-    see("Länkändringen kunde inte kvitteras. Läs om biblioteket. Oklar serverkvittens");
+    see("Länkändringen kunde inte kvitteras. Läs om biblioteket. Oklar serverkvittens. "
+        "Ändringen kan redan vara sparad – kontrollera innan du försöker igen.");
     select("Hantera inköpslänk", "Ta bort länk");
     confirmed("Ta bort inköpslänk?", linkRoute);
     see("Inga importerade referenser ännu");

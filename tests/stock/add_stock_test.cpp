@@ -141,6 +141,17 @@ TEST_F(AddStockTest, AFailedUploadStillShowsTheNewLotAndDoesNotOfferItAgain)
     see("13 träffar");
 }
 
+TEST_F(AddStockTest, APhotoOfANewLotWhoseAnswerIsLostSaysItMayBeStoredAndIsNotSentAgain)
+{
+    workshop.loseNextAnswer("POST /api/inventory/*/images");
+    identifyFromTwoPhotos(online);
+    saveUnplaced();
+    see(containing("Anslutningen till servern bröts. Det kan redan vara sparat"));
+    see("13 träffar");
+    EXPECT_EQ(workshop.count("POST /api/inventory/13/images"), 1);
+    EXPECT_EQ(workshop.table("lot_images").where("lot_id", 13).size(), 1);
+}
+
 TEST_F(AddStockTest, ALocalLotSaysFirstThatItHasNoAiAndKeepsItsOnePhoto)
 {
     show<InventoryScreen>(local, InventoryScreenOptions{.initialView = "components", .startIdentify = true});

@@ -175,7 +175,8 @@ Task<> RegisterEditDialog::uploadPhoto(std::optional<Id> item)
 {
     if (!m_model.settings().isServer() || !m_photo.path || !item)
         co_return;
-    if (const auto failure = co_await failureOf(m_model.store().addImage(*item, *m_photo.path)))
+    const auto upload = [&] { return m_model.store().addImage(*item, *m_photo.path); };
+    if (const auto failure = co_await failureOf(UnclearWrite::once(upload, [this] { return m_model.load(); })))
         showMessage(failure->message());
 }
 

@@ -324,8 +324,10 @@ Task<> StockModel::addLot(NewLot lot)
 Task<> StockModel::completeLot(Id id, NewLot lot)
 {
     if (m_settings.isServer()) {
-        for (const QString& photo : std::as_const(lot.photos))
-            co_await ApiService(m_settings).stock().uploadInventoryImage(id, photo);
+        for (const QString& photo : std::as_const(lot.photos)) {
+            const auto upload = [&] { return ApiService(m_settings).stock().uploadInventoryImage(id, photo); };
+            co_await UnclearWrite::once(upload, [this] { return load(); });
+        }
     }
     if (lot.fields.locationId) {
         SettingsService::saveLastInventoryLocation(lot.fields.locationId);

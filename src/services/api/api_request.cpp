@@ -346,8 +346,10 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
             refusal(answer);
         throw Error(errorText(answer, u"Servern avvisade begäran"_s));
     } catch (Error& refused) {
-        // A server that failed may have failed after the change was made.
-        if (answer.status >= 500)
+        // A server that failed may have failed after the change was made, and one that answered a write with another
+        // success than the one expected has made it.
+        const bool otherSuccess = answer.status >= 200 && answer.status < 300 && m_http.verb != "GET";
+        if (answer.status >= 500 || otherSuccess)
             refused.setOutcomeUnknown();
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())
@@ -378,14 +380,26 @@ Task<> ApiRequest::saveTo(const QString& path, std::optional<qint64> maxBytes)
 
 Task<Json> ApiRequest::json() const
 {
-    co_return co_await parsed(co_await accepted(*this));
+    return readJson(*this, false);
 }
 
 Task<Json> ApiRequest::object() const
 {
-    // Read before the first wait: the request is usually a temporary.
-    const std::optional<Id> asked = m_recordId;
-    co_return recordAskedFor(co_await json(), asked);
+    return readJson(*this, true);
+}
+
+Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
+{
+    HttpAnswer answer = co_await accepted(request);
+    try {
+        Json json = co_await parsed(std::move(answer));
+        co_return asObject ? recordAskedFor(std::move(json), request.m_recordId) : json;
+    } catch (Error& unreadable) {
+        // The server took the write: only what it did is unknown.
+        if (request.m_http.verb != "GET")
+            unreadable.setOutcomeUnknown();
+        throw;
+    }
 }
 
 Task<std::optional<Json>> ApiRequest::objectIfFound()

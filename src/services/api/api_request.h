@@ -26,8 +26,9 @@ QString withRedirect(const QString& text, const HttpAnswer& answer);
 /// The description of one call to the workshop server, and its sending. Unless it says otherwise, the call carries the
 /// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
 /// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive. A
-/// refused redirect names its target after the refusal's text. A broken connection, a time-out and a 5xx answer leave
-/// the outcome unknown (Error::isOutcomeUnknown()).
+/// refused redirect names its target after the refusal's text. A broken connection, a time-out, a 5xx answer, another
+/// 2xx than the one expected for a write, and an accepted answer to a write that cannot be read leave the outcome
+/// unknown (Error::isOutcomeUnknown()).
 class ApiRequest {
 public:
     /// Throws what a refused answer means.
@@ -116,6 +117,8 @@ public:
 private:
     static Task<HttpAnswer> exchange(ApiRequest request);
     static Task<HttpAnswer> accepted(ApiRequest request);
+    /// An accepted answer to a write that cannot be read leaves the outcome unknown.
+    static Task<Json> readJson(ApiRequest request, bool asObject);
 
     HttpRequest httpRequest() const;
     /// Throws what the refused answer means.

@@ -3,9 +3,12 @@
 namespace dizur {
 namespace {
 
+/// The server took the write and answered something else than its receipt: what it did is unknown.
 Error unclearReceipt()
 {
-    return Error::state(u"Oklar serverkvittens"_s);
+    Error unclear = Error::state(u"Oklar serverkvittens"_s);
+    unclear.setOutcomeUnknown();
+    return unclear;
 }
 
 Task<> acknowledged(ApiRequest request)

@@ -25,6 +25,8 @@ public:
     static inline const QString changed = u"Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s;
     static inline const QString deleted = u"Det kan redan vara borttaget – kontrollera innan du försöker igen."_s;
     static inline const QString moved = u"Flytten kan redan vara gjord – kontrollera innan du försöker igen."_s;
+    static inline const QString asked =
+        u"Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen."_s;
 
     explicit UnclearWrite(QString consequence = stored) : m_consequence(std::move(consequence)) {}
 

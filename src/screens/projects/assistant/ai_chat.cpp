@@ -137,7 +137,6 @@ Task<bool> AiChat::approveRadov()
 Task<> AiChat::runTurn(ProjectChatRequest request)
 {
     const auto busy = m_workspace.busy.hold();
-    request.sessionId = m_workspace.area<AiSession>().id;
     m_phase = request.syncOnly ? Phase::Sync : Phase::Chat;
     m_started = nowUtc();
     m_ticker.every(1s, stateChanged);
@@ -149,7 +148,7 @@ Task<> AiChat::runTurn(ProjectChatRequest request)
 
 Task<> AiChat::exchange(ProjectChatRequest request)
 {
-    const Json response = co_await m_workspace.api().projects().projectChat(m_workspace.projectId(), request);
+    const Json response = co_await sendAiTurn(m_workspace, request);
     const auto receipt = ProjectAiTurnReceipt::fromServerResponse(elapsedSeconds(), response);
     if (!request.syncOnly) {
         m_receipt = receipt;

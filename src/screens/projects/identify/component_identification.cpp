@@ -56,8 +56,11 @@ Task<> ComponentIdentification::saveToJournal()
     QList<JournalDraftBlockData> blocks{{.text = summary()}};
     for (const QString& photo : std::as_const(m_photos))
         blocks.append({.imagePath = photo, .isInline = true});
-    if (!co_await saveJournalSegment(m_workspace, u"finding"_s, blocks)) {
-        m_error = u"Journalposten kunde inte sparas. Kontrollera felmeddelandet och försök igen."_s;
+    if (const SegmentSaved saved = co_await saveJournalSegment(m_workspace, u"finding"_s, blocks);
+        saved != SegmentSaved::Yes) {
+        m_error = saved == SegmentSaved::Unknown
+            ? u"Journalposten kan redan vara sparad – kontrollera arbetsjournalen innan du sparar igen."_s
+            : u"Journalposten kunde inte sparas. Kontrollera felmeddelandet och försök igen."_s;
         co_return;
     }
     clear();

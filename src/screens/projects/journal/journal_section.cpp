@@ -132,12 +132,17 @@ Task<QStringList> captureJournalImages(ProjectWorkspace& workspace)
         workspace.page, u"Projektkamera · bilder till arbetsjournal"_s, 20, projectCameraOptions(workspace));
 }
 
+Task<bool> saveDraft(ProjectWorkspace& workspace, QString entryType, QList<JournalDraftBlockData> blocks)
+{
+    co_return co_await saveJournalSegment(workspace, entryType, blocks) == SegmentSaved::Yes;
+}
+
 View composer(ProjectWorkspace& workspace)
 {
     if (!workspace.isServer())
         return banner(Tone::SurfaceHigh, Icon::Info, u"Arbetsjournal 2.0 kräver serverläge."_s);
     const auto save = [&](QString type, QList<JournalDraftBlockData> blocks) {
-        return saveJournalSegment(workspace, type, blocks);
+        return saveDraft(workspace, type, blocks);
     };
     const JournalSegmentComposer::Host host{
         .busy = workspace.busy,

@@ -104,19 +104,27 @@ QList<JournalEntry> keepingOrigins(const JsonList& rows, const QList<JournalEntr
 
 } // namespace
 
-Task<bool> saveJournalSegment(ProjectWorkspace& workspace, QString entryType, QList<JournalDraftBlockData> blocks)
+Task<SegmentSaved> saveJournalSegment(
+    ProjectWorkspace& workspace, QString entryType, QList<JournalDraftBlockData> blocks)
 {
     if (!workspace.isServer() || workspace.busy)
-        co_return false;
+        co_return SegmentSaved::No;
     const QString text =
         joinJournalTexts(mapped(blocks, [](const JournalDraftBlockData& block) { return JournalBlock{block.text}; }));
     if (text.size() > maxJournalTextLength) {
         workspace.page.showMessage(u"Arbetssegmentet är större än det tekniska skyddstaket på 250 000 tecken."_s);
-        co_return false;
+        co_return SegmentSaved::No;
     }
     const auto busy = workspace.busy.hold();
     const auto store = [&] { return storeSegment(workspace, entryType, orElse(text, u"Bilddokumentation"_s), blocks); };
-    co_return co_await workspace.reloadAfter(store(), UnclearWrite::stored);
+    const std::optional<Error> failure =
+        co_await failureOf(UnclearWrite::once(store, [&workspace] { return workspace.load(); }));
+    if (failure) {
+        workspace.page.showMessage(failure->text());
+        co_return failure->isOutcomeUnknown() ? SegmentSaved::Unknown : SegmentSaved::No;
+    }
+    co_await workspace.load();
+    co_return SegmentSaved::Yes;
 }
 
 Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)

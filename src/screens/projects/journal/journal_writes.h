@@ -6,9 +6,13 @@
 // The changes to a journal that need the server. Each tells the user of its own failure.
 namespace dizur {
 
-/// Stores a new segment with its pictures and reloads. False, with nothing stored, when it fails or the workspace is
-/// busy.
-Task<bool> saveJournalSegment(ProjectWorkspace& workspace, QString entryType, QList<JournalDraftBlockData> blocks);
+/// What became of a new segment.
+enum class SegmentSaved { Yes, No, Unknown };
+
+/// Stores a new segment with its pictures and reloads. No, with nothing stored, when the workspace is busy or the
+/// save failed; Unknown when the failure may have left it stored all the same.
+Task<SegmentSaved> saveJournalSegment(
+    ProjectWorkspace& workspace, QString entryType, QList<JournalDraftBlockData> blocks);
 
 Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry);
 Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry);
