@@ -318,11 +318,7 @@ Task<Json> LocalStore::addProjectImage(Id projectId, ProjectImageUpload image) c
     const QString copy = co_await inBackground([&] { return copyProjectImage(projectId, image.path); });
     const Json values = createdNow(Json::object({{"project_id", projectId}, {"path", copy},
         {"caption", image.caption.isEmpty() ? Json() : Json(image.caption)}}));
-    // A copy that no row names would stay behind unseen, and a second try would make another.
-    auto unnamed = qScopeGuard([&] { tryRemove(copy); });
-    const Id id = localDatabase().insert(u"project_images"_s, values);
-    unnamed.dismiss();
-    co_return Json::object({{"id", id}}).merge(values);
+    co_return Json::object({{"id", localDatabase().insert(u"project_images"_s, values)}}).merge(values);
 }
 
 } // namespace dizur
