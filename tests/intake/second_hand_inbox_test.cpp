@@ -1,6 +1,7 @@
 #include "driver/ui_test.h"
 #include "sample/sample_workshop.h"
 #include "screens/intake/second_hand_inbox_screen.h"
+#include "widgets/kit/surface.h"
 
 namespace dizur {
 namespace {
@@ -51,6 +52,28 @@ TEST_F(Inbox, ADecisionWhoseAnswerIsLostSaysItMayBeDoneAndCanBeSentAgain)
         waitUntil([&] { return workshop.count(decisions) == sent + 1; });
         see(containing("skapades som projekt"));
     }
+}
+
+// Of two presses of "Uppdatera", the first answers last, with a failure: the list read for the second stays.
+TEST_F(Inbox, AnOlderFailureDoesNotReplaceANewerList)
+{
+    const QString list = "GET /api/workshops/*/inbox";
+    show<SecondHandInboxScreen>(settings);
+    see("Bläckstråleskrivare");
+    workshop.replaceNextAnswer(list, ServerAnswer::error(500, "Fel i inkorgen."));
+    workshop.hold(list);
+    click("Uppdatera");
+    workshop.waitFor(list, 2);
+    click("Uppdatera");
+    workshop.waitFor(list, 3);
+    const int running = Surface::runningTasks();
+    workshop.releaseLatest(list);
+    waitUntil([&] { return Surface::runningTasks() < running; });
+    workshop.release();
+    see("Bläckstråleskrivare");
+    settle();
+    EXPECT_FALSE(shows("Fel i inkorgen."));
+    EXPECT_TRUE(isEnabled(nth(0, menu)));
 }
 
 TEST_F(Inbox, AnOddFindStillShows)

@@ -231,6 +231,27 @@ TEST_F(Kits, ALocalKitIsSharedWithTheServer)
     see("Nedladdad · offline");
 }
 
+// The server's list read for "Uppdatera biblioteket" answers after the one read for an upload, which stays.
+TEST_F(Kits, AServerListReadBeforeAnUploadDoesNotHideTheUploadedKit)
+{
+    const QString list = "GET /api/building-kits";
+    await(BuildingProjectsStore(online).importBytes(shortKit("Egen")));
+    open(online);
+    EXPECT_FALSE(shows("Nedladdad · offline"));
+    const qsizetype asked = workshop.count(list);
+    workshop.hold(list);
+    click("Uppdatera biblioteket");
+    workshop.waitFor(list, asked + 1);
+    click("Spara byggsatsen på servern (privat bibliotek)");
+    workshop.waitFor(list, asked + 2);
+    workshop.releaseLatest(list);
+    see("Byggsatsen sparad på servern för ditt konto.");
+    see("Nedladdad · offline");
+    workshop.release();
+    settle();
+    EXPECT_TRUE(shows("Nedladdad · offline"));
+}
+
 TEST_F(Kits, AnUploadWhoseAnswerIsLostSaysItMayBeStored)
 {
     await(BuildingProjectsStore(online).importBytes(shortKit("Egen")));

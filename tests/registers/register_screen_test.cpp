@@ -351,6 +351,28 @@ TEST_F(Registers, ThePageAddsPicturesAndOpensOnlyWebLinks)
     click("Stäng");
 }
 
+// The pictures read when the page opened answer after those read for the one just added, which stays.
+TEST_F(Registers, PicturesReadBeforeOneWasAddedDoNotHideIt)
+{
+    const QString pictures = "GET /api/workshop-items/consumable/2/images";
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    workshop.hold(pictures);
+    click("Isopropanol");
+    workshop.waitFor(pictures);
+    sandbox.pickers.willPick(sandbox.makeFile("foto.png", samplePng()));
+    click("Lägg till bild");
+    click("Bildfil");
+    workshop.waitFor(pictures, 2);
+    workshop.releaseLatest(pictures);
+    // The press ends once its own pictures are read.
+    waitUntil([&] { return isEnabled("Lägg till bild"); });
+    workshop.release();
+    see("Visa bilden");
+    settle();
+    EXPECT_TRUE(shows("Visa bilden"));
+    EXPECT_FALSE(shows("Ingen bild sparad."));
+}
+
 TEST_F(Registers, Tour)
 {
     show<RegisterScreen>(settings, RegisterKind::Consumable);

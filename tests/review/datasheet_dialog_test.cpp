@@ -2,6 +2,7 @@
 #include "sample/sample_workshop.h"
 #include "services/api/api_service.h"
 #include "services/offline/inventory_datasheet_cache.h"
+#include "widgets/kit/surface.h"
 #include "widgets/review/inventory_datasheet_dialog.h"
 
 namespace dizur {
@@ -53,6 +54,32 @@ TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
     click(baseName(kept().value(0)));
     EXPECT_EQ(sandbox.opener.files.mid(1), kept());
     EXPECT_EQ(readFile(kept().value(0)), served());
+}
+
+// The list read when the dialog opened fails after "Uppdatera" has found the server: the newer list stays.
+TEST_F(DatasheetDialog, AnOlderFailedListDoesNotReplaceANewerOne)
+{
+    const QString list = "GET /api/inventory/*/datasheets";
+    openDialog();
+    fetch();
+    see("Öppna PDF från server");
+    click("Stäng");
+    workshop.replaceNextAnswer(list, ServerAnswer::error(500));
+    workshop.hold(list);
+    const qsizetype asked = workshop.count(list);
+    host().run(host().open<InventoryDatasheetDialog>(
+        ApiService(settings), 7, 8, u"Timerkrets NE555"_s, u"https://example.com/datablad/ne555.pdf"_s));
+    workshop.waitFor(list, asked + 1);
+    click("Uppdatera");
+    workshop.waitFor(list, asked + 2);
+    const int running = Surface::runningTasks();
+    workshop.releaseLatest(list);
+    waitUntil([&] { return Surface::runningTasks() < running; });
+    see("Öppna PDF från server");
+    workshop.release();
+    settle();
+    EXPECT_TRUE(shows("Öppna PDF från server"));
+    EXPECT_TRUE(isEnabled(fetchButton));
 }
 
 TEST_F(DatasheetDialog, TourOfADamagedCopyThatIsNamedAndFetchedAgain)

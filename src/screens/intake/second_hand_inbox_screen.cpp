@@ -128,12 +128,16 @@ Task<> SecondHandInboxScreen::load()
     if (!m_settings.isServer() || !m_settings.userId)
         co_return;
     const auto loading = m_loading.hold();
+    const int ticket = m_loads.next();
     try {
-        m_finds =
-            records<SecondHandFind>(co_await ApiService(m_settings).workshop().listSecondHandInbox(*m_settings.userId));
+        const JsonList finds = co_await ApiService(m_settings).workshop().listSecondHandInbox(*m_settings.userId);
+        if (!m_loads.isCurrent(ticket))
+            co_return;
+        m_finds = records<SecondHandFind>(finds);
         m_error.clear();
     } catch (const Error& error) {
-        m_error = error.message();
+        if (m_loads.isCurrent(ticket))
+            m_error = error.message();
     }
 }
 

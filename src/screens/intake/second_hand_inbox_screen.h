@@ -25,6 +25,7 @@ private:
     AppSettings m_settings;
     QList<SecondHandFind> m_finds;
     BusyFlag m_loading;
+    Generation m_loads;
     QString m_error;
     /// The find whose decision is on its way. There is one at a time.
     std::optional<Id> m_deciding;

@@ -193,7 +193,10 @@ Task<> KitLibrary::loadServerKits()
 {
     if (!isServer())
         co_return;
+    const int ticket = m_serverLoads.next();
     const auto kits = co_await orNothing(ApiService(m_settings).kits().listBuildingKits());
+    if (!m_serverLoads.isCurrent(ticket))
+        co_return;
     if (kits)
         m_serverKits = records<ServerKit>(*kits);
     // Said with the refusal of the server's certificate, where that is why: no later try succeeds until it is mended.

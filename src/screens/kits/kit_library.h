@@ -57,6 +57,7 @@ private:
     bool m_loading = true;
     BusyFlag m_busy;
     Generation m_refreshes;
+    Generation m_serverLoads;
     QString m_error;
     QString m_serverError;
     QStringList m_damaged;

@@ -155,12 +155,15 @@ Task<> WorkshopItemDetailScreen::loadImages()
     if (!m_model.settings().isServer() || !isShown())
         co_return;
     const auto loading = m_loadingImages.hold();
+    const int ticket = m_imageLoads.next();
     try {
         const JsonList images =
             co_await ApiService(m_model.settings()).registers().listWorkshopItemImages(m_model.kind(), m_item.id());
-        m_images = mapped(images, [](const Json& image) { return truncateToInteger(image["id"].asNumber()); });
+        if (m_imageLoads.isCurrent(ticket))
+            m_images = mapped(images, [](const Json& image) { return truncateToInteger(image["id"].asNumber()); });
     } catch (const Error& error) {
-        showMessage(u"Kunde inte läsa bilder: "_s + error.message());
+        if (m_imageLoads.isCurrent(ticket))
+            showMessage(u"Kunde inte läsa bilder: "_s + error.message());
     }
 }
 

@@ -29,6 +29,7 @@ private:
     RegisterItem m_item;
     QList<Id> m_images;
     BusyFlag m_loadingImages;
+    Generation m_imageLoads;
     BusyFlag m_busy;
 };
 

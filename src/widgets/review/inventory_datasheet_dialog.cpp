@@ -91,9 +91,12 @@ bool InventoryDatasheetDialog::hasCopy(const Entry& entry) const
 
 Task<> InventoryDatasheetDialog::refresh()
 {
+    const int ticket = m_refreshes.next();
     try {
         const DatasheetCopies copies = co_await InventoryDatasheetCache::copies(m_ownerId, m_lotId);
         const auto listed = co_await orNothing(m_api.listInventoryDatasheets(m_lotId));
+        if (!m_refreshes.isCurrent(ticket))
+            co_return;
         m_files = copies.verified;
         m_entries = records<Entry>(listed.value_or(JsonList()));
         m_online = listed.has_value();
@@ -101,7 +104,8 @@ Task<> InventoryDatasheetDialog::refresh()
             m_online ? u"Välj Gör tillgänglig offline"_s
                      : u"Välj Uppdatera lagerkopia igen när servern är tillgänglig"_s);
     } catch (const Error& error) {
-        m_message = error.message();
+        if (m_refreshes.isCurrent(ticket))
+            m_message = error.message();
     }
 }
 

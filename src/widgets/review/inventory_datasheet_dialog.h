@@ -45,6 +45,7 @@ private:
     Id m_lotId;
     QString m_link;
     BusyFlag m_busy;
+    Generation m_refreshes;
     bool m_online = false;
     QString m_message;
     QList<Entry> m_entries;
