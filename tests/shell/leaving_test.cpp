@@ -1,5 +1,4 @@
 #include "app_test.h"
-#include "pcb/stored_boards.h"
 #include "services/api/server_reachability.h"
 #include "widgets/pcb/photo_canvas.h"
 
@@ -312,17 +311,7 @@ TEST_F(Leaving, Tour)
 TEST_F(Leaving, AnotherSectionOfAProjectAsksBeforeAReadingTypedOnItsBoardIsDropped)
 {
     const QString reading = u"1k / 4,7k / 2.2M"_s;
-    launchLocal();
-    click("Fäll in menyn");
-    click("Projekt");
-    click("Nytt projekt");
-    type("Projektnamn", "Bordsradio");
-    click("Skapa");
-    const PcbBoard board = withPoint(photographedBoard("Huvudkort"), "GND", {0.2, 0.2});
-    writeFile(PcbRepository(1).boardsPath(), Json::array({board.json()}).toUtf8());
-    sandbox.preferences.set("pcb_view_toolbar_mode_v1", "full");
-    click("Bordsradio");
-    click("Kretskort & schema");
+    openLocalProjectBoards(withPoint(photographedBoard("Huvudkort"), "GND", {0.2, 0.2}));
     click("Huvudkort");
     click("Snabbsökning");
     select("Mätmetod", "Resistans");
