@@ -206,7 +206,7 @@ TEST_F(PcbScreen, WhatIsMarkedOrTypedOnABoardIsNotLeftUnasked)
     }
 }
 
-TEST_F(PcbScreen, AnotherQuickSearchAsksBeforeATypedReadingIsDropped)
+TEST_F(PcbScreen, TourOfAnotherQuickSearchThatAsksBeforeATypedReadingIsDropped)
 {
     const QString reading = u"1k / 4,7k / 2.2M"_s;
     openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));
@@ -219,6 +219,7 @@ TEST_F(PcbScreen, AnotherQuickSearchAsksBeforeATypedReadingIsDropped)
 
     click("Ny sökning");
     see("Kasta ändringarna?");
+    snap("pcb-quick-search-asks");
     click("Avbryt");
     EXPECT_EQ(valueOf(reading), "4,7k");
     click("Ny sökning");
