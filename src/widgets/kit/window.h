@@ -75,8 +75,8 @@ Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> questi
 /// Whether a page, a dialog or a section shown within `part` holds unsaved input: what building `part` anew would lose.
 bool holdsUnsavedInput(const QWidget* part);
 
-/// Whether `part` alone may be built anew, as for another tab or another record in its place: true when nothing shown
-/// in it holds unsaved input, or when the user agrees to discard it. A part that is gone may go.
+/// Whether what is shown within `part` alone may be discarded, as when another tab, another record or another mode
+/// takes its place: true when nothing in it holds unsaved input, or when the user agrees. A part that is gone may go.
 Task<bool> mayReplace(Surface& asker, QPointer<QWidget> part);
 
 /// Runs `reload` on `surface` each time `counter` changes while it is shown, as for serverReturns(): a reload that the
