@@ -34,12 +34,15 @@ protected:
         return document(batchFormat, linkItems(1001, count));
     }
 
-    void read(const QByteArray& content)
+    /// `discarding`: what is chosen in the batch under review is let go when asked.
+    void read(const QByteArray& content, bool discarding = false)
     {
         if (!std::exchange(isOpen, true))
             show<InventoryCombinedImportScreen>(settings);
         sandbox.pickers.willPick(sandbox.makeFile("import.json", content));
         click("Läs samlad JSON-fil");
+        if (discarding)
+            click("Kasta");
         settle();
     }
 
@@ -111,6 +114,27 @@ TEST_F(CombinedImportTest, TourImportsTheBatchOfAPackageAfterABackup)
     EXPECT_FALSE(isEnabled("Markera alla säkra (0)"));
 }
 
+TEST_F(CombinedImportTest, WhatIsChosenInTheBatchIsNotLeftOrReplacedUnasked)
+{
+    read(sampleBatch().toUtf8());
+    EXPECT_FALSE(closingAsks());
+    click("Markera alla säkra (3)");
+    EXPECT_TRUE(closingAsks());
+
+    sandbox.pickers.willPick(sandbox.makeFile("annan.json", sampleBatch().toUtf8()));
+    click("Läs samlad JSON-fil");
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    see("Importera 3 säkra förslag");
+    click("Läs samlad JSON-fil");
+    click("Kasta");
+    see("Importera 0 säkra förslag");
+
+    importAll();
+    see(containing("Samlad import färdig."));
+    EXPECT_FALSE(closingAsks());
+}
+
 TEST_F(CombinedImportTest, ABadFileGetsItsOwnMessageAndNothingIsSent)
 {
     const QByteArray sound = sampleBatch().toUtf8();
@@ -128,8 +152,9 @@ TEST_F(CombinedImportTest, ABadFileGetsItsOwnMessageAndNothingIsSent)
     read(sound.leftJustified(4 << 20));
     click("Markera alla säkra (3)");
     workshop.forgetRequests();
+    bool chosen = true;
     for (const auto& [content, message] : cases) {
-        read(content);
+        read(content, std::exchange(chosen, false));
         see(containing(message));
         EXPECT_FALSE(shows(containing("Markerade: ")));
         EXPECT_FALSE(isEnabled("Importera 0 säkra förslag"));

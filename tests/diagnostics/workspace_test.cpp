@@ -190,6 +190,30 @@ TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
     see("Planerade punkter: A: vald · B: vald");
 }
 
+TEST_F(Diagnostics, ChoosingAPlannedPointAsksBeforeAReadingTypedInTheQuickSearchIsDropped)
+{
+    const QString reading = u"1k / 4,7k / 2.2M"_s;
+    storeBoards({boardWithPoints()});
+    storeSession(sessionWithStep());
+    sandbox.preferences.set("pcb_view_toolbar_mode_v1", "full");
+    showView(make<DiagnosticWorkspaceScreen>(pcbProject, std::nullopt));
+    click("Nätkort");
+    click("Snabbsökning");
+    select("Mätmetod", "Resistans");
+    click("Starta");
+    clickPhoto({0.5, 0.8});
+    type(reading, "4,7k");
+
+    click("Välj punkt A");
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(reading), "4,7k");
+    click("Välj punkt A");
+    click("Kasta");
+    see(containing("Välj punkt A i kretskortspanelen."));
+    seeGone(reading);
+}
+
 TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
 {
     storeBoards({boardWithPoints()});

@@ -1,6 +1,8 @@
+#include "core/lists.h"
 #include "driver/ui_test.h"
 #include "widgets/kit/drag_drop.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/membership.h"
 #include "widgets/kit/zoom_view.h"
 
 #include <QAbstractButton>
@@ -168,6 +170,56 @@ TEST_F(KitTest, AChoiceACheckBoxOrADropDownChangedInADialogIsInputToo)
             see("Kasta ändringarna?");
             click("Avbryt");
             EXPECT_FALSE(asked.isDone());
+            press(Qt::Key_Escape);
+            click("Kasta");
+        }
+        EXPECT_FALSE(await(std::move(asked)));
+    }
+}
+
+TEST_F(KitTest, InputInARowThatAFilterTakesAwayIsStillAskedFor)
+{
+    const QStringList parts = {u"Motstånd"_s, u"Kondensator"_s, u"Diod"_s};
+    QSet<QString> chosen;
+    QMap<QString, QString> notes;
+    QString query;
+    Page& page = showView(text(u"Bakom"_s));
+    const auto askChoice = [&] {
+        const auto shown = [&]() -> QList<QString> {
+            return filtered(parts, [&](const QString& part) { return part.toLower().contains(query.toLower()); });
+        };
+        const auto row = [&](const QString& part) -> View {
+            return column({checkbox(part, membership(chosen, part)), textField(u"Not om "_s + part, notes[part])});
+        };
+        return ask(page,
+            {.title = u"Välj"_s,
+                .content = column({searchField(u"Sök"_s, query), forEach(shown, row)}),
+                .accept = u"Använd"_s});
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool holdsInput;
+    } cases[] = {
+        {"a filter alone", [] {}, false},
+        {"a check box filtered away", [&] { click("Motstånd"); }, true},
+        {"a check box put back before it went", [&] { click("Motstånd"), click("Motstånd"); }, false},
+        {"a note filtered away", [&] { type("Not om Motstånd", "bruten"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen.clear(), notes.clear(), query.clear();
+        auto asked = askChoice();
+        c.change();
+        type("Sök", "kond");
+        seeGone("Motstånd");
+        press(Qt::Key_Escape);
+        if (c.holdsInput) {
+            see("Kasta ändringarna?");
+            click("Avbryt");
+            EXPECT_FALSE(asked.isDone());
+            type("Sök", "");
+            see("Motstånd");
             press(Qt::Key_Escape);
             click("Kasta");
         }

@@ -178,6 +178,7 @@ TEST_F(PcbScreen, WhatIsMarkedOrTypedOnABoardIsNotLeftUnasked)
             "Registrera gemensam via"},
         {"a calibration's first hole, by Escape", calibration, [&] { clickPhoto({0.3, 0.3}); },
             [&] { press(Qt::Key_Escape); }, "Kalibrera direkt i genomlysningen"},
+        {"a quick reading, by Avsluta", quickSearch, typeReading, [&] { click("Avsluta"); }, "Ny sökning"},
         {"a quick reading, by the window's close", quickSearch, typeReading,
             [&] { EXPECT_FALSE(rootWidget().close()); }, {}},
     };
@@ -203,6 +204,42 @@ TEST_F(PcbScreen, WhatIsMarkedOrTypedOnABoardIsNotLeftUnasked)
         else
             EXPECT_FALSE(rootWidget().isVisible());
     }
+}
+
+TEST_F(PcbScreen, TourOfAnotherQuickSearchThatAsksBeforeATypedReadingIsDropped)
+{
+    const QString reading = u"1k / 4,7k / 2.2M"_s;
+    openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));
+    click("Snabbsökning");
+    type("Namn på sökningen", "Första");
+    select("Mätmetod", "Resistans");
+    click("Starta");
+    clickPhoto({0.6, 0.6});
+    type(reading, "4,7k");
+
+    click("Ny sökning");
+    see("Kasta ändringarna?");
+    snap("pcb-quick-search-asks");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(reading), "4,7k");
+    click("Ny sökning");
+    click("Kasta");
+    type("Namn på sökningen", "Andra");
+    select("Mätmetod", "Resistans");
+    click("Starta");
+    see(containing("0 kontroller"));
+
+    clickPhoto({0.7, 0.7});
+    type(reading, "10k");
+    select("Sökning", "Första");
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(reading), "10k");
+    EXPECT_EQ(valueOf("Sökning"), "Andra");
+    select("Sökning", "Första");
+    click("Kasta");
+    seeGone("Kasta ändringarna?");
+    EXPECT_EQ(valueOf("Sökning"), "Första");
 }
 
 TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)

@@ -248,6 +248,29 @@ TEST_F(AiChatTest, ThePickerNeedsAStockCopyAndTakesEightItems)
     EXPECT_FALSE(shows(containing("lagerartiklar valda")));
 }
 
+TEST_F(AiChatTest, ThePickerAsksBeforeEscapeDropsAnItemThatTheSearchHides)
+{
+    downloadStock();
+    openChat();
+    click("Välj lagerunderlag");
+    type("Sök bland valda lagerdelar", u"Lödstation"_s);
+    press(Qt::Key_Escape);
+    seeGone("Använd valda artiklar");
+
+    click("Välj lagerunderlag");
+    mark(u"Multimeter"_s);
+    type("Sök bland valda lagerdelar", u"Lödstation"_s);
+    seeGone("Multimeter");
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    see("1 av maximalt 8 artiklar valda · 1 artiklar i aktuellt filter");
+    press(Qt::Key_Escape);
+    click("Kasta");
+    seeGone("Använd valda artiklar");
+    EXPECT_FALSE(shows(containing("lagerartiklar valda")));
+}
+
 TEST_F(AiChatTest, ACitedDocumentThatHasChangedIsNotOpened)
 {
     const QString longTitle(2049, u'x');

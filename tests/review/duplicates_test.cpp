@@ -83,6 +83,31 @@ TEST_F(Duplicates, TheFirstFailureStopsTheRest)
     EXPECT_EQ(workshop.count(merge), 2);
 }
 
+TEST_F(Duplicates, TickedPairsAreNotLeftOrDroppedByAnotherChangeUnasked)
+{
+    showWithCopiesOf({5, 8, 11});
+    EXPECT_FALSE(closingAsks());
+    click(nth(0, containing("Markera par ")));
+    see("Slå ihop markerade (1)");
+    EXPECT_TRUE(closingAsks());
+
+    click(nth(2, "Behåll separata"));
+    see("2 exakta");
+    click(nth(1, "Slå ihop som samma komponent"));
+    click("Behåll A som huvudpost");
+    see("1 exakta");
+    click("Kör kontroll igen");
+    see("1 exakta");
+    see("Slå ihop markerade (1)");
+    EXPECT_TRUE(closingAsks());
+
+    click("Slå ihop markerade (1)");
+    click("Slå ihop markerade");
+    see("1 dubblettpar slogs ihop.");
+    see("0 exakta");
+    EXPECT_FALSE(closingAsks());
+}
+
 TEST_F(Duplicates, AMergeWhoseAnswerIsLostSaysItMayBeDone)
 {
     showWithCopiesOf({5, 8});

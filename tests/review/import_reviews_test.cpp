@@ -74,6 +74,38 @@ TEST_F(ImportReviews, TourSavesTheTickedReferencesInOrder)
     EXPECT_FALSE(shows("Granska hela lagerposten"));
 }
 
+TEST_F(ImportReviews, TickedProposalsAreNotLeftUnasked)
+{
+    workshop.on(applyLibrary, R"({"inserted": 1})"_json);
+    workshop.on(applyCorrections, R"({"applied_lot_ids": [8], "fields_audited": 2})"_json);
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        QString tick;
+        QString save;
+        QString confirm;
+    } reviews[] = {
+        {"references", [this] { show<InventoryLibraryReview>(api, 7, library, libraryPreview); },
+            "NE555 · #8 – Matning: 16 V", "Importera 1 granskade", "Spara"},
+        {"corrections", [this] { showCorrections(); }, "#8 Timer", "Importera 1 korrigeringar", "Spara korrigeringar"},
+    };
+    for (const auto& review : reviews) {
+        SCOPED_TRACE(review.name);
+        review.show();
+        EXPECT_FALSE(closingAsks());
+        click(review.tick);
+        EXPECT_TRUE(closingAsks());
+        EXPECT_TRUE(isSelected(review.tick));
+        click(review.tick);
+        EXPECT_FALSE(closingAsks());
+        click(review.tick);
+        click(review.save);
+        click(review.confirm);
+        see(containing("Serverkvittens:"));
+        EXPECT_FALSE(closingAsks());
+    }
+}
+
 TEST_F(ImportReviews, ARefusedImportIsFinal)
 {
     workshop.refuse(applyLibrary, 409);

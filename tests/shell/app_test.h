@@ -1,6 +1,7 @@
 #pragma once
 
 #include "driver/ui_test.h"
+#include "pcb/stored_boards.h"
 #include "sample/sample_workshop.h"
 #include "services/account/settings_service.h"
 #include "services/api/api_service.h"
@@ -31,6 +32,22 @@ protected:
         workshop.signIn();
         launch();
         see("Online");
+    }
+
+    /// In local mode, a new project "Bordsradio" that holds this board, open at its boards with the full toolbar.
+    void openLocalProjectBoards(const PcbBoard& board)
+    {
+        launchLocal();
+        click("Fäll in menyn");
+        click("Projekt");
+        click("Nytt projekt");
+        type("Projektnamn", "Bordsradio");
+        click("Skapa");
+        writeFile(PcbRepository(1).boardsPath(), Json::array({board.json()}).toUtf8());
+        sandbox.preferences.set("pcb_view_toolbar_mode_v1", "full");
+        click("Bordsradio");
+        click("Kretskort & schema");
+        see("Apparatöversikt");
     }
 
     /// Signs in, and downloads the whole stock for use without the server.

@@ -1,5 +1,6 @@
 #include "app_test.h"
 #include "services/api/server_reachability.h"
+#include "widgets/pcb/photo_canvas.h"
 
 namespace dizur {
 namespace {
@@ -305,6 +306,38 @@ TEST_F(Leaving, Tour)
     see(question);
     snap("shell-bom-asks");
     click("Avbryt");
+}
+
+TEST_F(Leaving, AnotherSectionOfAProjectAsksBeforeAReadingTypedOnItsBoardIsDropped)
+{
+    const QString reading = u"1k / 4,7k / 2.2M"_s;
+    openLocalProjectBoards(withPoint(photographedBoard("Huvudkort"), "GND", {0.2, 0.2}));
+    click("Huvudkort");
+    click("Snabbsökning");
+    select("Mätmetod", "Resistans");
+    click("Starta");
+    settle();
+    auto* photo = widget<PhotoCanvas>();
+    clickAt(photo, photo->toView({0.6, 0.6}).toPoint());
+    type(reading, "4,7k");
+
+    click("Arbetsjournal");
+    see(question);
+    click("Avbryt");
+    EXPECT_EQ(valueOf(reading), "4,7k");
+    click("Kretskort & schema");
+    EXPECT_FALSE(shows(question));
+    click("Arbetsjournal");
+    click("Kasta");
+    see("Sök i arbetsjournalen...");
+
+    // Nothing typed, nothing asked.
+    click("Kretskort & schema");
+    see("Apparatöversikt");
+    EXPECT_FALSE(shows(reading));
+    click("Arbetsjournal");
+    see("Sök i arbetsjournalen...");
+    EXPECT_FALSE(shows(question));
 }
 
 } // namespace dizur

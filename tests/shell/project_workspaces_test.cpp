@@ -31,18 +31,7 @@ TEST_F(AppTest, TourOfAProjectsBoardsAndMeasurementPlans)
 
 TEST_F(AppTest, TourOfALocalBoardWhosePhotoStaysWhereTheUserAims)
 {
-    launchLocal();
-    click("Fäll in menyn");
-    click("Projekt");
-    click("Nytt projekt");
-    type("Projektnamn", "Bordsradio");
-    click("Skapa");
-    const PcbBoard board = withPoint(photographedBoard("Huvudkort"), "GND");
-    writeFile(PcbRepository(1).boardsPath(), Json::array({board.json()}).toUtf8());
-    sandbox.preferences.set("pcb_view_toolbar_mode_v1", "full");
-    click("Bordsradio");
-    click("Kretskort & schema");
-    see("Apparatöversikt");
+    openLocalProjectBoards(withPoint(photographedBoard("Huvudkort"), "GND"));
     EXPECT_FALSE(shows(containing("Offline: kretskort sparas lokalt.")));
     EXPECT_FALSE(shows("Synkronisera nu"));
     snap("pcb-local-workspace");

@@ -50,7 +50,7 @@ View InventoryCombinedImportScreen::actionButtons()
     const auto applyLabel = [this] {
         return u"Importera "_s + intText(m_import.selected().size()) + u" säkra förslag"_s;
     };
-    const Action readFile = [this] { return m_import.read(); };
+    const Action readFile = [this] { return readAnother(); };
     const Action applySafe = [this] { return m_import.apply(); };
     const Action queuePdfs = [this] { return m_import.queueAllLibraryPdfJobs(); };
     const Action recoverPdfs = [this] { return m_import.recoverPdfQueue(); };
@@ -66,6 +66,13 @@ View InventoryCombinedImportScreen::actionButtons()
                             .enabledWhen([this] { return m_import.isBatchOpen(); });
     const Condition busy = [this] { return m_import.isBusy(); };
     return wrap({onlyIf(!m_initialDocument, read), apply, fetchAll, resume}).disabledWhen(busy);
+}
+
+Task<> InventoryCombinedImportScreen::readAnother()
+{
+    if (m_import.canApply() && !co_await confirmDiscard(*this))
+        co_return;
+    co_await m_import.read();
 }
 
 View InventoryCombinedImportScreen::messages()

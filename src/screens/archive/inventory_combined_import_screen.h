@@ -10,6 +10,9 @@ class InventoryCombinedImportScreen : public Page, private CombinedImport::Promp
 public:
     explicit InventoryCombinedImportScreen(AppSettings settings, std::optional<Json> initialDocument = {});
 
+    /// The proposals chosen in the batch under review and not yet applied.
+    bool hasUnsavedInput() const override { return m_import.canApply(); }
+
 protected:
     Task<> start() override;
 
@@ -18,6 +21,8 @@ private:
     View messages();
     View selectionBar();
     View itemList();
+    /// Another file takes the place of the batch under review, and of what was chosen in it.
+    Task<> readAnother();
 
     Task<bool> approve(Approval approval) override;
     Task<> reviewPackage(InventoryImportBundle bundle) override;

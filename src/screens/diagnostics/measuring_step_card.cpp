@@ -22,7 +22,7 @@ struct Card {
     }
     Action pickPoint(PointSlot slot) const
     {
-        return [*this, slot] { context->board.pickPoint(address.planId, step, slot); };
+        return [*this, slot] { return context->board.pickPoint(address.planId, step, slot); };
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/lists.h"
 #include "screens/diagnostics/pcb_link_dialog.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 
@@ -15,8 +16,10 @@ void StepBoardActions::activate(const QString& planId, const MeasuringStep& step
     m_workspace.focusStepPoints(step, preferredBoardId);
 }
 
-void StepBoardActions::pickPoint(const QString& planId, const MeasuringStep& step, PointSlot slot)
+Task<> StepBoardActions::pickPoint(QString planId, MeasuringStep step, PointSlot slot)
 {
+    if (!co_await mayReplace(m_screen, &m_screen) || !m_screen.isShown())
+        co_return;
     activate(planId, step);
     m_workspace.work.pendingSlot = slot;
 }

@@ -13,8 +13,9 @@ public:
 
     /// Makes it the step that new measurements are linked to, and shows its points.
     void activate(const QString& planId, const MeasuringStep& step, const QString& preferredBoardId = {});
-    /// Also lets the next click on the board choose one of its planned points.
-    void pickPoint(const QString& planId, const MeasuringStep& step, PointSlot slot);
+    /// Also lets the next click on the board choose one of its planned points, once what is typed in the board's quick
+    /// search, which gives way to the choice, may go.
+    Task<> pickPoint(QString planId, MeasuringStep step, PointSlot slot);
 
     Task<> linkPcb(DiagnosticSession before, StepAddress address);
     Task<> unlinkPcb(DiagnosticSession before, StepAddress address, QString linkKey);

@@ -64,10 +64,27 @@ Task<> PcbQuickActions::enter()
     return ready();
 }
 
+Task<bool> PcbQuickActions::mayDropTypedReading()
+{
+    co_return !holdsTypedReading() || co_await confirmDiscard(m_screen);
+}
+
 void PcbQuickActions::select(const QString& scanId)
 {
     m_workspace.quick = QuickMode{scanId};
     m_workspace.setTool(PcbTool::None);
+}
+
+Task<> PcbQuickActions::change(std::optional<QString> scanId)
+{
+    const QString board = m_workspace.openBoard().id();
+    if (scanId == (m_workspace.quick ? std::optional(m_workspace.quick->scanId) : std::nullopt)
+        || !co_await mayDropTypedReading() || !m_workspace.isOpen(board))
+        co_return;
+    if (scanId)
+        select(*scanId);
+    else
+        m_workspace.quick.reset();
 }
 
 Task<> PcbQuickActions::startQuickScan()
@@ -77,6 +94,8 @@ Task<> PcbQuickActions::startQuickScan()
         throw Error(u"Avsluta det visuella mätsteget innan snabbsökning startas."_s);
     if (board.points().isEmpty())
         throw Error(u"Skapa först en referenspunkt, t.ex. TP01/GND, via Punktläge."_s);
+    if (!co_await mayDropTypedReading() || !m_workspace.isOpen(board.id()))
+        co_return;
 
     const auto scan = co_await askForQuickScan(&m_screen, board);
     if (!scan || !m_workspace.isOpen(board.id()))

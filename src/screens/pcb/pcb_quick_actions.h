@@ -20,10 +20,15 @@ public:
     /// Whether a reading has been typed for the place clicked last, and not saved.
     bool holdsTypedReading() const { return current() && !isBlank(input); }
 
+    /// Whether what is typed for the place clicked last may go: at once when nothing is, or when the user agrees.
+    Task<bool> mayDropTypedReading();
+
     /// Resumes the board's last search, or starts its first.
     Task<> enter();
     Task<> startQuickScan();
     void select(const QString& scanId);
+    /// Another of the board's searches, or none, in place of the one shown, once a typed reading may go.
+    Task<> change(std::optional<QString> scanId);
 
     void onQuickPoint(const PcbPoint& place, QSizeF tolerance);
     /// Without a value the place is stored as not measured.

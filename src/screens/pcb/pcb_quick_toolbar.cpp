@@ -19,7 +19,8 @@ Condition hasPlace(const PcbContext& pcb)
 
 View searchRow(PcbContext& pcb)
 {
-    const auto selected = bound([&pcb] { return scanOf(pcb).id(); }, [&pcb](QString id) { pcb.quick.select(id); });
+    const auto selected =
+        bound([&pcb] { return scanOf(pcb).id(); }, [&pcb](QString id) { return pcb.quick.change(id); });
     const auto scans = [&pcb] {
         return mapped(pcb.workspace.openBoard().quickScans(),
             [](const QuickScan& scan) { return Option<QString>{scan.id(), scan.name()}; });
@@ -110,7 +111,7 @@ View resultRow(PcbContext& pcb)
             textButton(u"Ångra senaste"_s, Icon::Undo, [&pcb] { return pcb.quick.undoQuickReading(); })
                 .dense()
                 .tooltip(u"Ångra den senast sparade snabbmätningen"_s),
-            outlinedButton(u"Avsluta"_s, Icon::Close, [&pcb] { pcb.workspace.quick.reset(); })
+            outlinedButton(u"Avsluta"_s, Icon::Close, [&pcb] { return pcb.quick.change(std::nullopt); })
                 .dense()
                 .tooltip(u"Lämna snabbsökningen. Markeringar och resultat finns kvar."_s),
         }),

@@ -159,7 +159,7 @@ Views fullTools(PcbContext& pcb)
 
 Task<> leaveBoard(PcbContext* pcb)
 {
-    if (pcb->quick.holdsTypedReading() && !co_await confirmDiscard(pcb->screen))
+    if (!co_await pcb->quick.mayDropTypedReading())
         co_return;
     pcb->workspace.showOverview();
 }

@@ -16,39 +16,42 @@ namespace {
 
 constexpr int railFromWidth = 900;
 
-Task<> selectSection(ProjectWorkspace& workspace, const ProjectSectionEntry* entry)
+/// The body of the section shown is built anew for another, and what is typed only there goes with it.
+Task<> selectSection(ProjectWorkspace& workspace, QPointer<QWidget> body, const ProjectSectionEntry* entry)
 {
+    if (entry->section != workspace.section && !co_await mayReplace(workspace.page, body))
+        co_return;
     workspace.section = entry->section;
     if (entry->onSelected && !workspace.isOffline())
         co_await entry->onSelected(workspace);
 }
 
-View railEntry(ProjectWorkspace& workspace, const ProjectSectionEntry& entry)
+View railEntry(ProjectWorkspace& workspace, const ProjectSectionEntry& entry, const Action& choose)
 {
     return listRow(entry.label)
         .dense()
         .leading(entry.icon)
         .selectedWhen([&] { return workspace.section == entry.section; })
-        .onTap([&] { return selectSection(workspace, &entry); });
+        .onTap(choose);
 }
 
-View bottomEntry(ProjectWorkspace& workspace, const ProjectSectionEntry& entry)
+View bottomEntry(ProjectWorkspace& workspace, const ProjectSectionEntry& entry, const Action& choose)
 {
     const auto ground = [&] { return workspace.section == entry.section ? Tone::Selected : Tone::Transparent; };
-    return panel()
-        .background(ground)
-        .radius(10)
-        .padding({0, 6})
-        .grow()
-        .onTap([&] { return selectSection(workspace, &entry); })
-        .of(column({icon(entry.icon).size(20).align(Qt::AlignHCenter), text(entry.label).size(11).centered()}).gap(2));
+    return panel().background(ground).radius(10).padding({0, 6}).grow().onTap(choose).of(
+        column({icon(entry.icon).size(20).align(Qt::AlignHCenter), text(entry.label).size(11).centered()}).gap(2));
 }
 
-Views entries(ProjectWorkspace& workspace, View (*entryView)(ProjectWorkspace&, const ProjectSectionEntry&))
+Views entries(ProjectWorkspace& workspace, const View& body,
+    View (*entryView)(ProjectWorkspace&, const ProjectSectionEntry&, const Action&))
 {
     Views views;
-    for (const ProjectSectionEntry& entry : projectSections())
-        views.push_back(entryView(workspace, entry));
+    for (const ProjectSectionEntry& entry : projectSections()) {
+        const Action choose = [&workspace, &entry, shown = QPointer(body.widget())] {
+            return selectSection(workspace, shown, &entry);
+        };
+        views.push_back(entryView(workspace, entry, choose));
+    }
     return views;
 }
 
@@ -61,11 +64,12 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
     const Condition loading = [this] { return m_workspace.isLoading(); };
     const Condition failed = [this] { return !m_workspace.error().isEmpty(); };
 
-    const View rail = panel(scrollable(column(entries(m_workspace, railEntry)).gap(2)).padding(8))
+    const View body = sectionBody();
+    const View rail = panel(scrollable(column(entries(m_workspace, body, railEntry)).gap(2)).padding(8))
                           .background(Tone::SurfaceLow)
                           .width(216)
                           .visibleWhen(wide);
-    const View sections = row({rail, view(sectionBody()).grow()}).gap(0).stretchItems().grow();
+    const View sections = row({rail, view(body).grow()}).gap(0).stretchItems().grow();
 
     setTitle(
         [this, opened = project["title"].text(u"Projekt"_s)] { return m_workspace.project["title"].text(opened); });
@@ -75,7 +79,7 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
         errorState([this] { return m_workspace.error(); }).visibleWhen(failed).hiddenWhen(loading),
         column({offlineBanner(), sections}).gap(0).hiddenWhen(loading).hiddenWhen(failed),
     }));
-    setBottomBar(row(entries(m_workspace, bottomEntry)).gap(0).stretchItems().hiddenWhen(wide));
+    setBottomBar(row(entries(m_workspace, body, bottomEntry)).gap(0).stretchItems().hiddenWhen(wide));
     // The shell has found the server again: the read copy gives way, unless the reload would take what is typed.
     bind(Value<int>([] { return serverReturns(); }), [this](int) {
         if (m_workspace.isOffline())

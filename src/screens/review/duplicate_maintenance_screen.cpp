@@ -155,7 +155,9 @@ Task<> DuplicateMaintenanceScreen::load()
         co_return;
     m_scan = scan;
     m_error = failure;
-    m_ticked.clear();
+    // A scan after another pair's merge, or asked for again, keeps what is ticked among the pairs that it still finds.
+    const QStringList listed = mapped(m_scan.exact, &DuplicatePair::key);
+    m_ticked.intersect(QSet(listed.begin(), listed.end()));
     m_loading = false;
 }
 
@@ -205,6 +207,7 @@ Task<> DuplicateMaintenanceScreen::mergeTicked()
         showMessage(intText(merged) + u" klara innan fel: "_s + error.message());
     }
     co_await load();
+    m_ticked.clear();
 }
 
 Task<> DuplicateMaintenanceScreen::keepSeparate(DuplicatePair pair)

@@ -14,6 +14,9 @@ class DuplicateMaintenanceScreen : public Page {
 public:
     explicit DuplicateMaintenanceScreen(const AppSettings& settings);
 
+    /// The pairs ticked for a merge that has not been made.
+    bool hasUnsavedInput() const override { return !m_ticked.isEmpty(); }
+
 protected:
     Task<> start() override { return load(); }
 

@@ -107,6 +107,19 @@ public:
     }
 };
 
+/// Calls `visit` for each control within `root` that the user fills in and that is still in use.
+template <class Visit>
+void forEachInput(const QWidget* root, Visit visit)
+{
+    for (QObject* child : root->findChildren<QObject*>()) {
+        const auto* input = dynamic_cast<const UserInput*>(child);
+        const QObject* holder = child->isWidgetType() ? child : child->parent();
+        // A retired row may have let go of what its controls read.
+        if (input && holder && holder->isWidgetType() && !Node::isRetired(static_cast<const QWidget*>(holder)))
+            visit(child, *input);
+    }
+}
+
 Task<bool> askThrough(Surface* opener, Question question)
 {
     TaskQueue accepting;
@@ -128,14 +141,34 @@ Dialog::Dialog()
     m_frame->add(view(m_body).grow().widget());
     m_frame->add(m_buttons);
     onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? requestDismiss() : ready(false); });
+    // Read after every action, before the rows that it hides are taken away.
+    bind([this] { noteInputs(); });
+}
+
+void Dialog::noteInputs()
+{
+    forEachInput(this, [this](QObject* object, const UserInput& input) {
+        const bool changed = input.isChangedByUser();
+        const auto known =
+            std::ranges::find_if(m_inputs, [object](const auto& entry) { return entry.first == object; });
+        if (known != m_inputs.end())
+            known->second = changed;
+        else if (changed)
+            m_inputs.append({object, true});
+    });
 }
 
 bool Dialog::hasUnsavedInput() const
 {
     // Not only text: a choice, a check box or a drop-down that the user changed holds input too.
-    return std::ranges::any_of(findChildren<QObject*>(), [](const QObject* child) {
-        const auto* input = dynamic_cast<const UserInput*>(child);
-        return input && input->isChangedByUser();
+    bool changed = false;
+    QList<const QObject*> inUse;
+    forEachInput(this, [&](const QObject* object, const UserInput& input) {
+        changed = changed || input.isChangedByUser();
+        inUse.append(object);
+    });
+    return changed || std::ranges::any_of(m_inputs, [&inUse](const auto& entry) {
+        return entry.second && !inUse.contains(entry.first.data());
     });
 }
 

@@ -39,6 +39,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    /// Notes which of its controls the user has changed, as they are now.
+    void noteInputs();
+
     Box* m_frame = new Flow(Flow::Kind::Column);
     Box* m_title = new Box;
     Box* m_body = new Box;
@@ -49,6 +52,9 @@ private:
     bool m_sheet = false;
     bool m_closesOnClickOutside = true;
     bool m_closesOnEscape = true;
+    /// Whether each control was changed by the user when last seen. A row that scrolls out of a list or is filtered
+    /// away takes its controls with it, but not what the user chose or typed in them.
+    QList<std::pair<QPointer<QObject>, bool>> m_inputs;
 };
 
 template <class Result>

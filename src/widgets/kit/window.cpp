@@ -157,11 +157,16 @@ void Window::hideSnack(const QString& text)
 
 bool Window::holdsUnsavedInput() const
 {
+    return dizur::holdsUnsavedInput(this);
+}
+
+bool holdsUnsavedInput(const QWidget* part)
+{
     // Surfaces carry no meta-object of their own, so findChildren() cannot tell them. A section inside a page, such as
     // a composer, counts as much as the page.
-    return std::ranges::any_of(findChildren<QWidget*>(), [](const QWidget* widget) {
+    return std::ranges::any_of(part->findChildren<QWidget*>(), [](const QWidget* widget) {
         const auto* surface = dynamic_cast<const Surface*>(widget);
-        return surface && !isRetired(surface) && surface->hasUnsavedInput();
+        return surface && !Node::isRetired(surface) && surface->hasUnsavedInput();
     });
 }
 
@@ -191,6 +196,13 @@ Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> questi
     if (!Window::current() || !Window::current()->holdsUnsavedInput())
         co_return true;
     co_return co_await (question ? ask(asker, std::move(*question)) : confirmDiscard(asker));
+}
+
+Task<bool> mayReplace(Surface& asker, QPointer<QWidget> part)
+{
+    if (!part || !holdsUnsavedInput(part))
+        co_return true;
+    co_return co_await confirmDiscard(asker);
 }
 
 void reloadWhenChanged(Surface& surface, Value<int> counter, Action reload)

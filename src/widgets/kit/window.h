@@ -72,6 +72,13 @@ private:
 /// user agrees to discard it. `question` is asked in place of confirmDiscard(), for a way out that says more.
 Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> question = {});
 
+/// Whether a page, a dialog or a section shown within `part` holds unsaved input: what building `part` anew would lose.
+bool holdsUnsavedInput(const QWidget* part);
+
+/// Whether what is shown within `part` alone may be discarded, as when another tab, another record or another mode
+/// takes its place: true when nothing in it holds unsaved input, or when the user agrees. A part that is gone may go.
+Task<bool> mayReplace(Surface& asker, QPointer<QWidget> part);
+
 /// Runs `reload` on `surface` each time `counter` changes while it is shown, as for serverReturns(): a reload that the
 /// user did not ask for. While the window holds unsaved input it waits, and runs once nothing does, so that rebuilding
 /// what is shown never takes a form or a dialog, or what was typed in them, with it unasked.

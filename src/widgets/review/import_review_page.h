@@ -11,6 +11,10 @@ namespace dizur {
 /// What the reviews of imported documents share: a searchable list of proposals, of which those that the user ticks
 /// are saved, once. A proposal is known by its place in the server's preview, and chosen by its token.
 class ImportReviewPage : public Page {
+public:
+    /// The proposals ticked and not yet saved.
+    bool hasUnsavedInput() const override { return m_write.isOpen() && !m_chosen.isEmpty(); }
+
 protected:
     struct Texts {
         QString title;
