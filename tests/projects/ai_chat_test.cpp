@@ -4,6 +4,7 @@
 #include "services/documents/offline_technical_document_cache.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "support/fake_document_library.h"
+#include "widgets/kit/surface.h"
 
 namespace dizur {
 namespace {
@@ -193,6 +194,33 @@ TEST_F(AiChatTest, TourOfRadovWhoseSettingCouldNotBeReadWhichSaysWhyAndIsReadAga
     snap("projects-ai-models-not-read");
     EXPECT_FALSE(isSelected("Radov · fördjupad"));
     workshop.waitFor("GET /api/workshop/ai/models", 2);
+    settle();
+    click("Radov · fördjupad");
+    EXPECT_TRUE(isSelected("Radov · fördjupad"));
+}
+
+// Radov is pressed twice while its setting is unread: the second read answers first, and the first one's failure,
+// arriving after it, does not take Radov away again.
+TEST_F(AiChatTest, AnOlderFailureToReadTheModelsDoesNotUndoTheNewerReading)
+{
+    const QString models = u"GET /api/workshop/ai/models"_s;
+    workshop.once(models, ServerAnswer::error(503));
+    workshop.once(models, ServerAnswer::error(503));
+    openChat();
+    click("Radov · fördjupad");
+    see("Radovs inställning kunde inte läsas. Kunde inte läsa Tryvos AI-modeller (503).");
+    workshop.waitFor(models, 2);
+    settle();
+    workshop.once(models, ServerAnswer::error(503));
+    workshop.hold(models);
+    click("Radov · fördjupad");
+    workshop.waitFor(models, 3);
+    click("Radov · fördjupad");
+    workshop.waitFor(models, 4);
+    const int running = Surface::runningTasks();
+    workshop.releaseLatest(models);
+    waitUntil([&] { return Surface::runningTasks() < running; });
+    workshop.release();
     settle();
     click("Radov · fördjupad");
     EXPECT_TRUE(isSelected("Radov · fördjupad"));
