@@ -7,7 +7,6 @@
 #include "screens/learning/dummies_screen.h"
 #include "screens/learning/resistor_calculator.h"
 #include "services/api/server_reachability.h"
-#include "widgets/kit/surface.h"
 
 namespace dizur {
 namespace {
@@ -117,11 +116,7 @@ TEST_F(Handbook, AnOlderFailureToReadThePicturesDoesNotHideTheNewerOnes)
         announceServerReturn();
         workshop.waitFor(route, asked);
     }
-    const int running = Surface::runningTasks();
-    workshop.releaseLatest(route);
-    waitUntil([&] { return Surface::runningTasks() < running; });
-    workshop.release();
-    settle();
+    answerNewestFirst(workshop, route);
     EXPECT_TRUE(shows("Lödning · 1 bild"));
     EXPECT_FALSE(shows(missing));
     watchServer({});

@@ -4,7 +4,6 @@
 #include "services/documents/offline_technical_document_cache.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "support/fake_document_library.h"
-#include "widgets/kit/surface.h"
 
 namespace dizur {
 namespace {
@@ -217,11 +216,7 @@ TEST_F(AiChatTest, AnOlderFailureToReadTheModelsDoesNotUndoTheNewerReading)
     workshop.waitFor(models, 3);
     click("Radov · fördjupad");
     workshop.waitFor(models, 4);
-    const int running = Surface::runningTasks();
-    workshop.releaseLatest(models);
-    waitUntil([&] { return Surface::runningTasks() < running; });
-    workshop.release();
-    settle();
+    answerNewestFirst(workshop, models);
     click("Radov · fördjupad");
     EXPECT_TRUE(isSelected("Radov · fördjupad"));
 }
