@@ -183,6 +183,15 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
     }
 }
 
+void UiTest::answerNewestFirst(StandInServer& server, const QString& route)
+{
+    const int running = Surface::runningTasks();
+    server.releaseLatest(route);
+    waitUntil([&] { return Surface::runningTasks() < running; });
+    server.release();
+    settle();
+}
+
 void UiTest::restart()
 {
     closeWindow();

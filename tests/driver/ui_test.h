@@ -85,6 +85,10 @@ protected:
     /// the same request again at once, with whatever id the first one carried.
     void checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes);
 
+    /// Sends the answer held last for `route` ahead of the others, and those once the task that awaited it has ended:
+    /// the newer read answers first, and the older one after it.
+    void answerNewestFirst(StandInServer& server, const QString& route);
+
     /// Presses the window's close button, and tells whether it asked before it would discard unsaved input. The
     /// question is declined; a window that closed at once is shown again.
     bool closingAsks();

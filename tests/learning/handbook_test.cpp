@@ -6,6 +6,7 @@
 #include "sample/sample_workshop.h"
 #include "screens/learning/dummies_screen.h"
 #include "screens/learning/resistor_calculator.h"
+#include "services/api/server_reachability.h"
 
 namespace dizur {
 namespace {
@@ -91,6 +92,34 @@ TEST_F(Handbook, ContributionsTour)
     click("Pump");
     see("1 / 2");
     snap("learning-contribution");
+}
+
+// The shell finds the server back twice while the pictures are read again: the first read's failure, arriving after
+// the second read's answer, does not say they are missing.
+TEST_F(Handbook, AnOlderFailureToReadThePicturesDoesNotHideTheNewerOnes)
+{
+    const QString route = "GET /api/projects/dummies/contributions";
+    workshop.on(route, R"([{"id": 1, "group_id": "a", "title": "Pump", "category": "Lödning",
+        "project_id": 3, "project_image_id": 1}])"_json);
+    workshop.once(route, ServerAnswer::error(503));
+    const AppSettings settings = workshop.signIn();
+    show<DummiesScreen>(settings);
+    type(search, "pump");
+    const auto missing = containing("Användarupplevelserna kunde inte hämtas.");
+    see(missing);
+    watchServer(settings.serverUrl); // what the shell does, up to its announcement of the return
+    workshop.once(route, ServerAnswer::error(503));
+    workshop.hold(route);
+    for (const int asked : {2, 3}) {
+        setServerReachable(false);
+        setServerReachable(true);
+        announceServerReturn();
+        workshop.waitFor(route, asked);
+    }
+    answerNewestFirst(workshop, route);
+    EXPECT_TRUE(shows("Lödning · 1 bild"));
+    EXPECT_FALSE(shows(missing));
+    watchServer({});
 }
 
 TEST_F(Handbook, ContributionsAreGroupedAndOpenOnlyWhenWhole)

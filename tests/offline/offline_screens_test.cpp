@@ -8,11 +8,54 @@
 #include "support/test_certificates.h"
 #include "widgets/kit/kit.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace dizur {
 namespace {
 
 const QString withdrawButton = "Registrera uttag offline";
 const QString syncButton = "Försök synkronisera lagerändringar";
+
+/// Keeps the next reading of the free space waiting on its worker until release(), and then fails it.
+class HeldDiskSpace : public DiskSpace {
+public:
+    ~HeldDiskSpace() override { release(); }
+
+    std::optional<qint64> freeBytes(const QString&) const override
+    {
+        std::unique_lock lock(m_mutex);
+        if (!std::exchange(m_holdNext, false))
+            return qint64(100) << 30;
+        m_holding = true;
+        m_changed.wait(lock, [this] { return !m_holding; });
+        throw Error::fileSystem(u"Disken svarar inte."_s, u"usb"_s);
+    }
+
+    void holdNext()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_holdNext = true;
+    }
+    bool isHolding() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_holding;
+    }
+    void release()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_holding = false;
+        m_changed.notify_all();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable bool m_holdNext = false;
+    mutable bool m_holding = false;
+    Replacement m_inForce{*this};
+};
 
 class OfflineScreens : public UiTest {
 protected:
@@ -257,6 +300,33 @@ TEST_F(OfflineScreens, TheStockIsDownloadedWithProgressAndSurvivesAMoveOfTheLibr
     click("Uppdatera status");
     see("Ledigt på vald disk: Kan inte läsas");
     EXPECT_FALSE(isEnabled("Hämta lager offline"));
+}
+
+// "Uppdatera status" is pressed during a download, and its reading fails after the one made for the finished
+// download: the newer reading stays.
+TEST_F(OfflineScreens, AnOlderStatusThatFailsDoesNotReplaceTheNewerOne)
+{
+    HeldDiskSpace disk;
+    show<OfflineStorageScreen>(settings);
+    click("Aktivera lageroffline på denna dator");
+    see("Senast hämtad: aldrig");
+    const QString images = "GET /api/workshop-items/tool/2/images";
+    workshop.hold(images);
+    click("Hämta lager offline");
+    click("Hämta nu");
+    workshop.waitFor(images);
+    disk.holdNext();
+    click("Uppdatera status");
+    waitUntil([&] { return disk.isHolding(); });
+    const int running = Surface::runningTasks();
+    workshop.release();
+    // The download has ended, with the reading made for it.
+    waitUntil([&] { return Surface::runningTasks() < running; });
+    disk.release();
+    waitUntil([&] { return Surface::runningTasks() < running - 1; });
+    settle();
+    EXPECT_FALSE(shows("Kunde inte läsa lagringsplatsen"));
+    EXPECT_TRUE(shows("Verktyg: 3 poster i läskopian"));
 }
 
 TEST_F(OfflineScreens, TourOfALocalProfileThatHasNoStockCopyToMake)

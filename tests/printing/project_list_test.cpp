@@ -117,6 +117,37 @@ TEST_F(ThreeDList, TheLibraryChoosesPrimaryFilesAndPicturesAndLeadsToTheRevision
     EXPECT_EQ(valueOf("Aktiv modellrevision"), "Lucka · v2");
 }
 
+// "Uppdatera" is pressed while a primary file is being chosen, and its list, read before the choice was stored,
+// answers last: the list read after the choice stays.
+TEST_F(ThreeDList, ALibraryReadBeforeAPrimaryFileWasStoredDoesNotUndoIt)
+{
+    const QString library = "GET /api/print3d/library";
+    const QString primary = "PUT /api/print3d/revisions/*/primary-files/*";
+    const JsonList before = await(ApiService(settings).printing().threeDPrintLibrary());
+    show<ThreeDModelLibraryScreen>(settings);
+    click("Batterilucka till radio");
+    click("Lucka");
+    see("STL: välj fil · 3MF: lucka-v2.3mf");
+    click("Välj STL");
+    workshop.hold(primary);
+    click(beside("lucka-v2-spegel.stl", "Välj som primär"));
+    workshop.waitFor(primary);
+    const qsizetype asked = workshop.count(library);
+    workshop.replaceNextAnswer(library, before);
+    workshop.hold(library);
+    click("Uppdatera");
+    workshop.waitFor(library, asked + 1);
+    workshop.release(primary);
+    const auto stored = containing("Primär STL vald för revision");
+    waitUntil([&] { return shows(stored) || workshop.count(library) == asked + 2; });
+    workshop.releaseLatest(library);
+    workshop.release();
+    see(stored);
+    settle();
+    EXPECT_TRUE(shows("STL: lucka-v2-spegel.stl · 3MF: lucka-v2.3mf"));
+    EXPECT_FALSE(shows("STL: välj fil · 3MF: lucka-v2.3mf"));
+}
+
 TEST_F(ThreeDList, TourOfAFileThatCannotBeUsedRefusedBeforeAnythingIsSent)
 {
     openProject("Delar & CAD");

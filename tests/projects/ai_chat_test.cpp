@@ -198,6 +198,29 @@ TEST_F(AiChatTest, TourOfRadovWhoseSettingCouldNotBeReadWhichSaysWhyAndIsReadAga
     EXPECT_TRUE(isSelected("Radov · fördjupad"));
 }
 
+// Radov is pressed twice while its setting is unread: the second read answers first, and the first one's failure,
+// arriving after it, does not take Radov away again.
+TEST_F(AiChatTest, AnOlderFailureToReadTheModelsDoesNotUndoTheNewerReading)
+{
+    const QString models = u"GET /api/workshop/ai/models"_s;
+    workshop.once(models, ServerAnswer::error(503));
+    workshop.once(models, ServerAnswer::error(503));
+    openChat();
+    click("Radov · fördjupad");
+    see("Radovs inställning kunde inte läsas. Kunde inte läsa Tryvos AI-modeller (503).");
+    workshop.waitFor(models, 2);
+    settle();
+    workshop.once(models, ServerAnswer::error(503));
+    workshop.hold(models);
+    click("Radov · fördjupad");
+    workshop.waitFor(models, 3);
+    click("Radov · fördjupad");
+    workshop.waitFor(models, 4);
+    answerNewestFirst(workshop, models);
+    click("Radov · fördjupad");
+    EXPECT_TRUE(isSelected("Radov · fördjupad"));
+}
+
 TEST_F(AiChatTest, SyncingIsCheapAndLeavesTheQuestionAlone)
 {
     workshop.refuse("GET /api/workshop/ai/models", 500);

@@ -93,13 +93,17 @@ Task<> DummiesScreen::loadContributions()
     if (!m_settings.isServer())
         co_return;
     const auto loading = m_loading.hold();
+    const int ticket = m_loads.next();
     try {
         const JsonList rows = co_await ApiService(m_settings).workshop().listDummiesContributions();
+        if (!m_loads.isCurrent(ticket))
+            co_return;
         m_groups = groupContributions(records<Contribution>(rows));
         m_failure.clear();
     } catch (const Error& error) {
         // The handbook stands without them, but an empty section would read as none published.
-        m_failure = joinSentences(u"Användarupplevelserna kunde inte hämtas."_s, error.message());
+        if (m_loads.isCurrent(ticket))
+            m_failure = joinSentences(u"Användarupplevelserna kunde inte hämtas."_s, error.message());
     }
 }
 

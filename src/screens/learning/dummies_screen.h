@@ -33,6 +33,7 @@ private:
     QList<ContributionGroup> m_groups;
     QString m_failure; ///< why the users' pictures are missing
     BusyFlag m_loading;
+    Generation m_loads;
 };
 
 } // namespace dizur

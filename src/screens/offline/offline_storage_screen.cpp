@@ -59,20 +59,17 @@ OfflineStorageScreen::OfflineStorageScreen(AppSettings settings)
 {
     setTitle(u"Offlinelagring"_s);
     setBody(stack({
-        loadingState().visibleWhen(&m_loading),
-        scrollable()
-            .contentWidth(820)
-            .hiddenWhen(&m_loading)
-            .of(column().gap(12).of({
-                listRow(u"Kunde inte läsa lagringsplatsen"_s)
-                    .leading(icon(Icon::Error).color(Tone::Error))
-                    .subtitle(&m_error)
-                    .asCard()
-                    .hiddenWhen([this] { return m_error.isEmpty(); }),
-                view(libraryCard()).visibleWhen([this] { return m_status; }),
-                stockCard(),
-                protectionCard(),
-            })),
+        loadingState().visibleWhen(m_loading),
+        scrollable().contentWidth(820).hiddenWhen(m_loading).of(column().gap(12).of({
+            listRow(u"Kunde inte läsa lagringsplatsen"_s)
+                .leading(icon(Icon::Error).color(Tone::Error))
+                .subtitle(&m_error)
+                .asCard()
+                .hiddenWhen([this] { return m_error.isEmpty(); }),
+            view(libraryCard()).visibleWhen([this] { return m_status; }),
+            stockCard(),
+            protectionCard(),
+        })),
     }));
 }
 
@@ -174,23 +171,28 @@ View OfflineStorageScreen::copyFacts()
 
 Task<> OfflineStorageScreen::reload()
 {
-    m_loading = true;
+    const auto loading = m_loading.hold();
+    const int ticket = m_reloads.next();
     m_error.clear();
     try {
         const OfflineLibraryStatus status = co_await OfflineLibraryStorage::status();
+        if (!m_reloads.isCurrent(ticket))
+            co_return;
         const bool enabled = m_inventory.isEnabled();
         m_sections = m_inventory.selectedSections();
         m_enabled = enabled;
         m_status = status;
         m_stockError.clear();
-        m_copy = status.diskAvailable ? co_await readCopy() : std::nullopt;
+        const std::optional<CopySummary> copy = status.diskAvailable ? co_await readCopy(ticket) : std::nullopt;
+        if (m_reloads.isCurrent(ticket))
+            m_copy = copy;
     } catch (const Error& error) {
-        m_error = error.text();
+        if (m_reloads.isCurrent(ticket))
+            m_error = error.text();
     }
-    m_loading = false;
 }
 
-Task<std::optional<OfflineStorageScreen::CopySummary>> OfflineStorageScreen::readCopy()
+Task<std::optional<OfflineStorageScreen::CopySummary>> OfflineStorageScreen::readCopy(int ticket)
 {
     try {
         auto read = co_await m_inventory.read();
@@ -204,7 +206,8 @@ Task<std::optional<OfflineStorageScreen::CopySummary>> OfflineStorageScreen::rea
             return summary;
         });
     } catch (const Error& error) {
-        m_stockError = error.text();
+        if (m_reloads.isCurrent(ticket))
+            m_stockError = error.text();
         co_return std::nullopt;
     }
 }

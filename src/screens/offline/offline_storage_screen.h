@@ -28,8 +28,10 @@ private:
     View sectionChoice();
     View copyFacts();
 
+    /// Of overlapping reloads, the newest decides.
     Task<> reload();
-    Task<std::optional<CopySummary>> readCopy();
+    /// A failure is kept only for the reload with this ticket, while it is the newest.
+    Task<std::optional<CopySummary>> readCopy(int ticket);
     void toggleInventory(bool on);
     void toggleSection(StockSection section, bool selected);
     Task<> downloadInventory();
@@ -44,7 +46,8 @@ private:
     bool m_enabled = false;
     StockSections m_sections = allStockSections();
     std::optional<CopySummary> m_copy;
-    bool m_loading = true;
+    BusyFlag m_loading;
+    Generation m_reloads;
     BusyFlag m_downloading;
     BusyFlag m_moving;
     QString m_error;

@@ -49,15 +49,20 @@ const QList<ThreeDLibraryHit>& ThreeDModelLibrary::hits() const
 
 Task<> ThreeDModelLibrary::load()
 {
-    if (m_loading || !m_settings.isServer() || !m_page.isShown())
+    if (!m_settings.isServer() || !m_page.isShown())
         co_return;
     const auto loading = m_loading.hold();
+    const int ticket = m_loads.next();
     m_error.clear();
     try {
-        m_library = mapped(records<ThreeDProject>(co_await api().printing().threeDPrintLibrary()),
+        const JsonList projects = co_await api().printing().threeDPrintLibrary();
+        if (!m_loads.isCurrent(ticket))
+            co_return;
+        m_library = mapped(records<ThreeDProject>(projects),
             [](const ThreeDProject& project) { return ThreeDLibraryHit{project, project.parts()}; });
     } catch (const Error& error) {
-        m_error = u"Modellbiblioteket kunde inte laddas: "_s + error.message();
+        if (m_loads.isCurrent(ticket))
+            m_error = u"Modellbiblioteket kunde inte laddas: "_s + error.message();
     }
 }
 

@@ -15,7 +15,7 @@ public:
     const QString& error() const { return m_error; }
     const QList<ThreeDLibraryHit>& hits() const;
 
-    /// Does nothing while another load runs, or in local mode.
+    /// Does nothing in local mode. Of overlapping loads, the newest decides.
     Task<> load();
     Task<> download(ThreeDFile file);
     /// Lists a revision's files of one format, to fetch one or make it the primary.
@@ -36,6 +36,7 @@ private:
     AppSettings m_settings;
     QList<ThreeDLibraryHit> m_library;
     BusyFlag m_loading;
+    Generation m_loads;
     QString m_error;
     Memo<std::pair<QList<ThreeDLibraryHit>, QString>, QList<ThreeDLibraryHit>> m_hits;
 };

@@ -16,11 +16,16 @@ Task<> AiChat::loadModelSettings()
 {
     if (!m_workspace.isServer())
         co_return;
+    const int ticket = m_modelReads.next();
     Json models;
     try {
         models = co_await m_workspace.api().workshop().workshopAiModels();
+        if (!m_modelReads.isCurrent(ticket))
+            co_return;
         m_modelsFailure.clear();
     } catch (const Error& error) {
+        if (!m_modelReads.isCurrent(ticket))
+            co_return;
         m_modelsFailure = error.message();
     }
     m_radovEnabled = models["radov_enabled"].isTrue();

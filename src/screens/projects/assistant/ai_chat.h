@@ -61,6 +61,7 @@ private:
     QString m_radovModel;
     /// Why the AI models could not be read, if they could not.
     QString m_modelsFailure;
+    Generation m_modelReads;
     BusyFlag m_confirming;
     Phase m_phase = Phase::Idle;
     Timestamp m_started;
