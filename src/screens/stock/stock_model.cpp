@@ -326,7 +326,9 @@ Task<> StockModel::addLot(NewLot lot)
 {
     const auto firstPhoto = lot.photos.isEmpty() ? std::nullopt : std::optional(lot.photos.first());
     const StockLot created = co_await m_store->addInventory(lot.fields, lot.quantity, firstPhoto);
-    co_await succeeds(completeLot(created.id(), lot));
+    // The lot is stored whatever follows, and the message says so itself.
+    if (const std::optional<Error> failure = co_await failureOf(completeLot(created.id(), lot)))
+        m_owner.showMessage(failure->message());
     co_await load();
 }
 

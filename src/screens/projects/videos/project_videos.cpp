@@ -93,7 +93,7 @@ Task<> ProjectVideos::syncMissingVideoCopies(bool manual)
                     co_await m_local.read();
                     co_return m_workspace.page.showMessage(joinSentences(u"Videosynkningen avbröts: "_s
                             + video.caption(u"Arbetsvideo "_s + intText(index + 1)) + u" kunde inte hämtas: "_s
-                            + failure->text(),
+                            + failure->message(),
                         fetchedBefore(fetched)));
                 }
                 ++fetched;
