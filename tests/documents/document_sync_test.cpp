@@ -76,7 +76,9 @@ TEST_F(DocumentSync, LackOfSpaceOrABadListingStopsTheRun)
     library.add(u"Nås aldrig"_s);
     sandbox.diskSpace.available = 700 << 20;
     switchSyncOn();
-    EXPECT_TRUE(synchronize().startsWith(u"Stoppad: PDF 1, fel 0;"));
+    const QString stopped = synchronize();
+    EXPECT_TRUE(stopped.startsWith(u"Stoppad: PDF 1, fel 0;"));
+    EXPECT_TRUE(stopped.contains(u". Orsak: "_s)) << stopped;
     EXPECT_EQ(report().state, DocumentSyncState::Stopped);
     EXPECT_EQ(storedNames().size(), 4);
 

@@ -126,6 +126,17 @@ TEST_F(OfflineView, TourOfADamagedCopyThatIsFetchedAgainAndADiskThatRefuses)
     snap("documents-sync-history-names-failed");
 }
 
+TEST_F(OfflineView, TourOfASyncThatStopsAndSaysWhy)
+{
+    sandbox.diskSpace.available = 1 << 20;
+    DocumentSyncPreferences(true, true, {}).save(settings, [] { return true; });
+    showLibrary();
+    click("Synkronisera nu enligt sparade val");
+    see(containing("Stoppad: PDF 0, fel 0; "));
+    see(containing(". Orsak: Dokumenthämtning pausad: ledigt diskutrymme kan inte verifieras"));
+    snap("documents-sync-stopped");
+}
+
 TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
 {
     sandbox.diskSpace.available = 1 << 30;
@@ -137,8 +148,9 @@ TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
     see("Diskreserv sparad: 1024 MiB.");
     click("Hämta hela biblioteket offline");
     click("Hämta");
-    see("Grupphämtningen stoppades: PDF: 0 verifierade · 0 misslyckade. Sidtext: 0 sparade · 0 saknade/fel. "
-        "Kör igen för att återuppta.");
+    see("Grupphämtningen stoppades: PDF: 0 verifierade · 0 misslyckade. Sidtext: 0 sparade · 0 saknade/fel. Orsak: "
+        "Dokumenthämtning pausad: ledigt diskutrymme kan inte verifieras eller diskreservens inställning är ogiltig "
+        "eller underskrids. Kör igen för att återuppta.");
     EXPECT_TRUE(storedFiles().isEmpty());
 
     sandbox.diskSpace.available = qint64(2) << 30;

@@ -329,6 +329,30 @@ TEST_F(OfflineScreens, AnOlderStatusThatFailsDoesNotReplaceTheNewerOne)
     EXPECT_TRUE(shows("Verktyg: 3 poster i läskopian"));
 }
 
+TEST_F(OfflineScreens, TourOfADownloadThatMissesPicturesAndDatasheetsNamingEach)
+{
+    workshop.refuse("GET /api/inventory/5/images/*/file", 500, "Bildlagret svarar inte");
+    workshop.refuse("GET /api/inventory/8/datasheets", 500, "Dokumentlagret svarar inte");
+    show<OfflineStorageScreen>(settings);
+    click("Aktivera lageroffline på denna dator");
+    click("Hämta lager offline");
+    click("Hämta nu");
+    see(containing("Kopian är ofullständig – 1 bild och 1 PDF-datablad kunde inte hämtas: components:5 bild 2: "
+                   "Exception: Bildlagret svarar inte"));
+    see(containing("PDF-lista lagerpost 8: Exception: Dokumentlagret svarar inte."));
+    see(containing("Varning: bilder eller PDF-datablad kunde inte hämtas senast: components:5 bild 2: "));
+    snap("offline-download-incomplete");
+
+    sandbox.clock.advance(8s);
+    workshop.serveFile("GET /api/inventory/*/images/*/file", "lot_images");
+    workshop.serveList("GET /api/inventory/*/datasheets", "datasheets", "lot_id");
+    click("Uppdatera lagerkopia");
+    click("Hämta nu");
+    see(containing("Lagerläskopia hämtad: "));
+    seeGone(containing("Varning: "));
+    EXPECT_FALSE(shows(containing("ofullständig")));
+}
+
 TEST_F(OfflineScreens, TourOfALocalProfileThatHasNoStockCopyToMake)
 {
     SettingsService::saveLocal("Hemma", "p1");

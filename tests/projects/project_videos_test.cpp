@@ -167,7 +167,9 @@ TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
 
     workshop.once("GET /api/projects/1/videos/3/file", ServerAnswer::error(500));
     click("Synka lokala kopior");
-    seeMessage(u"Videosynkningen avbröts: "_s);
+    seeMessage(u"Videosynkningen avbröts: Provlyssning kunde inte hämtas: "_s);
+    seeMessage(u" 1 video hämtades före felet."_s);
+    snap(u"projects-video-sync-stopped"_s);
     see("okänd längd · 0 markörer · server + lokal kopia");
     click("Synka lokala kopior");
     seeMessage(u"Hämtade 1 videor till den lokala videomappen."_s);

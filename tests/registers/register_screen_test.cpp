@@ -300,7 +300,8 @@ TEST_F(Registers, TheAiFillsTheFormButKeepsATypedCategory)
 
     workshop.refuse("POST /api/workshop-items/**", 500);
     click("Spara");
-    see("Bilduppladdningen misslyckades (500). Det kan redan vara sparat – kontrollera innan du sparar igen.");
+    see("Posten sparades, men inte bilden. foto.png: Bilduppladdningen misslyckades (500). Det kan redan vara sparat "
+        "– kontrollera innan du sparar igen.");
     see("4 varor");
     EXPECT_EQ(workshop.last("POST /api/workshops/*/consumables").json,
         R"({"name": "Flussmedel", "category": "Kemi", "quantity": 1.0, "unit": "ml", "reorder_level": 1.0,

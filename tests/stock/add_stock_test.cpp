@@ -141,6 +141,18 @@ TEST_F(AddStockTest, AFailedUploadStillShowsTheNewLotAndDoesNotOfferItAgain)
     see("13 träffar");
 }
 
+TEST_F(AddStockTest, TourOfAFailedUploadThatSaysTheLotIsStoredAndNamesThePhotosLeftOut)
+{
+    workshop.refuse("POST /api/inventory/*/images", 413, "Bilden är för stor");
+    identifyFromTwoPhotos(online);
+    saveUnplaced();
+    see("Komponenten sparades, men inte alla bilder. foto1.png: Bilduppladdningen misslyckades (413). Skickades inte: "
+        "foto2.png.");
+    see("13 träffar");
+    snap("stock-photos-left-out");
+    EXPECT_EQ(workshop.count("POST /api/inventory/13/images"), 1);
+}
+
 TEST_F(AddStockTest, APhotoOfANewLotWhoseAnswerIsLostSaysItMayBeStoredAndIsNotSentAgain)
 {
     workshop.loseNextAnswer("POST /api/inventory/*/images");

@@ -269,6 +269,17 @@ TEST_F(StockScreenTest, TourOfTheOfflineCopyFollowingAnAdjustmentAndASync)
     EXPECT_FALSE(shows(containing("Lager synkat")));
 }
 
+TEST_F(StockScreenTest, ASyncWhoseCopyMissesAPictureSaysWhichAndWhy)
+{
+    OfflineInventoryCache(online).setEnabled(true);
+    workshop.refuse("GET /api/inventory/5/images/*/file", 500, "Bildlagret svarar inte");
+    openStock("outOfStock");
+    click("Synka lager");
+    see(containing("Lager synkat med fel. 21 poster; 4 bilder hämtade"));
+    see(containing(
+        "Kopian är ofullständig – 1 bild kunde inte hämtas: components:5 bild 2: Exception: Bildlagret svarar inte."));
+}
+
 class ExportingDestinations : public Destinations {
 public:
     Task<bool> open(Surface&, AppSettings, Destination destination) override

@@ -232,11 +232,14 @@ Task<> DocumentLibrary::runGroupDownload(QString type, LibraryContext library)
         countLine = groupCountLine(counts);
         library.setStatus(countLine);
     };
-    const bool stopped =
-        bool(co_await failureOf(library.cache.saveGroup(library.client.api(), mayContinue, showProgress, type)));
+    const std::optional<Error> failure =
+        co_await failureOf(library.cache.saveGroup(library.client.api(), mayContinue, showProgress, type));
     const QString ended = (m_groupCancel ? u"Avbruten"_s : u"Avslutad"_s) + u" grupphämtning: "_s;
-    library.setStatus(joinSentences(
-        (stopped ? u"Grupphämtningen stoppades: "_s : ended) + countLine, u"Kör igen för att återuppta."_s));
+    // A download that stopped says why, so that the user knows what to mend before running it again.
+    const QString reason = failure ? sentence(u"Orsak: "_s + failure->message()) : QString();
+    library.setStatus(
+        joinSentences(joinSentences((failure ? u"Grupphämtningen stoppades: "_s : ended) + countLine, reason),
+            u"Kör igen för att återuppta."_s));
 }
 
 } // namespace dizur

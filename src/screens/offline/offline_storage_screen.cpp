@@ -25,9 +25,7 @@ QString downloadMessage(const InventorySyncResult& result)
 {
     const QString counts = u"Lagerläskopia hämtad: %1 artiklar, %2 nya bilder, %3 återanvända."_s.arg(
         intText(result.items), intText(result.imagesDownloaded), intText(result.imagesReused));
-    const QString warnings =
-        result.warnings.isEmpty() ? QString() : u"%1 bildfel – se varningen."_s.arg(result.warnings.size());
-    return joinNonEmpty({counts, warnings, setAsideNote(result)}, u" ");
+    return joinNonEmpty({counts, shortfallNote(result), setAsideNote(result)}, u" ");
 }
 
 View diskLine(bool available)
@@ -162,8 +160,9 @@ View OfflineStorageScreen::copyFacts()
     }
     lines.push_back(text([copy] { return u"Lagerplatser: "_s + intText(copy().locations); }));
     const auto warning = [copy] {
-        return u"Varning: %1 bildhämtningar misslyckades. Prova Uppdatera lagerkopia igen när servern är tillgänglig."_s
-            .arg(copy().warnings);
+        return u"Varning: bilder eller PDF-datablad kunde inte hämtas senast: "_s
+            + sentence(namedWarnings(copy().warningTexts, copy().warnings))
+            + u" Prova Uppdatera lagerkopia igen när servern är tillgänglig."_s;
     };
     lines.push_back(errorLine(warning).visibleWhen([copy] { return copy().warnings > 0; }));
     return column(lines).gap(2);
@@ -200,7 +199,8 @@ Task<std::optional<OfflineStorageScreen::CopySummary>> OfflineStorageScreen::rea
             co_return std::nullopt;
         co_return co_await inBackground([&] {
             const OfflineInventorySnapshot snapshot = *std::exchange(read, {}); // freed here, off the UI thread
-            CopySummary summary{snapshot.syncedAt(), {}, snapshot.locations().size(), snapshot.warningCount()};
+            CopySummary summary{
+                snapshot.syncedAt(), {}, snapshot.locations().size(), snapshot.warningCount(), snapshot.warnings()};
             for (const StockSection section : stockSections)
                 summary.rows.insert(section, snapshot.rows(section).size());
             return summary;

@@ -21,6 +21,8 @@ private:
         QMap<StockSection, qsizetype> rows;
         qsizetype locations = 0;
         qint64 warnings = 0;
+        /// The first of them.
+        QStringList warningTexts;
     };
 
     View libraryCard();

@@ -175,8 +175,10 @@ Task<> RegisterEditDialog::uploadPhoto(std::optional<Id> item)
 {
     if (!m_model.settings().isServer() || !m_photo.path || !item)
         co_return;
-    const auto upload = [&] { return m_model.store().addImage(*item, *m_photo.path); };
-    if (const auto failure = co_await failureOf(UnclearWrite::once(upload, [this] { return m_model.load(); })))
+    const auto upload = [this, id = *item](const QString& photo) { return m_model.store().addImage(id, photo); };
+    const auto failure =
+        co_await failureOf(sendPicturesOf(u"Posten"_s, {*m_photo.path}, upload, [this] { return m_model.load(); }));
+    if (failure)
         showMessage(failure->message());
 }
 

@@ -29,6 +29,15 @@ StockModel::~StockModel()
     discardInBackground(std::move(m_search));
 }
 
+namespace {
+
+Task<> uploadPicture(AppSettings settings, Id lot, QString path)
+{
+    co_await ApiService(settings).stock().uploadInventoryImage(lot, path);
+}
+
+} // namespace
+
 template <class T>
 Task<bool> StockModel::succeeds(Task<T> change)
 {
@@ -317,17 +326,17 @@ Task<> StockModel::addLot(NewLot lot)
 {
     const auto firstPhoto = lot.photos.isEmpty() ? std::nullopt : std::optional(lot.photos.first());
     const StockLot created = co_await m_store->addInventory(lot.fields, lot.quantity, firstPhoto);
-    co_await succeeds(completeLot(created.id(), lot));
+    // The lot is stored whatever follows, and the message says so itself.
+    if (const std::optional<Error> failure = co_await failureOf(completeLot(created.id(), lot)))
+        m_owner.showMessage(failure->message());
     co_await load();
 }
 
 Task<> StockModel::completeLot(Id id, NewLot lot)
 {
     if (m_settings.isServer()) {
-        for (const QString& photo : std::as_const(lot.photos)) {
-            const auto upload = [&] { return ApiService(m_settings).stock().uploadInventoryImage(id, photo); };
-            co_await UnclearWrite::once(upload, [this] { return load(); });
-        }
+        const auto upload = [this, id](const QString& photo) { return uploadPicture(m_settings, id, photo); };
+        co_await sendPicturesOf(u"Komponenten"_s, lot.photos, upload, [this] { return load(); });
     }
     if (lot.fields.locationId) {
         SettingsService::saveLastInventoryLocation(lot.fields.locationId);

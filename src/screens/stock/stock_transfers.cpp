@@ -37,14 +37,14 @@ QString exportReport(const InventoryFullArchiveResult& result)
 QString syncReport(const OfflineInventorySyncResult& result)
 {
     const InventorySyncResult copy = result.snapshot.value_or(InventorySyncResult());
-    const QString figures =
-        u"Lager synkat. %1 poster; %2 bilder hämtade, %3 återanvända. PDF på servern: %4; "
-        "PDF hämtade: %5; återanvända: %6; PDF-fel: %7; endast länk: %8. Väntar/granskning: %9. "_s.arg(
-            intText(copy.items), intText(copy.imagesDownloaded), intText(copy.imagesReused), intText(copy.serverPdfs),
-            intText(copy.pdfsDownloaded), intText(copy.pdfsReused), intText(copy.pdfFailures), intText(copy.linkOnly),
-            intText(result.open));
-    const QString setAside = setAsideNote(copy);
-    return figures + (setAside.isEmpty() ? QString() : setAside + u' ') + result.error.value_or(QString());
+    const QString shortfall = shortfallNote(copy);
+    const QString figures = (shortfall.isEmpty() ? u"Lager synkat. "_s : u"Lager synkat med fel. "_s)
+        + u"%1 poster; %2 bilder hämtade, %3 återanvända. PDF på servern: %4; "
+          "PDF hämtade: %5; återanvända: %6; PDF-fel: %7; endast länk: %8. Väntar/granskning: %9. "_s.arg(
+              intText(copy.items), intText(copy.imagesDownloaded), intText(copy.imagesReused), intText(copy.serverPdfs),
+              intText(copy.pdfsDownloaded), intText(copy.pdfsReused), intText(copy.pdfFailures), intText(copy.linkOnly),
+              intText(result.open));
+    return joinNonEmpty({figures.trimmed(), shortfall, setAsideNote(copy), result.error.value_or(QString())}, u" ");
 }
 
 void hideMessage(const QString& text)

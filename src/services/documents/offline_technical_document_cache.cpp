@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/lists.h"
+#include "core/text.h"
 #include "models/documents/page_query.h"
 #include "platform/clock.h"
 #include "services/documents/document_group_download.h"
@@ -191,7 +192,8 @@ Task<QString> OfflineTechnicalDocumentCache::synchronize(ApiService api, IsCurre
                 }});
 
     DocumentSyncState state = DocumentSyncState::Partial;
-    if (co_await failureOf(download.run()))
+    const std::optional<Error> failure = co_await failureOf(download.run());
+    if (failure)
         state = DocumentSyncState::Stopped;
     else if (!isWanted() || !choiceStands)
         state = DocumentSyncState::Cancelled;
@@ -199,7 +201,9 @@ Task<QString> OfflineTechnicalDocumentCache::synchronize(ApiService api, IsCurre
         state = DocumentSyncState::Complete;
     if (isCurrent())
         DocumentSyncHistory::record(m_settings, isCurrent, started, state, download.counts());
-    co_return outcomeLabel(state) + u": "_s + download.counts().statusText();
+    const QString outcome = outcomeLabel(state) + u": "_s + download.counts().statusText();
+    // A run that stopped says why, or the user could only guess what to mend before the next one.
+    co_return failure ? joinSentences(outcome, sentence(u"Orsak: "_s + failure->message())) : outcome;
 }
 
 } // namespace dizur

@@ -1,5 +1,6 @@
 #include "services/offline/offline_inventory_cache.h"
 
+#include "core/text.h"
 #include "platform/preferences.h"
 #include "services/api/api_service.h"
 #include "services/offline/snapshot_download.h"
@@ -42,6 +43,28 @@ QString setAsideNote(const InventorySyncResult& result)
     for (const QString& path : result.setAside)
         sentences.append(u"Den oläsbara lagerkopian sparades som %1."_s.arg(path));
     return sentences.join(u' ');
+}
+
+QString namedWarnings(const QStringList& warnings, qint64 count)
+{
+    constexpr qsizetype shown = 3;
+    const QString named = warnings.mid(0, shown).join(u"; "_s);
+    const qint64 more = count - std::min(shown, warnings.size());
+    return more > 0 ? named + u" och "_s + intText(more) + u" till"_s : named;
+}
+
+QString shortfallNote(const InventorySyncResult& result)
+{
+    if (result.warnings.isEmpty())
+        return {};
+    QStringList missing;
+    if (result.imageFailures > 0)
+        missing.append(intText(result.imageFailures) + (result.imageFailures == 1 ? u" bild"_s : u" bilder"_s));
+    if (result.pdfFailures > 0)
+        missing.append(intText(result.pdfFailures) + u" PDF-datablad"_s);
+    const QString what = missing.isEmpty() ? QString() : u" – "_s + missing.join(u" och "_s) + u" kunde inte hämtas"_s;
+    return sentence(
+        u"Kopian är ofullständig"_s + what + u": "_s + namedWarnings(result.warnings, result.warnings.size()));
 }
 
 bool OfflineInventoryCache::isEnabled() const

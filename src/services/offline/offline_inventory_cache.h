@@ -14,6 +14,8 @@ struct InventorySyncResult {
     qint64 items = 0;
     qint64 imagesDownloaded = 0;
     qint64 imagesReused = 0;
+    /// Images, or an item's list of images, that could not be fetched; each has its warning.
+    qint64 imageFailures = 0;
     qint64 serverPdfs = 0;
     qint64 pdfsDownloaded = 0;
     qint64 pdfsReused = 0;
@@ -27,6 +29,12 @@ struct InventorySyncResult {
 
 /// Tells where the copies that could not be read were put; empty when there were none.
 QString setAsideNote(const InventorySyncResult& result);
+
+/// Says which images and datasheets the download could not fetch, and why; empty when it fetched all of them.
+QString shortfallNote(const InventorySyncResult& result);
+
+/// The first of `warnings`, and how many more of `count` there were.
+QString namedWarnings(const QStringList& warnings, qint64 count);
 
 using DownloadProgress = std::function<void(const QString& text, qint64 done, qint64 total)>;
 

@@ -51,6 +51,7 @@ void takeImages(const ImagePassResult& pass, Contents& next, InventorySyncResult
     next.imageMetadata = pass.index.metadata;
     result.imagesDownloaded = pass.downloaded;
     result.imagesReused = pass.reused;
+    result.imageFailures = pass.warnings.size();
     result.warnings += pass.warnings;
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/kit/unclear_write.h"
 
+#include "core/files.h"
+#include "core/lists.h"
 #include "core/text.h"
 
 namespace dizur {
@@ -18,6 +20,24 @@ Task<> UnclearWrite::settle(std::optional<Error> failure, Reload reload)
     if (reload)
         co_await failureOf(reload());
     throw told;
+}
+
+Task<> sendPicturesOf(
+    QString record, QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload)
+{
+    for (qsizetype index = 0; index < pictures.size(); ++index) {
+        const QString picture = pictures[index];
+        const std::optional<Error> failure =
+            co_await failureOf(UnclearWrite::once([&] { return send(picture); }, reload));
+        if (!failure)
+            continue;
+        QString told =
+            record + (pictures.size() == 1 ? u" sparades, men inte bilden."_s : u" sparades, men inte alla bilder."_s);
+        told = joinSentences(told, baseName(picture) + u": "_s + failure->message());
+        if (const QStringList unsent = mapped(pictures.mid(index + 1), baseName); !unsent.isEmpty())
+            told = joinSentences(told, u"Skickades inte: "_s + unsent.join(u", "_s));
+        throw failure->rephrased(sentence(told));
+    }
 }
 
 } // namespace dizur

@@ -93,4 +93,10 @@ private:
     bool m_unclear = false;
 };
 
+/// Sends the pictures of a record that is already stored, one after the other, each as UnclearWrite::once() does. The
+/// first that fails stops the rest; its failure then says that `record` ("Komponenten") was stored, which picture
+/// failed and why, and which were not sent, keeping its kind and whether its outcome is unknown.
+Task<> sendPicturesOf(
+    QString record, QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload);
+
 } // namespace dizur

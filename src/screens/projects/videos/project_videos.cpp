@@ -1,6 +1,7 @@
 #include "screens/projects/videos/project_videos.h"
 
 #include "core/lists.h"
+#include "core/text.h"
 #include "screens/projects/images/project_gallery.h"
 #include "screens/projects/project_camera.h"
 #include "services/media/video_library_service.h"
@@ -22,6 +23,14 @@ QString markersJson(const WorkshopVideoMarkers& markers)
 bool lacksDetails(const ProjectVideo& video, const LocalWorkshopVideo& copy)
 {
     return copy.durationMs && !video.durationMs() && video.markers().isEmpty();
+}
+
+/// What a sync that stopped had fetched by then; empty when nothing.
+QString fetchedBefore(qsizetype fetched)
+{
+    if (fetched == 0)
+        return {};
+    return (fetched == 1 ? u"1 video"_s : intText(fetched) + u" videor"_s) + u" hämtades före felet."_s;
 }
 
 } // namespace
@@ -73,9 +82,20 @@ Task<> ProjectVideos::syncMissingVideoCopies(bool manual)
         // A copy that has been damaged since the list was read is fetched again.
         co_await m_local.read();
         qsizetype fetched = 0;
-        for (const ProjectVideo& video : filtered(m_workspace.videos, &ProjectVideo::id)) {
+        const QList<ProjectVideo> videos = m_workspace.videos;
+        for (qsizetype index = 0; index < videos.size(); ++index) {
+            const ProjectVideo video = videos[index];
+            if (!video.id())
+                continue;
             if (const std::optional<LocalWorkshopVideo> copy = m_local.copyOf(video.id()); !copy) {
-                co_await fetchCopy(video);
+                // The copies fetched before it are kept, and the message must not hide them.
+                if (const std::optional<Error> failure = co_await failureOf(fetchCopy(video))) {
+                    co_await m_local.read();
+                    co_return m_workspace.page.showMessage(joinSentences(u"Videosynkningen avbröts: "_s
+                            + video.caption(u"Arbetsvideo "_s + intText(index + 1)) + u" kunde inte hämtas: "_s
+                            + failure->message(),
+                        fetchedBefore(fetched)));
+                }
                 ++fetched;
             } else if (lacksDetails(video, *copy)) {
                 co_await sendDetails(*copy);
