@@ -85,6 +85,21 @@ bool jpegEnds(const QByteArray& bytes)
     return false;
 }
 
+/// The format that the first bytes name, of those whose end can be told; empty for any other. Asking Qt's readers
+/// would try them one by one, which costs more than fetching a thumbnail over a fast network.
+QByteArray endMarkedFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("RIFF") && bytes.size() >= 12 && QByteArrayView(bytes).sliced(8, 4) == "WEBP")
+        return "webp";
+    return {};
+}
+
 bool endsAsItsFormatSays(const QByteArray& bytes, const QByteArray& format)
 {
     if (format == "jpeg")
@@ -127,7 +142,9 @@ QSize imageSize(const QByteArray& bytes)
 
 void requireWholePicture(const QByteArray& bytes)
 {
-    const QByteArray format = Decoder(bytes).format();
+    QByteArray format = endMarkedFormat(bytes);
+    if (format.isEmpty())
+        format = Decoder(bytes).format(); // another that Qt reads, such as BMP
     if (format.isEmpty())
         throw Error::format(u"Svaret är ingen bild."_s);
     if (!endsAsItsFormatSays(bytes, format))
