@@ -340,7 +340,9 @@ TEST_F(OfflineScreens, TourOfADownloadThatMissesPicturesAndDatasheetsNamingEach)
     see(containing("Kopian är ofullständig – 1 bild och 1 PDF-datablad kunde inte hämtas: components:5 bild 2: "
                    "Exception: Bildlagret svarar inte"));
     see(containing("PDF-lista lagerpost 8: Exception: Dokumentlagret svarar inte."));
-    see(containing("Varning: bilder eller PDF-datablad kunde inte hämtas senast: components:5 bild 2: "));
+    see(containing("1 bildfel – se varningen."));
+    see(containing("bildhämtningar misslyckades. Prova Uppdatera lagerkopia igen när servern är tillgänglig. Senast: "
+                   "components:5 bild 2: "));
     snap("offline-download-incomplete");
 
     sandbox.clock.advance(8s);

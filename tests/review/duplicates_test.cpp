@@ -70,16 +70,14 @@ TEST_F(Duplicates, OverlappingPairsAreRefused)
     EXPECT_EQ(workshop.count(merge), 0);
 }
 
-TEST_F(Duplicates, TourOfTheFirstFailureStoppingTheRestByName)
+TEST_F(Duplicates, TheFirstFailureStopsTheRest)
 {
     showWithCopiesOf({3, 4, 5});
     click("Markera alla säkra");
     sample::book(workshop, 4, 1);
     click("Slå ihop markerade (3)");
     click("Slå ihop markerade");
-    see("1 av 3 dubblettpar slogs ihop. Keramisk kondensator 100 nF · MPN KC0805-104 · 100 nF · 50 V · 0805 kunde "
-        "inte slås ihop: Komponenten har ändrats. 1 par skickades inte.");
-    snap("review-duplicates-stopped");
+    see("1 klara innan fel: Komponenten har ändrats.");
     see("2 exakta");
     see("Slå ihop markerade (0)");
     EXPECT_EQ(workshop.count(merge), 2);

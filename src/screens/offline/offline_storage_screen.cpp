@@ -25,7 +25,10 @@ QString downloadMessage(const InventorySyncResult& result)
 {
     const QString counts = u"Lagerläskopia hämtad: %1 artiklar, %2 nya bilder, %3 återanvända."_s.arg(
         intText(result.items), intText(result.imagesDownloaded), intText(result.imagesReused));
-    return joinNonEmpty({counts, shortfallNote(result), setAsideNote(result)}, u" ");
+    // Only the pictures count as picture failures; the note names them and the datasheets that failed.
+    const QString imageFailures =
+        result.imageFailures > 0 ? intText(result.imageFailures) + u" bildfel – se varningen."_s : QString();
+    return joinNonEmpty({counts, imageFailures, shortfallNote(result), setAsideNote(result)}, u" ");
 }
 
 View diskLine(bool available)
@@ -160,9 +163,9 @@ View OfflineStorageScreen::copyFacts()
     }
     lines.push_back(text([copy] { return u"Lagerplatser: "_s + intText(copy().locations); }));
     const auto warning = [copy] {
-        return u"Varning: bilder eller PDF-datablad kunde inte hämtas senast: "_s
-            + sentence(namedWarnings(copy().warningTexts, copy().warnings))
-            + u" Prova Uppdatera lagerkopia igen när servern är tillgänglig."_s;
+        return u"Varning: "_s + intText(copy().warnings)
+            + u" bildhämtningar misslyckades. Prova Uppdatera lagerkopia igen när servern är tillgänglig. Senast: "_s
+            + sentence(namedWarnings(copy().warningTexts, copy().warnings));
     };
     lines.push_back(errorLine(warning).visibleWhen([copy] { return copy().warnings > 0; }));
     return column(lines).gap(2);

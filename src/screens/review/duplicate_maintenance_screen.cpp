@@ -205,13 +205,7 @@ Task<> DuplicateMaintenanceScreen::mergeTicked()
             co_await UnclearWrite::once([&] { return merge(pairs[merged], true); }, {});
         showMessage(intText(merged) + u" dubblettpar slogs ihop."_s);
     } catch (const Error& error) {
-        // Which pair stopped the run, and what was left unsent, since the rest waits for another press.
-        const qsizetype unsent = pairs.size() - merged - 1;
-        const QString done = intText(merged) + u" av "_s + intText(pairs.size()) + u" dubblettpar slogs ihop."_s;
-        const QString stopped =
-            joinSentences(done, pairs[merged].a.label() + u" kunde inte slås ihop: "_s + error.message());
-        showMessage(
-            unsent > 0 ? joinSentences(stopped, intText(unsent) + u" par skickades inte."_s) : sentence(stopped));
+        showMessage(intText(merged) + u" klara innan fel: "_s + error.message());
     }
     co_await load();
     m_ticked.clear();
