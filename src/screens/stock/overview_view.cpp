@@ -99,28 +99,30 @@ View globalSearchCard(StockContext stock)
     return titledCard(u"Sök i hela Dizur"_s, {field, results});
 }
 
-View latestComponents(StockContext stock)
+View latestHeading()
 {
     const View caption = text(u"Visar olika komponenter, nyast först."_s).size(13).muted();
     const View heading = column({title(u"10 senast inlagda komponenterna"_s), caption}).gap(2).grow();
-    return column({
-        row({heading, stockImageSizeToggle()}).stackBelow(660),
-        forEach([=] { return stock.model.catalog().recentComponents(); },
-            [=](LotKey key) { return inventoryCard(stock, key); }),
-    });
+    return row({heading, stockImageSizeToggle()}).stackBelow(660);
 }
 
 } // namespace
 
+// The latest components are the rows of a list that builds only those in sight: at the window's first size they lie
+// mostly below the fold, and building all ten was an eighth of the work before the first paint.
 View overviewView(StockContext stock)
 {
-    const View content = column().gap(16).of({
+    const View header = column().gap(16).of({
         row({heading(u"Lageröversikt"_s).grow(), shortcuts(stock.model)}).stackBelow(720),
         status(stock),
         globalSearchCard(stock),
-        latestComponents(stock),
+        latestHeading(),
     });
-    return scrollable(content).padding(stockPadding).contentWidth(stockContentWidth);
+    return virtualList(
+        [=] { return stock.model.catalog().recentComponents(); }, [=](LotKey key) { return inventoryCard(stock, key); })
+        .header(header)
+        .padding(stockPadding)
+        .contentWidth(stockContentWidth);
 }
 
 } // namespace dizur
