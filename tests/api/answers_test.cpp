@@ -203,6 +203,31 @@ TEST_F(AnswersTest, ARecordChangedByItsIdMustBeAnsweredWithThatRecord)
     EXPECT_FALSE(await(failureOf(CALL(bom().updateBom(1, {.matchOverridesJson = "{}"}))())));
 }
 
+// A lot's AI value names its lot, and is shown and corrected as that lot's.
+TEST_F(AnswersTest, AnAiValueIsThatOfTheLotAskedFor)
+{
+    const AiValueCorrection correction{2, 3, "resistance", "4.7", "kΩ"};
+    const std::function<Task<>()> calls[] = {
+        CALL(review().getInventoryAiValue(1)),
+        CALL(review().suggestInventoryAiValue(1, 2, "472")),
+        CALL(review().correctInventoryAiValue(1, correction)),
+        CALL(review().dismissInventoryAiValue(1, 2, 3)),
+    };
+    for (const auto& [body, expected] :
+        {std::pair(R"({"lot_id": 3})"_json, "med ID 3"), {R"({"id": 1})"_json, "utan giltigt ID"}}) {
+        answer(body);
+        for (const auto& call : calls) {
+            EXPECT_EQ(errorOf(call()).message(),
+                u"Servern svarade "_s + expected + u" när ID 1 efterfrågades, så svaret används inte."_s);
+        }
+    }
+    answer(R"({"lot_id": 1})"_json);
+    for (const auto& call : calls)
+        EXPECT_FALSE(await(failureOf(call())));
+    answer(Json());
+    EXPECT_FALSE(await(api.review().getInventoryAiValue(1)).has_value());
+}
+
 TEST_F(AnswersTest, AFileLongerThanExpectedIsNotSavedWhole)
 {
     // A wrong file would otherwise take disk space that the caller never checked for.
