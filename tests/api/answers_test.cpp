@@ -165,6 +165,69 @@ TEST_F(AnswersTest, ARecordReadByItsIdMustBeThatRecord)
     }
 }
 
+// The answer to a change is the record as stored, and screens take it in place of the one they show, with its id: an
+// answer for another record would send the next press, photo or save there. The change itself has been made.
+TEST_F(AnswersTest, ARecordChangedByItsIdMustBeAnsweredWithThatRecord)
+{
+    const LotFields lot{.name = "R"};
+    const ToolFields tool{.name = "T"};
+    const SupplyFields supply{.name = "S"};
+    const std::function<Task<>()> writes[] = {
+        CALL(stock().updateInventory(1, lot, record)),
+        CALL(stock().adjustInventory(1, 1)),
+        CALL(stock().updateLocation(1, {.name = "n"})),
+        CALL(registers().updateTool(1, tool)),
+        CALL(registers().updateConsumable(1, supply)),
+        CALL(registers().adjustConsumable(1, 1)),
+        CALL(registers().updateMaterial(1, supply)),
+        CALL(registers().adjustMaterial(1, 1)),
+        CALL(projects().updateProject(1, {"P", {}, {}, "active"})),
+        CALL(bom().updateBom(1, {.title = "B", .includeProjectId = true})),
+    };
+    for (const auto& [body, named] :
+        {std::pair(R"({"id": 3})"_json, "med ID 3"), {R"({"name": "R"})"_json, "utan giltigt ID"}}) {
+        answer(body);
+        for (const auto& write : writes) {
+            const std::optional<Error> failure = await(failureOf(write()));
+            ASSERT_TRUE(failure) << server.last().line().toStdString();
+            EXPECT_EQ(failure->message(),
+                u"Servern svarade "_s + named + u" när ID 1 efterfrågades, så svaret används inte."_s);
+            EXPECT_TRUE(failure->isOutcomeUnknown());
+        }
+    }
+    answer(R"({"id": 1})"_json);
+    for (const auto& write : writes)
+        EXPECT_FALSE(await(failureOf(write()))) << server.last().line().toStdString();
+    // Confirmations alone are not read back.
+    answer(Json::object());
+    EXPECT_FALSE(await(failureOf(CALL(bom().updateBom(1, {.matchOverridesJson = "{}"}))())));
+}
+
+// A lot's AI value names its lot, and is shown and corrected as that lot's.
+TEST_F(AnswersTest, AnAiValueIsThatOfTheLotAskedFor)
+{
+    const AiValueCorrection correction{2, 3, "resistance", "4.7", "kΩ"};
+    const std::function<Task<>()> calls[] = {
+        CALL(review().getInventoryAiValue(1)),
+        CALL(review().suggestInventoryAiValue(1, 2, "472")),
+        CALL(review().correctInventoryAiValue(1, correction)),
+        CALL(review().dismissInventoryAiValue(1, 2, 3)),
+    };
+    for (const auto& [body, expected] :
+        {std::pair(R"({"lot_id": 3})"_json, "med ID 3"), {R"({"id": 1})"_json, "utan giltigt ID"}}) {
+        answer(body);
+        for (const auto& call : calls) {
+            EXPECT_EQ(errorOf(call()).message(),
+                u"Servern svarade "_s + expected + u" när ID 1 efterfrågades, så svaret används inte."_s);
+        }
+    }
+    answer(R"({"lot_id": 1})"_json);
+    for (const auto& call : calls)
+        EXPECT_FALSE(await(failureOf(call())));
+    answer(Json());
+    EXPECT_FALSE(await(api.review().getInventoryAiValue(1)).has_value());
+}
+
 TEST_F(AnswersTest, AFileLongerThanExpectedIsNotSavedWhole)
 {
     // A wrong file would otherwise take disk space that the caller never checked for.

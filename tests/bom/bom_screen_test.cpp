@@ -260,6 +260,25 @@ TEST_F(Bom, AChangeOrReservationWhoseAnswerIsLostSaysItMayBeDone)
         });
 }
 
+TEST_F(Bom, ASaveAnsweredWithAnotherBomGoesOnWritingToItsOwn)
+{
+    show<BomScreen>(online);
+    openSaved("Nätdel till labbet");
+    click("Spara ändringar");
+    type("Namn", "Nätdel v2");
+    workshop.replaceNextAnswer("PATCH /api/boms/1", R"({"id": 9, "title": "Annan BOM", "project_id": null})"_json);
+    click("Spara");
+    see("Servern svarade med ID 9 när ID 1 efterfrågades, så svaret används inte. Ändringen kan redan vara sparad – "
+        "kontrollera innan du försöker igen.");
+    click("Spara");
+    see("BOM · Nätdel v2");
+    settle();
+    click("Reservera säkra träffar");
+    see(containing("Säkra träffar reserverade."));
+    EXPECT_EQ(workshop.last("PUT /api/boms/*/reservations").line(), "PUT /api/boms/1/reservations");
+    EXPECT_EQ(workshop.last("PATCH /api/boms/*").line(), "PATCH /api/boms/1");
+}
+
 TEST_F(Bom, AListIsUnsavedInputUntilTheBomHoldsIt)
 {
     show<BomScreen>(online);

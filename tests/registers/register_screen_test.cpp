@@ -240,6 +240,22 @@ TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)
     see("Används i ett projekt.");
 }
 
+TEST_F(Registers, AnEditAnsweredWithAnotherItemSendsItsPhotoToItsOwn)
+{
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Multimeter");
+    click("Redigera");
+    type("Anteckningar", "Kalibrerad");
+    choosePhoto();
+    workshop.replaceNextAnswer("PATCH /api/tools/2", workshop.table("tools").row(1));
+    click("Spara");
+    see("Servern svarade med ID 1 när ID 2 efterfrågades, så svaret används inte. Ändringen kan redan vara sparad – "
+        "kontrollera innan du försöker igen.");
+    EXPECT_EQ(workshop.count("POST /api/workshop-items/**"), 0);
+    click("Spara");
+    EXPECT_EQ(workshop.waitFor("POST /api/workshop-items/**").line(), "POST /api/workshop-items/tool/2/images");
+}
+
 TEST_F(Registers, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
 {
     SampleTable& materials = workshop.table("materials");

@@ -68,6 +68,25 @@ TEST_F(AiValueCard, AChangeWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
     see("Rättat · ej uppmätt");
 }
 
+TEST_F(AiValueCard, TourOfAValueThatIsAnotherLotsWhichIsNeitherShownNorKept)
+{
+    const Json others = R"({"lot_id": 5, "status": "ai", "kind": "resistance", "display_number": 47,
+        "display_unit": "Ω", "revision": 4})"_json;
+    const QString refusal = "Servern svarade med ID 5 när ID 3 efterfrågades, så svaret används inte.";
+    workshop.once("GET /api/inventory/3/ai-value", others);
+    showCard();
+    see("AI-värdet kunde inte hämtas: " + refusal);
+    see("Kunde inte hämtas");
+    snap("ai-value-another-lot");
+
+    workshop.replaceNextAnswer("POST /api/inventory/3/ai-value/suggest", others);
+    select(menu, "Tolka märkning");
+    click("Spara som ej verifierat");
+    see(refusal + " Ändringen kan redan vara sparad – kontrollera innan du försöker igen.");
+    see("4700 Ω");
+    EXPECT_FALSE(shows("47 Ω"));
+}
+
 TEST_F(AiValueCard, AnotherLotStartsAfreshAndOnlyResistorsAndCapacitorsAreInterpreted)
 {
     workshop.refuse("GET /api/inventory/3/ai-value", 500, "Nere");

@@ -104,6 +104,33 @@ TEST_F(LotPage, APressWhoseOutcomeIsUnknownShowsTheLotAsStored)
     EXPECT_EQ(stored(12)["quantity"], 4);
 }
 
+TEST_F(LotPage, TourOfAChangeAnsweredWithAnotherLotWhichLeavesThePageOnItsOwnLot)
+{
+    openLot(12);
+    see("3 st");
+    const QString refusal = "Servern svarade med ID 8 när ID 12 efterfrågades, så svaret används inte.";
+    workshop.replaceNextAnswer(adjustRoute, stored(8));
+    click("Lägg till 1");
+    see(refusal + " Ändringen kan redan vara bokförd – kontrollera saldot.");
+    see("4 st");
+    snap("lot-answer-for-another-lot");
+    click("Redigera");
+    type("Tillverkare", "Elkon");
+    workshop.replaceNextAnswer(saveRoute, stored(8));
+    click("Spara");
+    see(containing(refusal));
+    see(containing("Ändringen kan redan vara sparad"));
+    click("Spara");
+    see("Elkon");
+    EXPECT_FALSE(shows("Timerkrets NE555"));
+    // What the page does next is done to its own lot, not to the one in the answer.
+    click("Radera komponent");
+    click("Radera");
+    EXPECT_EQ(answer(), true);
+    EXPECT_EQ(workshop.last("DELETE /api/inventory/*").line(), "DELETE /api/inventory/12");
+    EXPECT_TRUE(workshop.table("lots").has(8));
+}
+
 TEST_F(LotPage, ANewBalanceIsReckonedFromTheLotAsStoredInEitherMode)
 {
     const auto setBalance = [&](const QString& shown, const QString& typed) {

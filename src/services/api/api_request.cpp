@@ -55,12 +55,12 @@ Task<HttpAnswer> reported(Task<HttpAnswer> sending, QString baseUrl)
 }
 
 /// The object, once it is known to be the record asked for, if one was.
-Json recordAskedFor(Json answer, std::optional<Id> asked)
+Json recordAskedFor(Json answer, std::optional<Id> asked, const char* key)
 {
     answer.asObject();
-    if (!asked || answer["id"] == Json(*asked))
+    if (!asked || answer[key] == Json(*asked))
         return answer;
-    const std::optional<qint64> other = answer["id"].optInt();
+    const std::optional<qint64> other = answer[key].optInt();
     const QString named = other ? u"med ID "_s + intText(*other) : u"utan giltigt ID"_s;
     throw Error::format(
         u"Servern svarade "_s + named + u" när ID "_s + intText(*asked) + u" efterfrågades, så svaret används inte."_s);
@@ -248,9 +248,10 @@ ApiRequest& ApiRequest::alsoAccept(int status)
     return *this;
 }
 
-ApiRequest& ApiRequest::answersFor(Id id)
+ApiRequest& ApiRequest::answersFor(Id id, const char* key)
 {
     m_recordId = id;
+    m_recordKey = key;
     return *this;
 }
 
@@ -393,7 +394,10 @@ Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
     HttpAnswer answer = co_await accepted(request);
     try {
         Json json = co_await parsed(std::move(answer));
-        co_return asObject ? recordAskedFor(std::move(json), request.m_recordId) : json;
+        // A null, which json() passes on, is no record and names none.
+        if (asObject || (request.m_recordId && !json.isNull()))
+            json = recordAskedFor(std::move(json), request.m_recordId, request.m_recordKey);
+        co_return json;
     } catch (Error& unreadable) {
         // The server took the write: only what it did is unknown.
         if (request.m_http.verb != "GET")
@@ -405,10 +409,11 @@ Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
 Task<std::optional<Json>> ApiRequest::objectIfFound()
 {
     const std::optional<Id> asked = m_recordId;
+    const char* const key = m_recordKey;
     HttpAnswer answer = co_await accepted(alsoAccept(404));
     if (answer.status == 404)
         co_return std::optional<Json>();
-    co_return std::optional<Json>(std::in_place, recordAskedFor(co_await parsed(std::move(answer)), asked));
+    co_return std::optional<Json>(std::in_place, recordAskedFor(co_await parsed(std::move(answer)), asked, key));
 }
 
 Task<JsonList> ApiRequest::list() const

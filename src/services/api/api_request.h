@@ -71,9 +71,10 @@ public:
     /// What a list said of the body; a 200 answer that differs fails, and nothing of it is kept or saved.
     ApiRequest& expectBody(std::optional<qint64> size, std::optional<QString> sha256 = std::nullopt);
     ApiRequest& alsoAccept(int status);
-    /// The answer is the record with this id: an object that names another, or none, is a format error, so that an
-    /// answer meant for another request never takes this record's place.
-    ApiRequest& answersFor(Id id);
+    /// The answer is the record with this id under `key`: an object that names another, or none, is a format error, so
+    /// that an answer meant for another request never takes this record's place. A JSON null that json() accepts is
+    /// no record, and passes.
+    ApiRequest& answersFor(Id id, const char* key = "id");
 
     /// A refusal gives errorText().
     ApiRequest& fallback(const QString& text, Error::Kind kind = Error::Kind::General);
@@ -139,6 +140,7 @@ private:
     std::optional<std::chrono::milliseconds> m_timeout;
     std::optional<Error> m_tooLarge;
     std::optional<Id> m_recordId;
+    const char* m_recordKey = "id";
     QList<int> m_accepted = {200};
     Refusal m_refusal;
     QMap<int, Refusal> m_refusalByStatus;

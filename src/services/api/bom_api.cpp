@@ -33,7 +33,12 @@ Task<Json> BomApi::updateBom(Id bom, const BomChange& change) const
     if (change.includeProjectId)
         body.set("project_id", change.projectId);
     body.set("match_overrides_json", change.matchOverridesJson);
-    return patch("/api/boms/{}", {bom}).body(body).fallback(u"Kunde inte uppdatera BOM:en"_s).object();
+    ApiRequest request = patch("/api/boms/{}", {bom});
+    // A save's answer becomes the open BOM, whose id the next save and the reservations are sent to; the answer to
+    // confirmations alone is not read.
+    if (change.title)
+        request.answersFor(bom);
+    return request.body(body).fallback(u"Kunde inte uppdatera BOM:en"_s).object();
 }
 
 Task<JsonList> BomApi::listBomReservations(Id bom) const

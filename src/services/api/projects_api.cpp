@@ -58,6 +58,7 @@ Task<Project> ProjectsApi::updateProject(Id project, const ProjectChange& change
 {
     return patch("/api/projects/{}", {project})
         .body({{"title", change.title}, {"goal", change.goal}, {"notes", change.notes}, {"status", change.status}})
+        .answersFor(project)
         .fallback(u"Kunde inte uppdatera projektet"_s)
         .record<Project>();
 }

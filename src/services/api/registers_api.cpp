@@ -19,6 +19,7 @@ Task<RegisterItem> RegistersApi::updateTool(Id tool, const ToolFields& fields) c
 {
     return patch("/api/tools/{}", {tool})
         .body(fields.toJson())
+        .answersFor(tool)
         .fallback(u"Kunde inte uppdatera verktyget"_s)
         .record<RegisterItem>();
 }
@@ -47,6 +48,7 @@ Task<RegisterItem> RegistersApi::updateConsumable(Id consumable, const SupplyFie
 {
     return patch("/api/consumables/{}", {consumable})
         .body(fields.toJson())
+        .answersFor(consumable)
         .fallback(u"Kunde inte uppdatera förbrukningsvaran"_s)
         .record<RegisterItem>();
 }
@@ -60,6 +62,7 @@ Task<RegisterItem> RegistersApi::adjustConsumable(Id consumable, double delta) c
 {
     return post("/api/consumables/{}/adjust", {consumable})
         .body({{"delta", delta}})
+        .answersFor(consumable)
         .fallback(u"Kunde inte ändra förbrukningssaldot"_s)
         .record<RegisterItem>();
 }
@@ -83,6 +86,7 @@ Task<RegisterItem> RegistersApi::updateMaterial(Id material, const SupplyFields&
 {
     return patch("/api/materials/{}", {material})
         .body(fields.toJson())
+        .answersFor(material)
         .fallback(u"Kunde inte uppdatera materialet"_s)
         .record<RegisterItem>();
 }
@@ -96,6 +100,7 @@ Task<RegisterItem> RegistersApi::adjustMaterial(Id material, double delta) const
 {
     return post("/api/materials/{}/adjust", {material})
         .body({{"delta", delta}})
+        .answersFor(material)
         .fallback(u"Kunde inte ändra materialsaldot"_s)
         .record<RegisterItem>();
 }

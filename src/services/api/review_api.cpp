@@ -5,6 +5,7 @@ namespace dizur {
 Task<std::optional<AiValue>> ReviewApi::getInventoryAiValue(Id lot) const
 {
     const Json value = co_await get("/api/inventory/{}/ai-value", {lot})
+                           .answersFor(lot, "lot_id")
                            .fallback(u"Kunde inte läsa AI-värdet"_s, Error::Kind::State)
                            .json();
     co_return value.isNull() ? std::nullopt : std::optional(AiValue(value.asObject()));
@@ -30,6 +31,7 @@ Task<AiValue> ReviewApi::suggestInventoryAiValue(Id lot, Id component, const QSt
 {
     return post("/api/inventory/{}/ai-value/suggest", {lot})
         .body({{"component_id", component}, {"marking", marking}, {"marking_standard_applies", true}})
+        .answersFor(lot, "lot_id")
         .fallback(u"Kunde inte skapa tolkningsförslag"_s, Error::Kind::State)
         .record<AiValue>();
 }
@@ -39,6 +41,7 @@ Task<AiValue> ReviewApi::correctInventoryAiValue(Id lot, const AiValueCorrection
     return put("/api/inventory/{}/ai-value", {lot})
         .body({{"component_id", correction.componentId}, {"expected_revision", correction.expectedRevision},
             {"kind", correction.kind}, {"number", correction.number}, {"unit", correction.unit}})
+        .answersFor(lot, "lot_id")
         .fallback(u"Kunde inte rätta AI-värdet"_s, Error::Kind::State)
         .record<AiValue>();
 }
@@ -47,6 +50,7 @@ Task<AiValue> ReviewApi::dismissInventoryAiValue(Id lot, Id component, qint64 ex
 {
     return post("/api/inventory/{}/ai-value/dismiss", {lot})
         .body({{"component_id", component}, {"expected_revision", expectedRevision}})
+        .answersFor(lot, "lot_id")
         .fallback(u"Kunde inte avfärda AI-värdet"_s, Error::Kind::State)
         .record<AiValue>();
 }

@@ -45,6 +45,7 @@ Task<StockLot> StockApi::updateInventory(Id lot, const LotFields& fields, const 
         {"estimated_new_price", fields.estimatedNewPrice}}));
     return patch("/api/inventory/{}", {lot})
         .body(body)
+        .answersFor(lot)
         .fallback(u"Kunde inte uppdatera komponenten"_s)
         .record<StockLot>();
 }
@@ -54,6 +55,7 @@ Task<StockLot> StockApi::adjustInventory(
 {
     return post("/api/inventory/{}/adjust", {lot})
         .body({{"quantity_delta", delta}, {"purpose_text", purpose}, {"project_id", project}})
+        .answersFor(lot)
         .fallback(u"Kunde inte ändra lagret"_s)
         .record<StockLot>();
 }
@@ -86,6 +88,7 @@ Task<Location> StockApi::updateLocation(Id location, const LocationChange& chang
         body.set("parent_id", change.parentId);
     return patch("/api/locations/{}", {location})
         .body(body)
+        .answersFor(location)
         .fallback(u"Kunde inte ändra placeringen"_s)
         .record<Location>();
 }
