@@ -186,6 +186,11 @@ double Json::asNumber() const
     return *optNumber();
 }
 
+qint64 Json::asTruncated() const
+{
+    return isInt() ? asInt() : truncateToInteger(asNumber());
+}
+
 const QString& Json::asString() const
 {
     if (!isString())

@@ -104,6 +104,8 @@ public:
     bool asBool() const;
     qint64 asInt() const;
     double asNumber() const;
+    /// Any number, rounded towards zero; an integer stays exact, as large ids must. Throws as asNumber() does.
+    qint64 asTruncated() const;
     const QString& asString() const;
     const JsonList& asArray() const;
     const Json& asObject() const;

@@ -129,6 +129,34 @@ TEST_F(Duplicates, APairKeptApartWhoseAnswerIsLostSaysItMayBeDone)
     see("Inga dubbletter hittades. Lagret ser rent ut.");
 }
 
+TEST_F(Duplicates, ComponentsWhoseIdsARealCannotHoldAreMergedByTheirOwnIds)
+{
+    // Beyond 2^53 a double takes both for 9007199254740992.
+    constexpr Id kept = 9'007'199'254'740'993;
+    constexpr Id merged = 9'007'199'254'740'995;
+    const auto side = [](Id id, const char* name) {
+        return Json::object(
+            {{"component_id", id}, {"merge_revision", intText(id) + u"-1"_s}, {"name", name}, {"lots", Json::array()}});
+    };
+    const Json pair = Json::object({{"left", side(kept, "Motstånd A")}, {"right", side(merged, "Motstånd B")},
+        {"score", 100}, {"reasons", Json::array()}});
+    workshop.on(u"GET /api/workshops/7/inventory/duplicates"_s,
+        Json::object({{"exact", Json::array({pair})}, {"possible", Json::array()}, {"ignored_count", 0}}));
+    workshop.on(merge, ServerAnswer::ok());
+    showWithCopiesOf({});
+    click("Markera alla säkra");
+    see("Slå ihop markerade (1)");
+    click("Slå ihop som samma komponent");
+    click("Behåll A som huvudpost");
+    see("Dubbletterna slogs ihop. Lagerplatserna behölls.");
+
+    const Json sent = workshop.requests(merge).value(0).json;
+    EXPECT_EQ(sent["target_component_id"], kept);
+    EXPECT_EQ(sent["source_component_ids"], Json::array({merged}));
+    EXPECT_EQ(sent["expected_revisions"],
+        Json::object({{"9007199254740993", "9007199254740993-1"}, {"9007199254740995", "9007199254740995-1"}}));
+}
+
 TEST_F(Duplicates, AFailedScanCanBeRepeated)
 {
     workshop.once("GET /api/workshops/7/inventory/duplicates", ServerAnswer::error(500));

@@ -163,4 +163,30 @@ TEST_F(ImportReviews, AReceiptForSomethingElseIsNotAccepted)
     }
 }
 
+TEST_F(ImportReviews, AReceiptForALotWhoseIdARealCannotHoldNamesThatLot)
+{
+    // Beyond 2^53 a double takes both for 9007199254740992.
+    const Json document = R"({"format": "dizur-lager-korrigering/1", "items": [
+        {"lot_id": 9007199254740993, "source_name": "Timer"}]})"_json;
+    const Json preview = R"({"items": [{"lot_id": 9007199254740993, "token": "a", "status": "review",
+        "changes": [{"field": "name", "old": "Timer", "new": "Timerkrets"}]}]})"_json;
+    const struct {
+        Json receipt;
+        QString said;
+    } cases[] = {
+        {R"({"applied_lot_ids": [9007199254740992], "fields_audited": 1})"_json, "Korrigeringen kunde inte kvitteras."},
+        {R"({"applied_lot_ids": [9007199254740993], "fields_audited": 1})"_json,
+            "Serverkvittens: 1 korrigerade lagerposter, 1 ändrade fält."},
+    };
+    for (const auto& [receipt, said] : cases) {
+        SCOPED_TRACE(said.toStdString());
+        workshop.on(applyCorrections, receipt);
+        show<InventoryCorrectionReview>(api, 7, document, preview);
+        click("#9007199254740993 Timer");
+        click("Importera 1 korrigeringar");
+        click("Spara korrigeringar");
+        see(containing(said));
+    }
+}
+
 } // namespace dizur

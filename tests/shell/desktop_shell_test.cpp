@@ -3,6 +3,7 @@
 #include "shell/app_view.h"
 
 #include <QScreen>
+#include <QTextDocument>
 
 namespace dizur {
 namespace {
@@ -133,6 +134,24 @@ TEST_F(Shell, TourOfAPictureThatDidNotComeWhichSaysWhyAndComesOnceTheServerIsBac
     workshop.waitFor(thumbnail, 2);
     see("Bild");
     EXPECT_FALSE(shows("Kunde inte läsa projektminiatyren (503)"));
+}
+
+TEST_F(Shell, APictureThatDidNotComeShowsTheServersWordsOnHoverAsTheyAre)
+{
+    // Words that Qt would otherwise take for HTML, and show as bold and as "<1>".
+    const QString detail = u"Miniatyren &lt;1&gt; saknas: <b>borttagen</b> av en annan dator"_s;
+    launchOnline();
+    workshop.once(u"GET /api/projects/1/images/1/thumbnail"_s, ServerAnswer::error(404, detail));
+    click("Projekt");
+    click("Aktiva projekt");
+    const QString tip = see(containing(detail))->toolTip();
+    // What the tooltip shows: Qt reads a text that looks like HTML as HTML.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_TRUE(shown.toPlainText().contains(detail)) << tip.toStdString();
 }
 
 TEST_F(Shell, TourOfARefusedCertificateInTheDocumentsAndTheKitsWhichReadTheServerAgainWhenItIsBack)

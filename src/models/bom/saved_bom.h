@@ -23,7 +23,7 @@ public:
     using Record::Record;
 
     /// A type error when the record has none.
-    Id id() const { return truncateToInteger(m_json["id"].asNumber()); }
+    Id id() const { return m_json["id"].asTruncated(); }
     QString title(const QString& whenAbsent = {}) const { return m_json["title"].text(whenAbsent); }
     QString sourceText() const { return m_json["source_text"].text(); }
     std::optional<Id> projectId() const { return m_json["project_id"].optTruncated(); }

@@ -12,8 +12,8 @@ public:
     QString title() const { return m_json["title"].text(u"Användarupplevelse"_s); }
     QString category() const { return m_json["category"].text(u"Övrigt"_s); }
     QString comment() const { return m_json["comment"].text(); }
-    Id projectId() const { return truncateToInteger(m_json["project_id"].asNumber()); }
-    Id imageId() const { return truncateToInteger(m_json["project_image_id"].asNumber()); }
+    Id projectId() const { return m_json["project_id"].asTruncated(); }
+    Id imageId() const { return m_json["project_image_id"].asTruncated(); }
 
     /// Shared by the images that were published together.
     QString groupKey() const;

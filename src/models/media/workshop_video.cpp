@@ -9,7 +9,7 @@ std::optional<qint64> numberOrNull(const Json& value)
 {
     if (value.isNull())
         return std::nullopt;
-    return value.isInt() ? value.asInt() : truncateToInteger(value.asNumber());
+    return value.asTruncated();
 }
 
 } // namespace

@@ -27,9 +27,11 @@ QString sourceText(const Json& evidence)
         + evidence["url"].text();
 }
 
-/// Equal for equal lot ids, 5 and 5.0 included.
+/// Equal for equal lot ids, 5 and 5.0 included; an integer stays exact, however large.
 QString lotKey(const Json& lotId)
 {
+    if (lotId.isInt())
+        return intText(lotId.asInt());
     return lotId.isNumber() ? numberText(lotId.asNumber()) : lotId.encode();
 }
 

@@ -10,7 +10,7 @@ public:
     using Record::Record;
 
     /// These two throw a type error when the server left them out.
-    Id componentId() const { return truncateToInteger(m_json["component_id"].asNumber()); }
+    Id componentId() const { return m_json["component_id"].asTruncated(); }
     QString mergeRevision() const { return m_json["merge_revision"].asString(); }
 
     QString label() const;

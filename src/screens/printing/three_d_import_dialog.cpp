@@ -125,7 +125,7 @@ Task<> ThreeDImportDialog::commit()
     m_error.clear();
     try {
         const Json answer = co_await m_api.threeDCommitImport(m_choice.toJson(m_preview.value()));
-        finish(truncateToInteger(answer["project_id"].asNumber()));
+        finish(answer["project_id"].asTruncated());
     } catch (const Error& error) {
         m_error = u"Importen misslyckades; inga halvfärdiga projekt ska sparas: "_s + error.message();
     }

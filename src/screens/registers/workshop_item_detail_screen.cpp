@@ -160,7 +160,7 @@ Task<> WorkshopItemDetailScreen::loadImages()
         const JsonList images =
             co_await ApiService(m_model.settings()).registers().listWorkshopItemImages(m_model.kind(), m_item.id());
         if (m_imageLoads.isCurrent(ticket))
-            m_images = mapped(images, [](const Json& image) { return truncateToInteger(image["id"].asNumber()); });
+            m_images = mapped(images, [](const Json& image) { return image["id"].asTruncated(); });
     } catch (const Error& error) {
         if (m_imageLoads.isCurrent(ticket))
             showMessage(u"Kunde inte läsa bilder: "_s + error.message());

@@ -206,7 +206,7 @@ private:
         m_told = state != State::Failed ? QString() : repeats ? failureText : joinSentences(failureText, reason);
         setAccessibleName(state == State::Shown ? u"Bild"_s : m_told);
         if (!m_told.isEmpty() || std::exchange(m_toldOnHover, false))
-            setToolTip(m_told);
+            setPlainTooltip(this, m_told);
         m_toldOnHover = !m_told.isEmpty();
         if (!image.isNull() && sizing.height < 0
             && std::abs(m_proportions * image.height() / image.width() - 1) > 0.02) {

@@ -60,11 +60,16 @@ void View::addEnabledWhen(Condition condition) const
         node().m_enabledWhen.push_back(std::move(condition));
 }
 
+void setPlainTooltip(QWidget* widget, const QString& plain)
+{
+    const auto wrapping = plain.size() > 60 ? Qt::WhiteSpaceNormal : Qt::WhiteSpacePre;
+    widget->setToolTip(plain.isEmpty() ? plain : Qt::convertFromPlainText(plain, wrapping));
+}
+
 void View::setTooltip(Text text) const
 {
     node().bind(std::move(text), [widget = m_widget](const QString& plain) {
-        const auto wrapping = plain.size() > 60 ? Qt::WhiteSpaceNormal : Qt::WhiteSpacePre;
-        widget->setToolTip(plain.isEmpty() ? plain : Qt::convertFromPlainText(plain, wrapping));
+        setPlainTooltip(widget, plain);
         widget->setAccessibleDescription(plain);
     });
 }

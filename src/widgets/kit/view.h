@@ -27,6 +27,9 @@ private:
     std::shared_ptr<void> m_guard;
 };
 
+/// Qt reads a tooltip that looks like HTML as HTML; this shows the text as it is, wrapped when it is long.
+void setPlainTooltip(QWidget* widget, const QString& plain);
+
 using Views = std::vector<View>;
 using Builder = Callback<View()>;
 

@@ -18,7 +18,7 @@ bool isChangeable(const ProjectSession& session, const JournalEntry& entry)
 
 Id idOf(const Json& answer)
 {
-    return truncateToInteger(answer["id"].asNumber());
+    return answer["id"].asTruncated();
 }
 
 Task<Id> uploadSegmentImage(ProjectWorkspace& workspace, Id entryId, QString path)

@@ -24,7 +24,7 @@ private:
         return listRow(link["title"].text())
             .subtitle(link["note"].text())
             .trailing(Icon::OpenInNew)
-            .onTap([this, link] { finish(truncateToInteger(link["project_3d_id"].asNumber())); });
+            .onTap([this, link] { finish(link["project_3d_id"].asTruncated()); });
     }
 };
 
