@@ -306,6 +306,22 @@ TEST_F(ServerIntake, AnOpenBatchIsRecoveredOnlyFromAnEmptyViewWithEmptyQueues)
     EXPECT_EQ(workshop.count(creates), 1);
 }
 
+// The stock read when the page opened fails after the one read on the way back from the save journal: the newer stays.
+TEST_F(ServerIntake, AnOlderFailureToReadTheStockDoesNotHideTheNewerOne)
+{
+    const QString stock = "GET /api/workshops/*/inventory";
+    workshop.replaceNextAnswer(stock, ServerAnswer::error(500, "Lagret svarar inte."));
+    workshop.hold(stock);
+    show<BulkInventoryScreen>(settings, true);
+    workshop.waitFor(stock);
+    click("Granska sparjournal");
+    click("Tillbaka");
+    workshop.waitFor(stock, 2);
+    answerNewestFirst(workshop, stock);
+    EXPECT_FALSE(shows(containing("Lagret svarar inte.")));
+    EXPECT_TRUE(shows("Klistra in lista"));
+}
+
 TEST_F(ServerIntake, AFailedReadingKeepsTheRows)
 {
     readListPhoto();

@@ -8,6 +8,9 @@
 #include "support/test_certificates.h"
 #include "widgets/kit/kit.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -54,6 +57,67 @@ private:
     mutable std::condition_variable m_changed;
     mutable bool m_holdNext = false;
     mutable bool m_holding = false;
+    Replacement m_inForce{*this};
+};
+
+/// Keeps the next `count` readings of the offline copy waiting on their workers, each until release(); the first of
+/// them to be released may fail. A reading asks for Dizur's folder twice: first for the preferences, under a lock that
+/// the UI thread needs too, and then for the copy's own folder, where it is held.
+class HeldFolders : public Folders {
+public:
+    explicit HeldFolders(const Folders& real) : m_real(real) {}
+    ~HeldFolders() override
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_released = m_arrived;
+        m_changed.notify_all();
+    }
+
+    QString applicationSupport() const override
+    {
+        thread_local int asked = 0;
+        std::unique_lock lock(m_mutex);
+        if (m_toHold > 0 && QThread::currentThread() != qApp->thread() && ++asked % 2 == 0) {
+            --m_toHold;
+            const int ticket = m_arrived++;
+            m_changed.wait(lock, [&] { return m_released > ticket; });
+            if (ticket == m_failing)
+                throw Error::fileSystem(u"Disken svarar inte."_s, u"usb"_s);
+        }
+        return m_real.applicationSupport();
+    }
+    QString desktop() const override { return m_real.desktop(); }
+    QString documents() const override { return m_real.documents(); }
+    QString temporary() const override { return m_real.temporary(); }
+
+    void holdNext(int count)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_toHold = count;
+    }
+    int holding() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_arrived - m_released;
+    }
+    /// Lets the one held longest go on, with a failure when `failing`.
+    void release(bool failing)
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (failing)
+            m_failing = m_released;
+        ++m_released;
+        m_changed.notify_all();
+    }
+
+private:
+    const Folders& m_real;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable int m_toHold = 0;
+    mutable int m_arrived = 0;
+    int m_released = 0;
+    int m_failing = -1;
     Replacement m_inForce{*this};
 };
 
@@ -155,6 +219,28 @@ TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)
     see("Lagret online");
     EXPECT_EQ(sample::lot(workshop, 5)["quantity"], 3);
     EXPECT_EQ(workshop.table("transactions").rows.last()["project_id"], 4);
+}
+
+// The copy read after the first of two withdrawals fails while the one read after the second is on its way: the stock
+// read last stays on screen.
+TEST_F(OfflineScreens, AnOlderFailureToReadTheCopyDoesNotHideTheNewerOne)
+{
+    browseOneLot();
+    settle();
+    HeldFolders folders(sandbox.folders);
+    folders.holdNext(2);
+    for (const int held : {1, 2}) {
+        withdraw("1");
+        waitUntil([&] { return folders.holding() == held; });
+    }
+    const int running = Surface::runningTasks();
+    folders.release(true);
+    waitUntil([&] { return Surface::runningTasks() < running; });
+    folders.release(false);
+    waitUntil([&] { return Surface::runningTasks() < running - 1; });
+    settle();
+    EXPECT_FALSE(shows(containing("Disken svarar inte.")));
+    EXPECT_TRUE(shows("3\n(preliminärt, −2 / +0)"));
 }
 
 TEST_F(OfflineScreens, AWithdrawalBookedWithTheClockSetBackStillCountsAgainstTheCopy)

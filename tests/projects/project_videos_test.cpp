@@ -138,6 +138,28 @@ TEST_F(ProjectVideosTest, ARemovalWhoseAnswerIsLostSaysItMayBeDone)
     seeGone("Byte av C12");
 }
 
+// The list read after the first removal answers after the one read after the second: the second video stays gone.
+TEST_F(ProjectVideosTest, AListReadBeforeALaterRemovalDoesNotBringTheVideoBack)
+{
+    addServerVideo(R"({"caption": "Byte av C12"})"_json);
+    addServerVideo(R"({"caption": "Provlyssning"})"_json);
+    VideoLibraryService::setAutoLocalCopyEnabled(false);
+    openProject();
+    click("Video");
+    see("Provlyssning");
+    const QString list = u"GET /api/projects/1/videos"_s;
+    const qsizetype asked = workshop.count(list);
+    workshop.hold(list);
+    for (const qsizetype removed : {1, 2}) {
+        select(nth(removed - 1, "Videomeny"), u"Ta bort serverkopia"_s);
+        click("Ta bort serverkopia");
+        workshop.waitFor(list, asked + removed);
+    }
+    answerNewestFirst(workshop, list);
+    EXPECT_FALSE(shows("Byte av C12"));
+    EXPECT_FALSE(shows("Provlyssning"));
+}
+
 TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
 {
     const qint64 size = addServerVideo(R"({"caption": "Byte av C12", "duration_ms": 3725000})"_json, true);

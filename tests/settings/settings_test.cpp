@@ -5,6 +5,7 @@
 #include "screens/settings/server_status_screen.h"
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
+#include "widgets/kit/surface.h"
 
 namespace dizur {
 namespace {
@@ -86,6 +87,37 @@ TEST_F(Settings, ABudgetEditKeepsTheLimitsAnotherAdministratorChanged)
     see(containing("Dagtak 12.5 kr · sessionstak 15.0 kr"));
     EXPECT_EQ(workshop.last("PATCH /api/workshop/ai/budget").json,
         R"({"monthly_budget_sek": 300.0, "daily_budget_sek": 12.5, "session_budget_sek": 15.0})"_json);
+}
+
+// The budget read when the page opened answers only after the shell has found the server back and a limit has been
+// saved: the limits read after the save stay.
+TEST_F(Settings, ABudgetReadBeforeASaveDoesNotBringBackTheOldLimits)
+{
+    const QString budget = "GET /api/workshop/ai/budget";
+    const AppSettings settings = workshop.signIn();
+    workshop.hold(budget);
+    showSettings(settings);
+    workshop.waitFor(budget);
+    see("Du använder senaste versionen");
+    watchServer(settings.serverUrl); // what the shell does, up to its announcement of the return
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    workshop.waitFor(budget, 2);
+    const int running = Surface::runningTasks();
+    workshop.releaseLatest(budget);
+    // The card still says that it reads, for as long as the first read is out.
+    waitUntil([&] { return Surface::runningTasks() < running; });
+    click("AI-kostnadsskydd");
+    type("Max per dag (kr)", "12,5");
+    click("Spara");
+    // The limits are read before they are sent, and again after.
+    workshop.waitFor(budget, 3);
+    workshop.releaseLatest(budget);
+    workshop.waitFor(budget, 4);
+    answerNewestFirst(workshop, budget);
+    EXPECT_TRUE(shows(containing("Dagtak 12.5 kr")));
+    watchServer({});
 }
 
 TEST_F(Settings, ABudgetWhoseAnswerIsLostSaysItMayBeStoredAndKeepsWhatWasTyped)

@@ -162,17 +162,23 @@ View BulkInventoryScreen::saveButton(const QString& label)
 Task<> BulkInventoryScreen::load()
 {
     const auto loading = m_loading.hold();
+    const int ticket = m_loads.next();
     m_loadError.reset();
     try {
         const auto store = WorkshopStore::of(m_settings);
         const QList<StockLot> stock = co_await store->listInventory();
-        m_locations = co_await store->listLocations();
+        const QList<Location> locations = co_await store->listLocations();
+        // A newer load, such as the one after a save, knows better.
+        if (!m_loads.isCurrent(ticket))
+            co_return;
+        m_locations = locations;
         const auto last = SettingsService::loadLastInventoryLocation();
         const bool exists = std::ranges::find(std::as_const(m_locations), last, &Location::optId) != m_locations.cend();
         m_draft.setStock(stock);
         m_draft.setDefaultLocation(exists ? last : std::nullopt);
     } catch (const Error& error) {
-        m_loadError = error.message();
+        if (m_loads.isCurrent(ticket))
+            m_loadError = error.message();
     }
 }
 

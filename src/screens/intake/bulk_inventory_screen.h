@@ -46,6 +46,7 @@ private:
     IntakeSaver m_saver;
     QList<Location> m_locations;
     BusyFlag m_loading;
+    Generation m_loads;
     std::optional<QString> m_loadError;
     /// An AI reading, a save or a review of the journal runs, and nothing may be edited.
     BusyFlag m_busy;

@@ -53,15 +53,17 @@ Task<> OfflineBrowserModel::load()
     try {
         Loaded loaded = co_await read(m_settings);
         // An older load would bring back quantities from before the latest change.
-        if (ticket < m_appliedLoad)
+        if (!m_loads.isCurrent(ticket))
             co_return;
         m_appliedLoad = ticket;
         m_loaded = std::move(loaded);
         if (m_loaded.stock && !tabs().contains(m_tab))
             m_tab = overviewTab;
     } catch (const Error& error) {
-        if (ticket > m_appliedLoad)
-            m_error = error.text();
+        // Nor may its failure hide what a newer one reads.
+        if (!m_loads.isCurrent(ticket))
+            co_return;
+        m_error = error.text();
     }
     m_loading = false;
 }

@@ -30,6 +30,7 @@ Task<> ProjectSession::load()
     if (!m_owner.isShown())
         co_return;
     const int ticket = m_loads.next();
+    m_loadsVideoRead = m_videoReads.next();
     m_loading = true;
     const std::optional<Error> failure = co_await failureOf(readRecords(ticket));
     if (!isCurrent(ticket))
@@ -52,6 +53,14 @@ Task<> ProjectSession::recheck(Callback<bool()> holdsInput)
     // The user may have begun a note while the server was asked.
     if (healthy && isDue())
         co_await load();
+}
+
+Task<> ProjectSession::readServerVideos()
+{
+    const int ticket = m_videoReads.next();
+    const JsonList listed = co_await api().projects().listProjectVideos(m_projectId);
+    if (m_videoReads.isCurrent(ticket))
+        videos = records<ProjectVideo>(listed);
 }
 
 Task<QByteArray> ProjectSession::imageBytes(Id imageId) const
@@ -149,7 +158,9 @@ Task<> ProjectSession::saveReadCopy()
 void ProjectSession::take(const ProjectContent& content)
 {
     project = content.project;
-    videos = records<ProjectVideo>(content.videos);
+    // Only the current load gets here, but a video list read since it began is newer.
+    if (m_videoReads.isCurrent(m_loadsVideoRead))
+        videos = records<ProjectVideo>(content.videos);
     aiMessages = records<ProjectAiMessage>(content.aiMessages);
     consumption = records<ConsumptionRow>(content.consumption);
     m_error.clear();

@@ -61,6 +61,9 @@ public:
         co_return !failure;
     }
 
+    /// Reads the server's list of videos again; of this and the loads, the read that began last decides the list.
+    Task<> readServerVideos();
+
     /// Leaves the read copy if the server is back, unless `holdsInput` tells that the page holds unsaved input that the
     /// reload would take away.
     Task<> recheck(Callback<bool()> holdsInput);
@@ -95,6 +98,9 @@ private:
     AppSettings m_settings;
     Id m_projectId;
     Generation m_loads;
+    /// The loads read the videos too. The ticket of the newest load stands beside it.
+    Generation m_videoReads;
+    int m_loadsVideoRead = 0;
     TaskQueue m_readCopyUse;
     int m_revision = 0;
     bool m_loading = true;

@@ -64,10 +64,15 @@ private:
     Task<> load()
     {
         const auto loading = m_loading.hold();
+        const int ticket = m_loads.next();
         try {
-            m_budget = Budget(co_await m_api.workshop().workshopBudget());
+            const Budget budget(co_await m_api.workshop().workshopBudget());
+            // A read made before a save would bring back the limits it replaced.
+            if (m_loads.isCurrent(ticket))
+                m_budget = budget;
         } catch (const Error& error) {
-            m_failure = error.message();
+            if (m_loads.isCurrent(ticket))
+                m_failure = error.message();
         }
     }
 
@@ -126,6 +131,7 @@ private:
     std::optional<Budget> m_budget;
     QString m_failure; ///< why there is no budget to show
     BusyFlag m_loading;
+    Generation m_loads;
 };
 
 } // namespace

@@ -200,8 +200,7 @@ Task<> ProjectVideos::readLists()
 {
     co_await m_local.read();
     if (m_workspace.isServer())
-        m_workspace.videos =
-            records<ProjectVideo>(co_await m_workspace.api().projects().listProjectVideos(m_workspace.projectId()));
+        co_await m_workspace.readServerVideos();
 }
 
 } // namespace dizur
