@@ -121,6 +121,42 @@ TEST_F(CameraJourney, RetakingRemovingAndClosingDeleteThePhotoWithItsSidecar)
     EXPECT_TRUE(await(std::move(result)).isEmpty());
 }
 
+TEST_F(CameraJourney, AMarkedFrozenPhotoAndThePicturesChosenToPublishAreNotDroppedUnasked)
+{
+    auto result = WorkshopCameraDialog::captureMany(
+        host(), u"Foto"_s, 12, {.onPublishDummies = [](const DummiesPublishDraft&) {}});
+    shoot();
+    pedal();
+    shoot();
+    click("Markera bilden");
+    drawArrowAndSave();
+    see(frozen);
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    see(frozen);
+    EXPECT_TRUE(closingAsks());
+    pedal();
+    see("Använd 2");
+
+    click("Publicera till dummies");
+    see("1 valda");
+    press(Qt::Key_Escape);
+    seeGone("1 valda");
+    click("Publicera till dummies");
+    click("Kamerabild 1");
+    see("2 valda");
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    see("2 valda");
+    EXPECT_TRUE(closingAsks());
+    click("Avbryt");
+    seeGone("2 valda");
+    click("Använd 2");
+    EXPECT_EQ(await(std::move(result)).size(), 2);
+}
+
 TEST_F(CameraJourney, SingleReviewStaysOpenSoThatTheTrayCanAct)
 {
     auto result = WorkshopCameraDialog::captureOne(host(), u"Foto"_s, {.enableAnnotations = true});

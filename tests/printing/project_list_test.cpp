@@ -193,6 +193,33 @@ TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
         R"("include_tests":true,"include_lessons":true,"include_measurements":false})");
 }
 
+TEST_F(ThreeDList, AnotherPackageAsksBeforeItTakesThePlaceOfThePartsChosen)
+{
+    show<ThreeDProjectsScreen>(settings);
+    click("Importera ZIP");
+    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
+    click("Välj ZIP-fil");
+    click("Kam");
+    EXPECT_FALSE(isSelected("Kam"));
+
+    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
+    click("Välj ZIP-fil");
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_FALSE(isSelected("Kam"));
+    EXPECT_EQ(workshop.count("POST /api/print3d/imports/preview"), 1);
+
+    click("Välj ZIP-fil");
+    click("Kasta");
+    waitUntil([&] { return workshop.count("POST /api/print3d/imports/preview") == 2; });
+    see("Kam");
+    EXPECT_TRUE(isSelected("Kam"));
+    // What was discarded no longer counts, so Escape closes at once.
+    press(Qt::Key_Escape);
+    seeGone("Välj ZIP-fil");
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
+}
+
 TEST_F(ThreeDList, AnImportFromAProjectKeepsItAsTargetWhenTheListCannotBeRead)
 {
     openProject("Översikt & journal", 2);

@@ -148,6 +148,8 @@ Dialog::Dialog()
 void Dialog::noteInputs()
 {
     forEachInput(this, [this](QObject* object, const UserInput& input) {
+        if (m_discarded.contains(object))
+            return;
         const bool changed = input.isChangedByUser();
         const auto known =
             std::ranges::find_if(m_inputs, [object](const auto& entry) { return entry.first == object; });
@@ -169,6 +171,23 @@ bool Dialog::hasUnsavedInput() const
     });
     return changed || std::ranges::any_of(m_inputs, [&inUse](const auto& entry) {
         return entry.second && !inUse.contains(entry.first.data());
+    });
+}
+
+bool Dialog::holdsInputWithin(const QWidget* part) const
+{
+    bool changed = false;
+    forEachInput(part, [&](const QObject*, const UserInput& input) { changed = changed || input.isChangedByUser(); });
+    return changed;
+}
+
+void Dialog::forgetInputsWithin(const QWidget* part)
+{
+    // While they are shown they still count; once they are gone, nothing of them is remembered.
+    m_discarded.removeAll(nullptr);
+    forEachInput(part, [this](QObject* object, const UserInput&) {
+        m_discarded.append(object);
+        m_inputs.removeIf([object](const auto& entry) { return entry.first == object; });
     });
 }
 

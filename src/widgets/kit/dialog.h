@@ -13,6 +13,11 @@ public:
 
     bool hasUnsavedInput() const override;
 
+    /// Whether the user has changed a control within `part`, a part of this dialog that is to be built anew.
+    bool holdsInputWithin(const QWidget* part) const;
+    /// Lets go of what the user changed within `part`, once they have agreed to discard it.
+    void forgetInputsWithin(const QWidget* part);
+
 protected:
     void setTitle(Text title);
     /// Scrolls when it is too high.
@@ -55,6 +60,8 @@ private:
     /// Whether each control was changed by the user when last seen. A row that scrolls out of a list or is filtered
     /// away takes its controls with it, but not what the user chose or typed in them.
     QList<std::pair<QPointer<QObject>, bool>> m_inputs;
+    /// Controls whose input the user agreed to discard, which are not remembered when they go.
+    QList<QPointer<QObject>> m_discarded;
 };
 
 template <class Result>

@@ -53,6 +53,13 @@ public:
         }));
     }
 
+    /// A frozen photo that the user has marked: every way out but its own buttons discards it.
+    bool hasUnsavedInput() const override
+    {
+        const std::optional<QString>& frozen = m_shots.pending();
+        return (frozen && !m_shots.annotationsOf(*frozen).isEmpty()) || Dialog::hasUnsavedInput();
+    }
+
 protected:
     Task<> start() override { return m_connection.open(); }
 
