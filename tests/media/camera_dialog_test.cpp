@@ -121,7 +121,7 @@ TEST_F(CameraJourney, RetakingRemovingAndClosingDeleteThePhotoWithItsSidecar)
     EXPECT_TRUE(await(std::move(result)).isEmpty());
 }
 
-TEST_F(CameraJourney, AMarkedFrozenPhotoAndThePicturesChosenToPublishAreNotDroppedUnasked)
+TEST_F(CameraJourney, TourOfAMarkedFrozenPhotoAndThePicturesChosenToPublishThatAreNotDroppedUnasked)
 {
     auto result = WorkshopCameraDialog::captureMany(
         host(), u"Foto"_s, 12, {.onPublishDummies = [](const DummiesPublishDraft&) {}});
@@ -133,6 +133,7 @@ TEST_F(CameraJourney, AMarkedFrozenPhotoAndThePicturesChosenToPublishAreNotDropp
     see(frozen);
     press(Qt::Key_Escape);
     see("Kasta ändringarna?");
+    snap(u"camera_frozen_marked_asks"_s);
     click("Avbryt");
     see(frozen);
     EXPECT_TRUE(closingAsks());

@@ -193,7 +193,7 @@ TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
         R"("include_tests":true,"include_lessons":true,"include_measurements":false})");
 }
 
-TEST_F(ThreeDList, AnotherPackageAsksBeforeItTakesThePlaceOfThePartsChosen)
+TEST_F(ThreeDList, TourOfAnotherPackageThatAsksBeforeItTakesThePlaceOfThePartsChosen)
 {
     show<ThreeDProjectsScreen>(settings);
     click("Importera ZIP");
@@ -205,6 +205,7 @@ TEST_F(ThreeDList, AnotherPackageAsksBeforeItTakesThePlaceOfThePartsChosen)
     sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
     click("Välj ZIP-fil");
     see("Kasta ändringarna?");
+    snap(u"3d-import-another-package"_s);
     click("Avbryt");
     EXPECT_FALSE(isSelected("Kam"));
     EXPECT_EQ(workshop.count("POST /api/print3d/imports/preview"), 1);
