@@ -2,7 +2,22 @@
 
 namespace dizur {
 
-using ThreeDList = PrintingTest;
+class ThreeDList : public PrintingTest {
+protected:
+    /// Opens the import from the list and has the server preview a package.
+    void previewPackage()
+    {
+        show<ThreeDProjectsScreen>(settings);
+        click("Importera ZIP");
+        pickPackage();
+    }
+
+    void pickPackage()
+    {
+        sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
+        click("Välj ZIP-fil");
+    }
+};
 
 TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
 {
@@ -172,10 +187,7 @@ TEST_F(ThreeDList, TourOfAFileThatCannotBeUsedRefusedBeforeAnythingIsSent)
 
 TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
 {
-    show<ThreeDProjectsScreen>(settings);
-    click("Importera ZIP");
-    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
-    click("Välj ZIP-fil");
+    previewPackage();
     click("Kam");
     click("Väggfäste");
     EXPECT_FALSE(isEnabled("Bekräfta import"));
@@ -195,15 +207,11 @@ TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
 
 TEST_F(ThreeDList, TourOfAnotherPackageThatAsksBeforeItTakesThePlaceOfThePartsChosen)
 {
-    show<ThreeDProjectsScreen>(settings);
-    click("Importera ZIP");
-    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
-    click("Välj ZIP-fil");
+    previewPackage();
     click("Kam");
     EXPECT_FALSE(isSelected("Kam"));
 
-    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
-    click("Välj ZIP-fil");
+    pickPackage();
     see("Kasta ändringarna?");
     snap(u"3d-import-another-package"_s);
     click("Avbryt");
