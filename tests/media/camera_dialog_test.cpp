@@ -121,12 +121,20 @@ TEST_F(CameraJourney, RetakingRemovingAndClosingDeleteThePhotoWithItsSidecar)
     EXPECT_TRUE(await(std::move(result)).isEmpty());
 }
 
-TEST_F(CameraJourney, TourOfAMarkedFrozenPhotoAndThePicturesChosenToPublishThatAreNotDroppedUnasked)
+TEST_F(CameraJourney, TourOfARecordingAcceptedAndMarkedPhotosAndThePicturesChosenToPublishNotDroppedUnasked)
 {
-    auto result = WorkshopCameraDialog::captureMany(
-        host(), u"Foto"_s, 12, {.onPublishDummies = [](const DummiesPublishDraft&) {}});
+    CameraOptions options = withVideo();
+    options.onPublishDummies = [](const DummiesPublishDraft&) {};
+    auto result = WorkshopCameraDialog::captureMany(host(), u"Foto"_s, 12, options);
+    click("Spela in video");
+    see("REC 00:00");
+    EXPECT_TRUE(closingAsks()) << "the recording under way";
+    click("Stoppa videoinspelning");
+    see(containing(u"Arbetsvideon är sparad"_s));
+    EXPECT_EQ(videos.size(), 1);
     shoot();
     pedal();
+    EXPECT_TRUE(closingAsks()) << "the accepted photo is not handed over yet";
     shoot();
     click("Markera bilden");
     drawArrowAndSave();
@@ -154,7 +162,8 @@ TEST_F(CameraJourney, TourOfAMarkedFrozenPhotoAndThePicturesChosenToPublishThatA
     EXPECT_TRUE(closingAsks());
     click("Avbryt");
     seeGone("2 valda");
-    click("Använd 2");
+    // Escape hands the accepted photos over, as "Stäng" does.
+    press(Qt::Key_Escape);
     EXPECT_EQ(await(std::move(result)).size(), 2);
 }
 

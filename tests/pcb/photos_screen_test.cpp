@@ -121,8 +121,10 @@ TEST_F(PcbScreen, APhotoChosenForANewBoardIsNotDroppedUnasked)
         if (photographed) {
             click("Öppna kamera");
             click("Ta bild · F9");
+            EXPECT_FALSE(closingAsks()) << "a photo under review goes, as with Escape";
             click("Godkänn · F9");
-            click("Avsluta kameran");
+            EXPECT_TRUE(closingAsks()) << "the accepted side is not handed over yet";
+            press(Qt::Key_Escape);
         } else {
             sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePicture(0)));
             click("Välj bild");
