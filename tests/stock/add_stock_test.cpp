@@ -203,6 +203,18 @@ TEST_F(AddStockTest, ALocalLotSaysFirstThatItHasNoAiAndKeepsItsOnePhoto)
     EXPECT_EQ(readFile(await(WorkshopStore::of(local)->listInventory()).first().imagePath()), readFile(photo));
 }
 
+TEST_F(AddStockTest, ThePhotosForAnIdentificationAreNotDroppedUnasked)
+{
+    show<InventoryScreen>(online, InventoryScreenOptions{.initialView = "components", .startIdentify = true});
+    pickPhoto(1);
+    see("1 bild vald");
+    EXPECT_TRUE(closingAsks());
+    // Escape still goes on to another angle, and asks nothing.
+    press(Qt::Key_Escape);
+    see("Komponentbild");
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
+}
+
 TEST_F(AddStockTest, AnIdentificationThatFailsOrIsCancelledOpensNoForm)
 {
     workshop.once(severalPhotos, ServerAnswer(Json::object(), 500));

@@ -30,9 +30,8 @@ PcbCameraCaptureDialog::PcbCameraCaptureDialog(std::optional<QString> otherPhoto
             + intText(m_sideIndex + 1) + u'/' + intText(m_sides.size()) + u')';
     };
     setSize(1060, 760);
-    // Escape hands the accepted sides over, as "Avsluta kameran" does, and asks nothing.
-    setDismissible(false, false);
-    onKey(Qt::Key_Escape, [this] { return requestClose(); });
+    setDismissible(false, true);
+    setHandsOverWhenClosed();
     setBody(column().padding({24, 4}).of({
         row({
             icon(Icon::DeveloperBoard),

@@ -140,9 +140,14 @@ Dialog::Dialog()
     m_frame->add(m_title);
     m_frame->add(view(m_body).grow().widget());
     m_frame->add(m_buttons);
-    onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? requestDismiss() : ready(false); });
+    onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? dismiss() : ready(false); });
     // Read after every action, before the rows that it hides are taken away.
     bind([this] { noteInputs(); });
+}
+
+Task<bool> Dialog::dismiss()
+{
+    return m_handsOver ? requestClose() : requestDismiss();
 }
 
 void Dialog::noteInputs()
@@ -261,7 +266,7 @@ void Dialog::paintEvent(QPaintEvent* event)
 void Dialog::mousePressEvent(QMouseEvent* event)
 {
     if (m_closesOnClickOutside && !m_frame->geometry().contains(event->position().toPoint()))
-        perform(this, [this] { return requestDismiss(); });
+        perform(this, [this] { return dismiss(); });
 }
 
 Task<bool> ask(Surface& opener, Question question)
