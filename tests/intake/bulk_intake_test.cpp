@@ -119,6 +119,23 @@ TEST_F(LocalIntake, PastedLinesBecomeLots)
     EXPECT_EQ(SettingsService::loadLastInventoryLocation(), drawer);
 }
 
+TEST_F(LocalIntake, ANewListAsksBeforeItTakesThePlaceOfTheRowsRead)
+{
+    show<BulkInventoryScreen>(settings, true);
+    paste("20 x 10 Ω motstånd\n5 x BC547 TO-92");
+    type(nth(0, "Antal"), "25");
+    click("Klistra in lista");
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(nth(0, "Antal")), "25");
+    EXPECT_FALSE(shows(containing("Exempel:")));
+    click("Klistra in lista");
+    click("Kasta");
+    type(containing("Exempel:"), "3 x NE555");
+    click("Tolka");
+    see("1 rader tolkade lokalt. Kontrollera fälten före sparning.");
+}
+
 TEST_F(LocalIntake, TourOfWhatNeedsTheServer)
 {
     show<BulkInventoryScreen>(settings, true);
@@ -327,6 +344,7 @@ TEST_F(ServerIntake, AFailedReadingKeepsTheRows)
     readListPhoto();
     workshop.on("POST /api/workshop/parse-inventory-list", R"({"rows": [1]})"_json);
     click("Tolka bilder med AI");
+    click("Kasta");
     see("AI:n hittade inga tydliga komponentrader i bilden.");
     see("2. Granska 2 rader");
     EXPECT_TRUE(shows("2 rader tolkade. Kontrollera allt innan du sparar."));

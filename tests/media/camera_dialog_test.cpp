@@ -121,6 +121,52 @@ TEST_F(CameraJourney, RetakingRemovingAndClosingDeleteThePhotoWithItsSidecar)
     EXPECT_TRUE(await(std::move(result)).isEmpty());
 }
 
+TEST_F(CameraJourney, TourOfARecordingAcceptedAndMarkedPhotosAndThePicturesChosenToPublishNotDroppedUnasked)
+{
+    CameraOptions options = withVideo();
+    options.onPublishDummies = [](const DummiesPublishDraft&) {};
+    auto result = WorkshopCameraDialog::captureMany(host(), u"Foto"_s, 12, options);
+    click("Spela in video");
+    see("REC 00:00");
+    EXPECT_TRUE(closingAsks()) << "the recording under way";
+    click("Stoppa videoinspelning");
+    see(containing(u"Arbetsvideon är sparad"_s));
+    EXPECT_EQ(videos.size(), 1);
+    shoot();
+    pedal();
+    EXPECT_TRUE(closingAsks()) << "the accepted photo is not handed over yet";
+    shoot();
+    click("Markera bilden");
+    drawArrowAndSave();
+    see(frozen);
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    snap(u"camera_frozen_marked_asks"_s);
+    click("Avbryt");
+    see(frozen);
+    EXPECT_TRUE(closingAsks());
+    pedal();
+    see("Använd 2");
+
+    click("Publicera till dummies");
+    see("1 valda");
+    press(Qt::Key_Escape);
+    seeGone("1 valda");
+    click("Publicera till dummies");
+    click("Kamerabild 1");
+    see("2 valda");
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    see("2 valda");
+    EXPECT_TRUE(closingAsks());
+    click("Avbryt");
+    seeGone("2 valda");
+    // Escape hands the accepted photos over, as "Stäng" does.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(await(std::move(result)).size(), 2);
+}
+
 TEST_F(CameraJourney, SingleReviewStaysOpenSoThatTheTrayCanAct)
 {
     auto result = WorkshopCameraDialog::captureOne(host(), u"Foto"_s, {.enableAnnotations = true});

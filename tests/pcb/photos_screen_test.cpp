@@ -112,6 +112,35 @@ TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
         see("Kalibrera/justera")->accessibleDescription(), "Kalibrering kräver foto av både ovansidan och undersidan.");
 }
 
+TEST_F(PcbScreen, APhotoChosenForANewBoardIsNotDroppedUnasked)
+{
+    FakeCameras cameras;
+    showWorkspace();
+    for (const bool photographed : {false, true}) {
+        click("Lägg till kretskort");
+        if (photographed) {
+            click("Öppna kamera");
+            click("Ta bild · F9");
+            EXPECT_FALSE(closingAsks()) << "a photo under review goes, as with Escape";
+            click("Godkänn · F9");
+            EXPECT_TRUE(closingAsks()) << "the accepted side is not handed over yet";
+            press(Qt::Key_Escape);
+        } else {
+            sandbox.pickers.willPick(sandbox.makeFile("a.png", samplePicture(0)));
+            click("Välj bild");
+        }
+        see("Byt bild");
+        press(Qt::Key_Escape);
+        see("Kasta ändringarna?");
+        click("Avbryt");
+        EXPECT_TRUE(closingAsks());
+        see("Spara kretskort");
+        click("Avbryt");
+        seeGone("Spara kretskort");
+    }
+    EXPECT_TRUE(storedBoards().isEmpty());
+}
+
 TEST_F(PcbScreen, ANewBoardDoesNotReplaceAnUnreadableList)
 {
     const QString path = PcbRepository(pcbProject).boardsPath();

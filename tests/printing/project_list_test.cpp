@@ -2,7 +2,22 @@
 
 namespace dizur {
 
-using ThreeDList = PrintingTest;
+class ThreeDList : public PrintingTest {
+protected:
+    /// Opens the import from the list and has the server preview a package.
+    void previewPackage()
+    {
+        show<ThreeDProjectsScreen>(settings);
+        click("Importera ZIP");
+        pickPackage();
+    }
+
+    void pickPackage()
+    {
+        sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
+        click("Välj ZIP-fil");
+    }
+};
 
 TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
 {
@@ -172,10 +187,7 @@ TEST_F(ThreeDList, TourOfAFileThatCannotBeUsedRefusedBeforeAnythingIsSent)
 
 TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
 {
-    show<ThreeDProjectsScreen>(settings);
-    click("Importera ZIP");
-    sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
-    click("Välj ZIP-fil");
+    previewPackage();
     click("Kam");
     click("Väggfäste");
     EXPECT_FALSE(isEnabled("Bekräfta import"));
@@ -191,6 +203,30 @@ TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
     EXPECT_EQ(workshop.last("POST /api/print3d/imports/commit").body,
         R"({"token":"paket-1","selected_parts":["kam"],"include_files":true,"include_prints":true,)"
         R"("include_tests":true,"include_lessons":true,"include_measurements":false})");
+}
+
+TEST_F(ThreeDList, TourOfAnotherPackageThatAsksBeforeItTakesThePlaceOfThePartsChosen)
+{
+    previewPackage();
+    click("Kam");
+    EXPECT_FALSE(isSelected("Kam"));
+
+    pickPackage();
+    see("Kasta ändringarna?");
+    snap(u"3d-import-another-package"_s);
+    click("Avbryt");
+    EXPECT_FALSE(isSelected("Kam"));
+    EXPECT_EQ(workshop.count("POST /api/print3d/imports/preview"), 1);
+
+    click("Välj ZIP-fil");
+    click("Kasta");
+    waitUntil([&] { return workshop.count("POST /api/print3d/imports/preview") == 2; });
+    see("Kam");
+    EXPECT_TRUE(isSelected("Kam"));
+    // What was discarded no longer counts, so Escape closes at once.
+    press(Qt::Key_Escape);
+    seeGone("Välj ZIP-fil");
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
 }
 
 TEST_F(ThreeDList, AnImportFromAProjectKeepsItAsTargetWhenTheListCannotBeRead)

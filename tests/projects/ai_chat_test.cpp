@@ -170,6 +170,22 @@ TEST_F(AiChatTest, TourOfAQuestionWhoseAnswerIsLostThatSaysItMayBeAnsweredAndSho
             "Varför brummar den?"}});
 }
 
+TEST_F(AiChatTest, ThePicturesChosenForTheAiAreNotDroppedUnasked)
+{
+    openChat();
+    click("Välj projektbilder");
+    press(Qt::Key_Escape);
+    seeGone("Välj projektbilder till AI");
+    click("Välj projektbilder");
+    click("Svälld kondensator");
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_TRUE(closingAsks());
+    click("Använd 1 bild");
+    see("1 projektbilder bifogas");
+}
+
 TEST_F(AiChatTest, APictureThatWasDeletedIsNoLongerSent)
 {
     openChat();

@@ -56,16 +56,19 @@ TEST_F(OfflineNotesTest, ANoteOnTheReadCopyIsBookedOnceWhenTheServerIsBack)
 
 TEST_F(OfflineNotesTest, TryingAgainAsksBeforeTheOnlineJournalTakesThePlaceOfANoteBeingWritten)
 {
-    openReadCopy();
-    type(noteField, u"12,1 V på TP3"_s);
-    workshop.start();
-    click("Försök igen");
-    click("Avbryt");
-    EXPECT_EQ(valueOf(noteField), "12,1 V på TP3");
-    click("Försök igen");
-    click("Kasta");
-    seeGone(noteField);
-    see("Textstycke");
+    for (const char* button : {"Försök igen", "Uppdatera"}) {
+        openReadCopy();
+        type(noteField, u"12,1 V på TP3"_s);
+        workshop.start();
+        click(button);
+        click("Avbryt");
+        EXPECT_EQ(valueOf(noteField), "12,1 V på TP3") << button;
+        click(button);
+        click("Kasta");
+        seeGone(noteField);
+        see("Textstycke");
+        EXPECT_FALSE(closingAsks()) << "the note went with the read copy";
+    }
     EXPECT_EQ(workshop.count(booking), 0);
 }
 

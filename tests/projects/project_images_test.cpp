@@ -34,6 +34,23 @@ protected:
     const QString arrow = uR"([{"type":"arrow","points":[[0.7,0.6],[0.4,0.4]]}])"_s;
 };
 
+TEST_F(ProjectImagesTest, APictureChosenForTheProjectIsNotDroppedUnasked)
+{
+    openProject();
+    click("Bilder");
+    sandbox.pickers.willPick(sandbox.makeFile(u"kort.png"_s, samplePicture(3)));
+    click("Bild");
+    click("Bildfil");
+    see("Lägg till projektbild");
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_TRUE(closingAsks());
+    click("Avbryt");
+    seeGone("Lägg till projektbild");
+    EXPECT_EQ(workshop.count(upload), 0);
+}
+
 TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
 {
     workshop.table("project_images").update(1, Json::object({{"annotations_json", arrow}}));

@@ -120,6 +120,30 @@ TEST_F(AddStockTest, EscapeAsksBeforeAHalfFilledFormGoes)
     EXPECT_EQ(workshop.count(creation), 0);
 }
 
+TEST_F(AddStockTest, EscapeAsksBeforeTheFormGoesWithItsPhotosAndIdentification)
+{
+    const auto escapeAsks = [&](const QString& form) {
+        see(form);
+        press(Qt::Key_Escape);
+        see("Kasta ändringarna?");
+        click("Avbryt");
+        EXPECT_TRUE(closingAsks());
+        press(Qt::Key_Escape);
+        click("Kasta");
+        seeGone(form);
+    };
+    identifyFromTwoPhotos(online);
+    escapeAsks("Bekräfta AI-identifiering");
+    EXPECT_EQ(workshop.count(creation), 0);
+
+    openStock(local, "overview");
+    click("Inventera");
+    click("Foto / AI-identifiera");
+    pickPhoto(1);
+    escapeAsks("Lägg till komponent");
+    EXPECT_TRUE(await(WorkshopStore::of(local)->listInventory()).isEmpty());
+}
+
 TEST_F(AddStockTest, TwoPhotosFillTheFormAndGoWithTheLot)
 {
     identifyFromTwoPhotos(online);
@@ -177,6 +201,18 @@ TEST_F(AddStockTest, ALocalLotSaysFirstThatItHasNoAiAndKeepsItsOnePhoto)
     saveUnplaced();
     see("1 träff");
     EXPECT_EQ(readFile(await(WorkshopStore::of(local)->listInventory()).first().imagePath()), readFile(photo));
+}
+
+TEST_F(AddStockTest, ThePhotosForAnIdentificationAreNotDroppedUnasked)
+{
+    show<InventoryScreen>(online, InventoryScreenOptions{.initialView = "components", .startIdentify = true});
+    pickPhoto(1);
+    see("1 bild vald");
+    EXPECT_TRUE(closingAsks());
+    // Escape still goes on to another angle, and asks nothing.
+    press(Qt::Key_Escape);
+    see("Komponentbild");
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
 }
 
 TEST_F(AddStockTest, AnIdentificationThatFailsOrIsCancelledOpensNoForm)

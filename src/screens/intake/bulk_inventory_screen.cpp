@@ -188,8 +188,16 @@ Task<> BulkInventoryScreen::addSourceImage()
         m_draft.sourceImages.append(*path);
 }
 
+Task<bool> BulkInventoryScreen::mayReplaceRows()
+{
+    // A new reading takes the place of every row, and of what was changed in them.
+    co_return !hasUnsavedInput() || co_await confirmDiscard(*this);
+}
+
 Task<> BulkInventoryScreen::analyzeImages()
 {
+    if (!co_await mayReplaceRows() || !isShown())
+        co_return;
     const auto busy = m_busy.hold();
     const QString before = std::exchange(m_status, u"AI:n läser listan. Inget sparas innan du godkänner raderna…"_s);
     try {
@@ -205,6 +213,8 @@ Task<> BulkInventoryScreen::analyzeImages()
 
 Task<> BulkInventoryScreen::pasteList()
 {
+    if (!co_await mayReplaceRows() || !isShown())
+        co_return;
     QString list;
     const QString example = u"Exempel:\n20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92"_s;
     const bool accepted = co_await ask(*this,

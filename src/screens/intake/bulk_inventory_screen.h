@@ -33,6 +33,7 @@ private:
 
     Task<> load();
     Task<> addSourceImage();
+    Task<bool> mayReplaceRows();
     Task<> analyzeImages();
     Task<> pasteList();
     void applyDuplicateAction(DuplicateAction action);

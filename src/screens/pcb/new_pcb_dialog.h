@@ -24,6 +24,12 @@ class NewPcbDialog : public DialogOf<BoardDraft> {
 public:
     NewPcbDialog();
 
+    /// A photo chosen or taken for either side counts as much as a name typed.
+    bool hasUnsavedInput() const override
+    {
+        return m_draft.front.path || m_draft.back.path || Dialog::hasUnsavedInput();
+    }
+
 private:
     View preview(const QString& heading, PcbSide side);
     void replaceDraft(PcbSide side, const QString& path);

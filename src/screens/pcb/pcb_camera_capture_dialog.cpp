@@ -31,6 +31,7 @@ PcbCameraCaptureDialog::PcbCameraCaptureDialog(std::optional<QString> otherPhoto
     };
     setSize(1060, 760);
     setDismissible(false, true);
+    setHandsOverWhenClosed();
     setBody(column().padding({24, 4}).of({
         row({
             icon(Icon::DeveloperBoard),

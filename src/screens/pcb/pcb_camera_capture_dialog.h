@@ -17,6 +17,9 @@ public:
 
     PcbCameraCaptureDialog(std::optional<QString> otherPhoto, QList<PcbSide> sides);
 
+    /// The sides accepted and not yet handed over, which the window's close or a reload would lose.
+    bool hasUnsavedInput() const override { return !m_accepted.isEmpty() || Dialog::hasUnsavedInput(); }
+
 protected:
     Task<> start() override;
     void onClosed() override { m_camera.reset(); }

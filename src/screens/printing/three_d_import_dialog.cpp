@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "platform/pickers.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 
@@ -27,7 +28,9 @@ ThreeDImportDialog::ThreeDImportDialog(const AppSettings& settings, std::optiona
     };
     setTitle(u"Importera 3D-projekt från ChatGPT / ZIP"_s);
     setSize(768, 740);
-    setBody(column({top, rebuildOn([this] { return m_preview; }, contents).grow()}).gap(0));
+    const View shown = rebuildOn([this] { return m_preview; }, contents).grow();
+    m_contents = shown.widget();
+    setBody(column({top, shown}).gap(0));
     setActions({
         view(cancelButton()).disabledWhen(m_busy),
         filledButton(u"Bekräfta import"_s, Icon::Inventory2, [this] { return commit(); }).enabledWhen([this] {
@@ -96,6 +99,9 @@ Task<> ThreeDImportDialog::loadProjects()
 
 Task<> ThreeDImportDialog::chooseFile()
 {
+    // Another package's preview takes the place of the parts and contents chosen in this one.
+    if (!co_await mayReplace(*this, m_contents) || !isShown())
+        co_return;
     std::optional<QString> path;
     try {
         path = co_await Pickers::get().pickFile({}, {u"zip"_s});

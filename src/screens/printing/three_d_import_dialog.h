@@ -4,6 +4,8 @@
 #include "services/api/api_service.h"
 #include "widgets/kit/dialog.h"
 
+#include <QPointer>
+
 namespace dizur {
 
 /// Has the server preview a hand-over package, and imports what the user chooses. Answers the project that received it.
@@ -27,6 +29,8 @@ private:
     QList<Option<Id>> m_projects;
     QString m_fileName;
     std::optional<ThreeDPackagePreview> m_preview;
+    /// Shows the preview, and what the user chose in it.
+    QPointer<QWidget> m_contents;
     ThreeDImportChoice m_choice;
     BusyFlag m_busy;
     QString m_error;

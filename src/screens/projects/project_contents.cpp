@@ -7,6 +7,7 @@
 #include "screens/projects/images/images_view.h"
 #include "screens/projects/imports/repair_imports.h"
 #include "screens/projects/journal/journal_section.h"
+#include "screens/projects/journal/offline_note_views.h"
 #include "screens/projects/links/project_links.h"
 #include "screens/projects/project_overview.h"
 #include "screens/projects/report/project_pdf_export.h"
@@ -77,7 +78,8 @@ Views projectActions(ProjectWorkspace& workspace)
         iconButton(Icon::Edit, u"Redigera projekt"_s, [&] { return editProject(workspace); })
             .visibleWhen(online)
             .disabledWhen(workspace.busy),
-        iconButton(Icon::Refresh, u"Uppdatera"_s, [&] { return workspace.load(); }),
+        // As "Försök igen" does: a note being written on the read copy is not hidden by the online journal unasked.
+        iconButton(Icon::Refresh, u"Uppdatera"_s, [&] { return reloadFromReadCopy(workspace); }),
     };
 }
 

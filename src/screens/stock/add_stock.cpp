@@ -14,10 +14,11 @@ Task<> enterLot(StockContext stock, QStringList photos = {}, std::optional<Json>
     LotEntry entry = LotEntry::startingFrom(suggestion);
     entry.draft.locationId = stock.model.lastLocationId();
     entry.lockLocation = stock.model.lockLocation;
+    entry.photos = photos;
     UnclearWrite saving;
     // A lot that could not be saved brings its form back as it was.
     while (std::optional<NewLot> lot = co_await stock.page.open<LotEntryDialog>(entry, stock.model.catalog())) {
-        lot->photos = photos;
+        lot->photos = entry.photos;
         const std::optional<Error> failure = co_await failureOf(
             saving.attempt([&] { return stock.model.addLot(*lot); }, [&] { return stock.model.load(); }));
         if (!failure)

@@ -18,6 +18,8 @@ struct LotEntry {
     QString refusal;
     /// The form comes back with what was typed before its save failed.
     bool cameBack = false;
+    /// Taken or chosen before the form opened, to be saved with the lot.
+    QStringList photos;
 
     /// Filled from the AI's answer, if there is one.
     static LotEntry startingFrom(const std::optional<Json>& suggestion);
@@ -29,7 +31,11 @@ class LotEntryDialog : public DialogOf<NewLot> {
 public:
     LotEntryDialog(LotEntry& entry, const StockCatalog& catalog);
 
-    bool hasUnsavedInput() const override { return m_entry.cameBack || Dialog::hasUnsavedInput(); }
+    /// The photos count as much as what was typed: they, and an identification made from them, go with the form.
+    bool hasUnsavedInput() const override
+    {
+        return m_entry.cameBack || !m_entry.photos.isEmpty() || Dialog::hasUnsavedInput();
+    }
 
 private:
     View field(LotDraft::Field which);

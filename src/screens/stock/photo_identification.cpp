@@ -19,8 +19,10 @@ View photoTile(const QString& path)
 
 class PhotoCountDialog : public DialogOf<NextStep> {
 public:
-    explicit PhotoCountDialog(const QStringList& photos)
+    explicit PhotoCountDialog(const QStringList& photos) : m_photos(photos)
     {
+        // Escape goes on to another photo, as before; the window's close asks before the photos go.
+        setHandsOverWhenClosed();
         const auto answer = [this](NextStep step) { return [this, step] { finish(step); }; };
         setTitle(intText(photos.size()) + (photos.size() == 1 ? u" bild vald"_s : u" bilder valda"_s));
         setContent(column().gap(16).of({
@@ -35,6 +37,12 @@ public:
             filledButton(u"Identifiera"_s, Icon::AutoAwesome, answer(NextStep::Identify)),
         });
     }
+
+    /// The photos taken or chosen so far, which only the caller holds.
+    bool hasUnsavedInput() const override { return !m_photos.isEmpty(); }
+
+private:
+    const QStringList m_photos;
 };
 
 /// The request is the dialog's own task, so once the dialog is closed neither an answer nor a failure is heard of.

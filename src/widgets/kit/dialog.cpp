@@ -140,14 +140,21 @@ Dialog::Dialog()
     m_frame->add(m_title);
     m_frame->add(view(m_body).grow().widget());
     m_frame->add(m_buttons);
-    onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? requestDismiss() : ready(false); });
+    onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? dismiss() : ready(false); });
     // Read after every action, before the rows that it hides are taken away.
     bind([this] { noteInputs(); });
+}
+
+Task<bool> Dialog::dismiss()
+{
+    return m_handsOver ? requestClose() : requestDismiss();
 }
 
 void Dialog::noteInputs()
 {
     forEachInput(this, [this](QObject* object, const UserInput& input) {
+        if (m_discarded.contains(object))
+            return;
         const bool changed = input.isChangedByUser();
         const auto known =
             std::ranges::find_if(m_inputs, [object](const auto& entry) { return entry.first == object; });
@@ -169,6 +176,23 @@ bool Dialog::hasUnsavedInput() const
     });
     return changed || std::ranges::any_of(m_inputs, [&inUse](const auto& entry) {
         return entry.second && !inUse.contains(entry.first.data());
+    });
+}
+
+bool Dialog::holdsInputWithin(const QWidget* part) const
+{
+    bool changed = false;
+    forEachInput(part, [&](const QObject*, const UserInput& input) { changed = changed || input.isChangedByUser(); });
+    return changed;
+}
+
+void Dialog::forgetInputsWithin(const QWidget* part)
+{
+    // While they are shown they still count; once they are gone, nothing of them is remembered.
+    m_discarded.removeAll(nullptr);
+    forEachInput(part, [this](QObject* object, const UserInput&) {
+        m_discarded.append(object);
+        m_inputs.removeIf([object](const auto& entry) { return entry.first == object; });
     });
 }
 
@@ -242,7 +266,7 @@ void Dialog::paintEvent(QPaintEvent* event)
 void Dialog::mousePressEvent(QMouseEvent* event)
 {
     if (m_closesOnClickOutside && !m_frame->geometry().contains(event->position().toPoint()))
-        perform(this, [this] { return requestDismiss(); });
+        perform(this, [this] { return dismiss(); });
 }
 
 Task<bool> ask(Surface& opener, Question question)

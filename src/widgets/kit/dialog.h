@@ -13,6 +13,11 @@ public:
 
     bool hasUnsavedInput() const override;
 
+    /// Whether the user has changed a control within `part`, a part of this dialog that is to be built anew.
+    bool holdsInputWithin(const QWidget* part) const;
+    /// Lets go of what the user changed within `part`, once they have agreed to discard it.
+    void forgetInputsWithin(const QWidget* part);
+
 protected:
     void setTitle(Text title);
     /// Scrolls when it is too high.
@@ -29,6 +34,10 @@ protected:
     void setSheet() { m_sheet = true; }
     /// Whether a click outside, and whether Escape, ask it to close.
     void setDismissible(bool byClickOutside, bool byEscape);
+    /// For a dialog whose closing hands what it holds to its opener, as a camera hands over the photos taken: Escape
+    /// and a click outside close it as its own buttons do, without asking, while what hasUnsavedInput() reports still
+    /// makes the window's close and a reload ask.
+    void setHandsOverWhenClosed() { m_handsOver = true; }
 
     /// The text button that asks it to close.
     View cancelButton(const QString& label = u"Avbryt"_s);
@@ -39,6 +48,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    /// Escape and a click outside.
+    Task<bool> dismiss();
     /// Notes which of its controls the user has changed, as they are now.
     void noteInputs();
 
@@ -52,9 +63,12 @@ private:
     bool m_sheet = false;
     bool m_closesOnClickOutside = true;
     bool m_closesOnEscape = true;
+    bool m_handsOver = false;
     /// Whether each control was changed by the user when last seen. A row that scrolls out of a list or is filtered
     /// away takes its controls with it, but not what the user chose or typed in them.
     QList<std::pair<QPointer<QObject>, bool>> m_inputs;
+    /// Controls whose input the user agreed to discard, which are not remembered when they go.
+    QList<QPointer<QObject>> m_discarded;
 };
 
 template <class Result>

@@ -162,6 +162,9 @@ bool Window::holdsUnsavedInput() const
 
 bool holdsUnsavedInput(const QWidget* part)
 {
+    // Within a dialog, the fields and choices that the user changed count too, as they do when the dialog closes.
+    if (const auto* dialog = ancestorOf<Dialog>(part); dialog && dialog->holdsInputWithin(part))
+        return true;
     // Surfaces carry no meta-object of their own, so findChildren() cannot tell them. A section inside a page, such as
     // a composer, counts as much as the page.
     return std::ranges::any_of(part->findChildren<QWidget*>(), [](const QWidget* widget) {
@@ -202,7 +205,12 @@ Task<bool> mayReplace(Surface& asker, QPointer<QWidget> part)
 {
     if (!part || !holdsUnsavedInput(part))
         co_return true;
-    co_return co_await confirmDiscard(asker);
+    if (!co_await confirmDiscard(asker))
+        co_return false;
+    // What the dialog remembers of the controls that go with the part is discarded with them.
+    if (auto* dialog = part ? ancestorOf<Dialog>(part) : nullptr)
+        dialog->forgetInputsWithin(part);
+    co_return true;
 }
 
 void reloadWhenChanged(Surface& surface, Value<int> counter, Action reload)

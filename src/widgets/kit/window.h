@@ -72,7 +72,8 @@ private:
 /// user agrees to discard it. `question` is asked in place of confirmDiscard(), for a way out that says more.
 Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> question = {});
 
-/// Whether a page, a dialog or a section shown within `part` holds unsaved input: what building `part` anew would lose.
+/// Whether a page, a dialog or a section shown within `part` holds unsaved input, or, in a dialog, whether the user has
+/// changed a field or a choice within it: what building `part` anew would lose.
 bool holdsUnsavedInput(const QWidget* part);
 
 /// Whether what is shown within `part` alone may be discarded, as when another tab, another record or another mode

@@ -9,7 +9,7 @@ namespace {
 class DummiesPublishDialog : public DialogOf<DummiesPublishDraft> {
 public:
     DummiesPublishDialog(const QList<DummiesPublishCandidate>& candidates, DummiesPublishDraft draft)
-        : m_draft(std::move(draft))
+        : m_draft(std::move(draft)), m_offered(m_draft.imageIds)
     {
         Views tiles;
         for (const DummiesPublishCandidate& candidate : candidates)
@@ -33,6 +33,9 @@ public:
         }));
         setActions({cancelButton(), filledButton(u"Publicera"_s, Icon::MenuBook, [this] { publish(); })});
     }
+
+    /// The pictures chosen count as much as a title typed.
+    bool hasUnsavedInput() const override { return m_draft.imageIds != m_offered || Dialog::hasUnsavedInput(); }
 
 private:
     View tile(const DummiesPublishCandidate& candidate)
@@ -77,6 +80,7 @@ private:
     }
 
     DummiesPublishDraft m_draft;
+    const QStringList m_offered; ///< the pictures chosen when it opened
     QString m_error;
 };
 

@@ -36,7 +36,8 @@ public:
     explicit CameraDialog(CameraSetup setup) : m_setup(std::move(setup))
     {
         m_setup.multiple ? setSize(1180, 840) : setSize(1100, 800);
-        setDismissible(false, true);
+        setDismissible(false, false);
+        onKey(Qt::Key_Escape, [this] { return leave(); });
         for (const Qt::Key key : {Qt::Key_F9, Qt::Key_F10, Qt::Key_Return, Qt::Key_Space})
             onKey(key, [this] { return shutterAction(); });
         onKey(QKeySequence::Copy, [this] { return m_shots.copyPending(); });
@@ -51,6 +52,13 @@ public:
             picturePane().visibleWhen([this] { return m_connection.camera(); }),
             onlyIf(m_setup.showsTray(), tray().hiddenWhen(isFrozen())),
         }));
+    }
+
+    /// A recording under way and the photos accepted and not yet handed over, which the window's close or a reload
+    /// would lose, and a frozen photo that the user has marked, which Escape would discard too.
+    bool hasUnsavedInput() const override
+    {
+        return m_video.isRecording() || holdsMarkedShot() || !m_shots.accepted().isEmpty() || Dialog::hasUnsavedInput();
     }
 
 protected:
@@ -75,6 +83,20 @@ protected:
 
 private:
     bool isBusy() const { return m_shots.isBusy() || m_video.busy(); }
+
+    bool holdsMarkedShot() const
+    {
+        const std::optional<QString>& frozen = m_shots.pending();
+        return frozen && !m_shots.annotationsOf(*frozen).isEmpty();
+    }
+
+    /// Escape closes as "Stäng" does, handing the accepted photos over, and asks only before a marked photo goes.
+    Task<> leave()
+    {
+        if (holdsMarkedShot() && !co_await confirmDiscard(*this))
+            co_return;
+        co_await requestClose();
+    }
     Condition whileBusy() const
     {
         return [this] { return isBusy(); };

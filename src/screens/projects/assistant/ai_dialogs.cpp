@@ -9,7 +9,8 @@ namespace {
 
 class AiImageDialog : public DialogOf<QList<Id>> {
 public:
-    AiImageDialog(const ProjectSession& session, QList<Id> chosen) : m_session(session), m_chosen(std::move(chosen))
+    AiImageDialog(const ProjectSession& session, QList<Id> chosen)
+        : m_session(session), m_chosen(std::move(chosen)), m_offered(m_chosen)
     {
         const ProjectImages images = filtered(session.images, &ProjectImage::id);
         const auto useLabel = [this] { return u"Använd "_s + imageCountText(m_chosen.size()); };
@@ -20,6 +21,9 @@ public:
                 .padding({24, 8}));
         setActions({cancelButton(), filledButton(useLabel, [this] { finish(m_chosen); })});
     }
+
+    /// The pictures chosen or taken away, as the cards show them.
+    bool hasUnsavedInput() const override { return m_chosen != m_offered || Dialog::hasUnsavedInput(); }
 
 private:
     View imageCard(const ProjectImage& image)
@@ -49,6 +53,7 @@ private:
 
     const ProjectSession& m_session;
     QList<Id> m_chosen;
+    const QList<Id> m_offered; ///< the pictures chosen when it opened
 };
 
 } // namespace
