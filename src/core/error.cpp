@@ -1,5 +1,6 @@
 #include "core/error.h"
 
+#include <QDebug>
 #include <QDir>
 
 #include <new>
@@ -34,6 +35,13 @@ Error Error::rephrased(QString message) const
 
 Error Error::current()
 {
+    // A library's own text ("basic_string::substr", "bad optional access") is English and names nothing that the user
+    // can act on, so it goes to the log, and the user reads what happened.
+    const auto internal = [](const char* cause) {
+        qWarning().noquote() << "A library failed:" << cause;
+        return Error(u"Ett internt fel i Dizur avbröt åtgärden. Försök igen, och starta om Dizur om felet kommer "
+                     "tillbaka."_s);
+    };
     try {
         throw;
     } catch (const Error& error) {
@@ -42,7 +50,9 @@ Error Error::current()
         // The library's text is the name of its class.
         return Error(u"Datorn har inte tillräckligt med minne för detta. Stäng andra program och försök igen."_s);
     } catch (const std::exception& other) {
-        return Error(QString::fromUtf8(other.what()));
+        return internal(other.what());
+    } catch (...) {
+        return internal("not an exception");
     }
 }
 

@@ -197,7 +197,7 @@ Task<std::optional<Error>> failureOf(Task<T> task)
 {
     try {
         co_await task;
-    } catch (const std::exception&) {
+    } catch (...) {
         co_return Error::current();
     }
     co_return std::nullopt;

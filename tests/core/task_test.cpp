@@ -23,6 +23,29 @@ TEST(Task, BackgroundWorkBringsBackItsResultOrFailure)
         "Datorn har inte tillräckligt med minne för detta. Stäng andra program och försök igen.");
 }
 
+// What the standard library throws names its own code in English; the user reads a Swedish sentence.
+TEST(Task, ALibrarysOwnFailureIsToldInSwedish)
+{
+    const std::vector<std::function<void()>> failures = {
+        [] { (void)std::string().substr(5); },
+        [] { (void)std::optional<int>().value(); },
+        [] { (void)std::vector<int>().at(3); },
+        [] { throw 42; },
+    };
+    for (const auto& fail : failures) {
+        for (const bool onWorker : {true, false}) {
+            const std::optional<Error> error = await(failureOf(onWorker ? inBackground(fail) : [](auto work) -> Task<> {
+                work();
+                co_return;
+            }(fail)));
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->text(),
+                "Exception: Ett internt fel i Dizur avbröt åtgärden. Försök igen, och starta om "
+                "Dizur om felet kommer tillbaka.");
+        }
+    }
+}
+
 TEST(Task, DetachedTasksFinishAndTakeTurns)
 {
     TaskQueue queue;

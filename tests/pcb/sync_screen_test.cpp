@@ -114,7 +114,8 @@ TEST_F(PcbSyncScreen, APausedSyncGoesOnOnceTheShellFindsTheServerBack)
     workshop.stop();
     showWorkspace(api);
     sandbox.clock.advance(3s);
-    see(containing("Synk pausad"));
+    see("Automatisk PCB-synk på. Synk pausad (offline eller anslutningsfel). Dina ändringar är sparade lokalt; Dizur "
+        "försöker igen.");
 
     workshop.start();
     watchServer(api.baseUrl()); // what the shell does, up to its announcement of the return
@@ -145,15 +146,17 @@ TEST_F(PcbSyncScreen, APauseForARefusedCertificateSaysSo)
     EXPECT_FALSE(shows(containing("offline eller anslutningsfel")));
 }
 
-TEST_F(PcbSyncScreen, ShowsWhatAFailedSyncHadAlreadyFetched)
+TEST_F(PcbSyncScreen, TourOfAFailedSyncThatSaysWhyAndShowsWhatItHadFetched)
 {
     syncElsewhere([](auto) { return QList{photographedBoard("Första"), photographedBoard("Andra")}; });
     const QString second = workshop.table("pcb_boards").rows.at(1)["boardId"].text();
     workshop.refuse(u"GET /api/projects/12/pcb/boards/"_s + second, 500, "Trasigt");
     showWorkspace(api);
     syncsIn(3s);
-    see(containing("Synk pausad"));
+    // The server answered: its reason is given, not a connection to wait for.
+    see("Automatisk PCB-synk på. Synk pausad: Trasigt. Dina ändringar är sparade lokalt; Dizur försöker igen.");
     see("Första");
+    snap("pcb-sync-paused-with-reason");
 
     click("Synkronisera nu");
     click("Starta synkronisering");

@@ -54,6 +54,12 @@ TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
     click(baseName(kept().value(0)));
     EXPECT_EQ(sandbox.opener.files.mid(1), kept());
     EXPECT_EQ(readFile(kept().value(0)), served());
+
+    // A computer without a PDF reader says so, as the cards' buttons do.
+    sandbox.opener.succeeds = false;
+    click(baseName(kept().value(0)));
+    see("PDF-fel: Inget program kunde öppna filen (" + QDir::toNativeSeparators(kept().value(0)) + ")");
+    snap("datasheets-offline-unopened");
 }
 
 // The list read when the dialog opened fails after "Uppdatera" has found the server: the newer list stays.

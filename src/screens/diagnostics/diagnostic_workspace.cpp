@@ -1,6 +1,7 @@
 #include "screens/diagnostics/diagnostic_workspace.h"
 
 #include "core/text.h"
+#include "services/api/server_reachability.h"
 
 namespace dizur {
 
@@ -102,8 +103,7 @@ Task<> DiagnosticWorkspace::sync(bool silent)
         outcome = outcomeText(co_await DiagnosticSyncService(m_projectId, m_api).sync(), silent);
     } catch (const Error& error) {
         // A server that answered was reached, whatever it said.
-        const bool unreached = error.kind() == Error::Kind::Transport || error.kind() == Error::Kind::Timeout;
-        outcome = (unreached ? u"Servern kunde inte nås. "_s : u"Synken misslyckades. "_s)
+        outcome = (isUnreached(error) ? u"Servern kunde inte nås. "_s : u"Synken misslyckades. "_s)
             + u"Dina mätplaner är sparade lokalt. "_s + error.message();
     }
     // After a failure too: it may have replaced a session first, and every edit of the old copy would be refused.

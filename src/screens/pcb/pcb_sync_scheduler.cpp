@@ -79,16 +79,23 @@ Task<> PcbSyncScheduler::runAutoSync()
     const bool download = !m_client.hasOpenBoard();
     m_status = u"Synkroniserar automatiskt…"_s;
 
-    const auto report = co_await orNothing(service.sync(download));
+    std::optional<PcbSyncReport> report;
+    std::optional<Error> failure;
+    try {
+        report = co_await service.sync(download);
+    } catch (const std::exception&) {
+        failure = Error::current();
+    }
     if (!m_owner.isShown())
         co_return;
-    m_paused = !report;
-    if (!report) {
+    m_paused = failure.has_value();
+    if (failure) {
         // It may have fetched boards before it failed.
         if (download)
             co_await m_client.loadQuietly();
-        const QString refusal = offlineReason(baseUrl, {});
-        m_status = (refusal.isEmpty() ? u"Synk pausad (offline eller anslutningsfel)."_s : u"Synk pausad: "_s + refusal)
+        // A server that answered, or this computer's own disk, gives its reason: it is not a connection to wait for.
+        const QString reason = isUnreached(*failure) ? offlineReason(baseUrl, {}) : sentence(failure->message());
+        m_status = (reason.isEmpty() ? u"Synk pausad (offline eller anslutningsfel)."_s : u"Synk pausad: "_s + reason)
             + u" Dina ändringar är sparade lokalt; Dizur försöker igen."_s;
         co_return;
     }

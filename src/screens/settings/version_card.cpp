@@ -115,7 +115,7 @@ private:
                 co_await (hasNewer() ? offerUpdate(*m_latest) : tellUpToDate());
         } catch (const Error& error) {
             // Where the server was not reached, that is the reason to give, since nobody sees the silent check's.
-            m_unreached = error.kind() == Error::Kind::Transport || error.kind() == Error::Kind::Timeout;
+            m_unreached = isUnreached(error);
             m_status = m_unreached ? joinSentences(u"Kunde inte kontrollera versionen."_s, error.message())
                                    : u"Kunde inte kontrollera versionen"_s;
             if (!silent)

@@ -1,6 +1,6 @@
 #include "screens/stock/lot_list.h"
 
-#include "platform/opener.h"
+#include "screens/stock/lot/lot_facts.h"
 #include "screens/stock/stock_views.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/lot_card.h"
@@ -24,14 +24,6 @@ Task<bool> openDatasheets(StockContext stock, const StockLot& lot)
     return go(stock.page, stock.model.settings(), to::Datasheets{lot.id(), lot.displayName(), lot.datasheetUrl()});
 }
 
-void openPurchase(const StockLot& lot)
-{
-    try {
-        Opener::get().openLink(lot.purchaseUrl());
-    } catch (const Error&) { // NOLINT(bugprone-empty-catch): a card stays quiet about a link that cannot be opened
-    }
-}
-
 View plainList(StockContext stock, Callback<LotKeys()> lots, const QString& emptyText)
 {
     const auto sizes = stockImageSizeToggle().hiddenWhen([lots] { return lots().isEmpty(); });
@@ -52,7 +44,7 @@ View inventoryCard(StockContext stock, LotKey key)
         .onAdjust = [=](qint64 delta) { return stock.model.adjust(lot(), delta); },
         .onSetQuantity = [=] { return setQuantity(stock, lot()); },
         .onDatasheets = stock.model.settings().isServer() ? datasheets : Action(),
-        .onPurchase = [=] { openPurchase(lot()); },
+        .onPurchase = [=] { openLink(stock.page, lot().purchaseUrl()); },
     });
 }
 

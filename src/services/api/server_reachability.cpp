@@ -72,9 +72,14 @@ void noteServerAnswer(const QString& baseUrl, int status)
     noteReached(baseUrl, !QList{502, 503, 504}.contains(status));
 }
 
+bool isUnreached(const Error& failure)
+{
+    return failure.kind() == Error::Kind::Transport || failure.kind() == Error::Kind::Timeout;
+}
+
 void noteServerFailure(const QString& baseUrl, const Error& failure)
 {
-    if (failure.kind() != Error::Kind::Transport && failure.kind() != Error::Kind::Timeout)
+    if (!isUnreached(failure))
         return;
     if (dynamic_cast<const CertificateRefused*>(&failure))
         refusals.insert(originOf(baseUrl), failure.message());

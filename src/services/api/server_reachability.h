@@ -26,6 +26,10 @@ void announceServerReturn();
 void noteServerAnswer(const QString& baseUrl, int status);
 void noteServerFailure(const QString& baseUrl, const Error& failure);
 
+/// Whether the failure met no answer at all: no connection, a refused certificate or a time-out. Any other failure
+/// was said by a server that was reached, or by this computer.
+bool isUnreached(const Error& failure);
+
 /// Why a screen shows its offline copy in place of what `baseUrl` holds: the sentence of this computer's refusal of
 /// the server's certificate, when that was the last failure of a request to it, and otherwise `usual`.
 QString offlineReason(const QString& baseUrl, const QString& usual);

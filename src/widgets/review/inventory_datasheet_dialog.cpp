@@ -12,20 +12,6 @@
 namespace dizur {
 namespace {
 
-void openQuietly(const QString& path)
-{
-    try {
-        Opener::get().openFile(path);
-    } catch (const Error& error) {
-        qDebug().noquote() << "A datasheet did not open:" << error.message();
-    }
-}
-
-View fileRow(const QString& path)
-{
-    return listRow(baseName(path)).dense().leading(Icon::OfflinePin).onTap([path] { openQuietly(path); });
-}
-
 } // namespace
 
 InventoryDatasheetDialog::InventoryDatasheetDialog(
@@ -78,9 +64,23 @@ View InventoryDatasheetDialog::entryCard(const Entry& entry)
 
 View InventoryDatasheetDialog::offlineFiles()
 {
+    const auto fileRow = [this](const QString& path) {
+        return listRow(baseName(path)).dense().leading(Icon::OfflinePin).onTap([this, path] { openFile(path); });
+    };
     return column({divider(), title(u"Verifierade offline-PDF:er:"_s), forEach(&m_files, fileRow).gap(0)})
         .visibleWhen([this] { return !m_online && !m_files.isEmpty(); })
         .disabledWhen(m_busy);
+}
+
+void InventoryDatasheetDialog::openFile(const QString& path)
+{
+    m_message.clear();
+    try {
+        Opener::get().openFile(path);
+    } catch (const Error& error) {
+        // The user asked for it, so a system that cannot show it says so as the cards' buttons do.
+        m_message = u"PDF-fel: "_s + error.message();
+    }
 }
 
 bool InventoryDatasheetDialog::hasCopy(const Entry& entry) const

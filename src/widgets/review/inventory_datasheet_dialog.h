@@ -30,6 +30,7 @@ private:
     View entryCard(const Entry& entry);
     View offlineFiles();
     bool hasCopy(const Entry& entry) const;
+    void openFile(const QString& path);
 
     Task<> refresh();
     Task<> fetch();

@@ -31,15 +31,6 @@ View field(const QString& label, Text value, const QString& whenEmpty = u"Ej ang
     return fieldRow(label, fieldValue(std::move(value), whenEmpty)).alignItems(Qt::AlignTop);
 }
 
-void openLink(Surface& page, const QString& address)
-{
-    try {
-        Opener::get().openLink(address);
-    } catch (const Error&) {
-        page.showMessage(u"Kunde inte öppna länken."_s);
-    }
-}
-
 View linkButton(Surface& page, const LotModel& model, const QString& label, Icon glyph, Accessor link)
 {
     const Text address = textOf(model.lot(), link);
@@ -136,6 +127,15 @@ View purchase(Surface& page, const LotModel& model)
 }
 
 } // namespace
+
+void openLink(Surface& page, const QString& address)
+{
+    try {
+        Opener::get().openLink(address);
+    } catch (const Error&) {
+        page.showMessage(u"Kunde inte öppna länken."_s);
+    }
+}
 
 View lotFacts(Surface& page, const LotModel& model)
 {
