@@ -27,6 +27,9 @@ public:
     static inline const QString moved = u"Flytten kan redan vara gjord – kontrollera innan du försöker igen."_s;
     static inline const QString asked =
         u"Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen."_s;
+    static inline const QString analysed =
+        u"Analysen kan redan vara gjord och debiterad – en ny start skickar samma körning, så att servern kan känna igen "
+        "den."_s;
 
     explicit UnclearWrite(QString consequence = stored) : m_consequence(std::move(consequence)) {}
 
