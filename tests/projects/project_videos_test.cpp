@@ -62,7 +62,8 @@ TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnc
 
     workshop.once(update, ServerAnswer::error(500, "Upptagen"));
     click("Synka till server");
-    seeMessage(u"Kunde inte synka videon: "_s);
+    seeMessage(u"Videon finns på servern, men det är inte bekräftat att dess längd och markörer sparades: Upptagen. "
+               "De skickas igen när de lokala kopiorna synkas."_s);
     see("Videomeny");
     EXPECT_FALSE(shows("Synka till server"));
 
@@ -73,6 +74,29 @@ TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnc
     EXPECT_FALSE(shows("Endast lokalt"));
     ASSERT_EQ(serverVideos.rows.size(), 1);
     EXPECT_EQ(serverVideos.file(1).body, readFile(cameras.recordings.at(0)));
+}
+
+// The video is stored before its details are sent: a failure of those is no failure of the upload.
+TEST_F(ProjectVideosTest, TourOfARecordingWhoseDetailsAreLostToldAsStoredThatGetsThemWithTheNextSync)
+{
+    VideoLibraryService::setAutoLocalCopyEnabled(false);
+    openProject();
+    click("Video");
+    workshop.once(update, ServerAnswer::error(503));
+    click("Öppna kamera");
+    recordWithOneMarker();
+    seeMessage(u"Videon finns på servern, men det är inte bekräftat att dess längd och markörer sparades: "_s);
+    EXPECT_FALSE(shows(containing("serverkopian misslyckades")));
+    click("Stäng");
+    snap(u"projects-video-details-unconfirmed"_s);
+    see("okänd längd · 0 MB · 0 markörer · server + lokal kopia");
+    EXPECT_EQ(workshop.count(upload), 1);
+
+    click("Synka lokala kopior");
+    seeMessage(u"Alla servervideor finns redan lokalt."_s);
+    see("00:03 · 0 MB · 1 markörer · server + lokal kopia");
+    EXPECT_EQ(workshop.count(update), 2);
+    EXPECT_EQ(workshop.count(upload), 1);
 }
 
 TEST_F(ProjectVideosTest, TourOfADamagedRecordingThatIsNotSentAndADamagedServerCopyFetchedAgain)
