@@ -226,6 +226,41 @@ TEST_F(ProjectVideosTest, AFailedPhotoUploadIsShownAndWhatWasStoredIsListed)
     EXPECT_FALSE(workspace.busy);
 }
 
+// The photos are stored one by one: a lost answer may have stored its photo, and the rest were never sent.
+TEST_F(ProjectVideosTest, TourOfPhotosWhoseUploadIsLostThatMayBeStoredAndNameThoseNotSent)
+{
+    ProjectWorkspace& workspace = openProject();
+    const QString photo = u"POST /api/projects/1/images"_s;
+    click("Video");
+    for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(504)}) {
+        SCOPED_TRACE(spoiled.status);
+        const qsizetype before = workspace.images.size();
+        click("Öppna kamera");
+        for (int shot = 0; shot < 3; ++shot)
+            takePhoto();
+        workshop.replaceNextAnswer(photo, spoiled);
+        click("Använd 3");
+        seeMessage(u"Det kan redan vara sparat – kontrollera innan du sparar igen. Skickades inte: "_s);
+        if (spoiled.status == 504)
+            snap(u"projects-photos-unclear"_s);
+        EXPECT_EQ(workspace.images.size(), before + 1);
+        EXPECT_FALSE(workspace.busy);
+        sandbox.clock.advance(10s);
+    }
+    EXPECT_EQ(workshop.count(photo), 2);
+
+    click("Öppna kamera");
+    takePhoto();
+    takePhoto();
+    workshop.hold(photo);
+    click("Använd 2");
+    workshop.waitFor(photo, 3);
+    workshop.once(photo, ServerAnswer::error(413, "För stor"));
+    workshop.release();
+    seeMessage(u"1 av 2 bilder sparades. "_s);
+    EXPECT_FALSE(shows(containing("kan redan vara")));
+}
+
 TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)
 {
     ProjectWorkspace& workspace = openLocalProject();

@@ -102,4 +102,7 @@ private:
 Task<> sendPicturesOf(
     QString record, QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload);
 
+/// As sendPicturesOf(), for pictures that are records of their own: the failure says how many were stored before it.
+Task<> sendPictures(QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload);
+
 } // namespace dizur
