@@ -304,6 +304,7 @@ TEST_F(LotPage, TourOfADeepIdentificationWhoseAnswerIsLostAskedForAgainUnderTheS
         click("Behåll nuvarande");
         EXPECT_NE(sentRun(), second);
         EXPECT_EQ(workshop.last(route).json["allow_web"], false);
+        sandbox.clock.advance(10s); // for the snack bars to leave
     }
 }
 

@@ -96,8 +96,9 @@ Task<> ProjectGallery::storeImages(QStringList photos)
 {
     const auto busy = m_workspace.busy.hold();
     const auto send = [this](const QString& photo) { return storePhoto(photo); };
+    // The failure names the photo, and which were stored or not sent, in a sentence of its own.
     if (const auto failure = co_await failureOf(sendPictures(photos, send, {})))
-        m_workspace.page.showMessage(failure->text());
+        m_workspace.page.showMessage(failure->message());
     // What was stored shows, and one whose outcome is unknown too.
     if (!photos.isEmpty())
         co_await m_workspace.load();
