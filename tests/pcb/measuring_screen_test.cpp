@@ -1,7 +1,9 @@
 #include "core/lists.h"
+#include "models/pcb/quick_search.h"
 #include "workspace_fixture.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace dizur {
 
@@ -312,6 +314,32 @@ TEST_F(PcbScreen, TourOfAnUncalibratedOverlayThatGuessesBackPointsAndAsksForVias
 
     click("Spegelvänd undersidans bild");
     EXPECT_FALSE(stored().mirrorBack());
+}
+
+// A second Enter or click while the reading is being written records nothing more.
+TEST_F(PcbScreen, AReadingPressedTwiceWhileItIsWrittenIsStoredOnce)
+{
+    openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));
+    click("Snabbsökning");
+    select("Mätmetod", "Resistans");
+    click("Starta");
+    see("Svart: GND");
+    clickPhoto({0.6, 0.6});
+    see("Röd: S1");
+    type("1k / 4,7k / 2.2M", "4,7k");
+    // Both presses arrive before the first one's write has ended.
+    QTest::keyClick(rootWidget().windowHandle(), Qt::Key_Return);
+    QTest::keyClick(rootWidget().windowHandle(), Qt::Key_Return);
+    const auto readings = [this] {
+        const PcbBoard board = stored();
+        return quickReadings(board, board.quickScans().at(0)).size();
+    };
+    EXPECT_EQ(readings(), 1);
+
+    clickPhoto({0.8, 0.3});
+    type("1k / 4,7k / 2.2M", "10k");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readings(), 2);
 }
 
 TEST_F(PcbScreen, TourOfAQuickSearchWhoseReadingEndsUpOnceInTheHistory)

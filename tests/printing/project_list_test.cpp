@@ -194,9 +194,9 @@ TEST_F(ThreeDList, AnImportLeavesOutAnUntickedPartAndOpensTheProject)
     click("Kam");
     click("Mått till projektjournalen");
 
-    workshop.once("POST /api/print3d/imports/commit", ServerAnswer::error(507, "Disken är full."));
+    workshop.once("POST /api/print3d/imports/commit", ServerAnswer::error(422, "Delen finns inte i paketet."));
     click("Bekräfta import");
-    see("Importen misslyckades; inga halvfärdiga projekt ska sparas: Disken är full.");
+    see("Importen misslyckades; inga halvfärdiga projekt ska sparas: Delen finns inte i paketet.");
     click("Bekräfta import");
     see("1 delgrupper");
     see("Kabelhållare");
@@ -227,6 +227,37 @@ TEST_F(ThreeDList, TourOfAnotherPackageThatAsksBeforeItTakesThePlaceOfThePartsCh
     press(Qt::Key_Escape);
     seeGone("Välj ZIP-fil");
     EXPECT_FALSE(shows("Kasta ändringarna?"));
+}
+
+// The server knows an archive by the preview's token, and answers a second import of it with the first project.
+TEST_F(ThreeDList, TourOfAnImportWhoseAnswerIsLostThatMayBeStoredAndIsSentOnceWithTheSameToken)
+{
+    const QString commit = "POST /api/print3d/imports/commit";
+    const auto choose = [this] {
+        show<ThreeDProjectsScreen>(settings);
+        click("Importera ZIP");
+        sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
+        click("Välj ZIP-fil");
+        see("Förhandsgranskning: Kabelhållare");
+    };
+    checkUnclearWrites(workshop,
+        {{"import", choose, "Bekräfta import", commit, "GET /api/print3d/projects", "Importera till projekt",
+            "Skapa ett nytt 3D-projekt"}});
+
+    choose();
+    workshop.replaceNextAnswer(commit, ServerAnswer::error(503));
+    click("Bekräfta import");
+    see("3D-åtgärden misslyckades (503). Det kan redan vara sparat – kontrollera innan du sparar igen.");
+    snap("printing-import-unclear");
+
+    const qsizetype sent = workshop.count(commit);
+    workshop.hold(commit);
+    click("Bekräfta import");
+    workshop.waitFor(commit, sent + 1);
+    EXPECT_FALSE(isEnabled("Bekräfta import"));
+    workshop.release();
+    see("2 delgrupper");
+    EXPECT_EQ(workshop.count(commit), sent + 1);
 }
 
 TEST_F(ThreeDList, AnImportFromAProjectKeepsItAsTargetWhenTheListCannotBeRead)

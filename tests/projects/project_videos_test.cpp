@@ -62,7 +62,8 @@ TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnc
 
     workshop.once(update, ServerAnswer::error(500, "Upptagen"));
     click("Synka till server");
-    seeMessage(u"Kunde inte synka videon: "_s);
+    seeMessage(u"Videon finns på servern, men det är inte bekräftat att dess längd och markörer sparades: Upptagen. "
+               "De skickas igen när de lokala kopiorna synkas."_s);
     see("Videomeny");
     EXPECT_FALSE(shows("Synka till server"));
 
@@ -73,6 +74,29 @@ TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnc
     EXPECT_FALSE(shows("Endast lokalt"));
     ASSERT_EQ(serverVideos.rows.size(), 1);
     EXPECT_EQ(serverVideos.file(1).body, readFile(cameras.recordings.at(0)));
+}
+
+// The video is stored before its details are sent: a failure of those is no failure of the upload.
+TEST_F(ProjectVideosTest, TourOfARecordingWhoseDetailsAreLostToldAsStoredThatGetsThemWithTheNextSync)
+{
+    VideoLibraryService::setAutoLocalCopyEnabled(false);
+    openProject();
+    click("Video");
+    workshop.once(update, ServerAnswer::error(503));
+    click("Öppna kamera");
+    recordWithOneMarker();
+    seeMessage(u"Videon finns på servern, men det är inte bekräftat att dess längd och markörer sparades: "_s);
+    EXPECT_FALSE(shows(containing("serverkopian misslyckades")));
+    click("Stäng");
+    snap(u"projects-video-details-unconfirmed"_s);
+    see("okänd längd · 0 MB · 0 markörer · server + lokal kopia");
+    EXPECT_EQ(workshop.count(upload), 1);
+
+    click("Synka lokala kopior");
+    seeMessage(u"Alla servervideor finns redan lokalt."_s);
+    see("00:03 · 0 MB · 1 markörer · server + lokal kopia");
+    EXPECT_EQ(workshop.count(update), 2);
+    EXPECT_EQ(workshop.count(upload), 1);
 }
 
 TEST_F(ProjectVideosTest, TourOfADamagedRecordingThatIsNotSentAndADamagedServerCopyFetchedAgain)
@@ -222,6 +246,41 @@ TEST_F(ProjectVideosTest, AFailedPhotoUploadIsShownAndWhatWasStoredIsListed)
     seeMessage(u"Bilduppladdningen misslyckades"_s);
     EXPECT_EQ(workspace.images.size(), 3);
     EXPECT_FALSE(workspace.busy);
+}
+
+// The photos are stored one by one: a lost answer may have stored its photo, and the rest were never sent.
+TEST_F(ProjectVideosTest, TourOfPhotosWhoseUploadIsLostThatMayBeStoredAndNameThoseNotSent)
+{
+    ProjectWorkspace& workspace = openProject();
+    const QString photo = u"POST /api/projects/1/images"_s;
+    click("Video");
+    for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(504)}) {
+        SCOPED_TRACE(spoiled.status);
+        const qsizetype before = workspace.images.size();
+        click("Öppna kamera");
+        for (int shot = 0; shot < 3; ++shot)
+            takePhoto();
+        workshop.replaceNextAnswer(photo, spoiled);
+        click("Använd 3");
+        seeMessage(u"Det kan redan vara sparat – kontrollera innan du sparar igen. Skickades inte: "_s);
+        if (spoiled.status == 504)
+            snap(u"projects-photos-unclear"_s);
+        EXPECT_EQ(workspace.images.size(), before + 1);
+        EXPECT_FALSE(workspace.busy);
+        sandbox.clock.advance(10s);
+    }
+    EXPECT_EQ(workshop.count(photo), 2);
+
+    click("Öppna kamera");
+    takePhoto();
+    takePhoto();
+    workshop.hold(photo);
+    click("Använd 2");
+    workshop.waitFor(photo, 3);
+    workshop.once(photo, ServerAnswer::error(413, "För stor"));
+    workshop.release();
+    seeMessage(u"1 av 2 bilder sparades. "_s);
+    EXPECT_FALSE(shows(containing("kan redan vara")));
 }
 
 TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)

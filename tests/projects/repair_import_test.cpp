@@ -176,6 +176,28 @@ TEST_F(RepairImport, TourOfCorrectingTheOrderOnlyWhenTheServerIsReady)
     see("Journalordningen ändrades inte: Exception: Journalen har ändrats");
 }
 
+TEST_F(RepairImport, TourOfAnOrderCorrectionWhoseAnswerIsLostNotToldAsUndone)
+{
+    const QString order = " /api/projects/1/repair-imports/8/journal-order";
+    workshop.on("GET /api/projects/1/repair-imports", R"([{"id": 8}])"_json);
+    workshop.on("GET" + order, R"({"status": "ready", "journal_count": 3, "expected_state_sha256": "cd"})"_json);
+    workshop.on("POST" + order, R"({"updated": 3})"_json);
+    openProject();
+    for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(500, u"Internt fel"_s)}) {
+        SCOPED_TRACE(spoiled.status);
+        const qsizetype reads = workshop.count("GET /api/projects/1/log");
+        workshop.replaceNextAnswer("POST" + order, spoiled);
+        select(menu, "Rätta ordning i äldre ChatGPT-import");
+        click("Rätta ordningen");
+        see(containing("Ändringen kan redan vara sparad – kontrollera innan du försöker igen."));
+        EXPECT_FALSE(shows(containing("ändrades inte")));
+        if (spoiled.status == 500)
+            snap(u"projects-import-order-unclear"_s);
+        EXPECT_GT(workshop.count("GET /api/projects/1/log"), reads);
+        sandbox.clock.advance(10s);
+    }
+}
+
 TEST_F(RepairImport, TourFromPreviewToDialogue)
 {
     ProjectWorkspace& workspace = openProject(2);

@@ -286,6 +286,55 @@ TEST_F(LotPage, TourOfADeepIdentificationWhoseReserveCouldNotBeRead)
     see("Servern reserverar högst 1.50 kr för detta steg.");
 }
 
+// A lost answer may have been a paid analysis: the next press asks for the same run, which the server can know, with
+// the same web choice.
+TEST_F(LotPage, TourOfADeepIdentificationWhoseAnswerIsLostAskedForAgainUnderTheSameRun)
+{
+    const QString route = "POST /api/workshop/inventory/8/deep-identify";
+    const auto sentRun = [&] { return workshop.last(route).json["session_id"].text(); };
+    const QString mayBeDone = "Analysen kan redan vara gjord och debiterad – en ny start skickar samma körning, så att "
+                              "servern kan känna igen den.";
+    openLot(8);
+    for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(502, u"Bad Gateway"_s)}) {
+        SCOPED_TRACE(spoiled.status);
+        sandbox.clock.advance(1s);
+        workshop.replaceNextAnswer(route, spoiled);
+        click("Fördjupa identifiering");
+        click("Tillåt webbsökning");
+        click("Starta analys");
+        see(containing(mayBeDone));
+        if (spoiled.status == 502)
+            snap("lot-deep-unclear");
+        const QString lost = sentRun();
+
+        sandbox.clock.advance(1s);
+        analyse();
+        click("Behåll nuvarande");
+        EXPECT_EQ(sentRun(), lost);
+        EXPECT_EQ(workshop.last(budgetRoute).query("session_id"), lost);
+        EXPECT_EQ(workshop.last(route).json["allow_web"], false);
+
+        // A run that has answered is over, and so is one whose question the user changed.
+        sandbox.clock.advance(1s);
+        analyse();
+        click("Behåll nuvarande");
+        EXPECT_NE(sentRun(), lost);
+        workshop.replaceNextAnswer(route, spoiled);
+        sandbox.clock.advance(1s);
+        analyse();
+        see(containing(mayBeDone));
+        const QString second = sentRun();
+        sandbox.clock.advance(1s);
+        click("Fördjupa identifiering");
+        click("Tillåt webbsökning");
+        click("Starta analys");
+        click("Behåll nuvarande");
+        EXPECT_NE(sentRun(), second);
+        EXPECT_EQ(workshop.last(route).json["allow_web"], false);
+        sandbox.clock.advance(10s); // for the snack bars to leave
+    }
+}
+
 TEST_F(LotPage, ADeepIdentificationSavesOnlyWhatIsVerifiedAndNotBlank)
 {
     const Json before = stored(8);

@@ -120,8 +120,10 @@ Task<> PcbQuickActions::saveQuickResult(std::optional<QString> value)
 {
     const auto scan = m_workspace.quickScan();
     const auto target = current();
-    if (!scan || !target)
+    if (!scan || !target || m_writing.contains(target->id()))
         co_return;
+    m_writing.insert(target->id());
+    const auto written = qScopeGuard([this, id = target->id()] { m_writing.remove(id); });
     PcbBoard board = m_workspace.openBoard();
     recordQuickResult(board, *scan, *target, value, nowLocal());
     // The user may have clicked the next place before the save has ended.

@@ -31,7 +31,8 @@ public:
     Task<> change(std::optional<QString> scanId);
 
     void onQuickPoint(const PcbPoint& place, QSizeF tolerance);
-    /// Without a value the place is stored as not measured.
+    /// Without a value the place is stored as not measured. A press while the same place's reading is being written
+    /// does nothing.
     Task<> saveQuickResult(std::optional<QString> value);
     Task<> undoQuickReading();
     Task<> openQuickHistory();
@@ -44,6 +45,8 @@ private:
     Surface& m_screen;
     PcbWorkspace& m_workspace;
     int m_clickCount = 0;
+    /// The places whose readings are being written.
+    QSet<QString> m_writing;
 };
 
 } // namespace dizur

@@ -7,8 +7,10 @@
 
 namespace dizur {
 
-ThreeDImportDialog::ThreeDImportDialog(const AppSettings& settings, std::optional<Id> targetProjectId)
+ThreeDImportDialog::ThreeDImportDialog(
+    const AppSettings& settings, std::optional<Id> targetProjectId, Reload reloadOpener)
     : m_api(ApiService(settings).printing()),
+      m_reloadOpener(std::move(reloadOpener)),
       m_choice{.targetId = targetProjectId.value_or(ThreeDImportChoice::newProject)}
 {
     const View top = column().gap(12).padding({24, 8}).of({
@@ -97,6 +99,13 @@ Task<> ThreeDImportDialog::loadProjects()
     }
 }
 
+Task<> ThreeDImportDialog::readAgain()
+{
+    co_await loadProjects();
+    if (m_reloadOpener)
+        co_await m_reloadOpener();
+}
+
 Task<> ThreeDImportDialog::chooseFile()
 {
     // Another package's preview takes the place of the parts and contents chosen in this one.
@@ -129,11 +138,17 @@ Task<> ThreeDImportDialog::commit()
         co_return;
     const auto busy = m_busy.hold();
     m_error.clear();
+    const auto send = [this, selection = m_choice.toJson(m_preview.value())] {
+        return m_api.threeDCommitImport(selection);
+    };
     try {
-        const Json answer = co_await m_api.threeDCommitImport(m_choice.toJson(m_preview.value()));
+        const Json answer = co_await UnclearWrite::once(send, [this] { return readAgain(); });
         finish(answer["project_id"].asTruncated());
     } catch (const Error& error) {
-        m_error = u"Importen misslyckades; inga halvfärdiga projekt ska sparas: "_s + error.message();
+        // The server stores an import whole or not at all, which only a clear refusal tells.
+        m_error = error.isOutcomeUnknown()
+            ? error.message()
+            : u"Importen misslyckades; inga halvfärdiga projekt ska sparas: "_s + error.message();
     }
 }
 

@@ -163,7 +163,8 @@ Task<> ThreeDProjectDetailScreen::changeArchiveStatus()
 
 Task<> ThreeDProjectDetailScreen::importZip()
 {
-    const std::optional<Id> target = co_await open<ThreeDImportDialog>(m_model.settings(), m_model.projectId());
+    const std::optional<Id> target =
+        co_await open<ThreeDImportDialog>(m_model.settings(), m_model.projectId(), [this] { return m_model.load(); });
     if (!target)
         co_return;
     if (target != m_model.projectId())

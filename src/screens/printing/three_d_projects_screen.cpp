@@ -135,7 +135,8 @@ Task<> ThreeDProjectsScreen::create()
 
 Task<> ThreeDProjectsScreen::importZip()
 {
-    if (const std::optional<Id> imported = co_await open<ThreeDImportDialog>(m_settings)) {
+    if (const std::optional<Id> imported =
+            co_await open<ThreeDImportDialog>(m_settings, std::nullopt, [this] { return load(); })) {
         co_await load();
         co_await openProject(*imported);
     }

@@ -27,6 +27,9 @@ public:
     static inline const QString moved = u"Flytten kan redan vara gjord – kontrollera innan du försöker igen."_s;
     static inline const QString asked =
         u"Frågan kan redan vara besvarad – kontrollera AI-dialogen innan du frågar igen."_s;
+    static inline const QString analysed =
+        u"Analysen kan redan vara gjord och debiterad – en ny start skickar samma körning, så att servern kan känna igen "
+        "den."_s;
 
     explicit UnclearWrite(QString consequence = stored) : m_consequence(std::move(consequence)) {}
 
@@ -98,5 +101,8 @@ private:
 /// failed and why, and which were not sent, keeping its kind and whether its outcome is unknown.
 Task<> sendPicturesOf(
     QString record, QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload);
+
+/// As sendPicturesOf(), for pictures that are records of their own: the failure says how many were stored before it.
+Task<> sendPictures(QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload);
 
 } // namespace dizur

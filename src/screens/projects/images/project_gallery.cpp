@@ -94,24 +94,30 @@ Task<> ProjectGallery::storeImage(ProjectImageUpload upload)
     co_await m_workspace.load();
 }
 
-Task<> ProjectGallery::storeImages(QList<ProjectImageUpload> uploads)
+Task<> ProjectGallery::storeImages(QStringList photos)
 {
     const auto busy = m_workspace.busy.hold();
-    const auto store = WorkshopStore::of(m_workspace.settings());
-    bool anyStored = false;
-    try {
-        for (ProjectImageUpload& upload : uploads) {
-            upload.annotationsJson = annotationsForPath(upload.path).value_or(QString());
-            const ProjectImage image(co_await store->addProjectImage(m_workspace.projectId(), upload));
-            anyStored = true;
-            if (image.id())
-                co_await m_workspace.area<DummiesPublishing>().publishPendingDummiesForPath(upload.path, *image.id());
-        }
-    } catch (const Error& error) {
-        m_workspace.page.showMessage(error.text());
-    }
-    if (anyStored)
+    const auto send = [this](const QString& photo) { return storePhoto(photo); };
+    // The failure names the photo, and which were stored or not sent, in a sentence of its own.
+    if (const auto failure = co_await failureOf(sendPictures(photos, send, {})))
+        m_workspace.page.showMessage(failure->message());
+    // What was stored shows, and one whose outcome is unknown too.
+    if (!photos.isEmpty())
         co_await m_workspace.load();
+}
+
+Task<> ProjectGallery::storePhoto(QString path)
+{
+    ProjectImageUpload upload{.path = path};
+    upload.annotationsJson = annotationsForPath(path).value_or(QString());
+    const auto store = WorkshopStore::of(m_workspace.settings());
+    const ProjectImage image(co_await store->addProjectImage(m_workspace.projectId(), upload));
+    // The photo is stored by now, and its publication is no part of that.
+    if (image.id()) {
+        DummiesPublishing& publishing = m_workspace.area<DummiesPublishing>();
+        if (const auto failure = co_await failureOf(publishing.publishPendingDummiesForPath(path, *image.id())))
+            m_workspace.page.showMessage(failure->text());
+    }
 }
 
 Task<> ProjectGallery::openProjectImage(ProjectImage image)

@@ -11,8 +11,9 @@ public:
 
     /// Asks for a photo and its description, and stores it.
     Task<> addImage();
-    /// Stores the photos with their markings, up to the first that fails, and reloads if any was stored.
-    Task<> storeImages(QList<ProjectImageUpload> uploads);
+    /// Stores the photos with their markings, up to the first that fails, whose failure says which were stored and
+    /// which were not sent, and reloads.
+    Task<> storeImages(QStringList photos);
 
     Task<> openProjectImage(ProjectImage image);
     Task<> openJournalGallery(ProjectImages images, qsizetype start);
@@ -21,6 +22,8 @@ public:
 private:
     /// Throws when it was not stored.
     Task<> storeImage(ProjectImageUpload upload);
+    /// Throws when it was not stored; a publication that fails after it is told apart.
+    Task<> storePhoto(QString path);
     Task<std::optional<QByteArray>> readForViewer(ProjectImage image);
     Task<> saveMarkings(Id imageId, QString annotationsJson);
 

@@ -110,8 +110,10 @@ Task<> RepairImports::correctOldRepairOrder()
 {
     if (m_workspace.busy || !m_workspace.isOnline())
         co_return;
+    // Only a clear refusal tells that the order is as it was.
     if (const std::optional<Error> failure = co_await failureOf(correctOrder()))
-        m_workspace.page.showMessage(u"Journalordningen ändrades inte: "_s + failure->text());
+        m_workspace.page.showMessage(
+            failure->isOutcomeUnknown() ? failure->text() : u"Journalordningen ändrades inte: "_s + failure->text());
 }
 
 Task<> RepairImports::previewBundle()

@@ -39,8 +39,7 @@ Task<> ProjectVideos::openVideoCamera()
 {
     const QStringList photos = co_await WorkshopCameraDialog::captureMany(
         m_workspace.page, u"Arbetsvideo · foto, ljud och markörer"_s, 20, projectCameraOptions(m_workspace));
-    co_await m_workspace.area<ProjectGallery>().storeImages(
-        mapped(photos, [](const QString& path) { return ProjectImageUpload{.path = path}; }));
+    co_await m_workspace.area<ProjectGallery>().storeImages(photos);
 }
 
 Task<> ProjectVideos::uploadCapturedVideo(WorkshopVideoCapture capture)
@@ -169,7 +168,13 @@ Task<> ProjectVideos::upload(LocalWorkshopVideo video)
     video = m_local.remember(VideoLibraryService::markUploaded(m_local.latest(video), *stored.id()));
     if (!m_workspace.videos.contains(stored))
         m_workspace.videos.append(stored);
-    co_await sendDetails(video);
+    // The video is on the server whatever follows, and a sync of the copies sends the details again.
+    if (const std::optional<Error> failure = co_await failureOf(sendDetails(video))) {
+        m_workspace.page.showMessage(
+            joinSentences(u"Videon finns på servern, men det är inte bekräftat att dess längd och markörer sparades: "_s
+                    + failure->message(),
+                u"De skickas igen när de lokala kopiorna synkas."_s));
+    }
 }
 
 Task<> ProjectVideos::sendDetails(LocalWorkshopVideo video)

@@ -56,8 +56,8 @@ Task<> identifyLotDeeply(Surface& page, LotModel& model)
 {
     if (!model.isOnServer())
         co_return page.showMessage(u"Fördjupad AI-identifiering kräver serverläge."_s);
-    const QString analysisId = model.newAnalysisId();
-    bool allowWeb = true;
+    const QString analysisId = model.nextAnalysisId();
+    bool allowWeb = model.nextAllowsWeb();
     if (!co_await confirmCost(page, co_await model.analysisReserve(analysisId), allowWeb))
         co_return;
     const DeepIdentification result = co_await model.analyse(analysisId, allowWeb);

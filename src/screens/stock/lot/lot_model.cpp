@@ -130,8 +130,10 @@ Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>
     m_lot = co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed);
 }
 
-QString LotModel::newAnalysisId() const
+QString LotModel::nextAnalysisId() const
 {
+    if (m_unclearAnalysis)
+        return m_unclearAnalysis->id;
     return u"component-"_s + intText(m_lot.id()) + u'-' + intText(nowUtc().milliseconds());
 }
 
@@ -152,8 +154,22 @@ Task<LotModel::Reserve> LotModel::analysisReserve(QString analysisId)
 Task<DeepIdentification> LotModel::analyse(QString analysisId, bool allowWeb)
 {
     const auto busy = m_busy.hold();
-    co_return DeepIdentification(
-        co_await ApiService(m_settings).stock().deepIdentifyInventory(m_lot.id(), analysisId, allowWeb));
+    // Another question than the lost one is another analysis.
+    if (m_unclearAnalysis && m_unclearAnalysis->allowWeb != allowWeb) {
+        m_unclearAnalysis.reset();
+        analysisId = nextAnalysisId();
+    }
+    const auto send = [&] {
+        return ApiService(m_settings).stock().deepIdentifyInventory(m_lot.id(), analysisId, allowWeb);
+    };
+    try {
+        const Json result = co_await UnclearWrite::once(send, {}, UnclearWrite::analysed);
+        m_unclearAnalysis.reset();
+        co_return DeepIdentification(result);
+    } catch (const Error& error) {
+        m_unclearAnalysis = error.isOutcomeUnknown() ? std::optional(Analysis{analysisId, allowWeb}) : std::nullopt;
+        throw;
+    }
 }
 
 Task<> LotModel::accept(DeepIdentification result)

@@ -58,14 +58,17 @@ public:
     /// another Dizur changed in the fields left alone stays.
     Task<> save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds = {});
 
-    /// The budget and the analysis of one deep identification are asked for under the same id.
-    QString newAnalysisId() const;
+    /// The budget and the analysis of one deep identification are asked for under the same id. A press after an
+    /// analysis whose answer was lost asks for that one again, unless its web choice is changed.
+    QString nextAnalysisId() const;
+    bool nextAllowsWeb() const { return m_unclearAnalysis ? m_unclearAnalysis->allowWeb : true; }
     /// The most that it may cost, in kronor; the usual figure when the server's cannot be read, and why.
     struct Reserve {
         double sek = 0;
         QString unread;
     };
     Task<Reserve> analysisReserve(QString analysisId);
+    /// An analysis whose outcome is unknown may have been carried out and paid for, and says so.
     Task<DeepIdentification> analyse(QString analysisId, bool allowWeb);
     /// Says how it went, unless it throws.
     Task<> accept(DeepIdentification result);
@@ -87,6 +90,11 @@ private:
     BusyFlag m_loadingImages;
     Generation m_imageLoads;
     bool m_gone = false;
+    struct Analysis {
+        QString id;
+        bool allowWeb = true;
+    };
+    std::optional<Analysis> m_unclearAnalysis;
 };
 
 } // namespace dizur
