@@ -92,24 +92,29 @@ Task<> ProjectGallery::storeImage(ProjectImageUpload upload)
     co_await m_workspace.load();
 }
 
-Task<> ProjectGallery::storeImages(QList<ProjectImageUpload> uploads)
+Task<> ProjectGallery::storeImages(QStringList paths)
 {
     const auto busy = m_workspace.busy.hold();
-    const auto store = WorkshopStore::of(m_workspace.settings());
-    bool anyStored = false;
-    try {
-        for (ProjectImageUpload& upload : uploads) {
-            upload.annotationsJson = annotationsForPath(upload.path).value_or(QString());
-            const ProjectImage image(co_await store->addProjectImage(m_workspace.projectId(), upload));
-            anyStored = true;
-            if (image.id())
-                co_await m_workspace.area<DummiesPublishing>().publishPendingDummiesForPath(upload.path, *image.id());
-        }
-    } catch (const Error& error) {
-        m_workspace.page.showMessage(error.text());
-    }
-    if (anyStored)
+    const auto send = [this](const QString& path) { return storeImageOf(path); };
+    const std::optional<Error> failure =
+        co_await failureOf(sendPictures(paths, send, [this] { return m_workspace.load(); }));
+    if (failure)
+        m_workspace.page.showMessage(failure->text());
+    if (!paths.isEmpty())
         co_await m_workspace.load();
+}
+
+Task<> ProjectGallery::storeImageOf(QString path)
+{
+    ProjectImageUpload upload{.path = path, .annotationsJson = annotationsForPath(path).value_or(QString())};
+    const ProjectImage image(
+        co_await WorkshopStore::of(m_workspace.settings())->addProjectImage(m_workspace.projectId(), upload));
+    // The picture is stored by now: a publication that fails is told, and the next picture still goes.
+    if (image.id()) {
+        DummiesPublishing& publishing = m_workspace.area<DummiesPublishing>();
+        if (const auto failure = co_await failureOf(publishing.publishPendingDummiesForPath(path, *image.id())))
+            m_workspace.page.showMessage(failure->text());
+    }
 }
 
 Task<> ProjectGallery::openProjectImage(ProjectImage image)

@@ -11,8 +11,9 @@ public:
 
     /// Asks for a photo and its description, and stores it.
     Task<> addImage();
-    /// Stores the photos with their markings, up to the first that fails, and reloads if any was stored.
-    Task<> storeImages(QList<ProjectImageUpload> uploads);
+    /// Stores the photos with their markings, up to the first that fails, which is told with what was stored before
+    /// it and what was not sent; then reloads.
+    Task<> storeImages(QStringList paths);
 
     Task<> openProjectImage(ProjectImage image);
     Task<> openJournalGallery(ProjectImages images, qsizetype start);
@@ -21,6 +22,8 @@ public:
 private:
     /// Throws when it was not stored.
     Task<> storeImage(ProjectImageUpload upload);
+    /// One photo of storeImages().
+    Task<> storeImageOf(QString path);
     Task<std::optional<QByteArray>> readForViewer(ProjectImage image);
     Task<> saveMarkings(Id imageId, QString annotationsJson);
 

@@ -39,8 +39,7 @@ Task<> ProjectVideos::openVideoCamera()
 {
     const QStringList photos = co_await WorkshopCameraDialog::captureMany(
         m_workspace.page, u"Arbetsvideo · foto, ljud och markörer"_s, 20, projectCameraOptions(m_workspace));
-    co_await m_workspace.area<ProjectGallery>().storeImages(
-        mapped(photos, [](const QString& path) { return ProjectImageUpload{.path = path}; }));
+    co_await m_workspace.area<ProjectGallery>().storeImages(photos);
 }
 
 Task<> ProjectVideos::uploadCapturedVideo(WorkshopVideoCapture capture)
