@@ -252,6 +252,22 @@ TEST_F(ProjectVideosTest, TourOfAPhotoThatFailsAndStopsTheRestWithWhatWasStoredA
     EXPECT_EQ(workspace.images.size(), 6);
 }
 
+TEST_F(ProjectVideosTest, ALocalPhotoThatCannotBeStoredStopsTheRestAndSaysSo)
+{
+    ProjectWorkspace& workspace = openLocalProject();
+    click("Video");
+    click("Öppna kamera");
+    takePhoto();
+    takePhoto();
+    {
+        const FullDisk full(u"project_images"_s);
+        click("Använd 2");
+        seeMessage(baseName(cameras.pictures.at(0)) + u": Disken är full"_s);
+    }
+    EXPECT_TRUE(shows(containing(u"Skickades inte: "_s + baseName(cameras.pictures.at(1)) + u'.')));
+    EXPECT_TRUE(workspace.images.isEmpty());
+}
+
 TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)
 {
     ProjectWorkspace& workspace = openLocalProject();
