@@ -67,6 +67,8 @@ private:
         try {
             m_budget = Budget(co_await m_api.workshop().workshopBudget());
         } catch (const Error& error) {
+            // The limits read before may no longer be what is stored, after a save most of all.
+            m_budget.reset();
             m_failure = error.message();
         }
     }
