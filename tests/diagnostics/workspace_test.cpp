@@ -150,6 +150,28 @@ TEST_F(Diagnostics, EditorsCreateMissingListsAndKeepWhatTheyDoNotKnow)
     }
 }
 
+TEST_F(Diagnostics, TourOfAReadingTheDiskRefusedThatStaysInItsFormForAnotherTry)
+{
+    storeSession(sessionWithStep());
+    open();
+    click("Manuellt värde utan PCB");
+    type("Mätvärde *", u"4,5"_s);
+    type("Kommentar", u"Efter uppvärmning"_s);
+    {
+        const FullDisk full("diagnostics");
+        click("Spara");
+        see(containing("Disken är full"));
+        snap("diagnostics-reading-disk-full");
+    }
+    EXPECT_EQ(valueOf("Mätvärde *"), "4,5");
+    EXPECT_EQ(valueOf("Kommentar"), "Efter uppvärmning");
+    EXPECT_TRUE(storedStep().manualReadings().isEmpty());
+
+    click("Spara");
+    see(containing("Manuellt uppmätt (utan PCB): 4,5 mV"));
+    EXPECT_EQ(storedStep().manualReadings().size(), 1);
+}
+
 TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
 {
     PcbBoard board = boardWithPoints();
