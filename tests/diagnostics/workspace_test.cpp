@@ -248,14 +248,16 @@ TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
     click("Slutsteget");
     clickPhoto(pointA);
     clickPhoto(pointB);
+    type("Mätmetod", u"DC"_s);
     {
         const FullDisk full("diagnostics");
         click("Spara");
-        see("Punkt A är vald. Klicka på punkt B (samma kretskort).");
+        see(containing("Kunde inte skapa mätsteget: Disken är full"));
     }
-    clickPhoto(pointB);
+    EXPECT_EQ(valueOf("Mätmetod"), "DC");
     click("Spara");
     see("Aktivt mätsteg");
+    EXPECT_EQ(storedSession().plans().at(1).steps().value(0).method(), "DC");
     EXPECT_EQ(storedSession().plans().at(1).steps().size(), 1);
 
     click("Nytt mätsteg");
