@@ -150,6 +150,28 @@ TEST_F(Diagnostics, EditorsCreateMissingListsAndKeepWhatTheyDoNotKnow)
     }
 }
 
+TEST_F(Diagnostics, TourOfAReadingTheDiskRefusedThatStaysInItsFormForAnotherTry)
+{
+    storeSession(sessionWithStep());
+    open();
+    click("Manuellt värde utan PCB");
+    type("Mätvärde *", u"4,5"_s);
+    type("Kommentar", u"Efter uppvärmning"_s);
+    {
+        const FullDisk full("diagnostics");
+        click("Spara");
+        see(containing("Disken är full"));
+        snap("diagnostics-reading-disk-full");
+    }
+    EXPECT_EQ(valueOf("Mätvärde *"), "4,5");
+    EXPECT_EQ(valueOf("Kommentar"), "Efter uppvärmning");
+    EXPECT_TRUE(storedStep().manualReadings().isEmpty());
+
+    click("Spara");
+    see(containing("Manuellt uppmätt (utan PCB): 4,5 mV"));
+    EXPECT_EQ(storedStep().manualReadings().size(), 1);
+}
+
 TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
 {
     PcbBoard board = boardWithPoints();
@@ -226,14 +248,16 @@ TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
     click("Slutsteget");
     clickPhoto(pointA);
     clickPhoto(pointB);
+    type("Mätmetod", u"DC"_s);
     {
         const FullDisk full("diagnostics");
         click("Spara");
-        see("Punkt A är vald. Klicka på punkt B (samma kretskort).");
+        see(containing("Kunde inte skapa mätsteget: Disken är full"));
     }
-    clickPhoto(pointB);
+    EXPECT_EQ(valueOf("Mätmetod"), "DC");
     click("Spara");
     see("Aktivt mätsteg");
+    EXPECT_EQ(storedSession().plans().at(1).steps().value(0).method(), "DC");
     EXPECT_EQ(storedSession().plans().at(1).steps().size(), 1);
 
     click("Nytt mätsteg");

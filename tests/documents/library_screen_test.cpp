@@ -110,7 +110,7 @@ TEST_F(LibraryScreen, TourOfAnEditWhoseAnswerIsLost)
     snap("documents-edit-unclear");
 }
 
-TEST_F(LibraryScreen, AnImportGoesOnPastFilesThatFail)
+TEST_F(LibraryScreen, TourOfAnImportThatGoesOnPastFilesThatFail)
 {
     showLibrary();
     sandbox.pickers.willPickAll(QStringList(101, u"a.pdf"_s));
@@ -120,9 +120,10 @@ TEST_F(LibraryScreen, AnImportGoesOnPastFilesThatFail)
     const auto file = [&](const QString& name, qsizetype size) {
         return sandbox.makeFile(name, QByteArray(size, 'x'));
     };
-    sandbox.pickers.willPickAll(
-        {file(u"a.pdf"_s, 64), file(u"b.pdf"_s, 63), file(u"c.pdf"_s, (1 << 20) + 1), file(u"d.pdf"_s, 1 << 20)});
+    sandbox.pickers.willPickAll({file(u"a.pdf"_s, 64), file(u"b.pdf"_s, 63), file(u"c.pdf"_s, (1 << 20) + 1),
+        file(u"e.pdf"_s, 64), file(u"d.pdf"_s, 1 << 20)});
     server.once(library.route("POST", "/upload/pdf"), library.documents[1].record);
+    server.once(library.route("POST", "/upload/pdf"), ServerAnswer::error(413, "Filen är större än serverns gräns"));
     click("Importera PDF");
     type("Dokumentnamn", u" "_s);
     EXPECT_FALSE(isEnabled("Importera och spara"));
@@ -133,11 +134,13 @@ TEST_F(LibraryScreen, AnImportGoesOnPastFilesThatFail)
     see("a.pdf: Oklar serverkvittens – kontrollera biblioteket före nytt försök.\n"
         "b.pdf: Lokal fil kunde inte läsas eller har ogiltig storlek.\n"
         "c.pdf: Lokal fil kunde inte läsas eller har ogiltig storlek.\n"
+        "e.pdf: Servern tog inte emot filen: Filen är större än serverns gräns.\n"
         "d.pdf: Verifierad – sparad eller återanvänd.");
+    snap("documents-import-result");
     click("Stäng");
-    see("1 av 4 PDF-filer verifierade. 3 behöver kontrolleras.");
+    see("1 av 5 PDF-filer verifierade. 4 behöver kontrolleras.");
     EXPECT_EQ(library.documents[3].record["document_type"], "certificate");
-    EXPECT_EQ(server.count(library.route("POST", "/upload/pdf")), 2);
+    EXPECT_EQ(server.count(library.route("POST", "/upload/pdf")), 3);
 }
 
 TEST_F(LibraryScreen, LinkingStopsAtTheFirstUnclearReceipt)

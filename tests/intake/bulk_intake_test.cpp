@@ -350,6 +350,28 @@ TEST_F(ServerIntake, AFailedReadingKeepsTheRows)
     EXPECT_TRUE(shows("2 rader tolkade. Kontrollera allt innan du sparar."));
 }
 
+TEST_F(ServerIntake, TourOfAListLongerThanADraftThatSaysWhatWasLeftOut)
+{
+    readListPhoto();
+    workshop.on("POST /api/workshop/parse-inventory-list",
+        Json::object({{"rows", Json(JsonList(150, R"({"name": "Motstånd", "quantity": 10})"_json))}}));
+    click("Tolka bilder med AI");
+    see("150 rader tolkade, men bara de första 120 togs med – spara dem och tolka sedan resten av listan. Kontrollera "
+        "allt innan du sparar.");
+    see("2. Granska 120 rader");
+    snap("intake-list-cut");
+
+    QStringList lines;
+    for (int i = 1; i <= 121; ++i)
+        lines.append(intText(i) + " x 10 Ω motstånd");
+    paste(lines.join('\n'));
+    see("121 rader tolkade lokalt, men bara de första 120 togs med – spara dem och klistra sedan in resten. Kontrollera "
+        "fälten före sparning.");
+    lines.removeLast();
+    paste(lines.join('\n'));
+    see("120 rader tolkade lokalt. Kontrollera fälten före sparning.");
+}
+
 TEST_F(ServerIntake, Tour)
 {
     show<BulkInventoryScreen>(settings, true);

@@ -139,6 +139,33 @@ TEST_F(PcbScreen, ClosingTheWindowAsksBeforeATypedReadingIsDropped)
     EXPECT_TRUE(rootWidget().close());
 }
 
+TEST_F(PcbScreen, AMeasurementTheDiskRefusedIsNotDroppedUnaskedAndTheNextSaveWritesIt)
+{
+    openStored(withPoint(withPoint(photographedBoard("Nätdel"), "GND", {0.3, 0.3}), "VCC", {0.7, 0.6}));
+    click("Mätläge");
+    const auto measure = [&](const QString& value) {
+        clickPhoto({0.3, 0.3});
+        clickPhoto({0.7, 0.6});
+        type("Uppmätt värde", value);
+        click("Spara mätning");
+        settle();
+    };
+    {
+        const FullDisk full("boards.json");
+        measure(u"12,1"_s);
+        see(containing("Kunde inte spara lokalt: "));
+    }
+    EXPECT_EQ(stored().measurementCount(), 0);
+    EXPECT_FALSE(rootWidget().close());
+    see("Kasta ändringarna?");
+    click("Avbryt");
+
+    sandbox.clock.advance(1min); // the snack bars cover the photo
+    measure(u"5"_s);
+    EXPECT_EQ(stored().measurementCount(), 2);
+    EXPECT_TRUE(rootWidget().close());
+}
+
 TEST_F(PcbScreen, WhatIsMarkedOrTypedOnABoardIsNotLeftUnasked)
 {
     struct Case {

@@ -163,6 +163,25 @@ TEST_F(ProjectImagesTest, TourOfStoredPicturesPublishedAsOneGroup)
     EXPECT_NE(sent[2].json["group_id"], sent[0].json["group_id"]);
 }
 
+TEST_F(ProjectImagesTest, APublicationOfSeveralThatFailsSaysWhichWerePublishedAndWhichWereNot)
+{
+    openProject();
+    click("Bilder");
+    const auto publishBoth = [this] {
+        select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
+        click("Svälld kondensator");
+        click("Publicera");
+    };
+    workshop.once("POST /api/projects/1/images/2/publish-dummies", ServerAnswer::error(422, "Bilden är för liten"));
+    publishBoth();
+    seeMessage(u"Exception: 1 av 2 bilder publicerades. Svälld kondensator: Bilden är för liten."_s);
+
+    workshop.once(publishing, ServerAnswer::error(422, "Publiceringen är stängd"));
+    publishBoth();
+    seeMessage(u"Exception: Kortet före reparation: Publiceringen är stängd. Skickades inte: Svälld kondensator."_s);
+    EXPECT_EQ(workshop.count(publishing), 3);
+}
+
 TEST_F(ProjectImagesTest, ARemovalOrPublicationWhoseAnswerIsLostSaysItMayBeDone)
 {
     SampleTable& images = workshop.table("project_images");

@@ -61,11 +61,12 @@ protected:
             GTEST_SKIP() << "Poppler's tools are needed to read the report";
     }
 
-    void exportReport()
+    /// `missing` is what the message adds about the pictures that the report lacks.
+    void exportReport(const QString& missing = {})
     {
         sandbox.pickers.willPick(path);
         click("Exportera projekt till PDF");
-        see("PDF sparad: " + path);
+        see("PDF sparad: " + path + missing);
     }
 
     /// What the tool prints. It must have nothing to complain of.
@@ -101,7 +102,7 @@ TEST_F(ProjectReportTest, TourOfAWholeProject)
     ProjectWorkspace& workspace = openProject();
     workspace.journalSearch = u"c12"_s;
     await(workspace.load());
-    exportReport();
+    exportReport(". Bilder som inte kunde hämtas och saknas i rapporten: Filen saknas. Orsak: Filen finns inte.");
     EXPECT_EQ(sandbox.pickers.requests.last().suggestedName, "Förstärkare med brum_projektrapport.pdf");
 
     const QString text = reportText();
@@ -126,7 +127,9 @@ TEST_F(ProjectReportTest, ALocalProjectHasItsRecordAndItsPictures)
         return ProjectImage(Json::object({{"id", id}, {"path", file}}));
     };
     workspace.images = {image(1, sandbox.makeFile("a.jpg", sampleJpeg())), image(2, sandbox.path("borta.jpg"))};
-    exportReport();
+    exportReport(". Bilder som inte kunde hämtas och saknas i rapporten: bild #2. Orsak: Filen kunde inte öppnas: "
+                 "filen eller mappen finns inte ("
+        + sandbox.path("borta.jpg") + ").");
     const QString text = reportText();
     EXPECT_TRUE(text.endsWith("Projektbilder 1 bild ingår i rapporten. Dizur | Bordsradio | sida 1/1")) << text;
     EXPECT_FALSE(text.contains("Arbetsjournal"));
@@ -170,6 +173,25 @@ TEST_F(ProjectReportTest, TourOfAPictureThatCannotBeReadAndIsLeftOutByName)
     sandbox.pickers.willPick(path);
     click("Exportera projekt till PDF");
     see(saved + "bild #1.");
+}
+
+TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeAndAreLeftOutByNameAndReason)
+{
+    workshop.refuse("GET /api/projects/1/images/1/thumbnail", 500);
+    workshop.refuse("GET /api/projects/1/images/1/file", 500, "Lagringen svarar inte");
+    workshop.refuse("GET /api/projects/1/images/2/thumbnail", 404);
+    workshop.refuse("GET /api/projects/1/images/2/file", 404);
+    openProject();
+    exportReport(". Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation, Svälld kondensator. "
+                 "Orsak: Lagringen svarar inte.");
+    snap("projects-report-missing-picture");
+    EXPECT_FALSE(reportText().contains("Projektbilder")) << reportText();
+
+    // Once they come, the same export holds them and says nothing more.
+    workshop.on("GET /api/projects/1/images/1/file", ServerAnswer::bytes(samplePicture(1)));
+    workshop.on("GET /api/projects/1/images/2/file", ServerAnswer::bytes(samplePicture(2)));
+    exportReport();
+    EXPECT_TRUE(reportText().contains("Projektbilder 2 bilder ingår i rapporten.")) << reportText();
 }
 
 } // namespace dizur

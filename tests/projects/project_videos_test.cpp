@@ -283,6 +283,72 @@ TEST_F(ProjectVideosTest, TourOfPhotosWhoseUploadIsLostThatMayBeStoredAndNameTho
     EXPECT_FALSE(shows(containing("kan redan vara")));
 }
 
+TEST_F(ProjectVideosTest, TourOfAPhotoThatFailsAndStopsTheRestWithWhatWasStoredAndWhatWasNot)
+{
+    ProjectWorkspace& workspace = openProject();
+    const QString photo = u"POST /api/projects/1/images"_s;
+    const auto takeThree = [&] {
+        click("Video");
+        click("Öppna kamera");
+        takePhoto();
+        takePhoto();
+        takePhoto();
+        click("Använd 3");
+    };
+    const auto name = [&](qsizetype index) { return baseName(cameras.pictures.at(index)); };
+
+    // The second is refused: the first is stored and listed, and the third is not sent.
+    workshop.hold(photo);
+    takeThree();
+    workshop.waitFor(photo);
+    workshop.once(photo, ServerAnswer::error(413));
+    workshop.release();
+    seeMessage("Exception: 1 av 3 bilder sparades. " + name(1)
+        + ": Bilduppladdningen misslyckades (413). Skickades inte: " + name(2) + ".");
+    snap(u"projects-photos-partly-stored"_s);
+    EXPECT_EQ(workshop.count(photo), 2);
+    EXPECT_EQ(workspace.images.size(), 3);
+    EXPECT_FALSE(workspace.busy);
+
+    // The answer to the first is lost after it was stored: the list shows it, and the message says it may be there.
+    workshop.loseNextAnswer(photo);
+    takeThree();
+    seeMessage(name(3)
+        + ": Anslutningen till servern bröts. Det kan redan vara sparat – kontrollera innan du sparar "
+          "igen. Skickades inte: "
+        + name(4) + ", " + name(5) + ".");
+    EXPECT_EQ(workspace.images.size(), 4);
+
+    // A publication that fails after its picture was stored is told, and the next picture still goes.
+    click("Video");
+    click("Öppna kamera");
+    takePhoto();
+    publishLastPhoto(u"Trasig"_s);
+    takePhoto();
+    workshop.once(publishing, ServerAnswer::error(500, "Publiceringen är avstängd"));
+    click("Använd 2");
+    seeMessage(u"Publiceringen är avstängd"_s);
+    settle();
+    EXPECT_EQ(workshop.count(photo), 5);
+    EXPECT_EQ(workspace.images.size(), 6);
+}
+
+TEST_F(ProjectVideosTest, ALocalPhotoThatCannotBeStoredStopsTheRestAndSaysSo)
+{
+    ProjectWorkspace& workspace = openLocalProject();
+    click("Video");
+    click("Öppna kamera");
+    takePhoto();
+    takePhoto();
+    {
+        const FullDisk full(u"project_images"_s);
+        click("Använd 2");
+        seeMessage(baseName(cameras.pictures.at(0)) + u": Disken är full"_s);
+    }
+    EXPECT_TRUE(shows(containing(u"Skickades inte: "_s + baseName(cameras.pictures.at(1)) + u'.')));
+    EXPECT_TRUE(workspace.images.isEmpty());
+}
+
 TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)
 {
     ProjectWorkspace& workspace = openLocalProject();

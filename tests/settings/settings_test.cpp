@@ -75,6 +75,20 @@ TEST_F(Settings, OnlyAnAdministratorEditsTheBudget)
     EXPECT_FALSE(shows("AI-kostnadstak"));
 }
 
+TEST_F(Settings, ABudgetThatCannotBeReadAgainAfterASaveIsNotShownAsItWasBefore)
+{
+    showSettings(workshop.signIn());
+    click("Månad 12.40 / 200.0 kr\nDagtak 25.0 kr · sessionstak 10.0 kr");
+    type("Max per dag (kr)", "12,5");
+    workshop.hold("PATCH /api/workshop/ai/budget");
+    click("Spara");
+    workshop.waitFor("PATCH /api/workshop/ai/budget");
+    workshop.once("GET /api/workshop/ai/budget", ServerAnswer::error(500, "Tillfälligt fel"));
+    workshop.release();
+    see("Kunde inte läsa budgeten. Tillfälligt fel");
+    EXPECT_FALSE(shows(containing("Dagtak 25.0 kr")));
+}
+
 // Another administrator changes a limit while the form is open. The limits this form did not touch stay as set there.
 TEST_F(Settings, ABudgetEditKeepsTheLimitsAnotherAdministratorChanged)
 {

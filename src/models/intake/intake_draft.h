@@ -30,7 +30,7 @@ public:
     /// All that a save of the selected rows depends on.
     Json snapshot() const;
 
-    /// Replaces every row.
+    /// Replaces every row, with the first maxRows of those read.
     void setRows(const JsonList& parsed);
     void remove(const DraftRows& rows);
     void clear();

@@ -24,16 +24,13 @@ T editedOrNew(std::optional<T> record, const Json& entered)
 Task<> DiagnosticEditors::edit(
     std::optional<DiagnosticSession> before, DiagnosticForm form, QString whenEmpty, Apply apply)
 {
-    const auto entered = co_await fillIn(m_screen, form);
-    if (!entered)
-        co_return;
-    if (form.lacksRequired(*entered))
-        co_return m_workspace.notice(whenEmpty);
-    try {
-        co_await m_workspace.save(apply(*entered), before);
-    } catch (const Error& error) {
-        m_workspace.notice(error.message());
-    }
+    // Stored before the dialog closes, so that a write that fails keeps what was typed for another try.
+    const auto store = [this, before, form, apply](const Json& entered) {
+        return form.lacksRequired(entered) ? ready() : m_workspace.store(apply(entered), before);
+    };
+    const auto entered = co_await fillIn(m_screen, form, store);
+    if (entered && form.lacksRequired(*entered))
+        m_workspace.notice(whenEmpty);
 }
 
 Task<> DiagnosticEditors::editSession(std::optional<DiagnosticSession> before)
@@ -111,9 +108,11 @@ Task<> DiagnosticEditors::addReading(DiagnosticSession before, StepAddress addre
             },
         .initial = Json::object({{"unit", step->unit()}, {"conditions", step->conditions()}}),
     };
+    // Each try starts from the step as it was, so that a second press after a failure adds one reading.
     co_await edit(before, form, u"Mätvärdet får inte vara tomt."_s, [&](const Json& entered) {
-        step->addReading(entered, nowUtc());
-        return before.withStep(address.planId, *step);
+        MeasuringStep measured = *step;
+        measured.addReading(entered, nowUtc());
+        return before.withStep(address.planId, measured);
     });
 }
 

@@ -17,7 +17,7 @@ DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial
     return {title, fields, initial, stepStatuses()};
 }
 
-Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
+Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form, std::function<Task<>(const Json& entered)> store)
 {
     std::map<QString, QString> texts;
     Views controls;
@@ -31,17 +31,20 @@ Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
     if (!form.choices.empty())
         controls.push_back(dropdown(u"Status"_s, chosen, choiceOptions(form.choices)));
 
-    const Question question{
-        .title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
+    const auto entered = [&] {
+        Json values = Json::object();
+        for (const DiagnosticForm::Field& field : std::as_const(form.fields))
+            values.set(field.key, trim(texts[field.key]));
+        if (!form.choices.empty())
+            values.set(form.choiceKey, chosen);
+        return values;
+    };
+    Question question{.title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
+    if (store)
+        question.onAccept = [&] { return store(entered()); };
     if (!co_await ask(opener, question))
         co_return std::nullopt;
-
-    Json entered = Json::object();
-    for (const DiagnosticForm::Field& field : std::as_const(form.fields))
-        entered.set(field.key, trim(texts[field.key]));
-    if (!form.choices.empty())
-        entered.set(form.choiceKey, chosen);
-    co_return entered;
+    co_return entered();
 }
 
 } // namespace dizur

@@ -28,7 +28,9 @@ struct DiagnosticForm {
     bool lacksRequired(const Json& entered) const { return entered[fields.first().key].text().isEmpty(); }
 };
 
-/// The trimmed texts under their keys, and last the choice; nothing when it is cancelled. It checks nothing.
-Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form);
+/// The trimmed texts under their keys, and last the choice; nothing when it is cancelled. It checks nothing. With
+/// `store`, what was entered is stored before the dialog closes: a failure stays in it, with all that was typed.
+Task<std::optional<Json>> fillIn(
+    Surface& opener, DiagnosticForm form, std::function<Task<>(const Json& entered)> store = {});
 
 } // namespace dizur

@@ -82,15 +82,20 @@ Task<bool> DiagnosticWorkspace::load(QString sessionToSelect)
 
 Task<bool> DiagnosticWorkspace::save(DiagnosticSession session, std::optional<DiagnosticSession> before)
 {
-    if (const auto failure = co_await failureOf(m_store.saveLocal(session, before))) {
+    if (const auto failure = co_await failureOf(store(session, before))) {
         notice(failure->message());
         co_return false;
     }
+    co_return true;
+}
+
+Task<> DiagnosticWorkspace::store(DiagnosticSession session, std::optional<DiagnosticSession> before)
+{
+    co_await m_store.saveLocal(session, before);
     notice(u"Sparat lokalt."_s);
     co_await load(session.id());
     if (m_owner.isShown())
         m_syncAfterSave.once(4s, [this] { m_owner.run(syncSilently()); });
-    co_return true;
 }
 
 Task<> DiagnosticWorkspace::sync(bool silent)

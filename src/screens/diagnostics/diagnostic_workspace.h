@@ -63,6 +63,8 @@ public:
     Task<bool> load(QString sessionToSelect = {});
     /// `before` is the session that the edit started from; nothing for a new one. The status tells the outcome.
     Task<bool> save(DiagnosticSession session, std::optional<DiagnosticSession> before);
+    /// As save(), but a failure is thrown, for a form that shows it and keeps what was typed.
+    Task<> store(DiagnosticSession session, std::optional<DiagnosticSession> before);
 
     /// These do nothing without a server, or during a sync. The silent one reports only conflicts and failures.
     Task<> syncNow() { return sync(false); }

@@ -77,34 +77,39 @@ Task<> VisualStepActions::describe(VisualStep draft, PcbPointSelected pointB)
 
     const QString title = draft.pointAName + u" – "_s + orElse(pointB.pointName, u"Punkt B"_s);
     const auto form = DiagnosticForm::forStep(u"Nytt mätsteg från kretskortet"_s, Json::object({{"title", title}}));
-    const auto entered = co_await fillIn(m_screen, form);
+    // Stored before the dialog closes, so that a write that fails keeps what was typed for another try.
+    std::optional<MeasuringStep> stored;
+    const auto store = [this, &stored, &form, draft, target](const Json& entered) {
+        const auto session = m_workspace.selected();
+        if (form.lacksRequired(entered) || !session || session->id() != draft.sessionId || !m_workspace.work.visualStep)
+            return ready();
+        MeasuringStep step = MeasuringStep::create(entered);
+        step.setTarget(target);
+        return storeStep(*session, draft.planId, step, &stored);
+    };
+    const auto entered = co_await fillIn(m_screen, form, store);
     if (!entered || form.lacksRequired(*entered)) {
         waitForB();
         co_return m_workspace.notice(entered ? u"Ge mätsteget ett namn innan du sparar. Välj punkt B igen."_s
                                              : u"Mätsteget är inte sparat. Välj punkt B igen eller avbryt."_s);
     }
-    const auto session = m_workspace.selected();
-    if (!session || session->id() != draft.sessionId || !m_workspace.work.visualStep)
+    if (!stored)
         co_return cancel();
-
-    MeasuringStep step = MeasuringStep::create(*entered);
-    step.setTarget(target);
-    if (!co_await saveStep(*session, draft.planId, step))
-        co_return waitForB();
-    m_workspace.work = {.active = {draft.planId, step.id()}};
-    m_workspace.focusStepPoints(step);
+    m_workspace.work = {.active = {draft.planId, stored->id()}};
+    m_workspace.focusStepPoints(*stored);
     m_workspace.notice(
         u"Mätsteget skapades från bilden och är nu aktivt i mätplansloggen. Inget mätvärde har registrerats ännu."_s);
 }
 
-Task<bool> VisualStepActions::saveStep(DiagnosticSession before, QString planId, MeasuringStep step)
+Task<> VisualStepActions::storeStep(
+    DiagnosticSession before, QString planId, MeasuringStep step, std::optional<MeasuringStep>* stored)
 {
     try {
-        co_return co_await m_workspace.save(before.withStep(planId, step), before);
+        co_await m_workspace.store(before.withStep(planId, step), before);
     } catch (const Error& error) {
-        m_workspace.notice(u"Kunde inte skapa mätsteget: "_s + error.message());
-        co_return false;
+        throw error.rephrased(u"Kunde inte skapa mätsteget: "_s + error.message());
     }
+    *stored = step;
 }
 
 void VisualStepActions::waitForB()

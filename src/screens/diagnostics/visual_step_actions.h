@@ -18,8 +18,9 @@ public:
 private:
     Task<std::optional<QString>> choosePlan(DiagnosticSession session);
     Task<> describe(VisualStep draft, PcbPointSelected pointB);
-    /// False when it was not saved, and the status says why.
-    Task<bool> saveStep(DiagnosticSession before, QString planId, MeasuringStep step);
+    /// Sets `stored` once it is stored. A failure is thrown, for the step's form to show.
+    Task<> storeStep(
+        DiagnosticSession before, QString planId, MeasuringStep step, std::optional<MeasuringStep>* stored);
     void waitForB();
 
     Surface& m_screen;

@@ -1,6 +1,7 @@
 #include "screens/documents/document_import.h"
 
 #include "core/lists.h"
+#include "core/text.h"
 #include "platform/pickers.h"
 #include "screens/documents/document_batch_review.h"
 #include "widgets/kit/label.h"
@@ -10,11 +11,12 @@ namespace {
 
 constexpr int maxFilesPerImport = 100;
 
-QString outcomeText(ImportOutcome outcome)
+QString outcomeText(const ImportResult& result)
 {
-    switch (outcome) {
+    switch (result.outcome) {
     case ImportOutcome::Verified: return u"Verifierad – sparad eller återanvänd."_s;
     case ImportOutcome::LocalFailure: return u"Lokal fil kunde inte läsas eller har ogiltig storlek."_s;
+    case ImportOutcome::Refused: return sentence(u"Servern tog inte emot filen: "_s + result.reason);
     default: return u"Oklar serverkvittens – kontrollera biblioteket före nytt försök."_s;
     }
 }
@@ -28,9 +30,9 @@ Task<> uploadAll(Surface* screen, QList<DocumentImportDraft> drafts, qint64 limi
         if (!library.isCurrent())
             co_return;
         library.setStatus(u"Importerar "_s + intText(lines.size() + 1) + ofAll + u": "_s + draft.fileName);
-        const ImportOutcome outcome = co_await library.client.importPdf(draft, limit, library.isCurrent);
-        verified += outcome == ImportOutcome::Verified;
-        lines.append(draft.fileName + u": "_s + outcomeText(outcome));
+        const ImportResult result = co_await library.client.importPdf(draft, limit, library.isCurrent);
+        verified += result.outcome == ImportOutcome::Verified;
+        lines.append(draft.fileName + u": "_s + outcomeText(result));
     }
     library.setStatus(intText(verified) + ofAll + u" PDF-filer verifierade. "_s + intText(drafts.size() - verified)
         + u" behöver kontrolleras."_s);

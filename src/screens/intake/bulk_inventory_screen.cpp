@@ -21,6 +21,15 @@ JsonList rowsOf(const Json& reading)
     return rows;
 }
 
+/// How many rows were read, and, when there were more than a draft holds, that the rest were left out.
+QString readRowsText(qsizetype read, const QString& how, const QString& rest)
+{
+    QString told = intText(read) + u" rader tolkade"_s + how;
+    if (read > IntakeDraft::maxRows)
+        told += u", men bara de första "_s + intText(IntakeDraft::maxRows) + u" togs med – spara dem och "_s + rest;
+    return told + u'.';
+}
+
 } // namespace
 
 BulkInventoryScreen::BulkInventoryScreen(AppSettings settings, bool stayOpen)
@@ -203,7 +212,8 @@ Task<> BulkInventoryScreen::analyzeImages()
     try {
         const JsonList rows = rowsOf(co_await ApiService(m_settings).stock().parseInventoryList(m_draft.sourceImages));
         m_draft.setRows(rows);
-        m_status = intText(rows.size()) + u" rader tolkade. Kontrollera allt innan du sparar."_s;
+        m_status = joinSentences(
+            readRowsText(rows.size(), {}, u"tolka sedan resten av listan"_s), u"Kontrollera allt innan du sparar."_s);
     } catch (const Error&) {
         // The rows stay, and so does what was said about them.
         m_status = before;
@@ -234,7 +244,8 @@ Task<> BulkInventoryScreen::pasteList()
         co_return;
     const JsonList rows = parseSimpleInventoryText(list);
     m_draft.setRows(rows);
-    m_status = intText(rows.size()) + u" rader tolkade lokalt. Kontrollera fälten före sparning."_s;
+    m_status = joinSentences(
+        readRowsText(rows.size(), u" lokalt"_s, u"klistra sedan in resten"_s), u"Kontrollera fälten före sparning."_s);
 }
 
 void BulkInventoryScreen::applyDuplicateAction(DuplicateAction action)

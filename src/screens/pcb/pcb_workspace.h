@@ -53,8 +53,10 @@ public:
     PcbBoard board(const QString& id) const;
     /// Takes the board into the list and saves the list. A failure is shown, and the change then stays in memory.
     Task<bool> persist(PcbBoard board);
-    /// Changes the list in memory only.
-    void restore(const PcbBoard& board) { m_list.put(board); }
+    /// Puts back in memory the board as it was before a change whose save failed.
+    void restore(const PcbBoard& board) { m_list.putBack(board); }
+    /// A change whose save failed stays in memory until a later save writes it, and would be lost on leaving.
+    bool holdsUnsavedChanges() const { return m_list.holdsUnsavedChanges(); }
 
     bool hasOpenBoard() const override { return m_openId && m_list.find(*m_openId); }
     bool isOpen(const QString& id) const { return m_owner.isShown() && m_openId == id; }

@@ -51,7 +51,7 @@ PcbWorkspaceScreen::~PcbWorkspaceScreen() = default;
 
 bool PcbWorkspaceScreen::hasUnsavedInput() const
 {
-    return m_pcb->quick.holdsTypedReading();
+    return m_pcb->quick.holdsTypedReading() || m_pcb->workspace.holdsUnsavedChanges();
 }
 
 Task<> PcbWorkspaceScreen::start()

@@ -71,8 +71,11 @@ private:
             if (m_loads.isCurrent(ticket))
                 m_budget = budget;
         } catch (const Error& error) {
-            if (m_loads.isCurrent(ticket))
+            if (m_loads.isCurrent(ticket)) {
+                // The limits read before may no longer be what is stored, after a save most of all.
+                m_budget.reset();
                 m_failure = error.message();
+            }
         }
     }
 

@@ -102,19 +102,25 @@ Task<qint64> DocumentLibraryClient::uploadLimit() const
     return m_api.documents().technicalPdfUploadLimit(m_owner);
 }
 
-Task<ImportOutcome> DocumentLibraryClient::importPdf(DocumentImportDraft draft, qint64 limit, IsCurrent isCurrent) const
+Task<ImportResult> DocumentLibraryClient::importPdf(DocumentImportDraft draft, qint64 limit, IsCurrent isCurrent) const
 {
     const std::optional<LocalPdf> pdf = co_await orNothing(inBackground([&] { return examine(draft.path, limit); }));
     if (!pdf)
-        co_return ImportOutcome::LocalFailure;
+        co_return {ImportOutcome::LocalFailure};
     if (!isCurrent())
-        co_return ImportOutcome::Abandoned;
+        co_return {ImportOutcome::Abandoned};
     // The file is streamed. Should it change after it was hashed, the receipt will not match.
-    const std::optional<Json> answer =
-        co_await orNothing(m_api.documents().uploadTechnicalPdf(m_owner, trim(draft.title), draft.type, draft.path));
-    const TechnicalDocument receipt(answer.value_or(Json()));
-    co_return receipt.sha256() == pdf->sha256&& receipt.sizeBytes() == pdf->size ? ImportOutcome::Verified
-                                                                                 : ImportOutcome::UnclearReceipt;
+    Json answer;
+    try {
+        answer = co_await m_api.documents().uploadTechnicalPdf(m_owner, trim(draft.title), draft.type, draft.path);
+    } catch (const Error& error) {
+        // A refusal stored nothing, and is no receipt to check the library for.
+        if (!error.isOutcomeUnknown())
+            co_return {ImportOutcome::Refused, error.message()};
+    }
+    const TechnicalDocument receipt(answer);
+    co_return {receipt.sha256() == pdf->sha256 && receipt.sizeBytes() == pdf->size ? ImportOutcome::Verified
+                                                                                   : ImportOutcome::UnclearReceipt};
 }
 
 Task<QList<Id>> DocumentLibraryClient::legacyIds() const

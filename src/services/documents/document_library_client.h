@@ -9,7 +9,13 @@
 
 namespace dizur {
 
-enum class ImportOutcome { Verified, UnclearReceipt, LocalFailure, Abandoned };
+enum class ImportOutcome { Verified, UnclearReceipt, Refused, LocalFailure, Abandoned };
+
+struct ImportResult {
+    ImportOutcome outcome;
+    /// Why the server refused it, when it did.
+    QString reason = {};
+};
 
 /// One workshop's library on the server, with every answer checked. A change is sent once, and throws unless its
 /// receipt shows exactly that change. It must stay alive until the task that it gave has ended.
@@ -34,8 +40,8 @@ public:
     Task<> changeRevision(Id documentId, RevisionGroup group, RevisionChoice change) const;
 
     Task<qint64> uploadLimit() const;
-    /// Never fails: the outcome tells.
-    Task<ImportOutcome> importPdf(DocumentImportDraft draft, qint64 limit, IsCurrent isCurrent) const;
+    /// Never fails: the outcome tells. A clear refusal says why; any other failure of the upload may have stored it.
+    Task<ImportResult> importPdf(DocumentImportDraft draft, qint64 limit, IsCurrent isCurrent) const;
 
     /// The older datasheet entries that the library could take in.
     Task<QList<Id>> legacyIds() const;

@@ -64,10 +64,18 @@ std::optional<PcbBoard> PcbBoardList::find(const QString& id) const
 
 void PcbBoardList::put(const PcbBoard& board)
 {
+    ++m_changes;
     if (const qsizetype place = indexOfBoard(m_boards, board.id()); place >= 0)
         m_boards[place] = board;
     else
         m_boards.append(board);
+}
+
+void PcbBoardList::putBack(const PcbBoard& board)
+{
+    put(board);
+    if (m_stored && m_boards == m_stored->boards)
+        m_savedChanges = m_changes;
 }
 
 Task<> PcbBoardList::load()
@@ -94,6 +102,7 @@ Task<> PcbBoardList::save()
     if (!m_stored)
         throw m_loadError;
     const QList<PcbBoard> saved = m_boards;
+    const qint64 changes = m_changes;
     const Stored stored = co_await inBackground([&] { return write(saved, *m_stored); });
 
     const Merge merge = merged(saved, m_boards, stored.boards);
@@ -104,6 +113,7 @@ Task<> PcbBoardList::save()
     }
     m_boards = merge.boards;
     m_stored = stored;
+    m_savedChanges = changes;
 }
 
 PcbBoardList::Stored PcbBoardList::read() const

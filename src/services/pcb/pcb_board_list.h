@@ -16,6 +16,10 @@ public:
 
     /// Replaces the board with the same id, or adds this one. It stays in memory whatever becomes of the next save.
     void put(const PcbBoard& board);
+    /// As put(), for a board as it was before a change whose save failed.
+    void putBack(const PcbBoard& board);
+    /// Whether a change put here has not been written yet, such as one whose save failed.
+    bool holdsUnsavedChanges() const { return m_changes != m_savedChanges; }
 
     /// An unsaved change survives, unless the same board has changed in the file too.
     Task<> load();
@@ -41,6 +45,8 @@ private:
     Error m_loadError{u"Kretskortskartan är inte inläst."_s};
     TaskQueue m_turns;
     BusyFlag m_saving;
+    qint64 m_changes = 0;
+    qint64 m_savedChanges = 0;
 };
 
 } // namespace dizur

@@ -25,9 +25,9 @@ Task<> UnclearWrite::settle(std::optional<Error> failure, Reload reload)
 
 namespace {
 
-/// `lead` says what was stored before the picture at an index failed.
-Task<> sendInTurn(QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload,
-    std::function<QString(qsizetype failed)> lead)
+/// The first failure stops the rest. `lead` says what was stored, given how many of the pictures were.
+Task<> sendEach(QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload,
+    std::function<QString(qsizetype stored)> lead)
 {
     for (qsizetype index = 0; index < pictures.size(); ++index) {
         const QString picture = pictures[index];
@@ -47,9 +47,9 @@ Task<> sendInTurn(QStringList pictures, std::function<Task<>(const QString& pict
 Task<> sendPicturesOf(
     QString record, QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload)
 {
-    const QString told =
+    const QString lead =
         record + (pictures.size() == 1 ? u" sparades, men inte bilden."_s : u" sparades, men inte alla bilder."_s);
-    return sendInTurn(std::move(pictures), std::move(send), std::move(reload), [told](qsizetype) { return told; });
+    return sendEach(std::move(pictures), std::move(send), std::move(reload), [lead](qsizetype) { return lead; });
 }
 
 Task<> sendPictures(QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload)
@@ -58,7 +58,7 @@ Task<> sendPictures(QStringList pictures, std::function<Task<>(const QString& pi
     const auto lead = [all](qsizetype stored) {
         return stored == 0 ? QString() : intText(stored) + u" av "_s + intText(all) + u" bilder sparades."_s;
     };
-    return sendInTurn(std::move(pictures), std::move(send), std::move(reload), lead);
+    return sendEach(std::move(pictures), std::move(send), std::move(reload), lead);
 }
 
 } // namespace dizur

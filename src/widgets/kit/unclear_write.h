@@ -102,7 +102,8 @@ private:
 Task<> sendPicturesOf(
     QString record, QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload);
 
-/// As sendPicturesOf(), for pictures that are records of their own: the failure says how many were stored before it.
+/// As sendPicturesOf(), for pictures that are stored each on their own: the failure says how many of them were stored
+/// before it ("2 av 5 bilder sparades."), which failed and why, and which were not sent.
 Task<> sendPictures(QStringList pictures, std::function<Task<>(const QString& picture)> send, Reload reload);
 
 } // namespace dizur

@@ -73,9 +73,7 @@ Task<> ProjectGallery::addImage()
             .content = imageForm(upload),
             .accept = u"Spara"_s,
             .onAccept = [&] { return storing.attempt(send, [this] { return m_workspace.load(); }); },
-            .width = 620,
-            // The picture taken or chosen for it is input, described or not.
-            .holdsInput = true});
+            .width = 620});
 }
 
 Task<> ProjectGallery::storeImage(ProjectImageUpload upload)
@@ -94,25 +92,24 @@ Task<> ProjectGallery::storeImage(ProjectImageUpload upload)
     co_await m_workspace.load();
 }
 
-Task<> ProjectGallery::storeImages(QStringList photos)
+Task<> ProjectGallery::storeImages(QStringList paths)
 {
     const auto busy = m_workspace.busy.hold();
-    const auto send = [this](const QString& photo) { return storePhoto(photo); };
-    // The failure names the photo, and which were stored or not sent, in a sentence of its own.
-    if (const auto failure = co_await failureOf(sendPictures(photos, send, {})))
-        m_workspace.page.showMessage(failure->message());
-    // What was stored shows, and one whose outcome is unknown too.
-    if (!photos.isEmpty())
+    const auto send = [this](const QString& path) { return storeImageOf(path); };
+    const std::optional<Error> failure =
+        co_await failureOf(sendPictures(paths, send, [this] { return m_workspace.load(); }));
+    if (failure)
+        m_workspace.page.showMessage(failure->text());
+    if (!paths.isEmpty())
         co_await m_workspace.load();
 }
 
-Task<> ProjectGallery::storePhoto(QString path)
+Task<> ProjectGallery::storeImageOf(QString path)
 {
-    ProjectImageUpload upload{.path = path};
-    upload.annotationsJson = annotationsForPath(path).value_or(QString());
-    const auto store = WorkshopStore::of(m_workspace.settings());
-    const ProjectImage image(co_await store->addProjectImage(m_workspace.projectId(), upload));
-    // The photo is stored by now, and its publication is no part of that.
+    ProjectImageUpload upload{.path = path, .annotationsJson = annotationsForPath(path).value_or(QString())};
+    const ProjectImage image(
+        co_await WorkshopStore::of(m_workspace.settings())->addProjectImage(m_workspace.projectId(), upload));
+    // The picture is stored by now: a publication that fails is told, and the next picture still goes.
     if (image.id()) {
         DummiesPublishing& publishing = m_workspace.area<DummiesPublishing>();
         if (const auto failure = co_await failureOf(publishing.publishPendingDummiesForPath(path, *image.id())))

@@ -11,9 +11,9 @@ public:
 
     /// Asks for a photo and its description, and stores it.
     Task<> addImage();
-    /// Stores the photos with their markings, up to the first that fails, whose failure says which were stored and
-    /// which were not sent, and reloads.
-    Task<> storeImages(QStringList photos);
+    /// Stores the photos with their markings, up to the first that fails, which is told with what was stored before
+    /// it and what was not sent; then reloads.
+    Task<> storeImages(QStringList paths);
 
     Task<> openProjectImage(ProjectImage image);
     Task<> openJournalGallery(ProjectImages images, qsizetype start);
@@ -22,8 +22,8 @@ public:
 private:
     /// Throws when it was not stored.
     Task<> storeImage(ProjectImageUpload upload);
-    /// Throws when it was not stored; a publication that fails after it is told apart.
-    Task<> storePhoto(QString path);
+    /// One photo of storeImages().
+    Task<> storeImageOf(QString path);
     Task<std::optional<QByteArray>> readForViewer(ProjectImage image);
     Task<> saveMarkings(Id imageId, QString annotationsJson);
 

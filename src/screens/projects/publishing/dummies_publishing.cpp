@@ -60,8 +60,26 @@ Task<> DummiesPublishing::publishPendingDummiesForPath(QString path, Id imageId)
 
 Task<> DummiesPublishing::publishStored(DummiesPublishDraft choice, QString groupId)
 {
-    for (const QString& id : std::as_const(choice.imageIds))
-        co_await publish(parseInteger(id).value(), choice, groupId);
+    const QStringList ids = choice.imageIds;
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        const std::optional<Error> failure =
+            co_await failureOf(publish(parseInteger(ids[index]).value(), choice, groupId));
+        if (!failure)
+            continue;
+        if (ids.size() == 1)
+            throw *failure;
+        // What was published before it stays so: the failure says so, and which were not sent.
+        const auto name = [&](const QString& id) {
+            const auto image = std::ranges::find(m_workspace.images, parseInteger(id), &ProjectImage::id);
+            return image == m_workspace.images.end() ? u"Projektbild "_s + id : image->caption(u"Projektbild "_s + id);
+        };
+        QString told =
+            index == 0 ? QString() : intText(index) + u" av "_s + imageCountText(ids.size()) + u" publicerades."_s;
+        told = joinSentences(told, name(ids[index]) + u": "_s + failure->message());
+        if (const QStringList unsent = mapped(ids.mid(index + 1), name); !unsent.isEmpty())
+            told = joinSentences(told, u"Skickades inte: "_s + unsent.join(u", "_s));
+        throw failure->rephrased(sentence(told));
+    }
 }
 
 Task<> DummiesPublishing::publish(Id imageId, DummiesPublishDraft choice, QString groupId)

@@ -27,23 +27,50 @@ QByteArray thumbnailOf(const QByteArray& bytes)
     return image.hasAlphaChannel() ? encodePng(image) : encodeJpeg(image);
 }
 
-/// Nothing when it cannot be had.
-Task<std::optional<QByteArray>> pictureBytes(ProjectWorkspace& workspace, ProjectImage image)
+/// Nothing when it cannot be had, and then `failure` says why.
+Task<std::optional<QByteArray>> pictureBytes(ProjectWorkspace& workspace, ProjectImage image, QString* failure)
 {
-    if (!workspace.isServer())
-        co_return co_await orNothing(inBackground([&] { return readFile(image.path()); }));
-    const auto thumbnail = co_await orNothing(
-        workspace.api().projects().projectImageThumbnailBytes(workspace.projectId(), *image.id(), pictureSide));
-    if (thumbnail)
-        co_return thumbnail;
-    co_return co_await orNothing(workspace.imageBytes(*image.id()));
+    try {
+        if (!workspace.isServer())
+            co_return co_await inBackground([&] { return readFile(image.path()); });
+        const auto thumbnail = co_await orNothing(
+            workspace.api().projects().projectImageThumbnailBytes(workspace.projectId(), *image.id(), pictureSide));
+        if (thumbnail)
+            co_return thumbnail;
+        co_return co_await workspace.imageBytes(*image.id());
+    } catch (const Error& error) {
+        *failure = error.message();
+    }
+    co_return std::nullopt;
 }
 
 struct Gathered {
     ProjectReport report;
     /// The pictures that were had but could not be read, by caption or number.
     QStringList unreadable;
+    /// The pictures that could not be had, by caption or number, and the first reason why.
+    QStringList unfetched;
+    QString unfetchedBecause;
 };
+
+QString captionOf(const ProjectImage& image)
+{
+    return image.caption(u"bild #"_s + intText(*image.id()));
+}
+
+/// What the saved report lacks, if anything, so that a report with a gap is never taken for the whole project.
+QString missingPictures(const Gathered& gathered)
+{
+    QString note;
+    if (!gathered.unreadable.isEmpty())
+        note = u"Bilder som inte kunde läsas och saknas i rapporten: "_s + gathered.unreadable.join(u", "_s) + u'.';
+    if (!gathered.unfetched.isEmpty()) {
+        note = joinSentences(
+            note, u"Bilder som inte kunde hämtas och saknas i rapporten: "_s + gathered.unfetched.join(u", "_s) + u'.');
+        note = joinSentences(note, sentence(u"Orsak: "_s + gathered.unfetchedBecause));
+    }
+    return note;
+}
 
 Task<Gathered> gather(ProjectWorkspace& workspace)
 {
@@ -61,13 +88,19 @@ Task<Gathered> gather(ProjectWorkspace& workspace)
     for (const ProjectImage& image : images) {
         if (!image.id() || !workspace.page.isShown())
             continue;
-        if (const std::optional<QByteArray> bytes = co_await pictureBytes(workspace, image)) {
-            const auto thumbnail = co_await orNothing(inBackground([&] { return thumbnailOf(*bytes); }));
-            if (thumbnail)
-                report.images.append({*image.id(), *thumbnail, image.caption(), image.logEntryId()});
-            else
-                gathered.unreadable.append(image.caption(u"bild #"_s + intText(*image.id())));
+        QString failure;
+        const std::optional<QByteArray> bytes = co_await pictureBytes(workspace, image, &failure);
+        if (!bytes) {
+            if (gathered.unfetched.isEmpty())
+                gathered.unfetchedBecause = failure;
+            gathered.unfetched.append(captionOf(image));
+            continue;
         }
+        const auto thumbnail = co_await orNothing(inBackground([&] { return thumbnailOf(*bytes); }));
+        if (thumbnail)
+            report.images.append({*image.id(), *thumbnail, image.caption(), image.logEntryId()});
+        else
+            gathered.unreadable.append(captionOf(image));
     }
     report.project = workspace.project;
     co_return gathered;
@@ -84,12 +117,11 @@ Task<> buildAndSave(ProjectWorkspace& workspace)
     if (!workspace.page.isShown())
         co_return;
     if (const auto path =
-            co_await Pickers::get().saveFile(actionName, report::fileName(content.project), pdf, {u"pdf"_s}))
-        workspace.page.showMessage(gathered.unreadable.isEmpty()
-                ? u"PDF sparad: "_s + *path
-                : joinSentences(u"PDF sparad: "_s + *path,
-                      u"Bilder som inte kunde läsas och saknas i rapporten: "_s + gathered.unreadable.join(u", "_s)
-                          + u'.'));
+            co_await Pickers::get().saveFile(actionName, report::fileName(content.project), pdf, {u"pdf"_s})) {
+        const QString missing = missingPictures(gathered);
+        workspace.page.showMessage(
+            missing.isEmpty() ? u"PDF sparad: "_s + *path : joinSentences(u"PDF sparad: "_s + *path, missing));
+    }
 }
 
 } // namespace
