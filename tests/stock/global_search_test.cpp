@@ -1,6 +1,7 @@
 #include "stock_screen_test.h"
 
 #include "screens/stock/global_search_screen.h"
+#include "services/api/server_reachability.h"
 #include "services/local/workshop_store.h"
 
 namespace dizur {
@@ -56,6 +57,24 @@ TEST_F(GlobalSearchTest, TellsAFailingServerFromAMissingOne)
     EXPECT_EQ(browser.query, "relä");
     workshop.start();
     await(browser.onRetryOnline());
+    see("Relä 12 V växlande");
+}
+
+// A part of the search that could not be read says why, and is read again once the shell finds the server back.
+TEST_F(GlobalSearchTest, TourOfAMissingPartThatSaysWhyAndIsReadAgainWhenTheServerReturns)
+{
+    const QString aiValues = u"GET /api/workshops/*/inventory/ai-values"_s;
+    workshop.once(aiValues, ServerAnswer::error(503, "AI-tjänsten startar om"));
+    show<GlobalSearchScreen>(online, "relä");
+    see("AI-värden kunde inte hämtas. AI-tjänsten startar om. Övrig sökning fungerar.");
+    see("Relä 12 V växlande");
+    snap("stock-global-search-part-missing");
+
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    workshop.waitFor(aiValues, 2);
+    waitUntil([this] { return !shows(containing("kunde inte hämtas")); });
     see("Relä 12 V växlande");
 }
 

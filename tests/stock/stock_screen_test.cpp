@@ -2,6 +2,7 @@
 
 #include "screens/stock/global_search_screen.h"
 #include "services/account/settings_service.h"
+#include "services/api/server_reachability.h"
 #include "services/local/local_store.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_inventory_cache.h"
@@ -45,12 +46,42 @@ TEST_F(StockScreenTest, AFailedLoadIsRetriedAndTheSearchWorksWithoutItsExtras)
     click("Uppdatera");
     type("Sök i lagret", "4700 Ω");
     see("2 träffar");
-    see("Referensbiblioteket kunde inte hämtas; övrig sökning fungerar.");
-    see("AI-värden kunde inte hämtas online; enbart registrerade värden visas.");
+    see("Referensbiblioteket kunde inte hämtas. Referensbiblioteket kunde inte läsas (500). Övrig sökning fungerar.");
+    see("AI-värden kunde inte hämtas online. Kunde inte läsa AI-tolkade värden (500). Enbart registrerade värden "
+        "visas.");
 
     click("Verktyg");
     click("Översikt");
     see("Lageröversikt");
+}
+
+// Each says why, and they are read again once the shell finds the server back, as is a list whose read failed.
+TEST_F(StockScreenTest, TourOfTheSearchsExtrasThatSayWhyTheyAreMissingAndAreReadAgainWhenTheServerReturns)
+{
+    const QString aiValues = u"GET /api/workshops/*/inventory/ai-values"_s;
+    const QString library = u"GET /api/workshops/*/library-snapshot"_s;
+    workshop.once(aiValues, ServerAnswer::error(503, "AI-tjänsten startar om"));
+    workshop.once(library, ServerAnswer::error(500, "Biblioteket är låst"));
+    openStock("components");
+    type("Sök i lagret", "4700 Ω");
+    see("AI-värden kunde inte hämtas online. AI-tjänsten startar om. Enbart registrerade värden visas.");
+    see("Referensbiblioteket kunde inte hämtas. Biblioteket är låst. Övrig sökning fungerar.");
+    snap("stock-search-extras-missing");
+
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    workshop.waitFor(aiValues, 2);
+    waitUntil([this] { return !shows(containing("kunde inte hämtas")); });
+    see("2 träffar");
+
+    workshop.once(lotList, ServerAnswer::error(503, "Databasen startar om"));
+    click("Uppdatera");
+    see(containing("Databasen startar om"));
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    see("2 träffar");
 }
 
 TEST_F(StockScreenTest, MinusIsBookedToTheChosenProject)
