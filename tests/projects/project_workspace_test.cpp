@@ -1,4 +1,5 @@
 #include "project_test.h"
+#include "services/api/server_reachability.h"
 #include "services/offline/offline_project_cache.h"
 
 namespace dizur {
@@ -153,6 +154,21 @@ TEST_F(ProjectWorkspaceTest, TheNewestLoadWinsAndASearchLeavesTheReadCopyWhole)
     await(std::move(older));
     EXPECT_EQ(workspace.log.size(), 4);
     EXPECT_TRUE(workspace.hasWholeJournal());
+}
+
+TEST_F(ProjectWorkspaceTest, TourOfUnverifiedOriginsThatSayWhyAndAreAskedForAgainOnceTheShellFindsTheServerBack)
+{
+    const QString origins = u"GET /api/projects/1/repair-imports/journal-origins"_s;
+    workshop.once(origins, ServerAnswer::error(503, "Importtjänsten startar om"));
+    openProject();
+    see("Ursprunget kunde inte verifieras mot servern. Importtjänsten startar om. Poster visas i Båda, men "
+        "Egen/Importerad är ofullständiga.");
+    snap("projects-origins-unverified");
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    workshop.waitFor(origins, 2);
+    waitUntil([this] { return !shows(containing(u"Ursprunget kunde inte verifieras"_s)); });
 }
 
 TEST_F(ProjectWorkspaceTest, UnverifiedOriginsAreSaidSo)

@@ -95,16 +95,20 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
     const ProjectContent content =
         co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
     const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId));
-    const auto origins = co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId));
+    QString originsFailure;
+    const auto origins =
+        co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId), &originsFailure);
     if (!isCurrent(ticket))
         co_return;
 
     take(content);
     images = withImportLinks(content.images, links.value_or(JsonList()));
     log = withOrigins(content.journal, origins);
-    m_originWarning = origins ? QString()
-                              : u"Ursprunget kunde inte verifieras mot servern. "
-                                "Poster visas i Båda, men Egen/Importerad är ofullständiga."_s;
+    // Said with the failure's own reason, so that a refused certificate or an ended session is named.
+    m_originWarning = origins
+        ? QString()
+        : joinSentences(joinSentences(u"Ursprunget kunde inte verifieras mot servern."_s, sentence(originsFailure)),
+              u"Poster visas i Båda, men Egen/Importerad är ofullständiga."_s);
     m_journalQuery = query;
     m_offline = false;
     m_offlineFetchedAt.reset();
