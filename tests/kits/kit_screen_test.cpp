@@ -317,6 +317,17 @@ TEST_F(Kits, ACandidatesPhotoIsFetchedOnceAndEnlarges)
     EXPECT_EQ(workshop.count("GET /api/inventory/2/images"), 1);
 }
 
+TEST_F(Kits, AThumbnailThatStandsInForTheWholePhotoSaysWhy)
+{
+    download();
+    click(compareButton);
+    click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
+    workshop.refuse("GET /api/inventory/1/images/*/file", 503, "Bildlagret startar om");
+    doubleClick("Dubbelklicka för att förstora lagerbilden");
+    see("Lagerbilden kunde inte hämtas i full storlek. Bildlagret startar om. Miniatyren visas i stället.");
+    see("Stäng bildvisaren");
+}
+
 TEST_F(Kits, Tour)
 {
     open(online);

@@ -85,11 +85,12 @@ bool StockPhotos::hasThumbnail(const StockLot& lot) const
     return id && m_photos.contains(*id);
 }
 
-Task<QByteArray> StockPhotos::fullImage(StockLot lot) const
+Task<QByteArray> StockPhotos::fullImage(StockLot lot, QString* failure) const
 {
     const Id id = lotIdOf(lot).value_or(0);
     const Photo photo = m_photos.value(id);
-    const auto full = co_await orNothing(ApiService(m_settings).stock().inventoryImageBytes(id, photo.imageId));
+    const auto full =
+        co_await orNothing(ApiService(m_settings).stock().inventoryImageBytes(id, photo.imageId), failure);
     co_return full.value_or(photo.thumbnail);
 }
 

@@ -32,8 +32,8 @@ public:
     /// Fails when there is none, as always in local mode, and with the reason when it could not be fetched.
     Task<QByteArray> thumbnail(StockLot lot);
     bool hasThumbnail(const StockLot& lot) const;
-    /// For a lot that has a thumbnail, which stands in when the picture cannot be fetched.
-    Task<QByteArray> fullImage(StockLot lot) const;
+    /// For a lot that has a thumbnail, which stands in when the picture cannot be fetched; then `failure` says why.
+    Task<QByteArray> fullImage(StockLot lot, QString* failure) const;
 
 private:
     struct Photo {
