@@ -2,7 +2,6 @@
 #include "sample/sample_kits.h"
 #include "screens/kits/building_projects_screen.h"
 #include "services/api/api_service.h"
-#include "services/api/server_reachability.h"
 #include "services/offline/offline_inventory_cache.h"
 
 #include <QTest>
@@ -187,9 +186,7 @@ TEST_F(Kits, TourOfAComparisonWithTheOfflineCopyThatSaysWhyAndIsMadeAgainWhenThe
     snap("kits-compared-with-copy");
 
     workshop.refuse("GET /api/inventory/1/images/*/thumbnail", 503, "Bildtjänsten startar om");
-    setServerReachable(false);
-    setServerReachable(true);
-    announceServerReturn();
+    shellFindsServerBack();
     see("Serverlager (nuvarande uppgifter)");
     click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
     see(containing("Bildtjänsten startar om"));
@@ -201,9 +198,7 @@ TEST_F(Kits, TourOfAComparisonWithTheOfflineCopyThatSaysWhyAndIsMadeAgainWhenThe
     click("Stäng – tillbaka till byggprojektet");
 
     workshop.serveFile("GET /api/inventory/*/images/*/thumbnail", "lot_images");
-    setServerReachable(false);
-    setServerReachable(true);
-    announceServerReturn();
+    shellFindsServerBack();
     click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
     workshop.waitFor("GET /api/inventory/1/images/*/thumbnail", 2);
     settle();

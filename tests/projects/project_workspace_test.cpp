@@ -1,5 +1,4 @@
 #include "project_test.h"
-#include "services/api/server_reachability.h"
 #include "services/offline/offline_project_cache.h"
 
 namespace dizur {
@@ -164,9 +163,7 @@ TEST_F(ProjectWorkspaceTest, TourOfUnverifiedOriginsThatSayWhyAndAreAskedForAgai
     see("Ursprunget kunde inte verifieras mot servern. Importtjänsten startar om. Poster visas i Båda, men "
         "Egen/Importerad är ofullständiga.");
     snap("projects-origins-unverified");
-    setServerReachable(false);
-    setServerReachable(true);
-    announceServerReturn();
+    shellFindsServerBack();
     workshop.waitFor(origins, 2);
     waitUntil([this] { return !shows(containing(u"Ursprunget kunde inte verifieras"_s)); });
 }

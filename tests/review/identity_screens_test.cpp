@@ -5,7 +5,6 @@
 #include "screens/review/inventory_identity_history_screen.h"
 #include "screens/review/inventory_identity_review_screen.h"
 #include "services/account/settings_service.h"
-#include "services/api/server_reachability.h"
 
 namespace dizur {
 namespace {
@@ -323,9 +322,7 @@ TEST_F(IdentityScreens, TourOfAPhotoThatDidNotComeAndIsAskedForAgainWhenTheServe
     see("Bilderna kunde inte läsas. Bildlagret startar om.");
     snap("review-identity-photo-failed");
     click("Stäng bilder");
-    setServerReachable(false);
-    setServerReachable(true);
-    announceServerReturn();
+    shellFindsServerBack();
     workshop.waitFor(thumbnail, 2);
     waitUntil([this] { return !shows(containing(u"Miniatyrbilden kunde inte läsas"_s)); });
     click("Stäng");

@@ -1,7 +1,6 @@
 #include "stock_screen_test.h"
 
 #include "screens/stock/global_search_screen.h"
-#include "services/api/server_reachability.h"
 #include "services/local/workshop_store.h"
 
 namespace dizur {
@@ -70,9 +69,7 @@ TEST_F(GlobalSearchTest, TourOfAMissingPartThatSaysWhyAndIsReadAgainWhenTheServe
     see("Relä 12 V växlande");
     snap("stock-global-search-part-missing");
 
-    setServerReachable(false);
-    setServerReachable(true);
-    announceServerReturn();
+    shellFindsServerBack();
     workshop.waitFor(aiValues, 2);
     waitUntil([this] { return !shows(containing("kunde inte hämtas")); });
     see("Relä 12 V växlande");

@@ -2,7 +2,6 @@
 
 #include "screens/stock/global_search_screen.h"
 #include "services/account/settings_service.h"
-#include "services/api/server_reachability.h"
 #include "services/local/local_store.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_inventory_cache.h"
@@ -68,9 +67,7 @@ TEST_F(StockScreenTest, TourOfTheSearchsExtrasThatSayWhyTheyAreMissingAndAreRead
     see("Referensbiblioteket kunde inte hämtas. Biblioteket är låst. Övrig sökning fungerar.");
     snap("stock-search-extras-missing");
 
-    setServerReachable(false);
-    setServerReachable(true);
-    announceServerReturn();
+    shellFindsServerBack();
     workshop.waitFor(aiValues, 2);
     waitUntil([this] { return !shows(containing("kunde inte hämtas")); });
     see("2 träffar");
@@ -78,9 +75,7 @@ TEST_F(StockScreenTest, TourOfTheSearchsExtrasThatSayWhyTheyAreMissingAndAreRead
     workshop.once(lotList, ServerAnswer::error(503, "Databasen startar om"));
     click("Uppdatera");
     see(containing("Databasen startar om"));
-    setServerReachable(false);
-    setServerReachable(true);
-    announceServerReturn();
+    shellFindsServerBack();
     see("2 träffar");
 }
 
