@@ -94,7 +94,8 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
     // The reads own all that they touch, so they may go on unobserved once the limit has passed.
     const ProjectContent content =
         co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
-    const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId));
+    QString linksFailure;
+    const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId), &linksFailure);
     QString originsFailure;
     const auto origins =
         co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId), &originsFailure);
@@ -109,6 +110,12 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
         ? QString()
         : joinSentences(joinSentences(u"Ursprunget kunde inte verifieras mot servern."_s, sentence(originsFailure)),
               u"Poster visas i Båda, men Egen/Importerad är ofullständiga."_s);
+    if (!links) {
+        m_originWarning = joinSentences(m_originWarning,
+            joinSentences(
+                joinSentences(u"Bildankarna från importerade segment kunde inte hämtas."_s, sentence(linksFailure)),
+                u"Deras bilder visas inte vid segmenten."_s));
+    }
     m_journalQuery = query;
     m_offline = false;
     m_offlineFetchedAt.reset();
