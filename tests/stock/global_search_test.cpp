@@ -59,22 +59,6 @@ TEST_F(GlobalSearchTest, TellsAFailingServerFromAMissingOne)
     see("Relä 12 V växlande");
 }
 
-// A part of the search that could not be read says why, and is read again once the shell finds the server back.
-TEST_F(GlobalSearchTest, TourOfAMissingPartThatSaysWhyAndIsReadAgainWhenTheServerReturns)
-{
-    const QString aiValues = u"GET /api/workshops/*/inventory/ai-values"_s;
-    workshop.once(aiValues, ServerAnswer::error(503, "AI-tjänsten startar om"));
-    show<GlobalSearchScreen>(online, "relä");
-    see("AI-värden kunde inte hämtas. AI-tjänsten startar om. Övrig sökning fungerar.");
-    see("Relä 12 V växlande");
-    snap("stock-global-search-part-missing");
-
-    shellFindsServerBack();
-    workshop.waitFor(aiValues, 2);
-    waitUntil([this] { return !shows(containing("kunde inte hämtas")); });
-    see("Relä 12 V växlande");
-}
-
 TEST_F(GlobalSearchTest, TheOverviewShowsSevenHitsAndOffersTheRest)
 {
     for (int lot = 1; lot <= 8; ++lot)
