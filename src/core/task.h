@@ -214,6 +214,19 @@ Task<std::optional<T>> orNothing(Task<T> task)
     }
 }
 
+/// The task's result, or nothing when it fails, with the failure's message in `failure` (emptied on success).
+template <class T>
+Task<std::optional<T>> orNothing(Task<T> task, QString* failure)
+{
+    failure->clear();
+    try {
+        co_return std::optional<T>(std::in_place, co_await task);
+    } catch (const std::exception&) {
+        *failure = Error::current().message();
+        co_return std::nullopt;
+    }
+}
+
 /// A task that has already finished with `value`.
 template <class T>
 Task<T> ready(T value)

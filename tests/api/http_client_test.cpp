@@ -286,7 +286,7 @@ TEST_F(HttpClientTest, FilesTravelWholeInBothDirections)
     EXPECT_EQ(server.last().part("file").fileName, "lödning.mp4");
     EXPECT_TRUE(server.last().part("file").content == film);
     server.once("GET /**", ServerAnswer::bytes(film));
-    EXPECT_TRUE(await(api.projects().projectImageBytes(1, 2)) == film);
+    EXPECT_TRUE(await(api.projects().projectImageThumbnailBytes(1, 2)) == film);
 
     const QString target = sandbox.path("ny/mapp/film.mp4");
     server.once("GET /**", ServerAnswer::error(404, "Saknas"));

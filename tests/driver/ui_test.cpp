@@ -1,5 +1,6 @@
 #include "driver/ui_test.h"
 
+#include "services/api/server_reachability.h"
 #include "support/stand_in_server.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/picture.h"
@@ -190,6 +191,13 @@ void UiTest::answerNewestFirst(StandInServer& server, const QString& route)
     waitUntil([&] { return Surface::runningTasks() < running; });
     server.release();
     settle();
+}
+
+void UiTest::shellFindsServerBack()
+{
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
 }
 
 void UiTest::restart()

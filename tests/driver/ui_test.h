@@ -74,6 +74,9 @@ protected:
     /// Closes everything, lets the running tasks end, and restarts the sandbox.
     void restart();
 
+    /// What the shell does when its check finds the server healthy after missing it: serverReturns() grows.
+    static void shellFindsServerBack();
+
     /// Closes everything before the members of a derived fixture go, so a held answer must have been released by then.
     void TearDown() override;
 

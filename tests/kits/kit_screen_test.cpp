@@ -165,9 +165,44 @@ TEST_F(Kits, ADownloadedKitIsComparedWithTheOfflineStock)
     see("Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande.");
     see("Nedladdad · offline");
     click(compareButton);
-    see("Offlinelager, synkat " + await(cache.syncedAt())->toLocal().iso().replace('T', ' '));
+    see("Offlinelager, synkat " + await(cache.syncedAt())->toLocal().iso().replace('T', ' ')
+        + ". Serverlagret kunde inte hämtas. Servern tar inte emot anslutningar.");
     see("Otillräckligt antal: 9 av 10 st");
     see("Möjlig lagerträff: 135 st · kontrollera specifikation");
+}
+
+// The copy stands in with the server's reason, and gives way once the shell finds the server back; so does a
+// candidate's photo that could not be fetched.
+TEST_F(Kits, TourOfAComparisonWithTheOfflineCopyThatSaysWhyAndIsMadeAgainWhenTheServerReturns)
+{
+    download();
+    const OfflineInventoryCache cache(online);
+    cache.setEnabled(true);
+    await(cache.prepare(ApiService(online), {StockSection::Components}, {.refreshImages = false}));
+    const QString synced = "Offlinelager, synkat " + await(cache.syncedAt())->toLocal().iso().replace('T', ' ');
+    workshop.once("GET /api/workshops/*/inventory", ServerAnswer::error(500, "Lagret är låst"));
+    click(compareButton);
+    see(synced + ". Serverlagret kunde inte hämtas. Lagret är låst.");
+    snap("kits-compared-with-copy");
+
+    workshop.refuse("GET /api/inventory/1/images/*/thumbnail", 503, "Bildtjänsten startar om");
+    shellFindsServerBack();
+    see("Serverlager (nuvarande uppgifter)");
+    click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
+    see(containing("Bildtjänsten startar om"));
+    snap("kits-candidate-photo-failed");
+    click("Stäng – tillbaka till byggprojektet");
+    click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
+    see(containing("Bildtjänsten startar om"));
+    EXPECT_EQ(workshop.count("GET /api/inventory/1/images/*/thumbnail"), 1);
+    click("Stäng – tillbaka till byggprojektet");
+
+    workshop.serveFile("GET /api/inventory/*/images/*/thumbnail", "lot_images");
+    shellFindsServerBack();
+    click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
+    workshop.waitFor("GET /api/inventory/1/images/*/thumbnail", 2);
+    settle();
+    EXPECT_FALSE(shows(containing("Bildtjänsten startar om")));
 }
 
 TEST_F(Kits, TourOfADamagedCopyThatIsNamedAndDownloadedAgain)
@@ -275,6 +310,17 @@ TEST_F(Kits, ACandidatesPhotoIsFetchedOnceAndEnlarges)
     }
     EXPECT_EQ(workshop.count("GET /api/inventory/1/images/*/thumbnail"), 1);
     EXPECT_EQ(workshop.count("GET /api/inventory/2/images"), 1);
+}
+
+TEST_F(Kits, AThumbnailThatStandsInForTheWholePhotoSaysWhy)
+{
+    download();
+    click(compareButton);
+    click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
+    workshop.refuse("GET /api/inventory/1/images/*/file", 503, "Bildlagret startar om");
+    doubleClick("Dubbelklicka för att förstora lagerbilden");
+    see("Lagerbilden kunde inte hämtas i full storlek. Bildlagret startar om. Miniatyren visas i stället.");
+    see("Stäng bildvisaren");
 }
 
 TEST_F(Kits, Tour)

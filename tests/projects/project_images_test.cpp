@@ -88,6 +88,26 @@ TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
     EXPECT_EQ(workspace.images.size(), 2);
 }
 
+// The viewer saves and copies the picture as it came, so one whose end did not come is not opened, and says why.
+TEST_F(ProjectImagesTest, APictureThatDidNotComeWholeIsNotOpenedToBeSaved)
+{
+    const QString file = u"GET /api/projects/1/images/1/file"_s;
+    const std::pair<ServerAnswer, QString> answers[] = {
+        {ServerAnswer::untilClosed(samplePicture(0).chopped(40)), "Bilden kom inte fram hel: dess slut saknas."},
+        {ServerAnswer::bytes("<!doctype html><title>Logga in</title>", "text/html"), "Svaret är ingen bild."},
+    };
+    openProject();
+    click("Bilder");
+    for (const auto& [answer, reason] : answers) {
+        workshop.once(file, answer);
+        click("Kortet före reparation");
+        seeMessage(reason);
+        EXPECT_FALSE(shows("Kopiera till urklipp"));
+    }
+    click("Kortet före reparation");
+    see("Kopiera till urklipp");
+}
+
 TEST_F(ProjectImagesTest, OpeningAPictureReleasesOnlyItsOwnHold)
 {
     ProjectWorkspace& workspace = openProject();

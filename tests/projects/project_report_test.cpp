@@ -61,12 +61,12 @@ protected:
             GTEST_SKIP() << "Poppler's tools are needed to read the report";
     }
 
-    /// `missing` is what the message adds about the pictures that the report lacks.
-    void exportReport(const QString& missing = {})
+    /// Ends with what it says of the pictures left out, if anything.
+    void exportReport(const QString& shortfall = {})
     {
         sandbox.pickers.willPick(path);
         click("Exportera projekt till PDF");
-        see("PDF sparad: " + path + missing);
+        see("PDF sparad: " + path + (shortfall.isEmpty() ? QString() : ". " + shortfall));
     }
 
     /// What the tool prints. It must have nothing to complain of.
@@ -102,7 +102,7 @@ TEST_F(ProjectReportTest, TourOfAWholeProject)
     ProjectWorkspace& workspace = openProject();
     workspace.journalSearch = u"c12"_s;
     await(workspace.load());
-    exportReport(". Bilder som inte kunde hämtas och saknas i rapporten: Filen saknas. Orsak: Filen finns inte.");
+    exportReport("Bilder som inte kunde hämtas och saknas i rapporten: Filen saknas: Filen finns inte.");
     EXPECT_EQ(sandbox.pickers.requests.last().suggestedName, "Förstärkare med brum_projektrapport.pdf");
 
     const QString text = reportText();
@@ -127,7 +127,7 @@ TEST_F(ProjectReportTest, ALocalProjectHasItsRecordAndItsPictures)
         return ProjectImage(Json::object({{"id", id}, {"path", file}}));
     };
     workspace.images = {image(1, sandbox.makeFile("a.jpg", sampleJpeg())), image(2, sandbox.path("borta.jpg"))};
-    exportReport(". Bilder som inte kunde hämtas och saknas i rapporten: bild #2. Orsak: Filen kunde inte öppnas: "
+    exportReport("Bilder som inte kunde läsas från disken och saknas i rapporten: bild #2: Filen kunde inte öppnas: "
                  "filen eller mappen finns inte ("
         + sandbox.path("borta.jpg") + ").");
     const QString text = reportText();
@@ -182,8 +182,8 @@ TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeAndAreLeftOutByNameAndReas
     workshop.refuse("GET /api/projects/1/images/2/thumbnail", 404);
     workshop.refuse("GET /api/projects/1/images/2/file", 404);
     openProject();
-    exportReport(". Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation, Svälld kondensator. "
-                 "Orsak: Lagringen svarar inte.");
+    exportReport("Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation: Lagringen svarar inte; "
+                 "Svälld kondensator: XXX.");
     snap("projects-report-missing-picture");
     EXPECT_FALSE(reportText().contains("Projektbilder")) << reportText();
 
@@ -192,6 +192,26 @@ TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeAndAreLeftOutByNameAndReas
     workshop.on("GET /api/projects/1/images/2/file", ServerAnswer::bytes(samplePicture(2)));
     exportReport();
     EXPECT_TRUE(reportText().contains("Projektbilder 2 bilder ingår i rapporten.")) << reportText();
+}
+
+// A server that closes before a picture's end, or stops answering during the export, leaves the picture out by name
+// and with its reason, rather than printing it cut short or saying nothing.
+TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeWholeOrAtAllAndAreNamedWithTheirReasons)
+{
+    workshop.refuse("GET /api/projects/1/images/1/thumbnail", 500);
+    workshop.on("GET /api/projects/1/images/1/file", ServerAnswer::untilClosed(samplePicture(0).chopped(40)));
+    workshop.on("GET /api/projects/1/images/2/thumbnail", ServerAnswer::untilClosed(samplePicture(1).chopped(40)));
+    openProject();
+    exportReport("Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation: Bilden kom inte fram "
+                 "hel: dess slut saknas. Bilder som inte kunde läsas och saknas i rapporten: Svälld kondensator.");
+    snap("projects-report-picture-cut-short");
+    EXPECT_EQ(readFile(path).count("/Subtype /Image"), 0);
+
+    workshop.on("GET /api/projects/1/images/*/thumbnail", ServerAnswer::drop());
+    workshop.on("GET /api/projects/1/images/*/file", ServerAnswer::drop());
+    exportReport(
+        "Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation: Anslutningen till servern bröts; Svälld "
+        "kondensator: Anslutningen till servern bröts.");
 }
 
 } // namespace dizur

@@ -155,6 +155,30 @@ TEST_F(ProjectWorkspaceTest, TheNewestLoadWinsAndASearchLeavesTheReadCopyWhole)
     EXPECT_TRUE(workspace.hasWholeJournal());
 }
 
+// Each says why, and is asked for again once the shell finds the server back.
+TEST_F(ProjectWorkspaceTest, TourOfUnverifiedOriginsAndImageAnchorsThatSayWhyAndAreAskedForAgainWhenTheServerReturns)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"GET /api/projects/1/repair-imports/journal-origins"_s,
+            u"Ursprunget kunde inte verifieras mot servern. Importtjänsten startar om. Poster visas i Båda, men "
+            "Egen/Importerad är ofullständiga."_s},
+        {u"GET /api/projects/1/repair-imports/image-links"_s,
+            u"Bildankarna från importerade segment kunde inte hämtas. Importtjänsten startar om. Deras bilder visas "
+            "inte vid segmenten."_s},
+    };
+    for (const auto& [route, warning] : cases) {
+        const qsizetype asked = workshop.count(route);
+        workshop.once(route, ServerAnswer::error(503, "Importtjänsten startar om"));
+        openProject();
+        see(warning);
+        if (route.endsWith(u"origins"))
+            snap("projects-origins-unverified");
+        shellFindsServerBack();
+        workshop.waitFor(route, asked + 2);
+        waitUntil([&] { return !shows(warning); });
+    }
+}
+
 TEST_F(ProjectWorkspaceTest, UnverifiedOriginsAreSaidSo)
 {
     workshop.once("GET /api/projects/1/repair-imports/journal-origins", ServerAnswer::error(500));

@@ -297,7 +297,7 @@ TEST_F(IdentityScreens, PicturesFailInPlace)
     workshop.refuse("GET /api/inventory/8/images/*/thumbnail", 500);
     workshop.on("GET /api/inventory/8/images/*/file", ServerAnswer::bytes("ingen bild"));
     const auto visit = openCorrection(8, 108);
-    see("Miniatyrbilden kunde inte läsas.");
+    see("Miniatyrbilden kunde inte läsas. Kunde inte läsa komponentbilden (500).");
     click("Visa befintliga bilder");
     click("Bild 2 (ID 4)");
     see("Bildfilen är oläsbar.");
@@ -307,6 +307,24 @@ TEST_F(IdentityScreens, PicturesFailInPlace)
     click("Visa befintliga bilder");
     see(containing("Bildlistan har ändrats eller är ogiltig."));
     click("Stäng bilder");
+    click("Stäng");
+}
+
+// A photo that the server did not give says why, and is asked for again once the shell finds the server back.
+TEST_F(IdentityScreens, TourOfAPhotoThatDidNotComeAndIsAskedForAgainWhenTheServerReturns)
+{
+    const QString thumbnail = u"GET /api/inventory/8/images/*/thumbnail"_s;
+    workshop.once(thumbnail, ServerAnswer::error(503, "Bildlagret startar om"));
+    workshop.once("GET /api/inventory/8/images", ServerAnswer::error(503, "Bildlagret startar om"));
+    const auto visit = openCorrection(8, 108);
+    see("Miniatyrbilden kunde inte läsas. Bildlagret startar om.");
+    click("Visa befintliga bilder");
+    see("Bilderna kunde inte läsas. Bildlagret startar om.");
+    snap("review-identity-photo-failed");
+    click("Stäng bilder");
+    shellFindsServerBack();
+    workshop.waitFor(thumbnail, 2);
+    waitUntil([this] { return !shows(containing(u"Miniatyrbilden kunde inte läsas"_s)); });
     click("Stäng");
 }
 

@@ -45,12 +45,50 @@ TEST_F(StockScreenTest, AFailedLoadIsRetriedAndTheSearchWorksWithoutItsExtras)
     click("Uppdatera");
     type("Sök i lagret", "4700 Ω");
     see("2 träffar");
-    see("Referensbiblioteket kunde inte hämtas; övrig sökning fungerar.");
-    see("AI-värden kunde inte hämtas online; enbart registrerade värden visas.");
+    see("Referensbiblioteket kunde inte hämtas. Referensbiblioteket kunde inte läsas (500). Övrig sökning fungerar.");
+    see("AI-värden kunde inte hämtas online. Kunde inte läsa AI-tolkade värden (500). Enbart registrerade värden "
+        "visas.");
 
     click("Verktyg");
     click("Översikt");
     see("Lageröversikt");
+}
+
+// Each says why, in the stock search and in the global search, and they are read again once the shell finds the
+// server back, as is a list whose read failed.
+TEST_F(StockScreenTest, TourOfTheSearchsExtrasThatSayWhyTheyAreMissingAndAreReadAgainWhenTheServerReturns)
+{
+    const QString aiValues = u"GET /api/workshops/*/inventory/ai-values"_s;
+    const auto returnsAndReadsAgain = [this, &aiValues](qsizetype reads) {
+        shellFindsServerBack();
+        workshop.waitFor(aiValues, reads);
+        waitUntil([this] { return !shows(containing("kunde inte hämtas")); });
+    };
+    workshop.once(aiValues, ServerAnswer::error(503, "AI-tjänsten startar om"));
+    workshop.once("GET /api/workshops/*/library-snapshot", ServerAnswer::error(500, "Biblioteket är låst"));
+    openStock("components");
+    type("Sök i lagret", "4700 Ω");
+    see("AI-värden kunde inte hämtas online. AI-tjänsten startar om. Enbart registrerade värden visas.");
+    see("Referensbiblioteket kunde inte hämtas. Biblioteket är låst. Övrig sökning fungerar.");
+    snap("stock-search-extras-missing");
+    returnsAndReadsAgain(2);
+    see("2 träffar");
+
+    workshop.once(lotList, ServerAnswer::error(503, "Databasen startar om"));
+    click("Uppdatera");
+    see(containing("Databasen startar om"));
+    shellFindsServerBack();
+    workshop.waitFor(aiValues, 3);
+    see("2 träffar");
+    settle();
+
+    workshop.once(aiValues, ServerAnswer::error(503, "AI-tjänsten startar om"));
+    show<GlobalSearchScreen>(online, "relä");
+    see("AI-värden kunde inte hämtas. AI-tjänsten startar om. Övrig sökning fungerar.");
+    see("Relä 12 V växlande");
+    snap("stock-global-search-part-missing");
+    returnsAndReadsAgain(5);
+    see("Relä 12 V växlande");
 }
 
 TEST_F(StockScreenTest, MinusIsBookedToTheChosenProject)

@@ -14,6 +14,12 @@ struct StockSources {
     std::optional<QList<AiValue>> aiValues = {};
     std::optional<QList<LibraryReference>> references = {};
     std::optional<Id> ownerId = {};
+    /// Why a list that was asked for is missing, in the failure's own words.
+    QString aiValuesFailure = {};
+    QString referencesFailure = {};
+
+    /// A list that was asked for and could not be read: worth asking again once the server is back.
+    bool lacksExtras() const { return !aiValuesFailure.isEmpty() || !referencesFailure.isEmpty(); }
 };
 
 /// Names a lot from one load to the next: its id, or a negative number for a row that has no id of its own.

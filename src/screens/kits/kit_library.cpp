@@ -208,8 +208,11 @@ Task<> KitLibrary::loadServerKits()
 
 Task<> KitLibrary::retryServer()
 {
+    const std::shared_ptr<OpenKit> selected = m_selected;
     if (!m_serverError.isEmpty())
         co_await loadServerKits();
+    if (selected)
+        co_await selected->reloadInventoryFromServer();
 }
 
 } // namespace dizur

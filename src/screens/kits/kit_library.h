@@ -33,7 +33,8 @@ public:
     Task<> verifyServerKit(ServerKit kit);
     Task<> shareKit(BuildingKit kit);
     Task<> verifyOfflineKit(BuildingKit kit);
-    /// After the server's kits could not be read, reads them again.
+    /// After the server's kits could not be read, reads them again; and the open kit's comparison, if it was made
+    /// with the offline copy.
     Task<> retryServer();
 
 private:

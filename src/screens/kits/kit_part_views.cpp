@@ -57,7 +57,13 @@ private:
 
     Task<> enlarge(StockLot lot)
     {
-        const QByteArray bytes = co_await m_photos->fullImage(lot);
+        QString failure;
+        const QByteArray bytes = co_await m_photos->fullImage(lot, &failure);
+        if (!failure.isEmpty()) {
+            showMessage(
+                joinSentences(joinSentences(u"Lagerbilden kunde inte hämtas i full storlek."_s, sentence(failure)),
+                    u"Miniatyren visas i stället."_s));
+        }
         co_await showImagePreview(*this, bytes, lot["name"].text(u"Lagerbild"_s));
     }
 

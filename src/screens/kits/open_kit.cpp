@@ -94,10 +94,17 @@ Task<> OpenKit::loadInventory()
         const LabelledStock stock = co_await loadStockToCompare(m_settings);
         m_parts = co_await inBackground([&] { return compareWithStock(m_kit.bom(), stock.lots); });
         m_stockLabel = stock.label;
+        m_comparedWithCopy = stock.isCopy;
         m_photos = std::make_shared<StockPhotos>(m_settings);
     } catch (const Error& error) {
         m_owner.showMessage(u"Lageravstämning kunde inte göras: "_s + error.message());
     }
+}
+
+Task<> OpenKit::reloadInventoryFromServer()
+{
+    if (m_comparedWithCopy)
+        co_await loadInventory();
 }
 
 } // namespace dizur

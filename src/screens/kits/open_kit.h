@@ -45,6 +45,8 @@ public:
     const QString& stockLabel() const { return m_stockLabel; }
     std::shared_ptr<StockPhotos> photos() const { return m_photos; }
     Task<> loadInventory();
+    /// Compares again if the last comparison was made with the offline copy for want of the server.
+    Task<> reloadInventoryFromServer();
 
 private:
     QString stepId() const { return m_steps.value(m_stepIndex).id(); }
@@ -63,6 +65,7 @@ private:
 
     QList<ComparedPart> m_parts;
     QString m_stockLabel;
+    bool m_comparedWithCopy = false;
     std::shared_ptr<StockPhotos> m_photos;
 };
 

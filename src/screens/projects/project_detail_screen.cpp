@@ -85,6 +85,12 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
         if (m_workspace.isOffline())
             leaveReadCopy();
     });
+    // The origins that the server did not give are asked for again.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] {
+            return m_workspace.isOnline() && !m_workspace.originWarning().isEmpty() ? m_workspace.load() : ready();
+        });
 }
 
 void ProjectDetailScreen::leaveReadCopy()

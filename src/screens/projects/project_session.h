@@ -35,6 +35,7 @@ public:
     bool isLoading() const { return m_loading; }
     /// Shown in place of the sections while it is not empty.
     const QString& error() const { return m_error; }
+    /// What the journal lacks because the server did not give the origins or the image anchors of its imports.
     const QString& originWarning() const { return m_originWarning; }
     /// What `log` was searched for. While this is not empty, `log` holds only what the server found.
     const QString& journalQuery() const { return m_journalQuery; }

@@ -2,7 +2,9 @@
 
 #include "core/lists.h"
 #include "screens/review/lot_images_dialog.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -32,6 +34,7 @@ InventoryIdentityCorrectionScreen::InventoryIdentityCorrectionScreen(
 {
     setTitle(u"Korrigera komponentidentitet"_s);
     setBody(when(&m_loading, [] { return loadingState(); }, [this] { return content(); }));
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_thumbnail.fetchAgainIfFailed(); });
 }
 
 bool InventoryIdentityCorrectionScreen::hasUnsavedInput() const

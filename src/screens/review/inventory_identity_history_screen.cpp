@@ -2,7 +2,9 @@
 
 #include "models/review/inventory_identity_history.h"
 #include "models/stock/identity_fields.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -61,6 +63,7 @@ InventoryIdentityHistoryScreen::InventoryIdentityHistoryScreen(HistoryOperations
             .visibleWhen([this] { return m_write.wasSent(); })
             .revealedWhen([this] { return !m_write.isBusy(); }),
     })));
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_thumbnail.fetchAgainIfFailed(); });
 }
 
 View InventoryIdentityHistoryScreen::images()

@@ -1,5 +1,6 @@
 #include "screens/review/lot_images_dialog.h"
 
+#include "core/text.h"
 #include "screens/review/lot_photo.h"
 #include "widgets/kit/kit.h"
 
@@ -33,8 +34,8 @@ Task<> LotImagesDialog::start()
             m_ids = *ids;
         else
             m_error = u"Bildlistan har ändrats eller är ogiltig. Stäng och öppna en ny förhandsgranskning."_s;
-    } catch (const Error&) {
-        m_error = u"Bilderna kunde inte läsas."_s;
+    } catch (const Error& error) {
+        m_error = joinSentences(u"Bilderna kunde inte läsas."_s, sentence(error.message()));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "screens/review/lot_photo.h"
 
+#include "core/text.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/kit/zoom_view.h"
 
 namespace dizur {
@@ -15,6 +18,7 @@ public:
         setSize(768, 620);
         setBody(padded({24, 8}, m_photo.zoomable()));
         setActions({cancelButton(u"Stäng bild"_s)});
+        reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_photo.fetchAgainIfFailed(); });
     }
 
 protected:
@@ -35,13 +39,22 @@ LotPhoto::LotPhoto(const QString& subject)
 
 Task<> LotPhoto::fetch(Callback<Task<QByteArray>(Id)> load, Id imageId)
 {
+    m_load = load;
+    m_imageId = imageId;
     m_state = State::Loading;
     try {
         m_bytes = co_await load(imageId);
         m_state = State::Loaded;
-    } catch (const Error&) {
+    } catch (const Error& error) {
+        m_failure = error.message();
         m_state = State::Failed;
     }
+}
+
+Task<> LotPhoto::fetchAgainIfFailed()
+{
+    if (m_state == State::Failed && m_load)
+        co_await fetch(m_load, m_imageId);
 }
 
 AnyView LotPhoto::fitted(int height) const
@@ -62,7 +75,7 @@ AnyView LotPhoto::whenLoaded(Builder build) const
     return rebuildOn([this] { return m_state; },
         [=, this](State state) -> View {
             if (state == State::Failed)
-                return emptyState(Icon::BrokenImage, m_unreadable);
+                return emptyState(Icon::BrokenImage, joinSentences(m_unreadable, sentence(m_failure)));
             if (state != State::Loaded)
                 return loadingState();
             return m_bytes.isEmpty() ? emptyState(Icon::BrokenImage, m_undecodable) : build();

@@ -15,6 +15,8 @@ public:
 
     Task<> fetch(Callback<Task<QByteArray>(Id)> load, Id imageId);
     bool wasRequested() const { return m_state != State::Idle; }
+    /// After a failed download, as once the server is back (serverReturns()).
+    Task<> fetchAgainIfFailed();
 
     AnyView fitted(int height) const;
     AnyView zoomable() const;
@@ -28,6 +30,10 @@ private:
     QString m_undecodable;
     State m_state = State::Idle;
     QByteArray m_bytes;
+    /// Why the download failed, in the failure's own words.
+    QString m_failure;
+    Callback<Task<QByteArray>(Id)> m_load;
+    Id m_imageId = 0;
 };
 
 /// Shows one image in a dialog, where it can be zoomed.

@@ -25,6 +25,11 @@ public:
     QString error() const { return m_outcome.error; }
     /// What could not be read, though the search works without it.
     QStringList warnings() const { return m_outcome.warnings; }
+    /// Offline, failed, or with a warning: worth loading again once the server is back.
+    bool lacksSomething() const
+    {
+        return state() == State::Offline || state() == State::Failed || !m_outcome.warnings.isEmpty();
+    }
 
     /// No kind stands for all of them.
     const QList<SearchEntry>& hits(const StockFilter& filter, std::optional<SearchKind> kind = {}) const;

@@ -76,10 +76,10 @@ GlobalSearchScreen::GlobalSearchScreen(AppSettings settings, const QString& init
         errorState([this] { return m_model.error(); }, reload).visibleWhen(is(State::Failed)),
         view(results()).visibleWhen(is(State::Ready)),
     }));
-    // The shell has found the server again: the offline copy gives way to what the server holds.
+    // The shell has found the server again: the offline copy, a failed read or a missing part gives way to what the
+    // server holds.
     reloadWhenChanged(
-        *this, [] { return serverReturns(); },
-        [this] { return m_model.state() == State::Offline ? m_model.load() : ready(); });
+        *this, [] { return serverReturns(); }, [this] { return m_model.lacksSomething() ? m_model.load() : ready(); });
 }
 
 View GlobalSearchScreen::results()
@@ -87,6 +87,9 @@ View GlobalSearchScreen::results()
     const auto count = text([this] { return hitCountText(hits().size()); }).size(13).medium().muted();
     const View header = column().gap(12).of({
         filterCard(),
+        caption([this] { return m_model.warnings().join(u'\n'); }).color(Tone::Warning).hiddenWhen([this] {
+            return m_model.warnings().isEmpty();
+        }),
         row({count.grow(), stockImageSizeToggle()}),
     });
     return virtualList([this] { return hits(); }, [this](const SearchEntry& entry) { return resultCard(entry); })

@@ -3,7 +3,9 @@
 #include "screens/stock/add_stock.h"
 #include "screens/stock/location_actions.h"
 #include "screens/stock/stock_views.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/project_consumption.h"
 
 namespace dizur {
@@ -16,6 +18,9 @@ InventoryScreen::InventoryScreen(AppSettings settings, InventoryScreenOptions op
     setActions(actions());
     setBody(body());
     setFloating(floatingButton(u"Inventera"_s, Icon::Add, [this] { return addChoice(stock()); }));
+    // The shell has found the server again: what it did not give is read now.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); }, [this] { return m_model.lacksSomething() ? m_model.load() : ready(); });
 }
 
 Task<> InventoryScreen::start()

@@ -38,14 +38,25 @@ View onlineLine()
 
 View notices(StockModel& model)
 {
-    const auto notice = [](const QString& message) { return banner(Tone::WarningContainer, Icon::Info, message); };
+    const auto notice = [](Text message) { return banner(Tone::WarningContainer, Icon::Info, std::move(message)); };
     const auto noLibrary = [&model] { return !model.catalog().sources().references; };
     const auto noAiValues = [&model] { return !model.catalog().sources().aiValues; };
+    // Each with the failure's own reason, so that a refused certificate or an ended session is named.
+    const Text library = [&model] {
+        return joinSentences(joinSentences(u"Referensbiblioteket kunde inte hämtas."_s,
+                                 sentence(model.catalog().sources().referencesFailure)),
+            u"Övrig sökning fungerar."_s);
+    };
+    const Text aiValues = [&model] {
+        return joinSentences(joinSentences(u"AI-värden kunde inte hämtas online."_s,
+                                 sentence(model.catalog().sources().aiValuesFailure)),
+            u"Enbart registrerade värden visas."_s);
+    };
     return column()
         .visibleWhen([=] { return noLibrary() || noAiValues(); })
         .of({
-            notice(u"Referensbiblioteket kunde inte hämtas; övrig sökning fungerar."_s).visibleWhen(noLibrary),
-            notice(u"AI-värden kunde inte hämtas online; enbart registrerade värden visas."_s).visibleWhen(noAiValues),
+            notice(library).visibleWhen(noLibrary),
+            notice(aiValues).visibleWhen(noAiValues),
         });
 }
 

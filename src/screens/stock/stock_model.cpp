@@ -94,8 +94,10 @@ Task<StockSources> StockModel::readSources() const
     if (m_settings.isServer()) {
         const ApiService api(m_settings);
         sources.ownerId = m_settings.workshopId();
-        sources.aiValues = co_await orNothing(api.review().listInventoryAiValues(*sources.ownerId));
-        sources.references = co_await orNothing(api.library().listLibraryReferences(*sources.ownerId));
+        sources.aiValues =
+            co_await orNothing(api.review().listInventoryAiValues(*sources.ownerId), &sources.aiValuesFailure);
+        sources.references =
+            co_await orNothing(api.library().listLibraryReferences(*sources.ownerId), &sources.referencesFailure);
     }
     co_return std::move(sources);
 }

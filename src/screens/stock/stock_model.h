@@ -39,6 +39,8 @@ public:
     /// Only while there is nothing to show meanwhile.
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
+    /// The load failed, or a list that the search uses beside the lots could not be read.
+    bool lacksSomething() const { return m_error || catalog().sources().lacksExtras(); }
 
     void checkOfflineEnabled();
     bool isOfflineEnabled() const { return m_offlineEnabled; }

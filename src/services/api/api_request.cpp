@@ -3,6 +3,7 @@
 #include "core/address.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "platform/images.h"
 #include "services/account/session_service.h"
 #include "services/api/server_reachability.h"
 #include "services/api/token_refresh.h"
@@ -367,6 +368,15 @@ Task<> ApiRequest::done() const
 Task<QByteArray> ApiRequest::bytes() const
 {
     co_return (co_await accepted(*this)).body;
+}
+
+Task<QByteArray> ApiRequest::picture() const
+{
+    QByteArray body = (co_await accepted(*this)).body;
+    if (body.isEmpty())
+        throw Error(u"Servern returnerade en tom bild."_s);
+    requireWholePicture(body);
+    co_return body;
 }
 
 Task<> ApiRequest::saveTo(const QString& path, std::optional<qint64> maxBytes)

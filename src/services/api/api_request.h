@@ -91,6 +91,9 @@ public:
 
     Task<> done() const;
     Task<QByteArray> bytes() const;
+    /// A picture that is kept, copied or printed as it came must be whole (requireWholePicture()): a page of text in
+    /// its place, or a picture whose end is missing, is refused.
+    Task<QByteArray> picture() const;
     /// Writing stops once the file is longer than `maxBytes`; the caller tells by its size.
     Task<> saveTo(const QString& path, std::optional<qint64> maxBytes = std::nullopt);
     /// Large answers are parsed on a worker thread.

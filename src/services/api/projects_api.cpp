@@ -118,7 +118,7 @@ Task<QByteArray> ProjectsApi::projectImageBytes(Id project, Id image) const
 {
     return get("/api/projects/{}/images/{}/file", {project, image})
         .fallback(u"Kunde inte läsa projektbilden"_s)
-        .bytes();
+        .picture();
 }
 
 Task<QByteArray> ProjectsApi::projectImageThumbnailBytes(Id project, Id image, int size) const

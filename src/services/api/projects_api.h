@@ -48,6 +48,7 @@ public:
     Task<JsonList> reorderProjectLog(Id project, const QList<Id>& entries) const;
 
     Task<JsonList> listProjectImages(Id project) const;
+    /// The picture as it was stored, which is saved and copied as it comes: whole (ApiRequest::picture()).
     Task<QByteArray> projectImageBytes(Id project, Id image) const;
     Task<QByteArray> projectImageThumbnailBytes(Id project, Id image, int size = 420) const;
     Task<Json> uploadProjectImage(Id project, const ProjectImageUpload& image) const;

@@ -5,6 +5,7 @@
 #include "models/projects/project_report_texts.h"
 #include "platform/images.h"
 #include "platform/pickers.h"
+#include "services/offline/offline_inventory_cache.h"
 #include "services/projects/project_pdf_service.h"
 #include "widgets/kit/kit.h"
 
@@ -15,9 +16,11 @@ constexpr int pictureSide = 1400;
 const QString actionName = u"Exportera projekt till PDF"_s;
 
 /// Every picture waits in memory until the report is built, which hundreds of whole photos would not fit. A picture
-/// that no decoder reads fails here, so that it is left out rather than failing the whole report.
+/// that no decoder reads, or whose end is missing, fails here, so that it is left out rather than failing the whole
+/// report or being printed cut short.
 QByteArray thumbnailOf(const QByteArray& bytes)
 {
+    requireWholePicture(bytes);
     constexpr qsizetype smallEnough = 512 * 1024;
     if (bytes.size() <= smallEnough) {
         decodeImage(bytes);
@@ -27,49 +30,39 @@ QByteArray thumbnailOf(const QByteArray& bytes)
     return image.hasAlphaChannel() ? encodePng(image) : encodeJpeg(image);
 }
 
-/// Nothing when it cannot be had, and then `failure` says why.
-Task<std::optional<QByteArray>> pictureBytes(ProjectWorkspace& workspace, ProjectImage image, QString* failure)
+/// Fails with the reason when it cannot be had.
+Task<QByteArray> pictureBytes(ProjectWorkspace& workspace, ProjectImage image)
 {
-    try {
-        if (!workspace.isServer())
-            co_return co_await inBackground([&] { return readFile(image.path()); });
-        const auto thumbnail = co_await orNothing(
-            workspace.api().projects().projectImageThumbnailBytes(workspace.projectId(), *image.id(), pictureSide));
-        if (thumbnail)
-            co_return thumbnail;
-        co_return co_await workspace.imageBytes(*image.id());
-    } catch (const Error& error) {
-        *failure = error.message();
-    }
-    co_return std::nullopt;
+    if (!workspace.isServer())
+        co_return co_await inBackground([&] { return readFile(image.path()); });
+    const auto thumbnail = co_await orNothing(
+        workspace.api().projects().projectImageThumbnailBytes(workspace.projectId(), *image.id(), pictureSide));
+    if (thumbnail)
+        co_return *thumbnail;
+    co_return co_await workspace.imageBytes(*image.id());
 }
 
 struct Gathered {
     ProjectReport report;
     /// The pictures that were had but could not be read, by caption or number.
     QStringList unreadable;
-    /// The pictures that could not be had, by caption or number, and the first reason why.
-    QStringList unfetched;
-    QString unfetchedBecause;
+    /// The pictures that could not be had, each with its reason.
+    QStringList missing;
 };
 
-QString captionOf(const ProjectImage& image)
-{
-    return image.caption(u"bild #"_s + intText(*image.id()));
-}
-
-/// What the saved report lacks, if anything, so that a report with a gap is never taken for the whole project.
-QString missingPictures(const Gathered& gathered)
+QString shortfallOf(const Gathered& gathered, bool isServer)
 {
     QString note;
-    if (!gathered.unreadable.isEmpty())
-        note = u"Bilder som inte kunde läsas och saknas i rapporten: "_s + gathered.unreadable.join(u", "_s) + u'.';
-    if (!gathered.unfetched.isEmpty()) {
-        note = joinSentences(
-            note, u"Bilder som inte kunde hämtas och saknas i rapporten: "_s + gathered.unfetched.join(u", "_s) + u'.');
-        note = joinSentences(note, sentence(u"Orsak: "_s + gathered.unfetchedBecause));
+    if (!gathered.missing.isEmpty()) {
+        note = (isServer ? u"Bilder som inte kunde hämtas och saknas i rapporten: "_s
+                         : u"Bilder som inte kunde läsas från disken och saknas i rapporten: "_s)
+            + namedWarnings(gathered.missing, gathered.missing.size());
     }
-    return note;
+    if (!gathered.unreadable.isEmpty()) {
+        note = joinSentences(
+            note, u"Bilder som inte kunde läsas och saknas i rapporten: "_s + gathered.unreadable.join(u", "_s));
+    }
+    return sentence(note);
 }
 
 Task<Gathered> gather(ProjectWorkspace& workspace)
@@ -88,19 +81,22 @@ Task<Gathered> gather(ProjectWorkspace& workspace)
     for (const ProjectImage& image : images) {
         if (!image.id() || !workspace.page.isShown())
             continue;
-        QString failure;
-        const std::optional<QByteArray> bytes = co_await pictureBytes(workspace, image, &failure);
-        if (!bytes) {
-            if (gathered.unfetched.isEmpty())
-                gathered.unfetchedBecause = failure;
-            gathered.unfetched.append(captionOf(image));
+        const QString name = image.caption(u"bild #"_s + intText(*image.id()));
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = co_await pictureBytes(workspace, image);
+        } catch (const Error& error) {
+            QString reason = trim(error.message());
+            if (reason.endsWith(u'.'))
+                reason.chop(1);
+            gathered.missing.append(name + u": "_s + reason);
             continue;
         }
         const auto thumbnail = co_await orNothing(inBackground([&] { return thumbnailOf(*bytes); }));
         if (thumbnail)
             report.images.append({*image.id(), *thumbnail, image.caption(), image.logEntryId()});
         else
-            gathered.unreadable.append(captionOf(image));
+            gathered.unreadable.append(name);
     }
     report.project = workspace.project;
     co_return gathered;
@@ -116,12 +112,12 @@ Task<> buildAndSave(ProjectWorkspace& workspace)
     const QByteArray pdf = co_await inBackground([&] { return ProjectPdfService(family).build(content); });
     if (!workspace.page.isShown())
         co_return;
-    if (const auto path =
-            co_await Pickers::get().saveFile(actionName, report::fileName(content.project), pdf, {u"pdf"_s})) {
-        const QString missing = missingPictures(gathered);
-        workspace.page.showMessage(
-            missing.isEmpty() ? u"PDF sparad: "_s + *path : joinSentences(u"PDF sparad: "_s + *path, missing));
-    }
+    const auto path = co_await Pickers::get().saveFile(actionName, report::fileName(content.project), pdf, {u"pdf"_s});
+    if (!path)
+        co_return;
+    const QString shortfall = shortfallOf(gathered, workspace.isServer());
+    workspace.page.showMessage(
+        shortfall.isEmpty() ? u"PDF sparad: "_s + *path : joinSentences(u"PDF sparad: "_s + *path, shortfall));
 }
 
 } // namespace
