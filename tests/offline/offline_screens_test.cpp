@@ -214,6 +214,25 @@ TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWas
     see("Inget preliminärt saldo kvar att ta ut.");
 }
 
+TEST_F(OfflineScreens, APurposeOrACommentStopsAtWhatTheQueueKeeps)
+{
+    browseOneLot();
+    const QString pasted = QString(250, u'x');
+    click(withdrawButton);
+    type("Syfte / byggprojekt (valfritt)", pasted);
+    see("200/200");
+    click("Registrera i offlinekö");
+    seeMessage("säkert köat");
+    EXPECT_EQ(OfflineInventoryOutbox(settings).openEntries().first()["purpose_text"], pasted.first(200));
+
+    click("Lägg till saldo offline");
+    type("Kommentar (valfri)", pasted);
+    see("200/200");
+    click("Registrera påfyllning i offlinekö");
+    seeMessage("Påfyllningen är säkert köad.");
+    EXPECT_EQ(OfflineInventoryDepositOutbox(settings).openEntries().first()["purpose_text"], pasted.first(200));
+}
+
 TEST_F(OfflineScreens, ALotOpensItsDetailPageWithWhatIsStoredOffline)
 {
     browseOneLot();

@@ -227,6 +227,27 @@ TEST_F(ThreeDDetail, AJournalEntryIsWrittenFoundAndNotSavedOverAnothersChange)
     EXPECT_EQ(valueOf("Rubrik"), "Val av material");
 }
 
+TEST_F(ThreeDDetail, AJournalDateThatIsNoCalendarDayIsRefusedAndKept)
+{
+    const QString refusal = u"Ange händelsedatum som ÅÅÅÅ-MM-DD, t.ex. 2025-03-09."_s;
+    openProject("Översikt & journal");
+    click("Ny anteckning");
+    type("Rubrik", "Provmontering");
+    type("Vad gjorde vi och vad blev resultatet?", "Luckan passar.");
+    for (const QString& bad : {u"2025-02-30"_s, u"9/3 2025"_s, u"igår"_s}) {
+        type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", bad);
+        see(refusal);
+        click("Spara");
+        see(refusal);
+        EXPECT_EQ(valueOf("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)"), bad);
+        EXPECT_EQ(valueOf("Rubrik"), "Provmontering");
+    }
+    EXPECT_EQ(workshop.count("POST /api/print3d/projects/1/manual-journal"), 0);
+    type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", " 2025-03-09 ");
+    finishWith("Spara");
+    EXPECT_EQ(workshop.last("POST /api/print3d/projects/1/manual-journal").json["occurred_on"], "2025-03-09");
+}
+
 TEST_F(ThreeDDetail, OpenCardsAndTheScrollPositionSurviveAChange)
 {
     openProject("Delar & CAD");
