@@ -21,14 +21,11 @@ T editedOrNew(std::optional<T> record, const Json& entered)
 
 } // namespace
 
-Task<> DiagnosticEditors::edit(
-    std::optional<DiagnosticSession> before, DiagnosticForm form, QString whenEmpty, Apply apply)
+Task<> DiagnosticEditors::edit(std::optional<DiagnosticSession> before, DiagnosticForm form, Apply apply)
 {
     const auto entered = co_await fillIn(m_screen, form);
     if (!entered)
         co_return;
-    if (form.lacksRequired(*entered))
-        co_return m_workspace.notice(whenEmpty);
     try {
         co_await m_workspace.save(apply(*entered), before);
     } catch (const Error& error) {
@@ -48,8 +45,9 @@ Task<> DiagnosticEditors::editSession(std::optional<DiagnosticSession> before)
             },
         .initial = valuesOf(before),
         .choices = sessionStatuses(),
+        .whenEmpty = u"Ange en titel."_s,
     };
-    return edit(before, form, u"Ange en titel."_s, [=](const Json& entered) { return editedOrNew(before, entered); });
+    return edit(before, form, [=](const Json& entered) { return editedOrNew(before, entered); });
 }
 
 Task<> DiagnosticEditors::editPlan(DiagnosticSession before, QString planId)
@@ -60,8 +58,9 @@ Task<> DiagnosticEditors::editPlan(DiagnosticSession before, QString planId)
         .fields = {{u"title"_s, u"Mätplanens namn *"_s}},
         .initial = valuesOf(plan),
         .choices = planStatuses(),
+        .whenEmpty = u"Ange ett namn på mätplanen."_s,
     };
-    return edit(before, form, u"Ange ett namn på mätplanen."_s, [=](const Json& entered) {
+    return edit(before, form, [=](const Json& entered) {
         DiagnosticSession session = before;
         session.putPlan(editedOrNew(plan, entered));
         return session;
@@ -71,9 +70,10 @@ Task<> DiagnosticEditors::editPlan(DiagnosticSession before, QString planId)
 Task<> DiagnosticEditors::editStep(DiagnosticSession before, StepAddress address)
 {
     const auto step = before.findStep(address);
-    const auto form = DiagnosticForm::forStep(step ? u"Redigera mätsteg"_s : u"Nytt mätsteg"_s, valuesOf(step));
-    return edit(before, form, u"Ange vad som ska mätas."_s,
-        [=](const Json& entered) { return before.withStep(address.planId, editedOrNew(step, entered)); });
+    const auto form = DiagnosticForm::forStep(
+        step ? u"Redigera mätsteg"_s : u"Nytt mätsteg"_s, valuesOf(step), u"Ange vad som ska mätas."_s);
+    return edit(
+        before, form, [=](const Json& entered) { return before.withStep(address.planId, editedOrNew(step, entered)); });
 }
 
 Task<> DiagnosticEditors::addAction(DiagnosticSession before)
@@ -83,8 +83,9 @@ Task<> DiagnosticEditors::addAction(DiagnosticSession before)
         .fields = {{.key = u"text"_s, .label = u"Utförd åtgärd *"_s, .multiline = true}},
         .choices = actionTypes(),
         .choiceKey = u"type"_s,
+        .whenEmpty = u"Ange åtgärden."_s,
     };
-    return edit(before, form, u"Ange åtgärden."_s, [=](const Json& entered) {
+    return edit(before, form, [=](const Json& entered) {
         DiagnosticSession session = before;
         session.addAction(entered, nowUtc());
         return session;
@@ -110,8 +111,9 @@ Task<> DiagnosticEditors::addReading(DiagnosticSession before, StepAddress addre
                 {u"note"_s, u"Kommentar"_s},
             },
         .initial = Json::object({{"unit", step->unit()}, {"conditions", step->conditions()}}),
+        .whenEmpty = u"Mätvärdet får inte vara tomt."_s,
     };
-    co_await edit(before, form, u"Mätvärdet får inte vara tomt."_s, [&](const Json& entered) {
+    co_await edit(before, form, [&](const Json& entered) {
         step->addReading(entered, nowUtc());
         return before.withStep(address.planId, *step);
     });

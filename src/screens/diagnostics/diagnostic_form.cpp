@@ -4,7 +4,7 @@
 
 namespace dizur {
 
-DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial)
+DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial, QString whenEmpty)
 {
     const QList<Field> fields{
         {u"title"_s, u"Vad ska mätas? *"_s},
@@ -14,7 +14,7 @@ DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial
         {u"conditions"_s, u"Driftförhållande (på/av, DC/AC)"_s},
         {.key = u"notes"_s, .label = u"Kommentar"_s, .multiline = true},
     };
-    return {title, fields, initial, stepStatuses()};
+    return {title, fields, initial, stepStatuses(), u"status"_s, std::move(whenEmpty)};
 }
 
 Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
@@ -31,8 +31,16 @@ Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
     if (!form.choices.empty())
         controls.push_back(dropdown(u"Status"_s, chosen, choiceOptions(form.choices)));
 
-    const Question question{
-        .title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
+    const QString& required = texts[form.fields.first().key];
+    const auto check = [&required, &form] {
+        if (isBlank(required))
+            throw Error::argument(form.whenEmpty);
+    };
+    const Question question{.title = form.title,
+        .content = column(controls).gap(12),
+        .accept = u"Spara"_s,
+        .onAccept = check,
+        .width = 638};
     if (!co_await ask(opener, question))
         co_return std::nullopt;
 
