@@ -161,13 +161,14 @@ Task<> editProject(ProjectWorkspace& workspace)
         return {.title = u"Projektöversikt"_s,
             .content = fields,
             .accept = u"Spara"_s,
+            .onAccept = [&name] { requireProjectName(name); },
             .width = 650,
             .holdsInput = refused};
     };
     // After a failure the form comes back with what was typed.
     const auto change = [&] { return ProjectChange{trim(name), trim(goal), trim(notes), status}; };
     const ProjectChange shown = change();
-    while (co_await ask(workspace.page, form()) && !isBlank(name)) {
+    while (co_await ask(workspace.page, form())) {
         if (co_await workspace.reloadAfter(saveOverview(workspace, change(), shown)))
             co_return;
         refused = true;

@@ -65,4 +65,10 @@ Value<PictureSource> projectThumbnail(const ProjectSession& session, const Proje
     };
 }
 
+void requireProjectName(const QString& name)
+{
+    if (isBlank(name))
+        throw Error::argument(u"Ge projektet ett namn."_s);
+}
+
 } // namespace dizur

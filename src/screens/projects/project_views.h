@@ -39,4 +39,7 @@ View offlineMetadata(const ProjectSession& session, const QString& heading, Call
 /// The picture from wherever the session has it, asked of the server at `size`. Each reload fetches it anew.
 Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size);
 
+/// Refuses a blank name in a project's form, which then stays open with all that was typed.
+void requireProjectName(const QString& name);
+
 } // namespace dizur
