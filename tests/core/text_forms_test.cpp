@@ -25,6 +25,9 @@ TEST(Numbers, ReadAndWriteWithoutLocaleOrSpecialValues)
     };
     for (const auto& [text, fault] : faults)
         EXPECT_EQ(decimalFault(text), fault) << text.toString();
+    for (const auto& [text, amount] : {std::pair<QStringView, bool>{u" ", true}, {u"0", true}, {u"-0", true},
+             {u"2,5", true}, {u"-2,5", false}, {u"-1e-9", false}, {u"abc", false}})
+        EXPECT_EQ(isAmountOrBlank(text), amount) << text.toString();
 }
 
 TEST(Text, KnowsAllBlanksAndTheRealEnd)

@@ -57,8 +57,8 @@ TEST_F(ThreeDDetail, TourOfAPrintWhoseNumbersCannotBeReadAndIsNotSentWithout)
     openProject("Delar & CAD");
     select("Aktiv modellrevision", "Snäppklips · v0.1");
     click("Nytt utskriftsförsök");
-    const std::pair<QString, QString> mistyped[] = {
-        {"Munstycke (mm)", "0,4 mm"}, {"Slicer: beräknat gram", "abc"}, {"Faktisk tid (minuter)", "1e309"}};
+    const std::pair<QString, QString> mistyped[] = {{"Munstycke (mm)", "0,4 mm"}, {"Slicer: beräknat gram", "abc"},
+        {"Faktisk tid (minuter)", "1e309"}, {"Faktisk åtgång (gram)", "-9,5"}};
     for (const auto& [field, typed] : mistyped) {
         type(field, typed);
         see("Ogiltigt tal: " + field + ".");
@@ -68,11 +68,13 @@ TEST_F(ThreeDDetail, TourOfAPrintWhoseNumbersCannotBeReadAndIsNotSentWithout)
     type("Munstycke (mm)", "0.6");
     type("Slicer: beräknat gram", "");
     type("Faktisk tid (minuter)", "42");
+    type("Faktisk åtgång (gram)", "9,5");
     finishWith("Spara utskrift");
     const Json sent = workshop.last(prints).json;
     EXPECT_EQ(sent["nozzle_mm"], Json(0.6));
     EXPECT_TRUE(sent["slicer_grams"].isNull());
     EXPECT_EQ(sent["actual_minutes"], Json(42.0));
+    EXPECT_EQ(sent["actual_grams"], Json(9.5));
     EXPECT_EQ(workshop.count(prints), 1);
 }
 

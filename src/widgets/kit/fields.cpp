@@ -398,6 +398,13 @@ TextFieldView ui::decimalField(const QString& label, QString& text)
     });
 }
 
+TextFieldView ui::amountField(const QString& label, QString& text)
+{
+    return textField(label, text).error([label, &text] {
+        return isAmountOrBlank(text) ? QString() : invalidNumberMessage(label);
+    });
+}
+
 TextFieldView ui::readOnlyField(Text label, Text text)
 {
     return textField(std::move(label), {text, {}}).readOnlyWhen(true);
