@@ -151,7 +151,7 @@ TEST_F(Diagnostics, EditorsCreateMissingListsAndKeepWhatTheyDoNotKnow)
     }
 }
 
-TEST_F(Diagnostics, ABlankRequiredFieldKeepsTheEditorOpenWithAllThatWasTyped)
+TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWasTyped)
 {
     storeSession(sessionWithStep());
     open();
@@ -175,6 +175,8 @@ TEST_F(Diagnostics, ABlankRequiredFieldKeepsTheEditorOpenWithAllThatWasTyped)
         see(editor.refusal);
         if (editor.other)
             EXPECT_EQ(valueOf(editor.other), "behålls");
+        if (QString(editor.button) == u"Redigera"_s)
+            snap("diagnostics-step-editor-refused");
         EXPECT_EQ(storedSession(), before) << editor.button;
         submit(editor.required, "ifyllt");
         seeGone(editor.refusal);

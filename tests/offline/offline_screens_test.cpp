@@ -214,13 +214,14 @@ TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWas
     see("Inget preliminärt saldo kvar att ta ut.");
 }
 
-TEST_F(OfflineScreens, APurposeOrACommentStopsAtWhatTheQueueKeeps)
+TEST_F(OfflineScreens, TourOfAPurposeOrACommentThatStopsAtWhatTheQueueKeeps)
 {
     browseOneLot();
     const QString pasted = QString(250, u'x');
     click(withdrawButton);
     type("Syfte / byggprojekt (valfritt)", pasted);
     see("200/200");
+    snap("offline-withdrawal-purpose-limit");
     click("Registrera i offlinekö");
     seeMessage("säkert köat");
     EXPECT_EQ(OfflineInventoryOutbox(settings).openEntries().first()["purpose_text"], pasted.first(200));

@@ -229,7 +229,7 @@ TEST_F(ThreeDDetail, AJournalEntryIsWrittenFoundAndNotSavedOverAnothersChange)
     EXPECT_EQ(valueOf("Rubrik"), "Val av material");
 }
 
-TEST_F(ThreeDDetail, AJournalDateThatIsNoCalendarDayIsRefusedAndKept)
+TEST_F(ThreeDDetail, TourOfAJournalDateThatIsNoCalendarDayRefusedAndKept)
 {
     const QString refusal = u"Ange händelsedatum som ÅÅÅÅ-MM-DD, t.ex. 2025-03-09."_s;
     openProject("Översikt & journal");
@@ -245,6 +245,7 @@ TEST_F(ThreeDDetail, AJournalDateThatIsNoCalendarDayIsRefusedAndKept)
         EXPECT_EQ(valueOf("Rubrik"), "Provmontering");
     }
     EXPECT_EQ(workshop.count("POST /api/print3d/projects/1/manual-journal"), 0);
+    snap("3d-journal-date-refused");
     type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", " 2025-03-09 ");
     finishWith("Spara");
     EXPECT_EQ(workshop.last("POST /api/print3d/projects/1/manual-journal").json["occurred_on"], "2025-03-09");

@@ -52,7 +52,7 @@ TEST_F(ProjectsScreenTest, ARefusedFormComesBackAndEscapeAsksBeforeItGoes)
     seeGone("Projektnamn");
 }
 
-TEST_F(ProjectsScreenTest, ABlankNameKeepsTheProjectFormOpenWithAllThatWasTyped)
+TEST_F(ProjectsScreenTest, TourOfABlankNameThatKeepsTheProjectFormOpenWithAllThatWasTyped)
 {
     show<ProjectsScreen>(settings, false);
     click("Nytt projekt");
@@ -63,6 +63,7 @@ TEST_F(ProjectsScreenTest, ABlankNameKeepsTheProjectFormOpenWithAllThatWasTyped)
     EXPECT_EQ(valueOf("Mål / slutmål"), "Tyst förstärkare");
     EXPECT_EQ(valueOf("Startanteckning"), "Brummar i vänster kanal.");
     EXPECT_EQ(workshop.count("POST /api/projects"), 0);
+    snap("project-form-name-refused");
     type("Projektnamn", "Signalgenerator");
     click("Skapa");
     see("Signalgenerator");
