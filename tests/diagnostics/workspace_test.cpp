@@ -173,6 +173,7 @@ TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWa
             type(editor.other, "behålls");
         submit(editor.required, "  ");
         see(editor.refusal);
+        see("Obligatoriskt");
         if (editor.other)
             EXPECT_EQ(valueOf(editor.other), "behålls");
         if (QString(editor.button) == u"Redigera"_s)

@@ -239,8 +239,7 @@ TEST_F(ThreeDDetail, TourOfAJournalDateThatIsNoCalendarDayRefusedAndKept)
     for (const QString& bad : {u"2025-02-30"_s, u"9/3 2025"_s, u"igår"_s}) {
         type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", bad);
         see(refusal);
-        click("Spara");
-        see(refusal);
+        EXPECT_FALSE(isEnabled("Spara"));
         EXPECT_EQ(valueOf("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)"), bad);
         EXPECT_EQ(valueOf("Rubrik"), "Provmontering");
     }

@@ -60,6 +60,7 @@ TEST_F(ProjectsScreenTest, TourOfABlankNameThatKeepsTheProjectFormOpenWithAllTha
     type("Startanteckning", "Brummar i vänster kanal.");
     click("Skapa");
     see("Ge projektet ett namn.");
+    see("Obligatoriskt");
     EXPECT_EQ(valueOf("Mål / slutmål"), "Tyst förstärkare");
     EXPECT_EQ(valueOf("Startanteckning"), "Brummar i vänster kanal.");
     EXPECT_EQ(workshop.count("POST /api/projects"), 0);

@@ -20,20 +20,24 @@ DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial
 Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form)
 {
     std::map<QString, QString> texts;
+    bool refused = false;
     Views controls;
     for (const DiagnosticForm::Field& field : std::as_const(form.fields)) {
         QString& typed = texts[field.key] = form.initial[field.key].text();
         const TextFieldView control =
             field.multiline ? textArea(field.label, typed, 3, 3) : textField(field.label, typed);
-        controls.push_back(controls.empty() ? control.autofocus() : control);
+        // The first is the required one, marked while a refused save left it blank.
+        const auto mark = [&typed, &refused] { return refused && isBlank(typed) ? u"Obligatoriskt"_s : QString(); };
+        controls.push_back(controls.empty() ? control.autofocus().error(mark) : control);
     }
     QString chosen = form.initial[form.choiceKey].text(form.choices.empty() ? QString() : form.choices.front().key);
     if (!form.choices.empty())
         controls.push_back(dropdown(u"Status"_s, chosen, choiceOptions(form.choices)));
 
     const QString& required = texts[form.fields.first().key];
-    const auto check = [&required, &form] {
-        if (isBlank(required))
+    const auto check = [&required, &refused, &form] {
+        refused = isBlank(required);
+        if (refused)
             throw Error::argument(form.whenEmpty);
     };
     const Question question{.title = form.title,

@@ -44,6 +44,7 @@ Task<> editJournalEntry(ThreeDContext context, std::optional<ThreeDNote> existin
         .title = existing ? u"Redigera anteckning"_s : u"Ny journalanteckning"_s,
         .content = noteForm(context, draft),
         .accept = u"Spara"_s,
+        .canAccept = [&draft] { return draft.dateRefusal().isEmpty(); },
         .onAccept =
             [&] {
                 const Reload reload = [&] { return context.model.load(); };

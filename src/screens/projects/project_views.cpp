@@ -65,9 +65,17 @@ Value<PictureSource> projectThumbnail(const ProjectSession& session, const Proje
     };
 }
 
-void requireProjectName(const QString& name)
+TextFieldView projectNameField(QString& name, const bool& refused)
 {
-    if (isBlank(name))
+    return textField(u"Projektnamn"_s, name).autofocus().error([&name, &refused] {
+        return refused && isBlank(name) ? u"Obligatoriskt"_s : QString();
+    });
+}
+
+void requireProjectName(const QString& name, bool& refused)
+{
+    refused = isBlank(name);
+    if (refused)
         throw Error::argument(u"Ge projektet ett namn."_s);
 }
 

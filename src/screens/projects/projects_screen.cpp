@@ -197,10 +197,11 @@ Task<> ProjectsScreen::create()
     QString goal;
     QString notes;
     bool refused = false;
+    bool nameRefused = false;
     UnclearWrite saving;
     const auto form = [&]() -> Question {
         const View fields = column().gap(12).of({
-            textField(u"Projektnamn"_s, name).autofocus(),
+            projectNameField(name, nameRefused),
             dropdown(u"Typ"_s, type, choiceOptions(projectTypes())),
             // Only the server keeps a goal.
             onlyIf(m_settings.isServer(), textArea(u"Mål / slutmål"_s, goal, 2, 4)),
@@ -209,7 +210,7 @@ Task<> ProjectsScreen::create()
         return {.title = u"Nytt projekt"_s,
             .content = fields,
             .accept = u"Skapa"_s,
-            .onAccept = [&name] { requireProjectName(name); },
+            .onAccept = [&] { requireProjectName(name, nameRefused); },
             .width = 500,
             .holdsInput = refused};
     };
