@@ -80,6 +80,11 @@ bool isDecimalOrBlank(QStringView text)
     return decimalFault(text).value_or(NumberFault::Blank) == NumberFault::Blank;
 }
 
+bool isAmountOrBlank(QStringView text)
+{
+    return isBlank(text) || parseDecimal(text).value_or(-1) >= 0;
+}
+
 qint64 truncateToInteger(double value)
 {
     // No further than a real can count: that leaves room to add up absurd values from outside.

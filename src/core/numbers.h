@@ -33,6 +33,9 @@ std::optional<double> optionalDecimal(QStringView text, QStringView label);
 /// Whether optionalDecimal() accepts the text.
 bool isDecimalOrBlank(QStringView text);
 
+/// As isDecimalOrBlank(), for a size, a weight, a time or a sum of money, which is never below zero.
+bool isAmountOrBlank(QStringView text);
+
 /// The number rounded towards zero, held within the range of the type.
 qint64 truncateToInteger(double value);
 

@@ -50,6 +50,23 @@ QString collapseBlanks(QStringView text)
     return splitWords(text).join(u' ');
 }
 
+QString singleLine(QStringView text)
+{
+    const auto breaks = [](QChar character) {
+        return character.category() == QChar::Other_Control || character == QChar::LineSeparator
+            || character == QChar::ParagraphSeparator;
+    };
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!breaks(text[at]))
+            line += text[at];
+        else if (at == 0 || !breaks(text[at - 1]))
+            line += u' ';
+    }
+    return line;
+}
+
 std::optional<QString> nonBlank(QStringView text)
 {
     return isBlank(text) ? std::nullopt : std::optional(trim(text));

@@ -19,6 +19,9 @@ QString trimEnd(QStringView text);
 QString collapseBlanks(QStringView text);
 QStringList splitWords(QStringView text);
 
+/// The text for a field of one line: each run of line breaks, tabs and other control characters becomes one blank.
+QString singleLine(QStringView text);
+
 /// The trimmed text, or nothing when that is empty.
 std::optional<QString> nonBlank(QStringView text);
 

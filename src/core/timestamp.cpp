@@ -31,6 +31,16 @@ std::optional<Timestamp> Timestamp::parse(const QString& text)
     return Timestamp((moment.toSecsSinceEpoch() - offset) * 1'000'000 + fraction, zoned);
 }
 
+std::optional<QDate> parseDay(QStringView text)
+{
+    static const auto shape = pattern(uR"(^(\d{4})-(\d\d)-(\d\d)$)");
+    const auto match = shape.match(trim(text));
+    const QDate day = match.hasMatch()
+        ? QDate(match.capturedView(1).toInt(), match.capturedView(2).toInt(), match.capturedView(3).toInt())
+        : QDate();
+    return day.isValid() ? std::optional(day) : std::nullopt;
+}
+
 qint64 Timestamp::milliseconds() const
 {
     return std::chrono::floor<std::chrono::milliseconds>(std::chrono::microseconds(m_microseconds)).count();

@@ -52,4 +52,8 @@ private:
     bool m_utc = true;
 };
 
+/// A calendar day written as "2025-03-09", blanks around it ignored; nothing for any other text or a day that the
+/// calendar lacks, such as "2025-02-30".
+std::optional<QDate> parseDay(QStringView text);
+
 } // namespace dizur

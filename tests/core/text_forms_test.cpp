@@ -25,6 +25,9 @@ TEST(Numbers, ReadAndWriteWithoutLocaleOrSpecialValues)
     };
     for (const auto& [text, fault] : faults)
         EXPECT_EQ(decimalFault(text), fault) << text.toString();
+    for (const auto& [text, amount] : {std::pair<QStringView, bool>{u" ", true}, {u"0", true}, {u"-0", true},
+             {u"2,5", true}, {u"-2,5", false}, {u"-1e-9", false}, {u"abc", false}})
+        EXPECT_EQ(isAmountOrBlank(text), amount) << text.toString();
 }
 
 TEST(Text, KnowsAllBlanksAndTheRealEnd)
@@ -36,6 +39,13 @@ TEST(Text, KnowsAllBlanksAndTheRealEnd)
     EXPECT_FALSE(decodeUtf8("a\xc3"));
 }
 
+TEST(Text, PutsWhatWasPastedOnOneLine)
+{
+    EXPECT_EQ(singleLine(u"NE555\r\nTimer\tDIP-8\n"), "NE555 Timer DIP-8 ");
+    EXPECT_EQ(singleLine(u"a\u2028b\u0001c"), "a b c");
+    EXPECT_EQ(singleLine(u"4,7\u00A0kΩ"), u"4,7\u00A0kΩ"_s);
+}
+
 TEST(Text, EndsEachJoinedSentenceOnce)
 {
     const std::pair<QString, QString> cases[] = {{"Saldot räcker inte.", "Saldot räcker inte. Igen."},
@@ -45,6 +55,14 @@ TEST(Text, EndsEachJoinedSentenceOnce)
     for (const auto& [first, joined] : cases)
         EXPECT_EQ(joinSentences(first, u"Igen."), joined) << first.toStdString();
     EXPECT_EQ(sentence(u"Klart "), "Klart.");
+}
+
+TEST(Timestamp, ReadsOnlyADayThatTheCalendarHas)
+{
+    EXPECT_EQ(parseDay(u" 2024-02-29 "), QDate(2024, 2, 29));
+    for (const QStringView bad : {u"", u"2025-02-29", u"2025-13-01", u"2025-3-9", u"20250309", u"09/03/2025",
+             u"2025-03-09T10:00", u"+2025-03-09", u"igår"})
+        EXPECT_FALSE(parseDay(bad)) << bad.toString();
 }
 
 TEST(Timestamp, KeepsMicrosecondsAndZone)

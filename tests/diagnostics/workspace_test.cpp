@@ -119,6 +119,7 @@ TEST_F(Diagnostics, EditorsCreateMissingListsAndKeepWhatTheyDoNotKnow)
     EXPECT_EQ(valueOf("Status"), "Pausad");
     submit("Titel *", "  ");
     see("Ange en titel.");
+    click("Avbryt");
 
     select("Planerad", "Hoppa över");
     see("Mätsteget är nu överhoppad.");
@@ -170,6 +171,53 @@ TEST_F(Diagnostics, TourOfAReadingTheDiskRefusedThatStaysInItsFormForAnotherTry)
     click("Spara");
     see(containing("Manuellt uppmätt (utan PCB): 4,5 mV"));
     EXPECT_EQ(storedStep().manualReadings().size(), 1);
+}
+
+TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWasTyped)
+{
+    storeSession(sessionWithStep());
+    open();
+    const struct {
+        const char* button;
+        const char* required;
+        const char* other;
+        const char* refusal;
+    } editors[] = {
+        {"Ändra plan", "Mätplanens namn *", nullptr, "Ange ett namn på mätplanen."},
+        {"Redigera", "Vad ska mätas? *", "Mätmetod", "Ange vad som ska mätas."},
+        {"Manuellt värde utan PCB", "Mätvärde *", "Kommentar", "Mätvärdet får inte vara tomt."},
+        {"Ny åtgärd", "Utförd åtgärd *", nullptr, "Ange åtgärden."},
+    };
+    for (const auto& editor : editors) {
+        const DiagnosticSession before = storedSession();
+        click(editor.button);
+        if (editor.other)
+            type(editor.other, "behålls");
+        submit(editor.required, "  ");
+        see(editor.refusal);
+        see("Obligatoriskt");
+        if (editor.other)
+            EXPECT_EQ(valueOf(editor.other), "behålls");
+        if (QString(editor.button) == u"Redigera"_s)
+            snap("diagnostics-step-editor-refused");
+        EXPECT_EQ(storedSession(), before) << editor.button;
+        submit(editor.required, "ifyllt");
+        seeGone(editor.refusal);
+        EXPECT_NE(storedSession(), before) << editor.button;
+    }
+    EXPECT_EQ(storedSession().plans().value(0).title(), "ifyllt");
+    EXPECT_EQ(storedStep().method(), "behålls");
+    EXPECT_EQ(storedStep().manualReadings().value(0).note(), "behålls");
+
+    click("Ny session");
+    type("Symptom", "100 Hz i båda kanalerna");
+    submit("Titel *", " ");
+    see("Ange en titel.");
+    EXPECT_EQ(valueOf("Symptom"), "100 Hz i båda kanalerna");
+    EXPECT_EQ(storedSessions().size(), 1);
+    submit("Titel *", "Surr");
+    seeGone("Ange en titel.");
+    EXPECT_EQ(storedSessions().size(), 2);
 }
 
 TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
@@ -255,10 +303,14 @@ TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
         see(containing("Kunde inte skapa mätsteget: Disken är full"));
     }
     EXPECT_EQ(valueOf("Mätmetod"), "DC");
-    click("Spara");
+    type("Driftförhållande (på/av, DC/AC)", "på");
+    submit("Vad ska mätas? *", " ");
+    see("Ge mätsteget ett namn innan du sparar.");
+    submit("Vad ska mätas? *", "R12 – C4");
     see("Aktivt mätsteg");
     EXPECT_EQ(storedSession().plans().at(1).steps().value(0).method(), "DC");
     EXPECT_EQ(storedSession().plans().at(1).steps().size(), 1);
+    EXPECT_EQ(storedSession().plans().at(1).steps().value(0).conditions(), "på");
 
     click("Nytt mätsteg");
     see("Klicka på punkt A i kretskortspanelen.");

@@ -6,7 +6,9 @@
 #include "widgets/kit/zoom_view.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -318,6 +320,27 @@ TEST_F(KitTest, ARefusedFormKeepsWhatWasTypedAndTabStaysInside)
     click("OK");
     EXPECT_TRUE(await(std::move(accepted)));
     EXPECT_EQ(name, "abcd");
+}
+
+TEST_F(KitTest, TextPastedIntoALineStaysOnOneLineAndAPasswordAsItCame)
+{
+    QString name = u"Kondensator"_s;
+    QString password;
+    showView(column({textField(u"Namn"_s, name), textField(u"Lösenord"_s, password).obscured()}));
+    QWidget* found = see("Namn");
+    auto* field = qobject_cast<QLineEdit*>(found) ? qobject_cast<QLineEdit*>(found) : found->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->setCursorPosition(5);
+    QGuiApplication::clipboard()->setText(u"\r\n470 µF\t"_s);
+    press(QKeySequence::Paste);
+    EXPECT_EQ(name, u"Konde 470 µF nsator"_s);
+    EXPECT_EQ(field->text(), name);
+    EXPECT_EQ(field->cursorPosition(), 13);
+    type("Namn", u"NE555\nTimer"_s);
+    EXPECT_EQ(name, "NE555 Timer");
+    type("Lösenord", u"hemligt\n"_s);
+    EXPECT_EQ(password, u"hemligt\n"_s);
 }
 
 TEST_F(KitTest, ChoicesKeepTheirValueOutsideTheWidget)

@@ -300,6 +300,26 @@ TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWas
     see("Inget preliminärt saldo kvar att ta ut.");
 }
 
+TEST_F(OfflineScreens, TourOfAPurposeOrACommentThatStopsAtWhatTheQueueKeeps)
+{
+    browseOneLot();
+    const QString pasted = QString(250, u'x');
+    click(withdrawButton);
+    type("Syfte / byggprojekt (valfritt)", pasted);
+    see("200/200");
+    snap("offline-withdrawal-purpose-limit");
+    click("Registrera i offlinekö");
+    seeMessage("säkert köat");
+    EXPECT_EQ(OfflineInventoryOutbox(settings).openEntries().first()["purpose_text"], pasted.first(200));
+
+    click("Lägg till saldo offline");
+    type("Kommentar (valfri)", pasted);
+    see("200/200");
+    click("Registrera påfyllning i offlinekö");
+    seeMessage("Påfyllningen är säkert köad.");
+    EXPECT_EQ(OfflineInventoryDepositOutbox(settings).openEntries().first()["purpose_text"], pasted.first(200));
+}
+
 TEST_F(OfflineScreens, ALotOpensItsDetailPageWithWhatIsStoredOffline)
 {
     browseOneLot();

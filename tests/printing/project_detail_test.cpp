@@ -57,8 +57,8 @@ TEST_F(ThreeDDetail, TourOfAPrintWhoseNumbersCannotBeReadAndIsNotSentWithout)
     openProject("Delar & CAD");
     select("Aktiv modellrevision", "Snäppklips · v0.1");
     click("Nytt utskriftsförsök");
-    const std::pair<QString, QString> mistyped[] = {
-        {"Munstycke (mm)", "0,4 mm"}, {"Slicer: beräknat gram", "abc"}, {"Faktisk tid (minuter)", "1e309"}};
+    const std::pair<QString, QString> mistyped[] = {{"Munstycke (mm)", "0,4 mm"}, {"Slicer: beräknat gram", "abc"},
+        {"Faktisk tid (minuter)", "1e309"}, {"Faktisk åtgång (gram)", "-9,5"}};
     for (const auto& [field, typed] : mistyped) {
         type(field, typed);
         see("Ogiltigt tal: " + field + ".");
@@ -68,11 +68,13 @@ TEST_F(ThreeDDetail, TourOfAPrintWhoseNumbersCannotBeReadAndIsNotSentWithout)
     type("Munstycke (mm)", "0.6");
     type("Slicer: beräknat gram", "");
     type("Faktisk tid (minuter)", "42");
+    type("Faktisk åtgång (gram)", "9,5");
     finishWith("Spara utskrift");
     const Json sent = workshop.last(prints).json;
     EXPECT_EQ(sent["nozzle_mm"], Json(0.6));
     EXPECT_TRUE(sent["slicer_grams"].isNull());
     EXPECT_EQ(sent["actual_minutes"], Json(42.0));
+    EXPECT_EQ(sent["actual_grams"], Json(9.5));
     EXPECT_EQ(workshop.count(prints), 1);
 }
 
@@ -225,6 +227,27 @@ TEST_F(ThreeDDetail, AJournalEntryIsWrittenFoundAndNotSavedOverAnothersChange)
     click("Spara");
     see("Kunde inte spara journalanteckningen: Posten har ändrats av någon annan.");
     EXPECT_EQ(valueOf("Rubrik"), "Val av material");
+}
+
+TEST_F(ThreeDDetail, TourOfAJournalDateThatIsNoCalendarDayRefusedAndKept)
+{
+    const QString refusal = u"Ange händelsedatum som ÅÅÅÅ-MM-DD, t.ex. 2025-03-09."_s;
+    openProject("Översikt & journal");
+    click("Ny anteckning");
+    type("Rubrik", "Provmontering");
+    type("Vad gjorde vi och vad blev resultatet?", "Luckan passar.");
+    for (const QString& bad : {u"2025-02-30"_s, u"9/3 2025"_s, u"igår"_s}) {
+        type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", bad);
+        see(refusal);
+        EXPECT_FALSE(isEnabled("Spara"));
+        EXPECT_EQ(valueOf("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)"), bad);
+        EXPECT_EQ(valueOf("Rubrik"), "Provmontering");
+    }
+    EXPECT_EQ(workshop.count("POST /api/print3d/projects/1/manual-journal"), 0);
+    snap("3d-journal-date-refused");
+    type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", " 2025-03-09 ");
+    finishWith("Spara");
+    EXPECT_EQ(workshop.last("POST /api/print3d/projects/1/manual-journal").json["occurred_on"], "2025-03-09");
 }
 
 TEST_F(ThreeDDetail, OpenCardsAndTheScrollPositionSurviveAChange)

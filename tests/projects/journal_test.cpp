@@ -59,6 +59,15 @@ TEST_F(JournalTest, ASegmentIsSavedFoundEditedAndDeleted)
     click("Rensa sökning");
 
     click("Redigera arbetssegment");
+    select("Typ", "Mätning");
+    type("Textstycke 1", u" "_s);
+    type("Textstycke 3", u""_s);
+    const qsizetype patches = workshop.count("PATCH /api/projects/2/log/*");
+    click("Spara ändringar");
+    see("Arbetssegmentet måste innehålla text.");
+    EXPECT_EQ(valueOf("Typ"), "Mätning");
+    EXPECT_EQ(workshop.count("PATCH /api/projects/2/log/*"), patches);
+    type("Textstycke 1", u"Före bilden"_s);
     type("Textstycke 3", u" Bytt "_s);
     workshop.once("PATCH /api/projects/2/log/*", ServerAnswer::error(500, "Låst"));
     click("Spara ändringar");

@@ -18,7 +18,9 @@ TEST_F(ProjectsScreenTest, AProjectIsCreatedOpenedAndArchived)
 {
     show<ProjectsScreen>(settings, false);
     create(u" "_s);
-    create(u" Signalgenerator "_s);
+    see("Ge projektet ett namn.");
+    type("Projektnamn", u" Signalgenerator "_s);
+    click("Skapa");
     click("Signalgenerator");
     EXPECT_EQ(workshop.count("POST /api/projects"), 1);
     EXPECT_EQ(workshop.last("POST /api/projects").json["project_type"], "build");
@@ -48,6 +50,39 @@ TEST_F(ProjectsScreenTest, ARefusedFormComesBackAndEscapeAsksBeforeItGoes)
     press(Qt::Key_Escape);
     click("Kasta");
     seeGone("Projektnamn");
+}
+
+TEST_F(ProjectsScreenTest, TourOfABlankNameThatKeepsTheProjectFormOpenWithAllThatWasTyped)
+{
+    show<ProjectsScreen>(settings, false);
+    click("Nytt projekt");
+    type("Mål / slutmål", "Tyst förstärkare");
+    type("Startanteckning", "Brummar i vänster kanal.");
+    click("Skapa");
+    see("Ge projektet ett namn.");
+    see("Obligatoriskt");
+    EXPECT_EQ(valueOf("Mål / slutmål"), "Tyst förstärkare");
+    EXPECT_EQ(valueOf("Startanteckning"), "Brummar i vänster kanal.");
+    EXPECT_EQ(workshop.count("POST /api/projects"), 0);
+    snap("project-form-name-refused");
+    type("Projektnamn", "Signalgenerator");
+    click("Skapa");
+    see("Signalgenerator");
+    EXPECT_EQ(workshop.last("POST /api/projects").json["goal"], "Tyst förstärkare");
+
+    openProject(2);
+    click("Översikt");
+    click("Redigera projekt");
+    type("Projektnamn", " ");
+    type("Grundanteckning", "Kunden hämtar på fredag.");
+    click("Spara");
+    see("Ge projektet ett namn.");
+    EXPECT_EQ(valueOf("Grundanteckning"), "Kunden hämtar på fredag.");
+    EXPECT_EQ(workshop.count("PATCH /api/projects/2"), 0);
+    type("Projektnamn", "Slutsteg");
+    click("Spara");
+    see("Slutsteg");
+    EXPECT_EQ(workshop.last("PATCH /api/projects/2").json["notes"], "Kunden hämtar på fredag.");
 }
 
 TEST_F(ProjectsScreenTest, ANewProjectOrSegmentWhoseAnswerIsLostSaysItMayBeStored)

@@ -209,6 +209,20 @@ TEST_F(Registers, TourOfALocalFormThatOffersNoPhotoItWouldDrop)
     snap("materials-local");
 }
 
+TEST_F(Registers, ANewCategoryInOtherLetterCaseIsTheOneThatExists)
+{
+    show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
+    click("Krympslang 3 mm");
+    click("Redigera");
+    type("Kategori", "");
+    click("Visa förslag");
+    pick("Annan…");
+    type("Kategorinamn", " ISOLERING ");
+    click("Skapa kategori");
+    seeGone("Kategorinamn");
+    EXPECT_EQ(valueOf("Kategori"), "Isolering");
+}
+
 TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)
 {
     workshop.table("materials").update(1, Json::object({{"quantity", 2.125}, {"notes", "Svart"}}));

@@ -58,9 +58,11 @@ TEST_F(Settings, OnlyAnAdministratorEditsTheBudget)
     AppSettings settings = workshop.signIn();
     showSettings(settings);
     click("Månad 12.40 / 200.0 kr\nDagtak 25.0 kr · sessionstak 10.0 kr");
-    type("Max per dag (kr)", "tolv");
-    see("Ogiltigt tal: Max per dag (kr).");
-    EXPECT_FALSE(isEnabled("Spara"));
+    for (const char* typed : {"tolv", "-25"}) {
+        type("Max per dag (kr)", typed);
+        see("Ogiltigt tal: Max per dag (kr).");
+        EXPECT_FALSE(isEnabled("Spara"));
+    }
     type("Max per dag (kr)", "");
     click("Spara");
     see("Ogiltigt tal: Max per dag (kr).");

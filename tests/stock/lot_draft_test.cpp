@@ -8,14 +8,14 @@ TEST(LotDraft, SavesWhatWasTypedAndKeepsTheRest)
 {
     LotDraft draft = LotDraft::of(R"({"name":"R","package_name":"0805","pin_count":8.0,"pitch_mm":2.54,"location_id":3,
         "notes":"Gammal"})"_json);
-    draft.valueNumber = " 4,7 ";
+    draft.valueNumber = " -4,7 ";
     draft.valueUnit = " kΩ";
     draft.notes = " ";
 
     const LotFields fields = draft.fields();
     EXPECT_EQ(fields.description(),
         LotFields::of(R"({"name":"R","package":"0805","pin_count":8,"pitch_mm":2.54,
-        "value_number":4.7,"value_unit":"kΩ"})"_json)
+        "value_number":-4.7,"value_unit":"kΩ"})"_json)
             .description());
     EXPECT_EQ(fields.locationId, 3);
 }
@@ -27,6 +27,10 @@ TEST(LotDraft, RefusesAMistypedNumberInsteadOfErasingIt)
         {&LotDraft::pinCount, "8,0", "Ogiltigt tal: Antal pinnar."},
         {&LotDraft::powerRating, "inf", "Ogiltigt tal: Effekt W."},
         {&LotDraft::estimatedNewPrice, "1.000,5", "Ogiltigt tal: Ungefärligt nypris/st."},
+        {&LotDraft::estimatedNewPrice, "-12,50", "Ogiltigt tal: Ungefärligt nypris/st."},
+        {&LotDraft::tolerancePercent, "-5", "Ogiltigt tal: Tolerans %."},
+        {&LotDraft::pinCount, "-8", "Ogiltigt tal: Antal pinnar."},
+        {&LotDraft::voltageRating, "-50", "Ogiltigt tal: Märkspänning V."},
     };
     for (const auto& [field, text, message] : cases) {
         LotDraft draft;

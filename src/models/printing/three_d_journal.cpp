@@ -1,6 +1,7 @@
 #include "models/printing/three_d_journal.h"
 
 #include "core/text.h"
+#include "core/timestamp.h"
 
 namespace dizur {
 namespace {
@@ -29,6 +30,15 @@ void ThreeDNoteDraft::check() const
 {
     if (isBlank(title) || isBlank(text))
         throw Error::argument(u"Ange både rubrik och journaltext."_s);
+    if (const QString refusal = dateRefusal(); !refusal.isEmpty())
+        throw Error::argument(refusal);
+}
+
+QString ThreeDNoteDraft::dateRefusal() const
+{
+    // The journal sorts by this text, so a date in another form would stand in the wrong place.
+    return isBlank(occurredOn) || parseDay(occurredOn) ? QString()
+                                                       : u"Ange händelsedatum som ÅÅÅÅ-MM-DD, t.ex. 2025-03-09."_s;
 }
 
 Json ThreeDNoteDraft::toJson() const

@@ -21,8 +21,10 @@ public:
 struct ThreeDNoteDraft {
     explicit ThreeDNoteDraft(std::optional<ThreeDNote> existing);
 
-    /// Throws when the title or the text is blank. The server judges the date.
+    /// Throws when the title or the text is blank, or when the date is given and is no calendar day.
     void check() const;
+    /// What the date field says beneath it: empty while the date is blank or a calendar day.
+    QString dateRefusal() const;
     Json toJson() const;
 
     std::optional<ThreeDNote> existing;

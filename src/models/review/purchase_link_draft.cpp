@@ -1,6 +1,7 @@
 #include "models/review/purchase_link_draft.h"
 
 #include "core/text.h"
+#include "core/timestamp.h"
 
 #include <QDate>
 #include <QUrl>
@@ -29,8 +30,8 @@ bool isProductPage(const QString& address)
 
 bool isDateUpTo(const QString& text, QDate today)
 {
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    return date.isValid() && date.toString(Qt::ISODate) == text && date <= today;
+    const std::optional<QDate> day = parseDay(text);
+    return day && *day <= today;
 }
 
 } // namespace

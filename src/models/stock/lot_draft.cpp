@@ -10,7 +10,8 @@ namespace dizur {
 
 namespace {
 
-enum class Input { Text, Decimal, Integer };
+/// Only a component's value may be below zero.
+enum class Input { Text, SignedDecimal, Decimal, Integer };
 
 struct Entry {
     LotDraft::Field field;
@@ -23,7 +24,7 @@ constexpr Entry entries[] = {
     {&LotDraft::name, "name", u"Namn *"},
     {&LotDraft::category, "category", u"Kategori"},
     {&LotDraft::subtype, "subtype", u"Typ / variant"},
-    {&LotDraft::valueNumber, "value_number", u"Värde", Input::Decimal},
+    {&LotDraft::valueNumber, "value_number", u"Värde", Input::SignedDecimal},
     {&LotDraft::valueUnit, "value_unit", u"Enhet"},
     {&LotDraft::tolerancePercent, "tolerance_percent", u"Tolerans %", Input::Decimal},
     {&LotDraft::package, "package", u"Kapsling"},
@@ -52,7 +53,7 @@ Json valueOf(const QString& text, Input input)
 {
     if (input == Input::Text)
         return nonBlank(text);
-    return input == Input::Decimal ? Json(parseDecimal(text)) : Json(parseInteger(text));
+    return input == Input::Integer ? Json(parseInteger(text)) : Json(parseDecimal(text));
 }
 
 } // namespace
@@ -78,7 +79,11 @@ QString LotDraft::label(Field field)
 
 bool LotDraft::isMistyped(Field field) const
 {
-    return !isBlank(this->*field) && valueOf(this->*field, entryOf(field).input).isNull();
+    const Input input = entryOf(field).input;
+    if (input == Input::Text || isBlank(this->*field))
+        return false;
+    const Json number = valueOf(this->*field, input);
+    return number.isNull() || (input != Input::SignedDecimal && number.asNumber() < 0);
 }
 
 bool LotDraft::hasMistypedNumber() const

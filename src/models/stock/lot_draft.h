@@ -37,7 +37,7 @@ struct LotDraft {
     /// What the add and edit forms call the field.
     static QString label(Field field);
 
-    /// True for a number field whose text is neither blank nor a number.
+    /// True for a number field whose text is neither blank nor a number, or is below zero where only the value may be.
     bool isMistyped(Field field) const;
     bool hasMistypedNumber() const;
 

@@ -21,16 +21,11 @@ T editedOrNew(std::optional<T> record, const Json& entered)
 
 } // namespace
 
-Task<> DiagnosticEditors::edit(
-    std::optional<DiagnosticSession> before, DiagnosticForm form, QString whenEmpty, Apply apply)
+Task<> DiagnosticEditors::edit(std::optional<DiagnosticSession> before, DiagnosticForm form, Apply apply)
 {
     // Stored before the dialog closes, so that a write that fails keeps what was typed for another try.
-    const auto store = [this, before, form, apply](const Json& entered) {
-        return form.lacksRequired(entered) ? ready() : m_workspace.store(apply(entered), before);
-    };
-    const auto entered = co_await fillIn(m_screen, form, store);
-    if (entered && form.lacksRequired(*entered))
-        m_workspace.notice(whenEmpty);
+    const auto store = [this, before, apply](const Json& entered) { return m_workspace.store(apply(entered), before); };
+    co_await fillIn(m_screen, form, store);
 }
 
 Task<> DiagnosticEditors::editSession(std::optional<DiagnosticSession> before)
@@ -45,8 +40,9 @@ Task<> DiagnosticEditors::editSession(std::optional<DiagnosticSession> before)
             },
         .initial = valuesOf(before),
         .choices = sessionStatuses(),
+        .whenEmpty = u"Ange en titel."_s,
     };
-    return edit(before, form, u"Ange en titel."_s, [=](const Json& entered) { return editedOrNew(before, entered); });
+    return edit(before, form, [=](const Json& entered) { return editedOrNew(before, entered); });
 }
 
 Task<> DiagnosticEditors::editPlan(DiagnosticSession before, QString planId)
@@ -57,8 +53,9 @@ Task<> DiagnosticEditors::editPlan(DiagnosticSession before, QString planId)
         .fields = {{u"title"_s, u"Mätplanens namn *"_s}},
         .initial = valuesOf(plan),
         .choices = planStatuses(),
+        .whenEmpty = u"Ange ett namn på mätplanen."_s,
     };
-    return edit(before, form, u"Ange ett namn på mätplanen."_s, [=](const Json& entered) {
+    return edit(before, form, [=](const Json& entered) {
         DiagnosticSession session = before;
         session.putPlan(editedOrNew(plan, entered));
         return session;
@@ -68,9 +65,10 @@ Task<> DiagnosticEditors::editPlan(DiagnosticSession before, QString planId)
 Task<> DiagnosticEditors::editStep(DiagnosticSession before, StepAddress address)
 {
     const auto step = before.findStep(address);
-    const auto form = DiagnosticForm::forStep(step ? u"Redigera mätsteg"_s : u"Nytt mätsteg"_s, valuesOf(step));
-    return edit(before, form, u"Ange vad som ska mätas."_s,
-        [=](const Json& entered) { return before.withStep(address.planId, editedOrNew(step, entered)); });
+    const auto form = DiagnosticForm::forStep(
+        step ? u"Redigera mätsteg"_s : u"Nytt mätsteg"_s, valuesOf(step), u"Ange vad som ska mätas."_s);
+    return edit(
+        before, form, [=](const Json& entered) { return before.withStep(address.planId, editedOrNew(step, entered)); });
 }
 
 Task<> DiagnosticEditors::addAction(DiagnosticSession before)
@@ -80,8 +78,9 @@ Task<> DiagnosticEditors::addAction(DiagnosticSession before)
         .fields = {{.key = u"text"_s, .label = u"Utförd åtgärd *"_s, .multiline = true}},
         .choices = actionTypes(),
         .choiceKey = u"type"_s,
+        .whenEmpty = u"Ange åtgärden."_s,
     };
-    return edit(before, form, u"Ange åtgärden."_s, [=](const Json& entered) {
+    return edit(before, form, [=](const Json& entered) {
         DiagnosticSession session = before;
         session.addAction(entered, nowUtc());
         return session;
@@ -107,9 +106,10 @@ Task<> DiagnosticEditors::addReading(DiagnosticSession before, StepAddress addre
                 {u"note"_s, u"Kommentar"_s},
             },
         .initial = Json::object({{"unit", step->unit()}, {"conditions", step->conditions()}}),
+        .whenEmpty = u"Mätvärdet får inte vara tomt."_s,
     };
     // Each try starts from the step as it was, so that a second press after a failure adds one reading.
-    co_await edit(before, form, u"Mätvärdet får inte vara tomt."_s, [&](const Json& entered) {
+    co_await edit(before, form, [&](const Json& entered) {
         MeasuringStep measured = *step;
         measured.addReading(entered, nowUtc());
         return before.withStep(address.planId, measured);

@@ -23,7 +23,7 @@ private:
     using Apply = Callback<DiagnosticSession(const Json& entered)>;
 
     /// Shows the form, and saves what `apply` makes of it.
-    Task<> edit(std::optional<DiagnosticSession> before, DiagnosticForm form, QString whenEmpty, Apply apply);
+    Task<> edit(std::optional<DiagnosticSession> before, DiagnosticForm form, Apply apply);
 
     Surface& m_screen;
     DiagnosticWorkspace& m_workspace;

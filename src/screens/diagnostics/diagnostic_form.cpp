@@ -4,7 +4,7 @@
 
 namespace dizur {
 
-DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial)
+DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial, QString whenEmpty)
 {
     const QList<Field> fields{
         {u"title"_s, u"Vad ska mätas? *"_s},
@@ -14,18 +14,21 @@ DiagnosticForm DiagnosticForm::forStep(const QString& title, const Json& initial
         {u"conditions"_s, u"Driftförhållande (på/av, DC/AC)"_s},
         {.key = u"notes"_s, .label = u"Kommentar"_s, .multiline = true},
     };
-    return {title, fields, initial, stepStatuses()};
+    return {title, fields, initial, stepStatuses(), u"status"_s, std::move(whenEmpty)};
 }
 
 Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form, std::function<Task<>(const Json& entered)> store)
 {
     std::map<QString, QString> texts;
+    bool refused = false;
     Views controls;
     for (const DiagnosticForm::Field& field : std::as_const(form.fields)) {
         QString& typed = texts[field.key] = form.initial[field.key].text();
         const TextFieldView control =
             field.multiline ? textArea(field.label, typed, 3, 3) : textField(field.label, typed);
-        controls.push_back(controls.empty() ? control.autofocus() : control);
+        // The first is the required one, marked while a refused save left it blank.
+        const auto mark = [&typed, &refused] { return refused && isBlank(typed) ? u"Obligatoriskt"_s : QString(); };
+        controls.push_back(controls.empty() ? control.autofocus().error(mark) : control);
     }
     QString chosen = form.initial[form.choiceKey].text(form.choices.empty() ? QString() : form.choices.front().key);
     if (!form.choices.empty())
@@ -39,9 +42,18 @@ Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form, std::func
             values.set(form.choiceKey, chosen);
         return values;
     };
-    Question question{.title = form.title, .content = column(controls).gap(12), .accept = u"Spara"_s, .width = 638};
-    if (store)
-        question.onAccept = [&] { return store(entered()); };
+    const QString& required = texts[form.fields.first().key];
+    const auto accept = [&]() -> Task<> {
+        refused = isBlank(required);
+        if (refused)
+            throw Error::argument(form.whenEmpty);
+        return store ? store(entered()) : ready();
+    };
+    const Question question{.title = form.title,
+        .content = column(controls).gap(12),
+        .accept = u"Spara"_s,
+        .onAccept = accept,
+        .width = 638};
     if (!co_await ask(opener, question))
         co_return std::nullopt;
     co_return entered();

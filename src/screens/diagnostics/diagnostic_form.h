@@ -23,13 +23,15 @@ struct DiagnosticForm {
     Choices choices;
     QString choiceKey = u"status"_s;
 
-    static DiagnosticForm forStep(const QString& title, const Json& initial);
+    /// What the dialog says, staying open with all that was typed, when the required field is blank.
+    QString whenEmpty;
 
-    bool lacksRequired(const Json& entered) const { return entered[fields.first().key].text().isEmpty(); }
+    static DiagnosticForm forStep(const QString& title, const Json& initial, QString whenEmpty);
 };
 
-/// The trimmed texts under their keys, and last the choice; nothing when it is cancelled. It checks nothing. With
-/// `store`, what was entered is stored before the dialog closes: a failure stays in it, with all that was typed.
+/// The trimmed texts under their keys, and last the choice; nothing when it is cancelled. It is not accepted while
+/// the required field is blank. With `store`, what was entered is stored before the dialog closes: a failure stays in
+/// it, with all that was typed.
 Task<std::optional<Json>> fillIn(
     Surface& opener, DiagnosticForm form, std::function<Task<>(const Json& entered)> store = {});
 

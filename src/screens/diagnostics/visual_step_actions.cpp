@@ -76,22 +76,22 @@ Task<> VisualStepActions::describe(VisualStep draft, PcbPointSelected pointB)
     m_workspace.work.highlights = target.pointIds();
 
     const QString title = draft.pointAName + u" – "_s + orElse(pointB.pointName, u"Punkt B"_s);
-    const auto form = DiagnosticForm::forStep(u"Nytt mätsteg från kretskortet"_s, Json::object({{"title", title}}));
+    const auto form = DiagnosticForm::forStep(u"Nytt mätsteg från kretskortet"_s, Json::object({{"title", title}}),
+        u"Ge mätsteget ett namn innan du sparar."_s);
     // Stored before the dialog closes, so that a write that fails keeps what was typed for another try.
     std::optional<MeasuringStep> stored;
-    const auto store = [this, &stored, &form, draft, target](const Json& entered) {
+    const auto store = [this, &stored, draft, target](const Json& entered) {
         const auto session = m_workspace.selected();
-        if (form.lacksRequired(entered) || !session || session->id() != draft.sessionId || !m_workspace.work.visualStep)
+        if (!session || session->id() != draft.sessionId || !m_workspace.work.visualStep)
             return ready();
         MeasuringStep step = MeasuringStep::create(entered);
         step.setTarget(target);
         return storeStep(*session, draft.planId, step, &stored);
     };
     const auto entered = co_await fillIn(m_screen, form, store);
-    if (!entered || form.lacksRequired(*entered)) {
+    if (!entered) {
         waitForB();
-        co_return m_workspace.notice(entered ? u"Ge mätsteget ett namn innan du sparar. Välj punkt B igen."_s
-                                             : u"Mätsteget är inte sparat. Välj punkt B igen eller avbryt."_s);
+        co_return m_workspace.notice(u"Mätsteget är inte sparat. Välj punkt B igen eller avbryt."_s);
     }
     if (!stored)
         co_return cancel();

@@ -31,7 +31,8 @@ struct Card : DraftCardContext {
 Task<> chooseCategory(Card card, QString choice)
 {
     if (choice == newCategory) {
-        const auto name = co_await askCategoryName(card.screen, u"Skapa ny kategori"_s, u"T.ex. Optokopplare"_s);
+        const auto name = co_await askCategoryName(
+            card.screen, u"Skapa ny kategori"_s, u"T.ex. Optokopplare"_s, card.draft.categories());
         if (!name)
             co_return;
         choice = card.draft.addCategory(*name);

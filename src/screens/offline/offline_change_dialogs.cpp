@@ -37,7 +37,7 @@ View withdrawalForm(const OfflineStockRow& lot, Form& form)
         text(u"OBS! Ingen serverkontroll kan göras offline. Uttaget bokförs först när servern kvitterat det."_s)
             .muted(),
         textField(u"Antal att ta ut"_s, form.quantity).selectsOnFocus().autofocus(),
-        textField(u"Syfte / byggprojekt (valfritt)"_s, form.purpose),
+        textField(u"Syfte / byggprojekt (valfritt)"_s, form.purpose).maxLength(maxQueuedPurposeLength),
         textField(u"Projekt-ID (valfritt)"_s, form.project),
     });
 }
@@ -62,7 +62,7 @@ View depositForm(const OfflineStockRow& lot, Form& form)
             .muted(),
         textField(u"Antal att lägga till"_s, form.quantity).selectsOnFocus().autofocus(),
         dropdown(u"Orsak"_s, form.reason, reasons),
-        textField(u"Kommentar (valfri)"_s, form.purpose),
+        textField(u"Kommentar (valfri)"_s, form.purpose).maxLength(maxQueuedPurposeLength),
     });
 }
 

@@ -19,7 +19,9 @@ View noteForm(const ThreeDContext& context, ThreeDNoteDraft& draft)
     return column().gap(12).of({
         textField(u"Rubrik"_s, draft.title).autofocus(),
         textArea(u"Vad gjorde vi och vad blev resultatet?"_s, draft.text, 6, 6),
-        textField(u"Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)"_s, draft.occurredOn),
+        textField(u"Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)"_s, draft.occurredOn).error([&draft] {
+            return draft.dateRefusal();
+        }),
         dropdown(u"Typ av händelse"_s, draft.kind, kinds),
         dropdown(u"Koppla till revision (valfritt)"_s, draft.revisionId, revisions),
     });
@@ -42,6 +44,7 @@ Task<> editJournalEntry(ThreeDContext context, std::optional<ThreeDNote> existin
         .title = existing ? u"Redigera anteckning"_s : u"Ny journalanteckning"_s,
         .content = noteForm(context, draft),
         .accept = u"Spara"_s,
+        .canAccept = [&draft] { return draft.dateRefusal().isEmpty(); },
         .onAccept =
             [&] {
                 const Reload reload = [&] { return context.model.load(); };

@@ -35,14 +35,14 @@ const QList<std::pair<QString, QString ThreeDPrintDraft::*>>& printNumbers()
 TextFieldView printNumber(ThreeDPrintDraft& draft, qsizetype index)
 {
     const auto& [label, text] = printNumbers().at(index);
-    return decimalField(label, draft.*text);
+    return amountField(label, draft.*text);
 }
 
 /// A number that was typed but cannot be read is refused rather than sent as none.
 bool hasReadableNumbers(const ThreeDPrintDraft& draft)
 {
     return std::ranges::all_of(
-        printNumbers(), [&draft](const auto& field) { return isDecimalOrBlank(draft.*field.second); });
+        printNumbers(), [&draft](const auto& field) { return isAmountOrBlank(draft.*field.second); });
 }
 
 /// Two fields side by side, level at the top when one of them says what is wrong beneath it.

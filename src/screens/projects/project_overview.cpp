@@ -151,9 +151,10 @@ Task<> editProject(ProjectWorkspace& workspace)
     QString notes = workspace.project.notes();
     QString status = workspace.project.status();
     bool refused = false;
+    bool nameRefused = false;
     const auto form = [&]() -> Question {
         const View fields = column().gap(12).of({
-            textField(u"Projektnamn"_s, name).autofocus(),
+            projectNameField(name, nameRefused),
             textArea(u"Mål / slutmål"_s, goal, 2, 5),
             textArea(u"Grundanteckning"_s, notes, 2, 6),
             dropdown(u"Status"_s, status, choiceOptions(projectStatuses())),
@@ -161,13 +162,14 @@ Task<> editProject(ProjectWorkspace& workspace)
         return {.title = u"Projektöversikt"_s,
             .content = fields,
             .accept = u"Spara"_s,
+            .onAccept = [&] { requireProjectName(name, nameRefused); },
             .width = 650,
             .holdsInput = refused};
     };
     // After a failure the form comes back with what was typed.
     const auto change = [&] { return ProjectChange{trim(name), trim(goal), trim(notes), status}; };
     const ProjectChange shown = change();
-    while (co_await ask(workspace.page, form()) && !isBlank(name)) {
+    while (co_await ask(workspace.page, form())) {
         if (co_await workspace.reloadAfter(saveOverview(workspace, change(), shown)))
             co_return;
         refused = true;

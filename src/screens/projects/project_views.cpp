@@ -65,4 +65,18 @@ Value<PictureSource> projectThumbnail(const ProjectSession& session, const Proje
     };
 }
 
+TextFieldView projectNameField(QString& name, const bool& refused)
+{
+    return textField(u"Projektnamn"_s, name).autofocus().error([&name, &refused] {
+        return refused && isBlank(name) ? u"Obligatoriskt"_s : QString();
+    });
+}
+
+void requireProjectName(const QString& name, bool& refused)
+{
+    refused = isBlank(name);
+    if (refused)
+        throw Error::argument(u"Ge projektet ett namn."_s);
+}
+
 } // namespace dizur

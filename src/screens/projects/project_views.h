@@ -39,4 +39,9 @@ View offlineMetadata(const ProjectSession& session, const QString& heading, Call
 /// The picture from wherever the session has it, asked of the server at `size`. Each reload fetches it anew.
 Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size);
 
+/// The name field of a project's form, marked while a refused save left it blank.
+TextFieldView projectNameField(QString& name, const bool& refused);
+/// Refuses a blank name in a project's form, which then stays open with all that was typed.
+void requireProjectName(const QString& name, bool& refused);
+
 } // namespace dizur

@@ -197,20 +197,25 @@ Task<> ProjectsScreen::create()
     QString goal;
     QString notes;
     bool refused = false;
+    bool nameRefused = false;
     UnclearWrite saving;
     const auto form = [&]() -> Question {
         const View fields = column().gap(12).of({
-            textField(u"Projektnamn"_s, name).autofocus(),
+            projectNameField(name, nameRefused),
             dropdown(u"Typ"_s, type, choiceOptions(projectTypes())),
             // Only the server keeps a goal.
             onlyIf(m_settings.isServer(), textArea(u"Mål / slutmål"_s, goal, 2, 4)),
             textArea(u"Startanteckning"_s, notes, 2, 5),
         });
-        return {
-            .title = u"Nytt projekt"_s, .content = fields, .accept = u"Skapa"_s, .width = 500, .holdsInput = refused};
+        return {.title = u"Nytt projekt"_s,
+            .content = fields,
+            .accept = u"Skapa"_s,
+            .onAccept = [&] { requireProjectName(name, nameRefused); },
+            .width = 500,
+            .holdsInput = refused};
     };
     // After a failure the form comes back with what was typed.
-    while (co_await ask(*this, form()) && !isBlank(name)) {
+    while (co_await ask(*this, form())) {
         try {
             const auto store = [&] {
                 return WorkshopStore::of(m_settings)->createProject({trim(name), type, trim(notes), trim(goal)});

@@ -113,7 +113,8 @@ void RegisterEditDialog::chooseCategory(const QString& category)
 
 Task<> RegisterEditDialog::createCategory()
 {
-    if (const auto name = co_await askCategoryName(*this, u"Ny kategori"_s, u"Skriv namnet på den nya kategorin"_s))
+    if (const auto name = co_await askCategoryName(
+            *this, u"Ny kategori"_s, u"Skriv namnet på den nya kategorin"_s, m_model.list().categories()))
         chooseCategory(*name);
     else
         m_draft.category = m_lastCategory;

@@ -27,7 +27,7 @@ public:
 
 double amountOf(const QString& typed, const QString& label)
 {
-    if (const auto amount = optionalDecimal(typed, label))
+    if (const auto amount = optionalDecimal(typed, label); amount && *amount >= 0)
         return *amount;
     throw Error::format(invalidNumberMessage(label));
 }
@@ -87,9 +87,9 @@ private:
         QString daily = m_budget->daily();
         QString session = m_budget->session();
         const View fields = column({
-            decimalField(monthlyLabel, monthly).autofocus(),
-            decimalField(dailyLabel, daily),
-            decimalField(sessionLabel, session),
+            amountField(monthlyLabel, monthly).autofocus(),
+            amountField(dailyLabel, daily),
+            amountField(sessionLabel, session),
         });
         const Budget shown = *m_budget;
         const auto store = [&] { return sendLimits(shown, monthly, daily, session); };
@@ -106,9 +106,7 @@ private:
                     .content = fields,
                     .accept = u"Spara"_s,
                     .canAccept =
-                        [&] {
-                            return isDecimalOrBlank(monthly) && isDecimalOrBlank(daily) && isDecimalOrBlank(session);
-                        },
+                        [&] { return isAmountOrBlank(monthly) && isAmountOrBlank(daily) && isAmountOrBlank(session); },
                     .onAccept = save,
                     .width = 460}))
             co_await load();

@@ -171,7 +171,7 @@ private:
     {
         if (m_showing)
             return;
-        const QString typed = line ? line->text() : area->exactText();
+        const QString typed = line ? withPasteOnOneLine(line->text()) : area->exactText();
         // A stored text that is already too long can still be shortened.
         if (const qsizetype excess = typed.size() - std::max(maxLength, m_text.size()); excess > 0)
             return dropBeforeCaret(typed, excess);
@@ -184,6 +184,30 @@ private:
         perform(this, onChange);
         if (suggestions)
             offerSuggestions(typed);
+    }
+
+    /// A line edit keeps the line breaks and tabs of a pasted text, which a line cannot show. What came in is put on
+    /// one line, as the field shows it; what stood there before stays as it was. A password is left as it came.
+    QString withPasteOnOneLine(const QString& typed)
+    {
+        if (line->echoMode() != QLineEdit::Normal)
+            return typed;
+        const qsizetype common = std::min(typed.size(), m_text.size());
+        qsizetype head = 0;
+        while (head < common && typed[head] == m_text[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < common - head && typed[typed.size() - 1 - tail] == m_text[m_text.size() - 1 - tail])
+            ++tail;
+        const QStringView inserted = QStringView(typed).sliced(head, typed.size() - head - tail);
+        const QString joined = singleLine(inserted);
+        if (joined == inserted)
+            return typed;
+        const QString result = typed.first(head) + joined + typed.last(tail);
+        const QScopedValueRollback showing(m_showing, true);
+        line->setText(result);
+        line->setCursorPosition(int(head + joined.size()));
+        return result;
     }
 
     void dropBeforeCaret(const QString& typed, qsizetype count)
@@ -371,6 +395,13 @@ TextFieldView ui::decimalField(const QString& label, QString& text)
 {
     return textField(label, text).error([label, &text] {
         return isDecimalOrBlank(text) ? QString() : invalidNumberMessage(label);
+    });
+}
+
+TextFieldView ui::amountField(const QString& label, QString& text)
+{
+    return textField(label, text).error([label, &text] {
+        return isAmountOrBlank(text) ? QString() : invalidNumberMessage(label);
     });
 }
 

@@ -71,6 +71,9 @@ TextFieldView textField(Text label, Bound<QString> text);
 /// A field for a number that may be left blank: a text that is no number says so beneath it, as
 /// invalidNumberMessage(). A form that holds one accepts only while isDecimalOrBlank() holds.
 TextFieldView decimalField(const QString& label, QString& text);
+/// As decimalField(), for a number that is never below zero: a form that holds one accepts only while
+/// isAmountOrBlank() holds.
+TextFieldView amountField(const QString& label, QString& text);
 
 /// Grows with its text between these numbers of lines, and scrolls beyond.
 TextFieldView textArea(Text label, Bound<QString> text, int minLines = 3, int maxLines = 8);

@@ -76,9 +76,14 @@ Question segmentForm(QString& entryType, JournalBlocks& blocks, bool structured,
     Views fields{journalTypeChoice(entryType)};
     for (qsizetype i = 0; i < blocks.size(); ++i)
         fields.push_back(blockEditor(blocks[i], structured ? u"Textstycke "_s + intText(i + 1) : u"Text"_s));
+    const auto check = [&blocks] {
+        if (joinJournalTexts(blocks).isEmpty())
+            throw Error::argument(u"Arbetssegmentet måste innehålla text."_s);
+    };
     return {.title = u"Redigera arbetssegment"_s,
         .content = column(fields),
         .accept = u"Spara ändringar"_s,
+        .onAccept = check,
         .dismissible = false,
         .width = 760,
         .holdsInput = refused};
@@ -141,8 +146,6 @@ Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
     bool refused = false;
     while (co_await ask(workspace.page, segmentForm(entryType, blocks, structured, std::exchange(refused, true)))) {
         const QString text = joinJournalTexts(blocks);
-        if (text.isEmpty())
-            co_return workspace.page.showMessage(u"Arbetssegmentet måste innehålla text."_s);
         const auto content = structured ? std::optional(encodeJournalContent(blocks)) : std::nullopt;
         if (co_await workspace.reloadAfter(workspace.api().projects().updateProjectLog(
                 workspace.projectId(), *entry.id(), content, entryType, text)))
