@@ -356,19 +356,27 @@ TEST_F(ServerIntake, TourOfAListLongerThanADraftThatSaysWhatWasLeftOut)
     workshop.on("POST /api/workshop/parse-inventory-list",
         Json::object({{"rows", Json(JsonList(150, R"({"name": "Motstånd", "quantity": 10})"_json))}}));
     click("Tolka bilder med AI");
+    click("Kasta");
     see("150 rader tolkade, men bara de första 120 togs med – spara dem och tolka sedan resten av listan. Kontrollera "
         "allt innan du sparar.");
     see("2. Granska 120 rader");
     snap("intake-list-cut");
 
+    // Each list takes the place of the rows read before it, which were not saved.
+    const auto pasteOver = [this](const QStringList& lines) {
+        click("Klistra in lista");
+        click("Kasta");
+        type(containing("Exempel:"), lines.join('\n'));
+        click("Tolka");
+    };
     QStringList lines;
     for (int i = 1; i <= 121; ++i)
         lines.append(intText(i) + " x 10 Ω motstånd");
-    paste(lines.join('\n'));
+    pasteOver(lines);
     see("121 rader tolkade lokalt, men bara de första 120 togs med – spara dem och klistra sedan in resten. Kontrollera "
         "fälten före sparning.");
     lines.removeLast();
-    paste(lines.join('\n'));
+    pasteOver(lines);
     see("120 rader tolkade lokalt. Kontrollera fälten före sparning.");
 }
 

@@ -183,7 +183,7 @@ TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeAndAreLeftOutByNameAndReas
     workshop.refuse("GET /api/projects/1/images/2/file", 404);
     openProject();
     exportReport("Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation: Lagringen svarar inte; "
-                 "Svälld kondensator: XXX.");
+                 "Svälld kondensator: Kunde inte läsa projektbilden (404).");
     snap("projects-report-missing-picture");
     EXPECT_FALSE(reportText().contains("Projektbilder")) << reportText();
 

@@ -73,7 +73,9 @@ Task<> ProjectGallery::addImage()
             .content = imageForm(upload),
             .accept = u"Spara"_s,
             .onAccept = [&] { return storing.attempt(send, [this] { return m_workspace.load(); }); },
-            .width = 620});
+            .width = 620,
+            // The picture taken or chosen for it is input, described or not.
+            .holdsInput = true});
 }
 
 Task<> ProjectGallery::storeImage(ProjectImageUpload upload)
