@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <algorithm>
+#include <vector>
+
 namespace dizur {
 namespace {
 
@@ -40,22 +43,33 @@ Start measureStart(const QString& program, const QString& dataHome)
     return start;
 }
 
-Start medianStart(const QString& program, const QString& dataHome)
+template <class T>
+T medianOf(std::vector<T> values)
 {
-    std::array<Start, 7> starts;
-    std::ranges::generate(starts, [&] { return measureStart(program, dataHome); });
-    std::ranges::sort(starts, {}, &Start::milliseconds);
-    return starts[starts.size() / 2];
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
+/// Each start of ours is measured next to a start of the empty window, so that a machine that slows for a moment
+/// slows both of a pair, and the figure is the median of the pairs' ratios.
 void compareWithEmptyWindow(const std::string& what, const QString& dataHome, double timeLimit, double memoryLimit)
 {
-    const Start empty = medianStart("empty_window", dataHome);
-    const Start ours = medianStart("dizur", dataHome);
-    std::printf("     %.0f ms and %.0f MiB, against %.0f ms and %.0f MiB\n", ours.milliseconds, ours.mebibytes,
-        empty.milliseconds, empty.mebibytes);
-    budget((what + ", against an empty window").c_str(), ours.milliseconds / empty.milliseconds, timeLimit, "times");
-    budget("Its memory, against that window's", ours.mebibytes / empty.mebibytes, memoryLimit, "times");
+    constexpr int pairs = 11;
+    std::vector<double> emptyTimes, ourTimes, emptyMemory, ourMemory, timeRatios, memoryRatios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const Start empty = measureStart("empty_window", dataHome);
+        const Start ours = measureStart("dizur", dataHome);
+        emptyTimes.push_back(empty.milliseconds);
+        ourTimes.push_back(ours.milliseconds);
+        emptyMemory.push_back(empty.mebibytes);
+        ourMemory.push_back(ours.mebibytes);
+        timeRatios.push_back(ours.milliseconds / empty.milliseconds);
+        memoryRatios.push_back(ours.mebibytes / empty.mebibytes);
+    }
+    std::printf("     %.0f ms and %.0f MiB, against %.0f ms and %.0f MiB (medians of %d starts each)\n",
+        medianOf(ourTimes), medianOf(ourMemory), medianOf(emptyTimes), medianOf(emptyMemory), pairs);
+    budget((what + ", against an empty window").c_str(), medianOf(timeRatios), timeLimit, "times");
+    budget("Its memory, against that window's", medianOf(memoryRatios), memoryLimit, "times");
 }
 
 } // namespace
