@@ -160,11 +160,11 @@ TEST_F(ProjectWorkspaceTest, TourOfUnverifiedOriginsAndImageAnchorsThatSayWhyAnd
 {
     const std::pair<QString, QString> cases[] = {
         {u"GET /api/projects/1/repair-imports/journal-origins"_s,
-            u"Ursprunget kunde inte verifieras mot servern. Importtjänsten startar om. Poster visas i Båda, men "
-            "Egen/Importerad är ofullständiga."_s},
+            u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men Egen/Importerad är "
+            "ofullständiga. Importtjänsten startar om."_s},
         {u"GET /api/projects/1/repair-imports/image-links"_s,
-            u"Bildankarna från importerade segment kunde inte hämtas. Importtjänsten startar om. Deras bilder visas "
-            "inte vid segmenten."_s},
+            u"Bildankarna från importerade segment kunde inte hämtas. Deras bilder visas inte vid segmenten. "
+            "Importtjänsten startar om."_s},
     };
     for (const auto& [route, warning] : cases) {
         const qsizetype asked = workshop.count(route);

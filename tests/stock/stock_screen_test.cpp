@@ -45,9 +45,9 @@ TEST_F(StockScreenTest, AFailedLoadIsRetriedAndTheSearchWorksWithoutItsExtras)
     click("Uppdatera");
     type("Sök i lagret", "4700 Ω");
     see("2 träffar");
-    see("Referensbiblioteket kunde inte hämtas. Referensbiblioteket kunde inte läsas (500). Övrig sökning fungerar.");
-    see("AI-värden kunde inte hämtas online. Kunde inte läsa AI-tolkade värden (500). Enbart registrerade värden "
-        "visas.");
+    see("Referensbiblioteket kunde inte hämtas; övrig sökning fungerar. Referensbiblioteket kunde inte läsas (500).");
+    see("AI-värden kunde inte hämtas online; enbart registrerade värden visas. Kunde inte läsa AI-tolkade värden "
+        "(500).");
 
     click("Verktyg");
     click("Översikt");
@@ -68,8 +68,8 @@ TEST_F(StockScreenTest, TourOfTheSearchsExtrasThatSayWhyTheyAreMissingAndAreRead
     workshop.once("GET /api/workshops/*/library-snapshot", ServerAnswer::error(500, "Biblioteket är låst"));
     openStock("components");
     type("Sök i lagret", "4700 Ω");
-    see("AI-värden kunde inte hämtas online. AI-tjänsten startar om. Enbart registrerade värden visas.");
-    see("Referensbiblioteket kunde inte hämtas. Biblioteket är låst. Övrig sökning fungerar.");
+    see("AI-värden kunde inte hämtas online; enbart registrerade värden visas. AI-tjänsten startar om.");
+    see("Referensbiblioteket kunde inte hämtas; övrig sökning fungerar. Biblioteket är låst.");
     snap("stock-search-extras-missing");
     returnsAndReadsAgain(2);
     see("2 träffar");
@@ -84,7 +84,7 @@ TEST_F(StockScreenTest, TourOfTheSearchsExtrasThatSayWhyTheyAreMissingAndAreRead
 
     workshop.once(aiValues, ServerAnswer::error(503, "AI-tjänsten startar om"));
     show<GlobalSearchScreen>(online, "relä");
-    see("AI-värden kunde inte hämtas. AI-tjänsten startar om. Övrig sökning fungerar.");
+    see("AI-värden kunde inte hämtas; övrig sökning fungerar. AI-tjänsten startar om.");
     see("Relä 12 V växlande");
     snap("stock-global-search-part-missing");
     returnsAndReadsAgain(5);

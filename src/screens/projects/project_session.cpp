@@ -114,16 +114,16 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
     take(content);
     images = withImportLinks(content.images, links.value_or(JsonList()));
     log = withOrigins(content.journal, origins);
-    // Said with the failure's own reason, so that a refused certificate or an ended session is named.
-    m_originWarning = origins
-        ? QString()
-        : joinSentences(joinSentences(u"Ursprunget kunde inte verifieras mot servern."_s, sentence(originsFailure)),
-              u"Poster visas i Båda, men Egen/Importerad är ofullständiga."_s);
+    // Each followed by the failure's own reason, so that a refused certificate or an ended session is named.
+    m_originWarning = origins ? QString()
+                              : joinSentences(u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men "
+                                              "Egen/Importerad är ofullständiga."_s,
+                                    sentence(originsFailure));
     if (!links) {
         m_originWarning = joinSentences(m_originWarning,
-            joinSentences(
-                joinSentences(u"Bildankarna från importerade segment kunde inte hämtas."_s, sentence(linksFailure)),
-                u"Deras bilder visas inte vid segmenten."_s));
+            joinSentences(u"Bildankarna från importerade segment kunde inte hämtas. Deras bilder visas inte vid "
+                          "segmenten."_s,
+                sentence(linksFailure)));
     }
     m_journalQuery = query;
     m_offline = false;

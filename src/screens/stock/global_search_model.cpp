@@ -72,18 +72,17 @@ Task<SearchSources> GlobalSearchModel::readServer(QStringList* warnings) const
     sources.materials = co_await materials;
     sources.projects = co_await projects;
 
-    // Each with the failure's own reason, so that a refused certificate or an ended session is named.
+    // Each followed by the failure's own reason, so that a refused certificate or an ended session is named.
     QString failure;
     if (auto aiValues = co_await orNothing(api.review().listInventoryAiValues(workshop), &failure))
         sources.aiValues = std::move(*aiValues);
     else
-        warnings->append(joinSentences(
-            joinSentences(u"AI-värden kunde inte hämtas."_s, sentence(failure)), u"Övrig sökning fungerar."_s));
+        warnings->append(joinSentences(u"AI-värden kunde inte hämtas; övrig sökning fungerar."_s, sentence(failure)));
     if (auto references = co_await orNothing(api.library().listLibraryReferences(workshop), &failure))
         sources.references = std::move(*references);
     else
-        warnings->prepend(joinSentences(joinSentences(u"Referensbiblioteket kunde inte hämtas."_s, sentence(failure)),
-            u"Övrig sökning fungerar."_s));
+        warnings->prepend(
+            joinSentences(u"Referensbiblioteket kunde inte hämtas; övrig sökning fungerar."_s, sentence(failure)));
     if (m_covers == Covers::Read)
         sources.coverImageIds = co_await readCovers(sources.projects);
     co_return std::move(sources);

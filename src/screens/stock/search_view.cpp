@@ -41,16 +41,14 @@ View notices(StockModel& model)
     const auto notice = [](Text message) { return banner(Tone::WarningContainer, Icon::Info, std::move(message)); };
     const auto noLibrary = [&model] { return !model.catalog().sources().references; };
     const auto noAiValues = [&model] { return !model.catalog().sources().aiValues; };
-    // Each with the failure's own reason, so that a refused certificate or an ended session is named.
+    // Each followed by the failure's own reason, so that a refused certificate or an ended session is named.
     const Text library = [&model] {
-        return joinSentences(joinSentences(u"Referensbiblioteket kunde inte hämtas."_s,
-                                 sentence(model.catalog().sources().referencesFailure)),
-            u"Övrig sökning fungerar."_s);
+        return joinSentences(u"Referensbiblioteket kunde inte hämtas; övrig sökning fungerar."_s,
+            sentence(model.catalog().sources().referencesFailure));
     };
     const Text aiValues = [&model] {
-        return joinSentences(joinSentences(u"AI-värden kunde inte hämtas online."_s,
-                                 sentence(model.catalog().sources().aiValuesFailure)),
-            u"Enbart registrerade värden visas."_s);
+        return joinSentences(u"AI-värden kunde inte hämtas online; enbart registrerade värden visas."_s,
+            sentence(model.catalog().sources().aiValuesFailure));
     };
     return column()
         .visibleWhen([=] { return noLibrary() || noAiValues(); })
