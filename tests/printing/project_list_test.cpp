@@ -260,6 +260,34 @@ TEST_F(ThreeDList, TourOfAnImportWhoseAnswerIsLostThatMayBeStoredAndIsSentOnceWi
     EXPECT_EQ(workshop.count(commit), sent + 1);
 }
 
+// The dialog's first list of projects answers after the one read again for an import whose answer was lost, which
+// holds the project that the import may have made, and must not take it out of the choice again.
+TEST_F(ThreeDList, TheImportsFirstProjectListDoesNotUndoTheOneReadAfterAnUnclearImport)
+{
+    const QString list = "GET /api/print3d/projects";
+    const QString commit = "POST /api/print3d/imports/commit";
+    show<ThreeDProjectsScreen>(settings);
+    see("Batterilucka till radio");
+    workshop.hold(list);
+    click("Importera ZIP");
+    workshop.waitFor(list, 2);
+    pickPackage();
+    see("Förhandsgranskning: Kabelhållare");
+
+    workshop.replaceNextAnswer(commit, ServerAnswer::error(503));
+    click("Bekräfta import");
+    workshop.waitFor(list, 3);
+    workshop.releaseLatest(list);
+    // The opener reads its list once the dialog has taken its own.
+    workshop.waitFor(list, 4);
+    workshop.release();
+    see("3D-åtgärden misslyckades (503). Det kan redan vara sparat – kontrollera innan du sparar igen.");
+    settle();
+    click("Importera till projekt");
+    EXPECT_TRUE(menuOptions().contains("Kabelhållare")) << menuOptions().join(", ").toStdString();
+    press(Qt::Key_Escape);
+}
+
 TEST_F(ThreeDList, AnImportFromAProjectKeepsItAsTargetWhenTheListCannotBeRead)
 {
     openProject("Översikt & journal", 2);
