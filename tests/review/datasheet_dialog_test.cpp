@@ -89,7 +89,7 @@ TEST_F(DatasheetDialog, AnOlderFailedListDoesNotReplaceANewerOne)
 }
 
 // The server lists another lot's datasheet under this one: it is neither shown here nor kept as this lot's copy.
-TEST_F(DatasheetDialog, ADatasheetListedForAnotherLotIsNotUsed)
+TEST_F(DatasheetDialog, TourOfADatasheetListedForAnotherLotThatIsNotUsed)
 {
     openDialog();
     fetch();
@@ -101,6 +101,7 @@ TEST_F(DatasheetDialog, ADatasheetListedForAnotherLotIsNotUsed)
     see("Servern listade ett datablad som hör till en annan lagerpost, så det används inte.");
     EXPECT_FALSE(shows("Gör tillgänglig offline"));
     EXPECT_TRUE(isEnabled(fetchButton));
+    snap("datasheets-another-lot");
 
     click("Uppdatera");
     see("Gör tillgänglig offline");
