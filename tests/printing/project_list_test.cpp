@@ -17,6 +17,18 @@ protected:
         sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
         click("Välj ZIP-fil");
     }
+
+    /// Shows the list, and holds the answers from the second read of it on, which `press` asks for.
+    void holdTheListReadAfter(const Target& press)
+    {
+        show<ThreeDProjectsScreen>(settings);
+        see("Batterilucka till radio");
+        workshop.hold(projectList);
+        click(press);
+        workshop.waitFor(projectList, 2);
+    }
+
+    const QString projectList = "GET /api/print3d/projects";
 };
 
 TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
@@ -41,12 +53,8 @@ TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
 // the project as it was before.
 TEST_F(ThreeDList, AListAskedForEarlierDoesNotUndoWhatTheNewerOneShows)
 {
-    const QString list = "GET /api/print3d/projects";
-    show<ThreeDProjectsScreen>(settings);
-    see("Batterilucka till radio");
-    workshop.hold(list);
-    click("Uppdatera");
-    workshop.waitFor(list, 2);
+    const QString& list = projectList;
+    holdTheListReadAfter("Uppdatera");
     click("Batterilucka till radio");
     select("Projektinställningar", "Arkivera projekt");
     click("Arkivera");
@@ -264,13 +272,9 @@ TEST_F(ThreeDList, TourOfAnImportWhoseAnswerIsLostThatMayBeStoredAndIsSentOnceWi
 // holds the project that the import may have made, and must not take it out of the choice again.
 TEST_F(ThreeDList, TheImportsFirstProjectListDoesNotUndoTheOneReadAfterAnUnclearImport)
 {
-    const QString list = "GET /api/print3d/projects";
+    const QString& list = projectList;
     const QString commit = "POST /api/print3d/imports/commit";
-    show<ThreeDProjectsScreen>(settings);
-    see("Batterilucka till radio");
-    workshop.hold(list);
-    click("Importera ZIP");
-    workshop.waitFor(list, 2);
+    holdTheListReadAfter("Importera ZIP");
     pickPackage();
     see("Förhandsgranskning: Kabelhållare");
 
