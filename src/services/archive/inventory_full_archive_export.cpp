@@ -40,11 +40,12 @@ struct ReadLot {
     QString key() const { return sectionKey(section) + u'/' + intText(id); }
 };
 
-/// A datasheet listed under the lot that names another lot, or none, would be archived as this lot's.
+/// A datasheet listed under the lot that names another lot would be archived as this lot's. One that names no lot is
+/// taken as the lot's.
 JsonList requireOwn(JsonList datasheets, Id lot)
 {
     for (const Json& datasheet : std::as_const(datasheets)) {
-        if (datasheet["lot_id"] != Json(lot))
+        if (!datasheet["lot_id"].isNull() && datasheet["lot_id"] != Json(lot))
             throw Error::state(u"Datablad "_s + datasheet["id"].text(u"utan ID"_s) + u" i listan för lagerpost "_s
                 + intText(lot) + u" hör till en annan lagerpost."_s);
     }

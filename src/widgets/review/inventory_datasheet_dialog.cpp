@@ -110,7 +110,9 @@ Task<> InventoryDatasheetDialog::refresh()
         if (!m_refreshes.isCurrent(ticket))
             co_return;
         const JsonList all = listed.value_or(JsonList());
-        const JsonList own = filtered(all, [this](const Json& entry) { return entry["lot_id"] == Json(m_lotId); });
+        // A record that names no lot is taken as the lot's: only one that names another is someone else's.
+        const JsonList own = filtered(
+            all, [this](const Json& entry) { return entry["lot_id"].isNull() || entry["lot_id"] == Json(m_lotId); });
         m_files = copies.verified;
         m_entries = records<Entry>(own);
         m_online = listed.has_value();
