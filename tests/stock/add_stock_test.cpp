@@ -76,6 +76,23 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     EXPECT_EQ(valueOf("Namn *"), "");
 }
 
+TEST_F(AddStockTest, MorePiecesThanALotHoldsAreRefusedWithTheFormKept)
+{
+    openStock("settings");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", "Zenerdiod");
+    type("Antal *", "3000000000");
+    click("Spara i lager");
+    see("En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647 st.");
+    EXPECT_EQ(valueOf("Namn *"), "Zenerdiod");
+    type("Antal *", "30");
+    saveUnplaced();
+    settle();
+    EXPECT_EQ(workshop.count(creation), 1);
+    EXPECT_EQ(workshop.last(creation).json["quantity"], 30);
+}
+
 TEST_F(AddStockTest, ASaveWhoseAnswerIsLostSaysItMayBeStoredAndSendsTheSameAgain)
 {
     const auto newLot = [this] {

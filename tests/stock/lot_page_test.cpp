@@ -83,6 +83,21 @@ TEST_F(LotPage, QuantityChangesAreBookedOneAtATimeToTheChosenProject)
     EXPECT_EQ(stored(12)["quantity"], 0);
 }
 
+TEST_F(LotPage, TourOfANewBalanceBeyondWhatALotHolds)
+{
+    openLot(12);
+    click("3 st");
+    type("Nytt antal", "2147483648");
+    see("En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647 st.");
+    EXPECT_FALSE(isEnabled("Sätt saldo"));
+    snap("lot-balance-beyond-a-lot");
+    type("Nytt antal", "2147483647");
+    click("Sätt saldo");
+    settle();
+    EXPECT_EQ(workshop.count(adjustRoute), 1);
+    EXPECT_EQ(stored(12)["quantity"], 2147483647);
+}
+
 TEST_F(LotPage, APressWhoseOutcomeIsUnknownShowsTheLotAsStored)
 {
     openLot(12);
