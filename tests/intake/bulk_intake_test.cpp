@@ -1,6 +1,7 @@
 #include "core/lists.h"
 #include "driver/ui_test.h"
 #include "models/stock/lot_identity.h"
+#include "models/stock/stock_quantity.h"
 #include "sample/sample_stock.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "services/account/settings_service.h"
@@ -152,7 +153,7 @@ TEST_F(LocalIntake, TourOfAQuantityThatIsNoWholeNumberWhichStaysAsTypedAndStopsT
     EXPECT_EQ(valueOf(nth(0, "Antal")), "20");
     type(nth(0, "Antal"), "3000000000");
     press(Qt::Key_Tab);
-    see("En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647 st.");
+    see(stockLimitMessage());
     snap("intake-quantity-beyond-a-lot");
     type(nth(0, "Antal"), "25");
     save();

@@ -1,5 +1,6 @@
 #include "stock_screen_test.h"
 
+#include "models/stock/stock_quantity.h"
 #include "services/local/workshop_store.h"
 
 namespace dizur {
@@ -84,7 +85,7 @@ TEST_F(AddStockTest, MorePiecesThanALotHoldsAreRefusedWithTheFormKept)
     type("Namn *", "Zenerdiod");
     type("Antal *", "3000000000");
     click("Spara i lager");
-    see("En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647 st.");
+    see(stockLimitMessage());
     EXPECT_EQ(valueOf("Namn *"), "Zenerdiod");
     type("Antal *", "30");
     saveUnplaced();

@@ -1,6 +1,7 @@
 #include "core/sha256.h"
 #include "driver/ui_test.h"
 #include "models/stock/lot_identity.h"
+#include "models/stock/stock_quantity.h"
 #include "sample/sample_stock.h"
 #include "screens/stock/lot/component_detail_screen.h"
 #include "services/local/local_store.h"
@@ -88,7 +89,7 @@ TEST_F(LotPage, TourOfANewBalanceBeyondWhatALotHolds)
     openLot(12);
     click("3 st");
     type("Nytt antal", "2147483648");
-    see("En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647 st.");
+    see(stockLimitMessage());
     EXPECT_FALSE(isEnabled("Sätt saldo"));
     snap("lot-balance-beyond-a-lot");
     type("Nytt antal", "2147483647");
