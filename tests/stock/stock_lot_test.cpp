@@ -51,7 +51,7 @@ TEST(StockLot, ReplacesGenericNamesAndDoesNotRepeatItself)
 
 TEST(StockQuantity, ATypedCountIsAWholeNumberThatALotCanHold)
 {
-    const QString tooMany = "En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647\u00A0st.";
+    const QString tooMany = "En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647.";
     const QString wholeFromOne = "Skriv ett heltal, 1 eller mer.";
     const QList<std::pair<QString, QString>> cases = {
         {"", ""},

@@ -8,7 +8,7 @@ namespace dizur {
 QString stockLimitMessage()
 {
     // No-break spaces keep the number on one line beneath a narrow field.
-    return u"En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647\u00A0st."_s;
+    return u"En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647."_s;
 }
 
 bool exceedsStockLimit(QStringView typed)

@@ -9,7 +9,7 @@ namespace dizur {
 /// The most pieces that one lot can hold: its count is a 32-bit integer in the local file and on the server.
 inline constexpr qint64 maxStockQuantity = std::numeric_limits<qint32>::max();
 
-/// "En lagerpost rymmer högst 2 147 483 647 st."
+/// "En lagerpost rymmer högst 2 147 483 647."
 QString stockLimitMessage();
 
 /// Whether the text is a whole number, with no sign or a plus, larger than maxStockQuantity (also beyond qint64).
