@@ -45,8 +45,13 @@ void OfflineNotes::saveDraft()
 void OfflineNotes::edit(const OfflineJournalEntry& note, const QString& type, const QString& text)
 {
     if (isBlank(text))
-        return;
-    const bool changed = queue().edit(note, type, trim(text));
+        throw Error::argument(u"Skriv en text, eller ta bort anteckningen."_s);
+    bool changed = false;
+    try {
+        changed = queue().edit(note, type, trim(text));
+    } catch (const Error& error) {
+        throw Error(u"Lokal lagring misslyckades. Texten finns kvar i formuläret: "_s + error.text(), error.kind());
+    }
     reload();
     if (!changed)
         m_owner.showMessage(u"Anteckningen hann påbörja synk. Den kan inte längre ändras offline."_s);
