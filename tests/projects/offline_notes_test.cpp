@@ -124,9 +124,6 @@ TEST_F(OfflineNotesTest, TourOfAnEditThatCannotBeStoredWhichStaysInItsDialog)
     openReadCopy();
     write(u"12 V"_s);
     click("Ändra lokal anteckning");
-    type("Text", u" "_s);
-    click("Spara lokalt");
-    see("Skriv en text, eller ta bort anteckningen.");
     {
         const FullDisk full;
         type("Text", u"12,1 V på TP3"_s);

@@ -44,8 +44,9 @@ void OfflineNotes::saveDraft()
 
 void OfflineNotes::edit(const OfflineJournalEntry& note, const QString& type, const QString& text)
 {
+    // A blank text saves nothing and says nothing.
     if (isBlank(text))
-        throw Error::argument(u"Skriv en text, eller ta bort anteckningen."_s);
+        return;
     bool changed = false;
     try {
         changed = queue().edit(note, type, trim(text));
