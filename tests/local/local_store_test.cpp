@@ -99,6 +99,8 @@ TEST_F(LocalStoreTest, RefusalsSayWhyAndChangeNothing)
         {errorOf(store.adjustInventory(lot, 2'147'483'646)), outOfRange},
         {errorOf(store.adjustInventory(lot, std::numeric_limits<qint64>::max())), outOfRange},
         {errorOf(store.adjustInventory(99, 1)), "Lagerposten finns inte"},
+        {errorOf(store.addInventory({.name = "IC"}, 2'147'483'648)), outOfRange},
+        {errorOf(store.addInventory({.name = "IC"}, -1)), outOfRange},
         {errorOf(store.updateInventory(99, {})), "Lagerposten finns inte"},
         {errorOf(store.updateTool(99, {})), "Verktyget finns inte"},
         {errorOf(store.updateConsumable(99, {})), "Förbrukningsvaran finns inte"},
@@ -111,6 +113,7 @@ TEST_F(LocalStoreTest, RefusalsSayWhyAndChangeNothing)
         EXPECT_THROW(await(store.adjustInventory(lot, 5)), Error);
     }
     EXPECT_EQ(await(store.listLocations()), locations);
+    EXPECT_EQ(await(store.listInventory()).size(), 1);
     EXPECT_EQ(await(store.adjustInventory(lot, -2)).quantity(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "models/stock/stock_quantity.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "services/local/local_database.h"
@@ -104,7 +105,7 @@ StockLot adjustLot(Id id, qint64 delta)
 {
     Database::Transaction transaction(localDatabase());
     qint64 quantity = StockLot(lots.stored(id)).quantity();
-    if (qAddOverflow(quantity, delta, &quantity) || quantity < 0 || quantity > std::numeric_limits<qint32>::max())
+    if (qAddOverflow(quantity, delta, &quantity) || quantity < 0 || quantity > maxStockQuantity)
         throw Error(u"Lagersaldot ligger utanför tillåtet intervall"_s);
     const StockLot lot = lots.update(id, Json::object({{"quantity", quantity}}));
     transaction.commit();
@@ -219,6 +220,8 @@ Task<std::optional<StockLot>> LocalStore::getInventory(Id id) const
 
 Task<StockLot> LocalStore::addInventory(LotFields fields, qint64 quantity, std::optional<QString> imagePath) const
 {
+    if (quantity < 0 || quantity > maxStockQuantity)
+        throw Error(u"Lagersaldot ligger utanför tillåtet intervall"_s);
     co_return lots.insert(createdNow(lotColumns(fields).set("quantity", quantity).set("image_path", imagePath)));
 }
 
