@@ -100,7 +100,7 @@ TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
 }
 
 // The server took the change and answered with a record that does not show it: the change may be stored all the same.
-TEST_F(LibraryScreen, AChangeWhoseReceiptDoesNotShowItIsReadAgain)
+TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
 {
     library.addStockItem(u"tools"_s, 1, u"Tång 1"_s);
     library.documents[1].record.set(
@@ -135,6 +135,7 @@ TEST_F(LibraryScreen, AChangeWhoseReceiptDoesNotShowItIsReadAgain)
             + u" Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s));
         waitUntil([&] { return server.count(library.route("GET")) > reads; });
         EXPECT_EQ(server.count(library.route("POST", change.route)), 1);
+        snap(u"documents-unclear-receipt-"_s + QString::fromUtf8(change.name));
     }
     EXPECT_FALSE(shows(actionFailed));
 }

@@ -176,7 +176,7 @@ TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
 }
 
 // The server may have stored the folder or not: it is read again, and what was typed stays for another press.
-TEST_F(VideoScreens, AFolderWhoseSaveHasAnUnknownOutcomeStaysAsTyped)
+TEST_F(VideoScreens, TourOfAFolderWhoseSaveHasAnUnknownOutcomeStayingAsTyped)
 {
     const QString read = u"GET /api/projects/video-storage/settings"_s;
     const QString write = u"PUT /api/projects/video-storage/settings"_s;
@@ -203,6 +203,7 @@ TEST_F(VideoScreens, AFolderWhoseSaveHasAnUnknownOutcomeStaysAsTyped)
         EXPECT_EQ(server.count(read), reads + 1);
         EXPECT_EQ(valueOf("Videorot på servern"), "F:\\Video");
         EXPECT_TRUE(closingAsks());
+        snap(u"video_storage_unclear"_s);
         sandbox.clock.advance(5s);
     }
 
