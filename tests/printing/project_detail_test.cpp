@@ -174,6 +174,27 @@ TEST_F(ThreeDDetail, APrintOffersNothingAgainWhileItsBookingOrLinkIsOnItsWay)
     settle();
 }
 
+// The default final result was created, and its answer names no id: it may be there, and the project is read again.
+TEST_F(ThreeDDetail, ADefaultFinalResultWhoseAnswerLacksItsIdMayBeStored)
+{
+    const QString creation = "POST /api/print3d/projects/1/final-results";
+    openProject("Utskrifter");
+    click("Bokfört");
+    const qsizetype reads = workshop.count("GET /api/print3d/projects/1/final-results");
+    workshop.replaceNextAnswer(creation, Json::object());
+    click("Använd i slutresultatet");
+    click("Ja, delen används");
+    see("Kunde inte skapa standard-slutresultat: Slutresultat saknar ID. Det kan redan vara sparat – kontrollera "
+        "innan du sparar igen.");
+    EXPECT_EQ(workshop.count("GET /api/print3d/projects/1/final-results"), reads + 1);
+
+    // A second press uses the result that the first one stored.
+    click("Använd i slutresultatet");
+    click("Ja, delen används");
+    see("Använd i slutresultat");
+    EXPECT_EQ(workshop.count(creation), 1);
+}
+
 TEST_F(ThreeDDetail, AFinalResultTakesAPrintAndAPhotoThatThenLeadsTheGallery)
 {
     openProject("Bildgalleri");
