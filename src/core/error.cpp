@@ -20,9 +20,9 @@ Error Error::fileSystem(const QString& message, const QString& path)
         path.isEmpty() ? message : message + u" ("_s + QDir::toNativeSeparators(path) + u')', Kind::FileSystem);
 }
 
-Error Error::unclearReceipt(const QString& message)
+Error Error::unclearReceipt(const QString& message, Kind kind)
 {
-    Error unclear = state(message);
+    Error unclear(message, kind);
     unclear.setOutcomeUnknown();
     return unclear;
 }

@@ -22,7 +22,7 @@ public:
     static Error timeout();
     static Error fileSystem(const QString& message, const QString& path);
     /// A write that the server took and answered with something other than its receipt: what it did is unknown.
-    static Error unclearReceipt(const QString& message);
+    static Error unclearReceipt(const QString& message, Kind kind = Kind::State);
 
     /// The exception being handled, as an Error.
     static Error current();
