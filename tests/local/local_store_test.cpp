@@ -195,6 +195,21 @@ TEST_F(LocalStoreTest, AProjectKeepsItsOwnCopiesOfItsImages)
     EXPECT_TRUE(await(store.listProjectImages(newer.id())).isEmpty());
 }
 
+TEST_F(LocalStoreTest, AnImageWhoseRowIsRefusedLeavesNoCopyBehind)
+{
+    const Id project = await(store.createProject({"Radio", "repair"})).id();
+    await(store.addProjectImage(project, {.path = sandbox.makeFile("a.png", "first")}));
+    // Stands for a database that takes the copy's row no more, as a full disk or a locked file would.
+    localDatabase().executeScript(u"CREATE TRIGGER refuse_images BEFORE INSERT ON project_images "
+                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"_s);
+    EXPECT_THROW(await(store.addProjectImage(project, {.path = sandbox.makeFile("b.png", "second")})), Error);
+
+    const QList<FolderEntry> kept = listFolder(applicationSupportPath("project_images/1"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(kept.first().path), "first");
+    EXPECT_EQ(await(store.listProjectImages(project)).size(), 1);
+}
+
 TEST_F(LocalStoreTest, ImagesAddedAtTheSameTimeDoNotReplaceEachOther)
 {
     const Id project = await(store.createProject({"Radio", "repair"})).id();

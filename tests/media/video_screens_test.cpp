@@ -175,6 +175,43 @@ TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
     snap(u"video_storage"_s);
 }
 
+// The server may have stored the folder or not: it is read again, and what was typed stays for another press.
+TEST_F(VideoScreens, TourOfAFolderWhoseSaveHasAnUnknownOutcomeStayingAsTyped)
+{
+    const QString read = u"GET /api/projects/video-storage/settings"_s;
+    const QString write = u"PUT /api/projects/video-storage/settings"_s;
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* told;
+    } failures[] = {
+        {"answer lost", [&] { server.loseNextAnswer(write); }, "Anslutningen till servern bröts."},
+        {"gateway", [&] { server.once(write, ServerAnswer::error(504)); }, "Kunde inte spara videolagringen (504)."},
+    };
+    server.on(read, R"({"root_path": "E:\\Video", "video_count": 0, "video_bytes": 0, "free_bytes": 0})"_json);
+    server.on(write, R"({"moved": 0})"_json);
+    show<VideoStorageScreen>(onServer);
+    see("0 videor");
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const qsizetype reads = server.count(read);
+        type("Videorot på servern", u"F:\\Video"_s);
+        failure.fail();
+        click("Spara servermapp");
+        see(containing(QString::fromUtf8(failure.told)
+            + u" Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s));
+        EXPECT_EQ(server.count(read), reads + 1);
+        EXPECT_EQ(valueOf("Videorot på servern"), "F:\\Video");
+        EXPECT_TRUE(closingAsks());
+        snap(u"video_storage_unclear"_s);
+        sandbox.clock.advance(5s);
+    }
+
+    click("Spara servermapp");
+    see("Servermapp för nya videor sparad.");
+    EXPECT_EQ(server.last(write).json["root_path"], "F:\\Video");
+}
+
 TEST_F(VideoScreens, TheSampleWorkshopKeepsTheServersFolder)
 {
     SampleWorkshop workshop;

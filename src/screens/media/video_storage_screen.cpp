@@ -91,7 +91,11 @@ Task<> VideoStorageScreen::load(bool withLocal)
         }
         if (m_settings.isServer()) {
             m_serverSettings = co_await ApiService(m_settings).workshop().videoStorageSettings();
-            m_serverRoot = m_savedServerRoot = m_serverSettings["root_path"].text();
+            const QString stored = m_serverSettings["root_path"].text();
+            // A folder typed and not yet stored stays, as after a save whose outcome is unknown, for another press.
+            if (m_serverRoot == m_savedServerRoot)
+                m_serverRoot = stored;
+            m_savedServerRoot = stored;
         }
     } catch (const Error& error) {
         showMessage(u"Kunde inte läsa videolagringen: "_s + error.text());
@@ -138,11 +142,13 @@ Task<> VideoStorageScreen::saveServer()
     if (move && !co_await confirm(*this, u"Flytta befintliga videor?"_s, question, u"Flytta säkert"_s))
         co_return;
     const auto saving = m_savingServer.hold();
+    const QString root = m_serverRoot;
     try {
-        const auto store = [&] {
-            return ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
-        };
+        const auto store = [&] { return ApiService(m_settings).workshop().updateVideoStorageSettings(root, move); };
         const Json reply = co_await UnclearWrite::once(store, [this] { return load(false); }, UnclearWrite::changed);
+        // Stored: the field takes the folder as the server now names it.
+        if (m_serverRoot == root)
+            m_savedServerRoot = root;
         showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s
                          : u"Servermapp för nya videor sparad."_s);
         // A local folder that is being typed stays.

@@ -319,9 +319,13 @@ Task<Json> LocalStore::addProjectImage(Id projectId, ProjectImageUpload image) c
 {
     localDatabase(); // nothing is copied for a database that cannot be opened
     const QString copy = co_await inBackground([&] { return copyProjectImage(projectId, image.path); });
+    // A copy that no row names would stay on the disk unseen, and a second try would make another.
+    auto removeCopy = qScopeGuard([&copy] { tryRemove(copy); });
     const Json values = createdNow(Json::object({{"project_id", projectId}, {"path", copy},
         {"caption", image.caption.isEmpty() ? Json() : Json(image.caption)}}));
-    co_return Json::object({{"id", localDatabase().insert(u"project_images"_s, values)}}).merge(values);
+    const Id id = localDatabase().insert(u"project_images"_s, values);
+    removeCopy.dismiss();
+    co_return Json::object({{"id", id}}).merge(values);
 }
 
 } // namespace dizur
