@@ -287,10 +287,14 @@ Task<RegisterItem> LocalStore::updateConsumable(Id id, SupplyFields fields) cons
 Task<RegisterItem> LocalStore::adjustConsumable(Id id, double delta) const
 {
     constexpr double roundingSlack = 0.000001;
+    // Read and written in one transaction, as a lot's count is, so that another program's change is not lost.
+    Database::Transaction transaction(localDatabase());
     const double quantity = RegisterItem(consumables.stored(id)).quantity() + delta;
     if (quantity < -roundingSlack)
         throw Error(u"Saldot kan inte bli negativt"_s);
-    co_return consumables.update(id, updatedNow(Json::object({{"quantity", std::max(quantity, 0.0)}})));
+    const RegisterItem item = consumables.update(id, updatedNow(Json::object({{"quantity", std::max(quantity, 0.0)}})));
+    transaction.commit();
+    co_return item;
 }
 
 Task<> LocalStore::deleteConsumable(Id id) const
