@@ -1,3 +1,4 @@
+#include "core/disk_steps.h"
 #include "driver/ui_test.h"
 #include "sample/sample_workshop.h"
 #include "screens/media/video_storage_screen.h"
@@ -146,6 +147,36 @@ TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
         click("Markör 1");
         seePlayedToTheEnd();
     }
+}
+
+TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
+{
+    const QString clip = sandbox.path(u"klipp.mp4"_s);
+    writeSampleVideo(clip);
+    for (int copy = 0; copy < 2; ++copy)
+        await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
+    const QString stuck = videos().first().localPath;
+    const DiskObserver locked([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Remove && isSamePath(path, stuck))
+            throw Error::fileSystem(u"Filen kunde inte tas bort: Åtkomst nekad"_s, path);
+    });
+
+    show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+    const QString disk = sandbox.path(u"videodisk"_s);
+    sandbox.pickers.willPick(disk);
+    click("Välj mapp");
+    click("Flytta befintliga lokala videor");
+    click("Spara lokal lagring");
+    click("Flytta säkert");
+    see(u"Lokal videomapp sparad. Flyttade 2 videor. Några gamla filer kunde inte tas bort och ligger kvar i den "
+        "gamla mappen: Filen kunde inte tas bort: Åtkomst nekad ("_s
+        + QDir::toNativeSeparators(stuck) + u")."_s);
+    snap(u"video_storage_old_copy_left"_s);
+
+    EXPECT_TRUE(fileExists(stuck));
+    ASSERT_EQ(videos().size(), 2);
+    for (const LocalWorkshopVideo& video : videos())
+        EXPECT_TRUE(isInside(disk, video.localPath));
 }
 
 TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)

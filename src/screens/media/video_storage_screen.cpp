@@ -119,12 +119,18 @@ Task<> VideoStorageScreen::saveLocal()
         co_return;
     const auto saving = m_savingLocal.hold();
     try {
-        const qsizetype moved = co_await VideoLibraryService::setLocalRoot(root, move);
+        const VideoRootChange change = co_await VideoLibraryService::setLocalRoot(root, move);
         VideoLibraryService::setAutoLocalCopyEnabled(autoCopy);
         m_savedLocalRoot = root;
         m_savedAutoCopy = autoCopy;
-        showMessage(move ? u"Lokal videomapp sparad. Flyttade "_s + intText(moved) + u" videor."_s
-                         : u"Lokal videolagring sparad."_s);
+        const QString told = move ? u"Lokal videomapp sparad. Flyttade "_s + intText(change.moved) + u" videor."_s
+                                  : u"Lokal videolagring sparad."_s;
+        // The videos are already in the new folder; what stays in the old one still takes its room there.
+        showMessage(change.leftBehind.isEmpty()
+                ? told
+                : sentence(joinSentences(told,
+                      u"Några gamla filer kunde inte tas bort och ligger kvar i den gamla mappen: "_s
+                          + change.leftBehind.join(u"; "_s))));
     } catch (const Error& error) {
         showMessage(u"Kunde inte spara lokal videomapp: "_s + error.text());
     }
