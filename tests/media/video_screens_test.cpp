@@ -168,8 +168,8 @@ TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
     click("Flytta befintliga lokala videor");
     click("Spara lokal lagring");
     click("Flytta säkert");
-    see(u"Lokal videomapp sparad. Flyttade 2 videor. Några gamla filer kunde inte tas bort och ligger kvar i den "
-        "gamla mappen: Filen kunde inte tas bort: Åtkomst nekad ("_s
+    see(u"Lokal videomapp sparad. Flyttade 2 videor. Den gamla mappen har kvar det som inte kunde tas bort: Filen "
+        "kunde inte tas bort: Åtkomst nekad ("_s
         + QDir::toNativeSeparators(stuck) + u")."_s);
     snap(u"video_storage_old_copy_left"_s);
 

@@ -129,8 +129,7 @@ Task<> VideoStorageScreen::saveLocal()
         showMessage(change.leftBehind.isEmpty()
                 ? told
                 : sentence(joinSentences(told,
-                      u"Några gamla filer kunde inte tas bort och ligger kvar i den gamla mappen: "_s
-                          + change.leftBehind.join(u"; "_s))));
+                      u"Den gamla mappen har kvar det som inte kunde tas bort: "_s + change.leftBehind.join(u"; "_s))));
     } catch (const Error& error) {
         showMessage(u"Kunde inte spara lokal videomapp: "_s + error.text());
     }
