@@ -179,6 +179,33 @@ TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
         EXPECT_TRUE(isInside(disk, video.localPath));
 }
 
+TEST_F(VideoScreens, AMovedFolderIsToldAsMovedWhenOnlyTheOtherChoiceCannotBeSaved)
+{
+    const QString clip = sandbox.path(u"klipp.mp4"_s);
+    writeSampleVideo(clip);
+    await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
+    const QString preferences = sandbox.preferences.path();
+    int stored = 0;
+    const DiskObserver refusing([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Rename && isSamePath(path, preferences) && ++stored == 2)
+            throw Error::fileSystem(u"Disken svarar inte"_s, path);
+    });
+
+    show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+    const QString disk = sandbox.path(u"videodisk"_s);
+    sandbox.pickers.willPick(disk);
+    click("Välj mapp");
+    click("Automatisk lokal kopia");
+    click("Flytta befintliga lokala videor");
+    click("Spara lokal lagring");
+    click("Flytta säkert");
+    see(u"Lokal videomapp sparad. Flyttade 1 videor. Valet för automatisk lokal kopia kunde inte sparas: Disken svarar "
+        "inte ("_s
+        + QDir::toNativeSeparators(preferences) + u")."_s);
+    EXPECT_TRUE(isInside(disk, videos().value(0).localPath));
+    EXPECT_TRUE(VideoLibraryService::autoLocalCopyEnabled());
+}
+
 TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
 {
     const QString read = u"GET /api/projects/video-storage/settings"_s;
