@@ -48,6 +48,30 @@ protected:
         click("Spara");
     }
 
+    /// Recordings of project 7, without markers.
+    void record(int count)
+    {
+        const QString clip = sandbox.path(u"klipp.mp4"_s);
+        writeSampleVideo(clip);
+        for (int copy = 0; copy < count; ++copy)
+            await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
+    }
+
+    /// Moves the local videos to a new folder, which it gives.
+    QString moveTheVideos(bool alsoTurningOffTheAutomaticCopy = false)
+    {
+        show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+        const QString disk = sandbox.path(u"videodisk"_s);
+        sandbox.pickers.willPick(disk);
+        click("Välj mapp");
+        if (alsoTurningOffTheAutomaticCopy)
+            click("Automatisk lokal kopia");
+        click("Flytta befintliga lokala videor");
+        click("Spara lokal lagring");
+        click("Flytta säkert");
+        return disk;
+    }
+
     StandInServer server;
     const AppSettings onServer{.mode = StorageMode::Server, .serverUrl = server.url()};
 };
@@ -151,23 +175,14 @@ TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
 
 TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
 {
-    const QString clip = sandbox.path(u"klipp.mp4"_s);
-    writeSampleVideo(clip);
-    for (int copy = 0; copy < 2; ++copy)
-        await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
+    record(2);
     const QString stuck = videos().first().localPath;
     const DiskObserver locked([&](DiskStep step, const QString& path) {
         if (step == DiskStep::Remove && isSamePath(path, stuck))
             throw Error::fileSystem(u"Filen kunde inte tas bort: Åtkomst nekad"_s, path);
     });
 
-    show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
-    const QString disk = sandbox.path(u"videodisk"_s);
-    sandbox.pickers.willPick(disk);
-    click("Välj mapp");
-    click("Flytta befintliga lokala videor");
-    click("Spara lokal lagring");
-    click("Flytta säkert");
+    const QString disk = moveTheVideos();
     see(u"Lokal videomapp sparad. Flyttade 2 videor. Den gamla mappen har kvar det som inte kunde tas bort: Filen "
         "kunde inte tas bort: Åtkomst nekad ("_s
         + QDir::toNativeSeparators(stuck) + u")."_s);
@@ -181,9 +196,7 @@ TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
 
 TEST_F(VideoScreens, AMovedFolderIsToldAsMovedWhenOnlyTheOtherChoiceCannotBeSaved)
 {
-    const QString clip = sandbox.path(u"klipp.mp4"_s);
-    writeSampleVideo(clip);
-    await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
+    record(1);
     const QString preferences = sandbox.preferences.path();
     int stored = 0;
     const DiskObserver refusing([&](DiskStep step, const QString& path) {
@@ -191,14 +204,7 @@ TEST_F(VideoScreens, AMovedFolderIsToldAsMovedWhenOnlyTheOtherChoiceCannotBeSave
             throw Error::fileSystem(u"Disken svarar inte"_s, path);
     });
 
-    show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
-    const QString disk = sandbox.path(u"videodisk"_s);
-    sandbox.pickers.willPick(disk);
-    click("Välj mapp");
-    click("Automatisk lokal kopia");
-    click("Flytta befintliga lokala videor");
-    click("Spara lokal lagring");
-    click("Flytta säkert");
+    const QString disk = moveTheVideos(true);
     see(u"Lokal videomapp sparad. Flyttade 1 videor. Valet för automatisk lokal kopia kunde inte sparas: Disken svarar "
         "inte ("_s
         + QDir::toNativeSeparators(preferences) + u")."_s);
