@@ -194,7 +194,7 @@ TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
         EXPECT_TRUE(isInside(disk, video.localPath));
 }
 
-TEST_F(VideoScreens, AMovedFolderIsToldAsMovedWhenOnlyTheOtherChoiceCannotBeSaved)
+TEST_F(VideoScreens, TourOfAMovedFolderWhoseAutomaticCopyChoiceCannotBeStored)
 {
     record(1);
     const QString preferences = sandbox.preferences.path();
@@ -208,6 +208,7 @@ TEST_F(VideoScreens, AMovedFolderIsToldAsMovedWhenOnlyTheOtherChoiceCannotBeSave
     see(u"Lokal videomapp sparad. Flyttade 1 videor. Valet för automatisk lokal kopia kunde inte sparas: Disken svarar "
         "inte ("_s
         + QDir::toNativeSeparators(preferences) + u")."_s);
+    snap(u"video_storage_choice_not_stored"_s);
     EXPECT_TRUE(isInside(disk, videos().value(0).localPath));
     EXPECT_TRUE(VideoLibraryService::autoLocalCopyEnabled());
 }
