@@ -1,3 +1,4 @@
+#include "core/disk_steps.h"
 #include "driver/ui_test.h"
 #include "sample/sample_workshop.h"
 #include "screens/media/video_storage_screen.h"
@@ -45,6 +46,30 @@ protected:
         click(nth(row, editMarker));
         type("Namn", name);
         click("Spara");
+    }
+
+    /// Recordings of project 7, without markers.
+    void record(int count)
+    {
+        const QString clip = sandbox.path(u"klipp.mp4"_s);
+        writeSampleVideo(clip);
+        for (int copy = 0; copy < count; ++copy)
+            await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
+    }
+
+    /// Moves the local videos to a new folder, which it gives.
+    QString moveTheVideos(bool alsoTurningOffTheAutomaticCopy = false)
+    {
+        show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+        const QString disk = sandbox.path(u"videodisk"_s);
+        sandbox.pickers.willPick(disk);
+        click("Välj mapp");
+        if (alsoTurningOffTheAutomaticCopy)
+            click("Automatisk lokal kopia");
+        click("Flytta befintliga lokala videor");
+        click("Spara lokal lagring");
+        click("Flytta säkert");
+        return disk;
     }
 
     StandInServer server;
@@ -146,6 +171,46 @@ TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
         click("Markör 1");
         seePlayedToTheEnd();
     }
+}
+
+TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
+{
+    record(2);
+    const QString stuck = videos().first().localPath;
+    const DiskObserver locked([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Remove && isSamePath(path, stuck))
+            throw Error::fileSystem(u"Filen kunde inte tas bort: Åtkomst nekad"_s, path);
+    });
+
+    const QString disk = moveTheVideos();
+    see(u"Lokal videomapp sparad. Flyttade 2 videor. Den gamla mappen har kvar det som inte kunde tas bort: Filen "
+        "kunde inte tas bort: Åtkomst nekad ("_s
+        + QDir::toNativeSeparators(stuck) + u")."_s);
+    snap(u"video_storage_old_copy_left"_s);
+
+    EXPECT_TRUE(fileExists(stuck));
+    ASSERT_EQ(videos().size(), 2);
+    for (const LocalWorkshopVideo& video : videos())
+        EXPECT_TRUE(isInside(disk, video.localPath));
+}
+
+TEST_F(VideoScreens, TourOfAMovedFolderWhoseAutomaticCopyChoiceCannotBeStored)
+{
+    record(1);
+    const QString preferences = sandbox.preferences.path();
+    int stored = 0;
+    const DiskObserver refusing([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Rename && isSamePath(path, preferences) && ++stored == 2)
+            throw Error::fileSystem(u"Disken svarar inte"_s, path);
+    });
+
+    const QString disk = moveTheVideos(true);
+    see(u"Lokal videomapp sparad. Flyttade 1 videor. Valet för automatisk lokal kopia kunde inte sparas: Disken svarar "
+        "inte ("_s
+        + QDir::toNativeSeparators(preferences) + u")."_s);
+    snap(u"video_storage_choice_not_stored"_s);
+    EXPECT_TRUE(isInside(disk, videos().value(0).localPath));
+    EXPECT_TRUE(VideoLibraryService::autoLocalCopyEnabled());
 }
 
 TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
