@@ -322,18 +322,22 @@ TEST_F(Diagnostics, ShowingAStepOnAnotherBoardAsksBeforeAReadingTypedOnTheOpenOn
                 click("Spara 1 länkar");
             }},
     };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
-        typeAReadingOn("Nätkort");
-        way.show();
+    /// "Avbryt" keeps the reading; "Kasta" lets the step's board take the place of the open one.
+    const auto asksBeforeTheReadingGoes = [&](const std::function<void()>& leave, const std::function<void()>& again) {
+        leave();
         see("Kasta ändringarna?");
         click("Avbryt");
         EXPECT_EQ(valueOf(reading), "4,7k");
         EXPECT_TRUE(shows("Nätkort"));
-        click("Mät visuellt");
+        again();
         click("Kasta");
         seeGone(reading);
         see("Slutsteg");
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        typeAReadingOn("Nätkort");
+        asksBeforeTheReadingGoes(way.show, [this] { click("Mät visuellt"); });
     }
 
     // On the board that it shows, the step takes nothing away, and asks nothing.
@@ -351,14 +355,11 @@ TEST_F(Diagnostics, ShowingAStepOnAnotherBoardAsksBeforeAReadingTypedOnTheOpenOn
     click("Alla kretskort");
     click("Nätkort");
     typeAReading();
-    select("Felsökningssession", "Surr • lokalt ändrad");
-    see("Kasta ändringarna?");
-    click("Avbryt");
-    EXPECT_EQ(valueOf(reading), "4,7k");
-    EXPECT_EQ(valueOf("Felsökningssession"), "Brum • lokalt ändrad");
-    select("Felsökningssession", "Surr • lokalt ändrad");
-    click("Kasta");
-    see("Slutsteg");
+    const auto anotherSession = [this] {
+        EXPECT_EQ(valueOf("Felsökningssession"), "Brum • lokalt ändrad");
+        select("Felsökningssession", "Surr • lokalt ändrad");
+    };
+    asksBeforeTheReadingGoes(anotherSession, anotherSession);
     EXPECT_EQ(valueOf("Felsökningssession"), "Surr • lokalt ändrad");
 }
 
