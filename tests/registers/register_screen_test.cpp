@@ -457,6 +457,13 @@ TEST_F(Registers, Tour)
     type("Sök material, kategori eller plats", "ingenting sådant");
     see("Inget material matchar sökningen.");
     snap("materials-no-match");
+    type("Sök material, kategori eller plats", "krymp");
+    click("Krympslang 3 mm");
+    click("Redigera");
+    type("Anteckningar", "Svart");
+    click("Lägg till / byt huvudbild");
+    see("Kasta ändringarna?");
+    snap("material-edit-new-picture-asks");
 }
 
 } // namespace
