@@ -284,6 +284,85 @@ TEST_F(Diagnostics, ChoosingAPlannedPointAsksBeforeAReadingTypedInTheQuickSearch
     seeGone(reading);
 }
 
+TEST_F(Diagnostics, ShowingAStepOnAnotherBoardAsksBeforeAReadingTypedOnTheOpenOneIsDropped)
+{
+    const QString reading = u"1k / 4,7k / 2.2M"_s;
+    PcbBoard amplifier = withPoint(withPoint(photographedBoard("Slutsteg"), "Q3", pointA), "Q4", pointB);
+    amplifier.addMeasurement(PcbMeasurement::create("Q3", "Q4", {.value = "5"}, nowLocal()));
+    const DiagnosticSession session =
+        sessionWithStep(Json::object({{"pcbTarget", Json::object({{"boardId", amplifier.id()}, {"pointAId", "Q3"}})}}));
+    sandbox.preferences.set("pcb_view_toolbar_mode_v1", "full");
+    const auto showAnew = [&] {
+        storeBoards({boardWithPoints(), amplifier});
+        storeSession(session);
+        showView(make<DiagnosticWorkspaceScreen>(pcbProject, std::nullopt));
+    };
+    const auto typeAReading = [&] {
+        click("Snabbsökning");
+        select("Mätmetod", "Resistans");
+        click("Starta");
+        clickPhoto({0.5, 0.8});
+        type(reading, "4,7k");
+    };
+    const auto typeAReadingOn = [&](const char* board) {
+        showAnew();
+        click(board);
+        typeAReading();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } ways[] = {
+        {"Mät visuellt", [this] { click("Mät visuellt"); }},
+        {"the planned points", [this] { click("Planerade punkter: A: vald · B: ej vald"); }},
+        {"a measurement linked on it",
+            [this] {
+                click("Välj flera PCB-mätningar");
+                click("5 V · DC-spänning · Slutsteg");
+                click("Spara 1 länkar");
+            }},
+    };
+    /// "Avbryt" keeps the reading; "Kasta" lets the step's board take the place of the open one.
+    const auto asksBeforeTheReadingGoes = [&](const std::function<void()>& leave, const std::function<void()>& again) {
+        leave();
+        see("Kasta ändringarna?");
+        click("Avbryt");
+        EXPECT_EQ(valueOf(reading), "4,7k");
+        EXPECT_TRUE(shows("Nätkort"));
+        again();
+        click("Kasta");
+        seeGone(reading);
+        see("Slutsteg");
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        typeAReadingOn("Nätkort");
+        asksBeforeTheReadingGoes(way.show, [this] { click("Mät visuellt"); });
+    }
+
+    // On the board that it shows, the step takes nothing away, and asks nothing.
+    typeAReadingOn("Slutsteg");
+    click("Mät visuellt");
+    see("Aktivt mätsteg");
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
+    EXPECT_EQ(valueOf(reading), "4,7k");
+
+    // Another session no longer shows the step's points, and the board that showed them would come back.
+    storeSession(sessionCalled("Surr"));
+    showAnew();
+    click("Mät visuellt");
+    see("Slutsteg");
+    click("Alla kretskort");
+    click("Nätkort");
+    typeAReading();
+    const auto anotherSession = [this] {
+        EXPECT_EQ(valueOf("Felsökningssession"), "Brum • lokalt ändrad");
+        select("Felsökningssession", "Surr • lokalt ändrad");
+    };
+    asksBeforeTheReadingGoes(anotherSession, anotherSession);
+    EXPECT_EQ(valueOf("Felsökningssession"), "Surr • lokalt ändrad");
+}
+
 TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
 {
     storeBoards({boardWithPoints()});

@@ -277,6 +277,25 @@ TEST_F(ServerIntake, AListPhotoGivesOneCreateAndOneAdjust)
     EXPECT_TRUE(shows("Lägg till listbild (0/4)"));
 }
 
+TEST_F(ServerIntake, ChosenListPhotosAreInputUntilTheirRowsAreSaved)
+{
+    show<BulkInventoryScreen>(settings, true);
+    select("Standardplacering för nya rader", "Skåp A / Låda 1");
+    EXPECT_FALSE(closingAsks());
+    addPhoto("Lägg till listbild (0/4)");
+    see("Lägg till listbild (1/4)");
+    EXPECT_TRUE(closingAsks());
+    see("Lägg till listbild (1/4)");
+
+    // The photo goes with the rows read from it once they are saved, and nothing is left to lose.
+    click("Tolka bilder med AI");
+    select(duplicateChoice, "Lägg till saldo på befintlig plats");
+    save();
+    see("2 rader och alla referensbilder verifierade.");
+    see("Lägg till listbild (0/4)");
+    EXPECT_FALSE(closingAsks());
+}
+
 TEST_F(ServerIntake, AChangedRowOrLotTakesTheChoiceBack)
 {
     readListPhoto();

@@ -361,6 +361,30 @@ TEST_F(Registers, AChosenPhotoAndWhatTheAiFilledInFromItAreNotDiscardedUnasked)
     EXPECT_EQ(workshop.count("POST /api/workshops/*/consumables"), 0);
 }
 
+TEST_F(Registers, AMaterialsNewMainPictureAsksBeforeTheChangedFormIsLeftUnsaved)
+{
+    show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
+    click("Krympslang 3 mm");
+    click("Redigera");
+    type("Anteckningar", "Svart");
+    click("Lägg till / byt huvudbild");
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Anteckningar"), "Svart");
+    click("Lägg till / byt huvudbild");
+    click("Kasta");
+    seeGone("Anteckningar");
+    see("Bildfil");
+    EXPECT_EQ(workshop.count("PATCH /api/materials/1"), 0);
+
+    // Nothing changed, nothing asked.
+    press(Qt::Key_Escape);
+    click("Redigera");
+    click("Lägg till / byt huvudbild");
+    see("Bildfil");
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
+}
+
 TEST_F(Registers, ThePageAddsPicturesAndOpensOnlyWebLinks)
 {
     workshop.table("consumables").update(1, Json::object({{"purchase_url", "file:///bin/sh"}}));
@@ -433,6 +457,13 @@ TEST_F(Registers, Tour)
     type("Sök material, kategori eller plats", "ingenting sådant");
     see("Inget material matchar sökningen.");
     snap("materials-no-match");
+    type("Sök material, kategori eller plats", "krymp");
+    click("Krympslang 3 mm");
+    click("Redigera");
+    type("Anteckningar", "Svart");
+    click("Lägg till / byt huvudbild");
+    see("Kasta ändringarna?");
+    snap("material-edit-new-picture-asks");
 }
 
 } // namespace

@@ -37,14 +37,15 @@ View titleRow(DiagnosticContext& context)
     });
 }
 
-View sessionChoice(DiagnosticWorkspace& workspace)
+View sessionChoice(DiagnosticContext& context)
 {
+    DiagnosticWorkspace& workspace = context.workspace;
     const auto option = [](const SessionFile& file) {
         const DiagnosticSession session = file.session();
         return Option<QString>{session.id(), session.title() + (file.isDirty() ? u" • lokalt ändrad"_s : QString())};
     };
-    const auto selected =
-        bound([&workspace] { return workspace.selectedId(); }, [&workspace](QString id) { workspace.select(id); });
+    const auto selected = bound(
+        [&workspace] { return workspace.selectedId(); }, [&context](QString id) { context.board.selectSession(id); });
     const auto options = [&workspace, option] { return mapped(workspace.sessions(), option); };
     const auto hasNone = [&workspace] { return workspace.sessions().isEmpty(); };
     return dropdown(u"Felsökningssession"_s, selected, options).hiddenWhen(hasNone);
@@ -72,7 +73,7 @@ View header(DiagnosticContext& context)
         titleRow(context),
         // It keeps its line while empty, so that the photo stays in place when a sync clears it.
         panel(status).minHeight(20),
-        row({sessionChoice(workspace), viewChoice(workspace)}).stackBelow(600),
+        row({sessionChoice(context), viewChoice(workspace)}).stackBelow(600),
     });
 }
 
@@ -121,6 +122,7 @@ DiagnosticWorkspaceScreen::DiagnosticWorkspaceScreen(
     PcbHost host = pcbHost(*m_context);
     host.withoutServer = withoutServer;
     const View boards = make<PcbWorkspaceScreen>(projectId, api, host);
+    m_context->board.showOn(static_cast<PcbWorkspaceScreen*>(boards.widget()));
     setBody(column().gap(0).of({
         header(*m_context),
         divider(),

@@ -18,7 +18,7 @@ struct Card {
     }
     Action activate(const QString& preferredBoardId = {}) const
     {
-        return [*this, preferredBoardId] { context->board.activate(address.planId, step, preferredBoardId); };
+        return [*this, preferredBoardId] { return context->board.activate(address.planId, step, preferredBoardId); };
     }
     Action pickPoint(PointSlot slot) const
     {

@@ -6,7 +6,41 @@
 
 namespace dizur {
 
-void StepBoardActions::activate(const QString& planId, const MeasuringStep& step, const QString& preferredBoardId)
+Task<> StepBoardActions::activate(QString planId, MeasuringStep step, QString preferredBoardId)
+{
+    if (co_await mayShowPointsOf(step, preferredBoardId) && m_screen.isShown())
+        show(planId, step, preferredBoardId);
+}
+
+Task<bool> StepBoardActions::mayShowPointsOf(const MeasuringStep& step, const QString& preferredBoardId)
+{
+    // A step without points shows the board asked for before, which may not be the one open either.
+    const auto points = step.points(preferredBoardId);
+    return mayOpenBoard(points ? points->boardId : m_workspace.work.boardToOpen);
+}
+
+Task<bool> StepBoardActions::mayOpenBoard(QString boardId)
+{
+    if (!m_boards || !m_boards->wouldLeaveOpenBoardFor(boardId))
+        co_return true;
+    co_return co_await mayReplace(m_screen, &m_screen);
+}
+
+void StepBoardActions::selectSession(const QString& sessionId)
+{
+    m_screen.run(selectSessionWhenAgreed(sessionId));
+}
+
+Task<> StepBoardActions::selectSessionWhenAgreed(QString sessionId)
+{
+    const bool showsPoints = !m_workspace.work.highlights.isEmpty();
+    if (showsPoints && !co_await mayOpenBoard(m_workspace.work.boardToOpen))
+        co_return;
+    if (m_screen.isShown())
+        m_workspace.select(sessionId);
+}
+
+void StepBoardActions::show(const QString& planId, const MeasuringStep& step, const QString& preferredBoardId)
 {
     BoardWork& work = m_workspace.work;
     work.active = {planId, step.id()};
@@ -20,7 +54,7 @@ Task<> StepBoardActions::pickPoint(QString planId, MeasuringStep step, PointSlot
 {
     if (!co_await mayReplace(m_screen, &m_screen) || !m_screen.isShown())
         co_return;
-    activate(planId, step);
+    show(planId, step);
     m_workspace.work.pendingSlot = slot;
 }
 
@@ -44,7 +78,7 @@ Task<> StepBoardActions::chooseLinks(DiagnosticSession before, StepAddress addre
     if (!links->isEmpty())
         step.markDone();
     co_await m_workspace.save(before.withStep(address.planId, step), before);
-    if (!links->isEmpty())
+    if (!links->isEmpty() && co_await mayShowPointsOf(step, links->last().boardId()) && m_screen.isShown())
         m_workspace.focusStepPoints(step, links->last().boardId());
 }
 

@@ -200,7 +200,7 @@ Task<> BulkInventoryScreen::addSourceImage()
 Task<bool> BulkInventoryScreen::mayReplaceRows()
 {
     // A new reading takes the place of every row, and of what was changed in them.
-    co_return !hasUnsavedInput() || co_await confirmDiscard(*this);
+    co_return !holdsUnsavedRows() || co_await confirmDiscard(*this);
 }
 
 Task<> BulkInventoryScreen::analyzeImages()

@@ -12,11 +12,8 @@ class BulkInventoryScreen : public PageOf<bool> {
 public:
     explicit BulkInventoryScreen(AppSettings settings, bool stayOpen = false);
 
-    /// Rows that were read and not yet saved.
-    bool hasUnsavedInput() const override
-    {
-        return std::ranges::any_of(m_draft.rows(), [](const DraftRow& row) { return !row->savedLotId; });
-    }
+    /// Rows that were read and not yet saved, and the list photos chosen, which go with the rows once they are saved.
+    bool hasUnsavedInput() const override { return !m_draft.sourceImages.isEmpty() || holdsUnsavedRows(); }
 
 protected:
     Task<> start() override { return load(); }
@@ -30,6 +27,10 @@ private:
     View duplicateActions();
     View saveButton(const QString& label);
     bool hasRows() const { return !m_draft.rows().isEmpty(); }
+    bool holdsUnsavedRows() const
+    {
+        return std::ranges::any_of(m_draft.rows(), [](const DraftRow& row) { return !row->savedLotId; });
+    }
 
     Task<> load();
     Task<> addSourceImage();

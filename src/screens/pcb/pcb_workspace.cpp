@@ -151,4 +151,9 @@ void PcbWorkspace::focusRequestedBoard()
         selectBoard(*requested, preferredViewForHighlights(*requested, m_guidance.highlightPointIds));
 }
 
+bool PcbWorkspace::wouldLeaveOpenBoardFor(const QString& boardId) const
+{
+    return hasOpenBoard() && !boardId.isEmpty() && *m_openId != boardId && m_list.find(boardId);
+}
+
 } // namespace dizur

@@ -82,6 +82,9 @@ public:
 
     const PcbGuidance& guidance() const { return m_guidance; }
     void follow(const PcbGuidance& guidance);
+    /// Whether a guidance that asks for `boardId` would open that board in the place of another open one, and so
+    /// take what is typed or picked on that one with it.
+    bool wouldLeaveOpenBoardFor(const QString& boardId) const;
 
 private:
     void focusRequestedBoard();

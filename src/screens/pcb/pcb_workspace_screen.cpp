@@ -54,6 +54,11 @@ bool PcbWorkspaceScreen::hasUnsavedInput() const
     return m_pcb->quick.holdsTypedReading() || m_pcb->workspace.holdsUnsavedChanges();
 }
 
+bool PcbWorkspaceScreen::wouldLeaveOpenBoardFor(const QString& boardId) const
+{
+    return m_pcb->workspace.wouldLeaveOpenBoardFor(boardId);
+}
+
 Task<> PcbWorkspaceScreen::start()
 {
     return m_pcb->workspace.load();

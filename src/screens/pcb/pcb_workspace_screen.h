@@ -18,6 +18,8 @@ public:
     ~PcbWorkspaceScreen() override;
 
     bool hasUnsavedInput() const override;
+    /// Whether the host's asking for `boardId` would put that board in the place of the one open.
+    bool wouldLeaveOpenBoardFor(const QString& boardId) const;
 
 protected:
     Task<> start() override;

@@ -30,8 +30,10 @@ RegisterEditDialog::RegisterEditDialog(RegisterModel& model, const std::optional
     setSize(620);
     setDismissible(false, true);
     setTitle((item ? u"Redigera "_s : u"Lägg till "_s) + model.texts().noun);
-    const View changeImage =
-        outlinedButton(u"Lägg till / byt huvudbild"_s, Icon::AddAPhoto, [this] { finish(RegisterEdit::ImageWanted); });
+    const View changeImage = outlinedButton(u"Lägg till / byt huvudbild"_s, Icon::AddAPhoto, [this] {
+        // The picture is added on its own, so what was changed in the form would not be saved.
+        return finishLeavingInput(RegisterEdit::ImageWanted);
+    });
     const View form = column().gap(12).disabledWhen(m_saving).of({
         make<WorkshopItemPhotoAssistant>(
             model.settings(), model.kind(), &m_photo, [this](const Json& answer) { fillFrom(answer); }),

@@ -131,15 +131,20 @@ Task<bool> Route::requestClose()
 
 Task<bool> Route::requestDismiss()
 {
+    if (!co_await mayLeaveInput())
+        co_return false;
+    co_return co_await requestClose();
+}
+
+Task<bool> Route::mayLeaveInput()
+{
     if (m_asking)
         co_return false;
-    if (holdsUnsavedInput()) {
-        const auto alive = keepAlive();
-        const auto asking = m_asking.hold();
-        if (!co_await confirmDiscard(*this))
-            co_return false;
-    }
-    co_return co_await requestClose();
+    if (!holdsUnsavedInput())
+        co_return true;
+    const auto alive = keepAlive();
+    const auto asking = m_asking.hold();
+    co_return co_await confirmDiscard(*this);
 }
 
 bool Route::holdsUnsavedInput() const

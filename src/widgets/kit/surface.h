@@ -113,6 +113,9 @@ public:
 
     /// Whether it, or a section shown in it, has unsaved input.
     bool holdsUnsavedInput() const;
+    /// Whether what holdsUnsavedInput() reports may be left unsaved, as when a button of its own goes on to something
+    /// else in its place: at once when nothing is held, or when the user agrees to discard it.
+    Task<bool> mayLeaveInput();
 
 protected:
     /// The leave guard.
@@ -144,6 +147,14 @@ public:
     {
         setResult(std::move(result));
         this->close();
+    }
+
+    /// Closes with a result that goes on to something else and leaves what was typed unsaved, once mayLeaveInput()
+    /// agrees.
+    Task<> finishLeavingInput(T result)
+    {
+        if (co_await this->mayLeaveInput() && this->isShown())
+            finish(std::move(result));
     }
 
     /// The result for however it is closed later, the back button included.
