@@ -1,9 +1,12 @@
 #include "widgets/kit/zoom_view.h"
 
+#include "core/text.h"
 #include "platform/images.h"
 #include "widgets/kit/dynamic.h"
+#include "widgets/kit/picture.h"
 #include "widgets/kit/progress.h"
 #include "widgets/kit/surface.h"
+#include "widgets/kit/window.h"
 
 #include <QGesture>
 #include <QPainter>
@@ -21,24 +24,36 @@ public:
         setBody(stack({
             m_view,
             loadingState().visibleWhen(m_loading),
-            emptyState(Icon::BrokenImage, failure).visibleWhen(&m_failed),
+            emptyState(Icon::BrokenImage, [this, failure] { return told(failure); }).visibleWhen(&m_failed),
         }));
+        // As a picture that failed does (retryFailedPicturesOn()), such as once the shell has found the server again.
+        reloadWhenChanged(*this, [] { return pictureRetries(); }, [this] { return m_failed ? start() : ready(); });
     }
 
 protected:
     Task<> start() override
     {
         const auto loading = m_loading.hold();
-        const auto image = co_await orNothing(ZoomImage::load(m_source));
+        QString reason;
+        const auto image = co_await orNothing(ZoomImage::load(m_source), &reason);
         m_failed = !image;
+        m_reason = reason;
         m_view->setImage(image.value_or(ZoomImage()));
     }
 
 private:
+    /// The failure text followed by why, such as a server that was not reached; a reason in the text's own words
+    /// stands once.
+    QString told(const QString& failure) const
+    {
+        return sentence(m_reason) == sentence(failure) ? failure : joinSentences(failure, m_reason);
+    }
+
     PictureSource m_source;
     ZoomView* m_view = new ZoomView;
     BusyFlag m_loading;
     bool m_failed = false;
+    QString m_reason;
 };
 
 } // namespace
