@@ -27,23 +27,35 @@ public:
             emptyState(Icon::BrokenImage, [this, failure] { return told(failure); }).visibleWhen(&m_failed),
         }));
         // As a picture that failed does (retryFailedPicturesOn()), such as once the shell has found the server again.
-        reloadWhenChanged(*this, [] { return pictureRetries(); }, [this] { return m_failed ? start() : ready(); });
+        // Bytes that are no picture stay broken.
+        reloadWhenChanged(
+            *this, [] { return pictureRetries(); }, [this] { return !m_reason.isEmpty() ? start() : ready(); });
     }
 
 protected:
     Task<> start() override
     {
         const auto loading = m_loading.hold();
-        QString reason;
-        const auto image = co_await orNothing(ZoomImage::load(m_source), &reason);
+        m_reason.clear();
+        const auto image = co_await orNothing(ZoomImage::load({m_source.key, [this] { return fetch(); }}));
         m_failed = !image;
-        m_reason = reason;
         m_view->setImage(image.value_or(ZoomImage()));
     }
 
 private:
-    /// The failure text followed by why, such as a server that was not reached; a reason in the text's own words
-    /// stands once.
+    /// The source's bytes, keeping why they did not come.
+    Task<QByteArray> fetch()
+    {
+        try {
+            co_return m_source.load ? co_await m_source.load() : QByteArray();
+        } catch (const std::exception&) {
+            m_reason = Error::current().message();
+            throw;
+        }
+    }
+
+    /// The failure text followed by why the bytes did not come, such as a server that was not reached; a reason in
+    /// the text's own words stands once.
     QString told(const QString& failure) const
     {
         return sentence(m_reason) == sentence(failure) ? failure : joinSentences(failure, m_reason);
