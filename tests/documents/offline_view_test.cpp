@@ -171,7 +171,7 @@ TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
     EXPECT_EQ(storedFiles().size(), 6);
 }
 
-TEST_F(OfflineView, SaysSoWhenTheLibrarysDiskIsGone)
+TEST_F(OfflineView, TourOfALibraryWhoseDiskIsGoneWhichSaysWhy)
 {
     const QString disk = createFolder(sandbox.path(u"disk"_s));
     createFolder(sandbox.folders.applicationSupport());
@@ -183,6 +183,7 @@ TEST_F(OfflineView, SaysSoWhenTheLibrarysDiskIsGone)
     click("Lokala dokument (offline)");
     see(containing(u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen. Lagringsdisken är inte "
                    "tillgänglig."_s));
+    snap("documents-local-disk-gone");
 }
 
 } // namespace dizur

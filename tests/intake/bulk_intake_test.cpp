@@ -326,7 +326,7 @@ TEST_F(ServerIntake, AnOpenBatchIsRecoveredOnlyFromAnEmptyViewWithEmptyQueues)
 }
 
 // A journal that cannot be read says why, and nothing is offered to be sent.
-TEST_F(ServerIntake, AnUnreadableJournalSaysWhy)
+TEST_F(ServerIntake, TourOfAnUnreadableJournalThatSaysWhy)
 {
     interruptSave();
     saveJournalDatabase().executeScript(u"DELETE FROM online_inventory_image_receipts; DELETE FROM "
@@ -336,6 +336,7 @@ TEST_F(ServerIntake, AnUnreadableJournalSaysWhy)
     show<BulkInventoryScreen>(settings, true);
     click("Granska sparjournal");
     see("Journalen kunde inte läsas. Inget skickas eller raderas. Aktiv sparomgång saknar läsbara rader.");
+    snap("save-journal-unreadable");
     EXPECT_FALSE(shows("Förhandsgranska återupptagning"));
 }
 

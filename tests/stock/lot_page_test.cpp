@@ -441,7 +441,7 @@ TEST_F(LotPage, PicturesAreAddedAndViewedAndOnlyWebLinksOpen)
 }
 
 // An enlarged picture that the server could not give says why, and is asked for again once the server is back.
-TEST_F(LotPage, AnEnlargedPictureThatFailedSaysWhyAndIsAskedForAgainWhenTheServerReturns)
+TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainWhenTheServerReturns)
 {
     retryFailedPicturesOn([] { return serverReturns(); });
     const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
@@ -450,6 +450,7 @@ TEST_F(LotPage, AnEnlargedPictureThatFailedSaysWhyAndIsAskedForAgainWhenTheServe
     workshop.once(file, ServerAnswer::error(503, "Bildlagret startar om"));
     click(nth(1, "Visa bilden"));
     see("Kunde inte öppna bilden. Bildlagret startar om");
+    snap("lot-picture-enlarged-failed");
     shellFindsServerBack();
     workshop.waitFor(file, 2);
     seeGone("Kunde inte öppna bilden. Bildlagret startar om");
