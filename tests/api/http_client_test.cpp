@@ -230,7 +230,7 @@ TEST_F(HttpClientTest, AnEmptyDownloadIsNeverKeptAsAFile)
 {
     const QString earlier = sandbox.makeFile("hämtat/fil", "tidigare");
     for (const ServerAnswer& empty : {ServerAnswer::bytes(""), ServerAnswer::untilClosed("")}) {
-        server.once("GET /api/projects/1/videos/2/file", empty);
+        server.on("GET /api/projects/1/videos/2/file", empty);
         EXPECT_EQ(errorOf(api.projects().downloadProjectVideoToFile(1, 2, earlier)).message(),
             "Servern skickade en tom fil.");
         EXPECT_EQ(readFile(earlier), "tidigare");
