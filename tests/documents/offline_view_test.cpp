@@ -179,7 +179,7 @@ TEST_F(OfflineView, TourOfALibraryWhoseDiskIsGoneWhichSaysWhy)
     removeFolder(disk);
     showLibrary();
     click("Dokumentlagring");
-    see("Lagringsuppgifter kunde inte hämtas eller sparas.");
+    see(containing(u"Lagringsuppgifter kunde inte hämtas eller sparas. Lagringsdisken är inte tillgänglig."_s));
     click("Lokala dokument (offline)");
     see(containing(u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen. Lagringsdisken är inte "
                    "tillgänglig."_s));

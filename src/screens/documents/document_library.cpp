@@ -183,8 +183,9 @@ Task<> DocumentLibrary::configure(LibraryTask task, QString failureText)
     if (!isEnabled() || m_busy)
         co_return;
     const auto busy = m_busy.hold();
-    if (co_await failureOf(task(context())))
-        m_status = failureText;
+    // Followed by the failure's own reason, so that a missing disk or a refused folder is named.
+    if (const auto failure = co_await failureOf(task(context())))
+        m_status = joinSentences(failureText, sentence(failure->message()));
 }
 
 Task<bool> DocumentLibrary::open(TechnicalDocument document)
