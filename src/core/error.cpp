@@ -20,6 +20,13 @@ Error Error::fileSystem(const QString& message, const QString& path)
         path.isEmpty() ? message : message + u" ("_s + QDir::toNativeSeparators(path) + u')', Kind::FileSystem);
 }
 
+Error Error::unclearReceipt(const QString& message, Kind kind)
+{
+    Error unclear(message, kind);
+    unclear.setOutcomeUnknown();
+    return unclear;
+}
+
 void require(bool holds, QStringView message)
 {
     if (!holds)

@@ -21,6 +21,8 @@ public:
     static Error type(const QString& message) { return Error(message, Kind::Type); }
     static Error timeout();
     static Error fileSystem(const QString& message, const QString& path);
+    /// A write that the server took and answered with something other than its receipt: what it did is unknown.
+    static Error unclearReceipt(const QString& message, Kind kind = Kind::State);
 
     /// The exception being handled, as an Error.
     static Error current();

@@ -18,6 +18,44 @@ bool endsBadly(QStringView name)
     return name.endsWith(u'.') || name.endsWith(u' ');
 }
 
+/// Linux's file systems hold 255 bytes of UTF-8 in a name, and Windows 255 UTF-16 units: the bytes run out first.
+constexpr qsizetype longestName = 255;
+
+qsizetype utf8Size(QStringView text)
+{
+    return text.toUtf8().size();
+}
+
+/// The name cut to a length that every system holds, at a whole character, keeping a short extension: a long title
+/// still ends in ".stl".
+QString shortened(const QString& name)
+{
+    if (utf8Size(name) <= longestName)
+        return name;
+    constexpr qsizetype longestExtension = 16;
+    const qsizetype point = name.lastIndexOf(u'.');
+    const QString ending = point > 0 && name.size() - point <= longestExtension ? name.sliced(point) : QString();
+    const QStringView stem = QStringView(name).chopped(ending.size());
+    qsizetype room = longestName - utf8Size(ending);
+    qsizetype kept = 0;
+    while (kept < stem.size()) {
+        const qsizetype units = stem[kept].isHighSurrogate() && kept + 1 < stem.size() ? 2 : 1;
+        room -= utf8Size(stem.sliced(kept, units));
+        if (room < 0)
+            break;
+        kept += units;
+    }
+    return stem.left(kept).toString() + ending;
+}
+
+/// Drops a trailing dot or blank as Windows would.
+QString withGoodEnding(QString name)
+{
+    while (endsBadly(name))
+        name.chop(1);
+    return name;
+}
+
 /// Windows finds the device in the part before the first dot, blanks at its end ignored: "nul .txt" is NUL.
 QStringView deviceStem(QStringView name)
 {
@@ -83,10 +121,8 @@ QString withoutReservedCharacters(QString name)
 
 QString portableFileName(QString name)
 {
-    name = withoutReservedCharacters(std::move(name));
-    while (endsBadly(name))
-        name.chop(1);
-    return name.isEmpty() || !deviceStem(name).isEmpty() ? u'_' + name : name;
+    name = withGoodEnding(shortened(withoutReservedCharacters(std::move(name))));
+    return name.isEmpty() || !deviceStem(name).isEmpty() ? withGoodEnding(shortened(u'_' + name)) : name;
 }
 
 QString fileNameKey(const QString& name)

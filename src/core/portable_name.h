@@ -19,7 +19,7 @@ void requirePortablePath(const QString& path);
 
 /// A name given elsewhere, made one that names a file in the folder it is put in on every system: separators, a drive
 /// or stream colon, wildcards, quotes and control characters become "_", a trailing dot or blank is dropped as Windows
-/// would drop it, and a device name gets "_" in front.
+/// would drop it, a device name gets "_" in front, and a name too long for a file is cut, keeping its extension.
 QString portableFileName(QString name);
 
 /// Only the reserved and control characters of portableFileName(), each made "_", and nothing else.

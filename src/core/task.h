@@ -4,6 +4,7 @@
 #include "core/state.h"
 
 #include <coroutine>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -182,6 +183,11 @@ Task<T> inBackground(Work work)
     if constexpr (!std::is_void_v<T>)
         co_return std::move(*result);
 }
+
+/// Calls `work` for each index from 0 to `count`, on this thread and on up to `helpers` threads of Qt's pool at once,
+/// and returns when all are done. This thread takes indexes too, so that a busy pool only makes it slower. For short
+/// work that must finish before the caller goes on, such as bands of a frame; `work` must not throw.
+void forEachAtOnce(int count, int helpers, const std::function<void(int)>& work);
 
 /// Destroys `value` on a worker thread. For a large tree of records whose freeing would stall the UI thread; parts of
 /// it that others still hold stay with them, since their counts are atomic. Nothing else may touch what only it holds.

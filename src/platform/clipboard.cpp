@@ -23,6 +23,14 @@ class SystemClipboard : public Clipboard {
 public:
     bool writeImage(const WinClipboardDib& dib) override { return detail::writeSystemClipboard(dib); }
 
+    bool writeText(const QString& text) override
+    {
+        // Qt only warns when the system refuses the text, and the clipboard then still holds what it held before.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text);
+        return clipboard->text() == text;
+    }
+
     std::optional<QImage> readImage() override
     {
         const QMimeData* content = QGuiApplication::clipboard()->mimeData();
@@ -71,6 +79,13 @@ void WinClipboardDib::fill(std::span<uchar> buffer) const
             out += 4;
         }
     }
+}
+
+void Clipboard::copyText(const QString& text)
+{
+    if (!writeText(text))
+        throw Error::state(
+            u"Windows urklipp är upptaget eller tog inte emot texten. Ingenting kopierades – försök igen."_s);
 }
 
 Clipboard& Clipboard::system()

@@ -29,13 +29,18 @@ private:
     QImage m_image;
 };
 
-/// The system's clipboard, as far as pictures go.
+/// The system's clipboard, as far as pictures and copied texts go.
 class Clipboard : public Service<Clipboard> {
 public:
     static Clipboard& system();
 
     /// False when another program holds the clipboard. Throws on any other failure.
     virtual bool writeImage(const WinClipboardDib& dib) = 0;
+
+    /// False when the clipboard does not hold the text afterwards, as when another program held it.
+    virtual bool writeText(const QString& text) = 0;
+    /// Throws, in the user's words, where writeText() gives false.
+    void copyText(const QString& text);
 
     /// Nothing when the clipboard holds no picture; a null image when it holds one that cannot be read.
     virtual std::optional<QImage> readImage() = 0;

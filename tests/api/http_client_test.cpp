@@ -100,6 +100,12 @@ TEST_F(HttpClientTest, ARedirectThatIsNotFollowedSaysWhereItLeads)
     const auto redirect = [](int status, const QString& to) {
         return ServerAnswer::error(status).withHeader("Location", to.toUtf8());
     };
+    // A password in the address is the server's secret, and is not shown.
+    server.once(
+        "* /api/workshops/7/documents/1/metadata", redirect(307, "http://maja:lodkolv@annan.example/v2?steg=2"));
+    EXPECT_EQ(errorOf(api.documents().editTechnicalMetadata(7, 1, "t", Json::object())).text(),
+        "Bad state: Dokumentmetadata kunde inte sparas (307): servern skickar Dizur vidare till "
+        "http://maja@annan.example/v2?steg=2.");
     server.on("* /api/workshops/7/documents/1/metadata", redirect(307, "/v2/metadata"));
     const Error refused = errorOf(api.documents().editTechnicalMetadata(7, 1, "t", Json::object()));
     EXPECT_EQ(refused.text(),

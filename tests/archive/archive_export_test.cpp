@@ -218,6 +218,19 @@ TEST_F(ArchiveExport, UnsoundDataStopsIt)
     }
 }
 
+// A datasheet listed under lot 2 that names lot 1 would be archived as lot 2's, with or without the private fields.
+TEST_F(ArchiveExport, ADatasheetListedUnderAnotherLotStopsIt)
+{
+    for (const bool includePrivate : {true, false}) {
+        SmallWorkshop workshop;
+        workshop.on(lastRead, workshop.table("datasheets").rows);
+        EXPECT_EQ(errorOf(exportFrom(workshop, includePrivate)).message(),
+            "Datablad 1 i listan för lagerpost 2 hör till en annan lagerpost.")
+            << includePrivate;
+        EXPECT_EQ(folderNames(), untouched);
+    }
+}
+
 TEST_F(ArchiveExport, ADiskThatFailsAtAnyStepLeavesTheFolderAsItWas)
 {
     SmallWorkshop workshop;

@@ -121,7 +121,8 @@ TEST(BomTable, RowsBecomeListLines)
 TEST(BomTable, ADecimalQuantityIsRoundedUp)
 {
     const std::pair<QString, QString> cases[] = {{"2.5", "3"}, {"10.0", "10"}, {"0,25 m", "1"}, {"4,00", "4"},
-        {"1,000", "1000"}, {"1 200 st", "1200"}, {"", "1"}, {"några", "1"}};
+        {"1,000", "1000"}, {"1 200 st", "1200"}, {"", "1"}, {"några", "1"}, {"1E+03", "1000"}, {"2,5e1", "25"},
+        {"1.5E0", "2"}};
     for (const auto& [cell, quantity] : cases)
         EXPECT_EQ(imported("Qty;Value\n" + cell + ";v"), quantity + " x v") << cell;
 }

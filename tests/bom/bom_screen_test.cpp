@@ -2,6 +2,7 @@
 #include "sample/sample_stock.h"
 #include "screens/bom/bom_screen.h"
 #include "services/local/workshop_store.h"
+#include "support/fake_clipboard.h"
 #include "widgets/kit/scrolling.h"
 
 #include <QClipboard>
@@ -66,6 +67,24 @@ protected:
     SampleWorkshop workshop;
     AppSettings online = workshop.signIn();
 };
+
+TEST_F(Bom, TourOfAShortageListThatIsNotToldAsCopiedWhileAnotherProgramHoldsTheClipboard)
+{
+    show<BomScreen>(online);
+    importAndCheckCsv();
+    click("Dölj meddelandet");
+    FakeClipboard clipboard;
+    clipboard.held = true;
+    click("Kopiera bristlista");
+    see("Windows urklipp är upptaget eller tog inte emot texten. Ingenting kopierades – försök igen.");
+    EXPECT_FALSE(shows("Bristlistan är kopierad till urklipp."));
+    snap(u"bom_shortage_not_copied"_s);
+    click("Dölj meddelandet");
+    clipboard.held = false;
+    click("Kopiera bristlista");
+    see("Bristlistan är kopierad till urklipp.");
+    EXPECT_EQ(clipboard.text, "3 x U1 Timer MPN: NE555P\n1 x L1 Drossel 10 mH");
+}
 
 TEST_F(Bom, ACsvFileIsMappedAndChecked)
 {

@@ -1,4 +1,6 @@
+#include "core/files.h"
 #include "core/portable_name.h"
+#include "support/sandbox.h"
 #include "support/testing.h"
 
 // Windows itself is not asked: these are its rules for names, written down.
@@ -56,6 +58,28 @@ TEST(PortableName, AProposedNameIsMadeOneThatWindowsCanHold)
         EXPECT_EQ(nameFault(portableFileName(given)), "") << given;
     }
     EXPECT_EQ(withoutReservedCharacters("a.\tb:c "), "a._b_c ");
+}
+
+TEST(PortableName, AProposedNameTooLongForAFileIsCutAndKeepsItsExtension)
+{
+    const QString emoji = u"\U0001F50C"_s; // four bytes of UTF-8, two UTF-16 units
+    const std::pair<QString, QString> names[] = {
+        {QString(300, u'a') + u".stl"_s, QString(251, u'a') + u".stl"_s},
+        {QString(200, u'\u00e5') + u".3mf"_s, QString(125, u'\u00e5') + u".3mf"_s},
+        {u'a' + emoji.repeated(70) + u".md"_s, u'a' + emoji.repeated(62) + u".md"_s},
+        {QString(250, u'b') + u"    .."_s + QString(20, u'c'), QString(250, u'b')},
+        {u"con."_s + QString(300, u'x') + u".pdf"_s, u"_con."_s + QString(246, u'x') + u".pdf"_s},
+        {QString(255, u'a'), QString(255, u'a')},
+    };
+    const Sandbox sandbox;
+    for (const auto& [given, portable] : names) {
+        const QString name = portableFileName(given);
+        EXPECT_EQ(name, portable) << given.size();
+        EXPECT_EQ(nameFault(name), "");
+        // The file system itself is asked whether it holds the name.
+        writeFile(joinPath(sandbox.folders.temporary(), name), "x");
+        EXPECT_TRUE(fileExists(joinPath(sandbox.folders.temporary(), name)));
+    }
 }
 
 TEST(PortableName, NamesThatDifferOnlyInCaseOrNormalisationShareAKey)

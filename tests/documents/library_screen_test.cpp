@@ -100,6 +100,47 @@ TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
     EXPECT_FALSE(shows(actionFailed));
 }
 
+// The server took the change and answered with a record that does not show it: the change may be stored all the same.
+TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
+{
+    library.addStockItem(u"tools"_s, 1, u"Tång 1"_s);
+    library.documents[1].record.set(
+        "links", R"([{"section": "tools", "item_id": 1, "current": true, "link_token": "l"}])"_json);
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        const char* route;
+        const char* told;
+    } changes[] = {
+        {"metadata",
+            [&] {
+                command("Oscilloskop", "Redigera uppgifter");
+                type("Revision", u"B"_s);
+                click("Spara uppgifter");
+            },
+            "/1/metadata", "Oklar metadata-kvittens."},
+        {"detach",
+            [&] {
+                command("Oscilloskop", beside(u"tools #1 – Aktuell"_s, "Ta bort lagerkoppling"));
+                click("Ta bort koppling");
+            },
+            "/1/detach", "Oklar kopplingskvittens."},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        showLibrary();
+        const qsizetype reads = server.count(library.route("GET"));
+        server.replaceNextAnswer(library.route("POST", change.route), library.documents[1].record);
+        change.press();
+        see(containing(QString::fromUtf8(change.told)
+            + u" Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s));
+        waitUntil([&] { return server.count(library.route("GET")) > reads; });
+        EXPECT_EQ(server.count(library.route("POST", change.route)), 1);
+        snap(u"documents-unclear-receipt-"_s + QString::fromUtf8(change.name));
+    }
+    EXPECT_FALSE(shows(actionFailed));
+}
+
 TEST_F(LibraryScreen, TourOfAnEditWhoseAnswerIsLost)
 {
     showLibrary();
@@ -160,10 +201,10 @@ TEST_F(LibraryScreen, LinkingStopsAtTheFirstUnclearReceipt)
         click(item);
     click("Bekräfta 3 kopplingar");
     see("1 av 3 kopplingar verifierade. Import stoppad; kontrollera biblioteket före nytt försök.");
-    see(actionFailed);
+    see("Oklar kvittens. Ändringen kan redan vara sparad – kontrollera innan du försöker igen.");
     settle();
     EXPECT_EQ(server.count(library.route("POST", "/1/attach")), 2);
-    EXPECT_EQ(server.count(library.route("GET")), 1);
+    EXPECT_EQ(server.count(library.route("GET")), 2);
 
     for (const Json& page : {R"({"items": [{"owner_id": 8, "section": "components", "item_id": 1}]})"_json,
              R"({"items": [], "next_after_id": 0})"_json}) {

@@ -2,6 +2,7 @@
 #include "core/lists.h"
 #include "driver/ui_test.h"
 #include "models/stock/lot_identity.h"
+#include "models/stock/stock_quantity.h"
 #include "sample/sample_stock.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "services/account/settings_service.h"
@@ -136,6 +137,31 @@ TEST_F(LocalIntake, ANewListAsksBeforeItTakesThePlaceOfTheRowsRead)
     type(containing("Exempel:"), "3 x NE555");
     click("Tolka");
     see("1 rader tolkade lokalt. Kontrollera fälten före sparning.");
+}
+
+TEST_F(LocalIntake, TourOfAQuantityThatIsNoWholeNumberWhichStaysAsTypedAndStopsTheSave)
+{
+    show<BulkInventoryScreen>(settings, true);
+    paste("20 x 10 Ω motstånd");
+    const QString refusal = "1 rader saknar namn, giltigt antal eller har ogiltigt numeriskt värde.";
+    type(nth(0, "Antal"), "2,5");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(valueOf(nth(0, "Antal")), "2,5");
+    see("Skriv ett heltal, 1 eller mer.");
+    click("Spara markerade");
+    see(refusal);
+    type(nth(0, "Antal"), "");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(valueOf(nth(0, "Antal")), "20");
+    type(nth(0, "Antal"), "3000000000");
+    press(Qt::Key_Tab);
+    see(stockLimitMessage());
+    snap("intake-quantity-beyond-a-lot");
+    type(nth(0, "Antal"), "25");
+    save();
+    settle();
+    ASSERT_EQ(stock().size(), 1);
+    EXPECT_EQ(stock().first().quantity(), 25);
 }
 
 TEST_F(LocalIntake, TourOfWhatNeedsTheServer)

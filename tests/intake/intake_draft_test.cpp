@@ -35,6 +35,8 @@ TEST(ImportDraftRow, KeepsItsQuantityAndRefusesNumbersThatCannotBeRead)
     row.typeQuantity("12");
     row.typeQuantity("12x");
     EXPECT_EQ(row.summary(), "Motstånd · 10 Ω · 12 st");
+    EXPECT_FALSE(row.isValid()) << "the text that stands is not what would be saved";
+    row.typeQuantity("12");
     for (const char* unread : {"hög", "1e999", "12 V"}) {
         row.typed.voltageRating = unread;
         EXPECT_FALSE(row.isValid()) << unread;

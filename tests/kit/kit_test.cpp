@@ -1,5 +1,6 @@
 #include "core/lists.h"
 #include "driver/ui_test.h"
+#include "support/fake_clipboard.h"
 #include "widgets/kit/drag_drop.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/membership.h"
@@ -341,6 +342,19 @@ TEST_F(KitTest, TextPastedIntoALineStaysOnOneLineAndAPasswordAsItCame)
     EXPECT_EQ(name, "NE555 Timer");
     type("Lösenord", u"hemligt\n"_s);
     EXPECT_EQ(password, u"hemligt\n"_s);
+}
+
+TEST_F(KitTest, ATextCopiedFromALabelIsOnTheClipboardOrTheUserIsTold)
+{
+    FakeClipboard clipboard;
+    clipboard.held = true;
+    showView(text(u"Låda 3, hylla B"_s).selectable());
+    see("Låda 3, hylla B")->setFocus();
+    press(QKeySequence::Copy);
+    see("Windows urklipp är upptaget eller tog inte emot texten. Ingenting kopierades – försök igen.");
+    clipboard.held = false;
+    press(QKeySequence::Copy);
+    EXPECT_EQ(clipboard.text, "Låda 3, hylla B");
 }
 
 TEST_F(KitTest, ChoicesKeepTheirValueOutsideTheWidget)

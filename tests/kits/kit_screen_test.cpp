@@ -259,9 +259,13 @@ TEST_F(Kits, ALocalKitIsSharedWithTheServer)
     const QString share = "Spara byggsatsen på servern (privat bibliotek)";
     await(BuildingProjectsStore(online).importBytes(shortKit("Egen")));
     open(online);
-    workshop.once("POST /api/building-kits", R"({"sha256": "0"})"_json);
+    // The server took the upload and named another kit: it may hold this one all the same.
+    workshop.replaceNextAnswer("POST /api/building-kits", R"({"sha256": "0"})"_json);
+    const qsizetype listed = workshop.count("GET /api/building-kits");
     click(share);
-    see("Kunde inte spara på servern: Servern returnerade fel kontrollsumma.");
+    see("Kunde inte spara på servern: Servern returnerade fel kontrollsumma. Det kan redan vara sparat – kontrollera "
+        "innan du sparar igen.");
+    waitUntil([&] { return workshop.count("GET /api/building-kits") > listed; });
     click(share);
     see("Byggsatsen sparad på servern för ditt konto.");
     see("Nedladdad · offline");

@@ -99,6 +99,8 @@ TEST_F(LocalStoreTest, RefusalsSayWhyAndChangeNothing)
         {errorOf(store.adjustInventory(lot, 2'147'483'646)), outOfRange},
         {errorOf(store.adjustInventory(lot, std::numeric_limits<qint64>::max())), outOfRange},
         {errorOf(store.adjustInventory(99, 1)), "Lagerposten finns inte"},
+        {errorOf(store.addInventory({.name = "IC"}, 2'147'483'648)), outOfRange},
+        {errorOf(store.addInventory({.name = "IC"}, -1)), outOfRange},
         {errorOf(store.updateInventory(99, {})), "Lagerposten finns inte"},
         {errorOf(store.updateTool(99, {})), "Verktyget finns inte"},
         {errorOf(store.updateConsumable(99, {})), "Förbrukningsvaran finns inte"},
@@ -111,6 +113,7 @@ TEST_F(LocalStoreTest, RefusalsSayWhyAndChangeNothing)
         EXPECT_THROW(await(store.adjustInventory(lot, 5)), Error);
     }
     EXPECT_EQ(await(store.listLocations()), locations);
+    EXPECT_EQ(await(store.listInventory()).size(), 1);
     EXPECT_EQ(await(store.adjustInventory(lot, -2)).quantity(), 0);
 }
 
@@ -190,6 +193,21 @@ TEST_F(LocalStoreTest, AProjectKeepsItsOwnCopiesOfItsImages)
     EXPECT_EQ(parentPath(images[1]["path"].text()), applicationSupportPath("project_images/1"));
     EXPECT_EQ(readFile(images[1]["path"].text()), "second");
     EXPECT_TRUE(await(store.listProjectImages(newer.id())).isEmpty());
+}
+
+TEST_F(LocalStoreTest, AnImageWhoseRowIsRefusedLeavesNoCopyBehind)
+{
+    const Id project = await(store.createProject({"Radio", "repair"})).id();
+    await(store.addProjectImage(project, {.path = sandbox.makeFile("a.png", "first")}));
+    // Stands for a database that takes the copy's row no more, as a full disk or a locked file would.
+    localDatabase().executeScript(u"CREATE TRIGGER refuse_images BEFORE INSERT ON project_images "
+                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"_s);
+    EXPECT_THROW(await(store.addProjectImage(project, {.path = sandbox.makeFile("b.png", "second")})), Error);
+
+    const QList<FolderEntry> kept = listFolder(applicationSupportPath("project_images/1"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(kept.first().path), "first");
+    EXPECT_EQ(await(store.listProjectImages(project)).size(), 1);
 }
 
 TEST_F(LocalStoreTest, ImagesAddedAtTheSameTimeDoNotReplaceEachOther)

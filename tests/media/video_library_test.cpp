@@ -80,7 +80,7 @@ TEST_F(VideoLibrary, LeavesDamagedAndForeignSidecarsOutOfTheList)
     }
 
     // A move takes the videos along, and leaves the file that the copied sidecar names where it is.
-    EXPECT_EQ(await(Library::setLocalRoot(m_sandbox.path(u"disk"_s), true)), 1);
+    EXPECT_EQ(await(Library::setLocalRoot(m_sandbox.path(u"disk"_s), true)).moved, 1);
     EXPECT_EQ(readFile(m_sandbox.path(u"privat.docx"_s)), "mine");
 }
 
@@ -201,14 +201,14 @@ TEST_F(VideoLibrary, MovesIntoAFolderOfTheOldRootAndBackWithoutLoss)
     const QString inner = joinPath(outer, u"ny"_s);
     await(Library::setLocalRoot(inner, false));
     save("already there");
-    EXPECT_EQ(await(Library::setLocalRoot(outer, false)), 0);
+    EXPECT_EQ(await(Library::setLocalRoot(outer, false)).moved, 0);
     EXPECT_TRUE(contents().isEmpty());
     save("same name");
     save("other project", 8);
-    EXPECT_EQ(await(Library::setLocalRoot(joinPath(outer, u"."_s), true)), 0);
+    EXPECT_EQ(await(Library::setLocalRoot(joinPath(outer, u"."_s), true)).moved, 0);
 
     for (const auto& [root, moved] : {std::pair(inner, 2), std::pair(outer, 3)}) {
-        EXPECT_EQ(await(Library::setLocalRoot(u" "_s + root, true)), moved);
+        EXPECT_EQ(await(Library::setLocalRoot(u" "_s + root, true)).moved, moved);
         EXPECT_EQ(contents(), QByteArrayList({"same name", "already there"}));
         EXPECT_EQ(contents(8), QByteArrayList({"other project"}));
         EXPECT_EQ(fileCount(outer), 6);

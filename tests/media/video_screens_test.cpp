@@ -1,3 +1,4 @@
+#include "core/disk_steps.h"
 #include "driver/ui_test.h"
 #include "sample/sample_workshop.h"
 #include "screens/media/video_storage_screen.h"
@@ -45,6 +46,30 @@ protected:
         click(nth(row, editMarker));
         type("Namn", name);
         click("Spara");
+    }
+
+    /// Recordings of project 7, without markers.
+    void record(int count)
+    {
+        const QString clip = sandbox.path(u"klipp.mp4"_s);
+        writeSampleVideo(clip);
+        for (int copy = 0; copy < count; ++copy)
+            await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
+    }
+
+    /// Moves the local videos to a new folder, which it gives.
+    QString moveTheVideos(bool alsoTurningOffTheAutomaticCopy = false)
+    {
+        show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+        const QString disk = sandbox.path(u"videodisk"_s);
+        sandbox.pickers.willPick(disk);
+        click("Välj mapp");
+        if (alsoTurningOffTheAutomaticCopy)
+            click("Automatisk lokal kopia");
+        click("Flytta befintliga lokala videor");
+        click("Spara lokal lagring");
+        click("Flytta säkert");
+        return disk;
     }
 
     StandInServer server;
@@ -148,6 +173,46 @@ TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
     }
 }
 
+TEST_F(VideoScreens, TourOfAMoveThatCouldNotRemoveAnOldCopy)
+{
+    record(2);
+    const QString stuck = videos().first().localPath;
+    const DiskObserver locked([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Remove && isSamePath(path, stuck))
+            throw Error::fileSystem(u"Filen kunde inte tas bort: Åtkomst nekad"_s, path);
+    });
+
+    const QString disk = moveTheVideos();
+    see(u"Lokal videomapp sparad. Flyttade 2 videor. Den gamla mappen har kvar det som inte kunde tas bort: Filen "
+        "kunde inte tas bort: Åtkomst nekad ("_s
+        + QDir::toNativeSeparators(stuck) + u")."_s);
+    snap(u"video_storage_old_copy_left"_s);
+
+    EXPECT_TRUE(fileExists(stuck));
+    ASSERT_EQ(videos().size(), 2);
+    for (const LocalWorkshopVideo& video : videos())
+        EXPECT_TRUE(isInside(disk, video.localPath));
+}
+
+TEST_F(VideoScreens, TourOfAMovedFolderWhoseAutomaticCopyChoiceCannotBeStored)
+{
+    record(1);
+    const QString preferences = sandbox.preferences.path();
+    int stored = 0;
+    const DiskObserver refusing([&](DiskStep step, const QString& path) {
+        if (step == DiskStep::Rename && isSamePath(path, preferences) && ++stored == 2)
+            throw Error::fileSystem(u"Disken svarar inte"_s, path);
+    });
+
+    const QString disk = moveTheVideos(true);
+    see(u"Lokal videomapp sparad. Flyttade 1 videor. Valet för automatisk lokal kopia kunde inte sparas: Disken svarar "
+        "inte ("_s
+        + QDir::toNativeSeparators(preferences) + u")."_s);
+    snap(u"video_storage_choice_not_stored"_s);
+    EXPECT_TRUE(isInside(disk, videos().value(0).localPath));
+    EXPECT_TRUE(VideoLibraryService::autoLocalCopyEnabled());
+}
+
 TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
 {
     const QString read = u"GET /api/projects/video-storage/settings"_s;
@@ -173,6 +238,43 @@ TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
     EXPECT_EQ(server.last(write).json, R"({"root_path": "E:\\Video", "migrate_existing": true})"_json);
     sandbox.clock.advance(4s);
     snap(u"video_storage"_s);
+}
+
+// The server may have stored the folder or not: it is read again, and what was typed stays for another press.
+TEST_F(VideoScreens, TourOfAFolderWhoseSaveHasAnUnknownOutcomeStayingAsTyped)
+{
+    const QString read = u"GET /api/projects/video-storage/settings"_s;
+    const QString write = u"PUT /api/projects/video-storage/settings"_s;
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* told;
+    } failures[] = {
+        {"answer lost", [&] { server.loseNextAnswer(write); }, "Anslutningen till servern bröts."},
+        {"gateway", [&] { server.once(write, ServerAnswer::error(504)); }, "Kunde inte spara videolagringen (504)."},
+    };
+    server.on(read, R"({"root_path": "E:\\Video", "video_count": 0, "video_bytes": 0, "free_bytes": 0})"_json);
+    server.on(write, R"({"moved": 0})"_json);
+    show<VideoStorageScreen>(onServer);
+    see("0 videor");
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const qsizetype reads = server.count(read);
+        type("Videorot på servern", u"F:\\Video"_s);
+        failure.fail();
+        click("Spara servermapp");
+        see(containing(QString::fromUtf8(failure.told)
+            + u" Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s));
+        EXPECT_EQ(server.count(read), reads + 1);
+        EXPECT_EQ(valueOf("Videorot på servern"), "F:\\Video");
+        EXPECT_TRUE(closingAsks());
+        snap(u"video_storage_unclear"_s);
+        sandbox.clock.advance(5s);
+    }
+
+    click("Spara servermapp");
+    see("Servermapp för nya videor sparad.");
+    EXPECT_EQ(server.last(write).json["root_path"], "F:\\Video");
 }
 
 TEST_F(VideoScreens, TheSampleWorkshopKeepsTheServersFolder)

@@ -410,6 +410,12 @@ TEST_F(PcbScreen, TourOfAQuickSearchWhoseReadingEndsUpOnceInTheHistory)
     click("Gör punkt permanent");
     EXPECT_EQ(valueOf("Punktnamn"), "TP02");
     snap("pcb-quick-promote");
+    type("Punktnamn", " gnd ");
+    click("Spara punkt");
+    see("Punktnamnet måste vara unikt och får inte vara tomt.");
+    EXPECT_EQ(valueOf("Punktnamn"), " gnd ") << "the dialog stays, with the name to mend";
+    snap("pcb-quick-promote-refused");
+    type("Punktnamn", "TP02");
     click("Spara punkt");
     see("Redan permanent");
     click("Avsluta");

@@ -86,18 +86,45 @@ TEST_F(ThreeDDetail, ABookingWhoseAnswerIsLostIsNotRepeatedAndAFailedReloadIsSho
     click("Bekräfta uttag (g)");
     select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
     click("Bekräfta lageruttag");
-    see(containing("Bokföringen kunde inte verifieras: "));
+    see("Bokföringen kunde inte verifieras: Anslutningen till servern bröts. Ändringen kan redan vara sparad – "
+        "kontrollera innan du försöker igen.");
+    see("Bokfört: 12.5 g · Filament #3");
     EXPECT_EQ(workshop.count(withdrawal), 1);
 
     workshop.once("GET /api/print3d/projects/1/final-results", ServerAnswer::error(500, "Databasen är låst."));
     click("Uppdatera");
     see("Databasen är låst.");
-    see("Ej bokfört i Förbrukning");
 
     workshop.refuse("GET /api/projects", 500);
     click("Uppdatera");
     see("Bokfört: 12.5 g · Filament #3");
     EXPECT_FALSE(shows("Databasen är låst."));
+}
+
+// The server failed after the booking had reached it: the card is read again, and the next booking of the print sends
+// the same key, so that the server can tell it from a second one.
+TEST_F(ThreeDDetail, ABookingOfUnknownOutcomeIsReadAgainAndItsNextTrySendsTheSameKey)
+{
+    const QString withdrawal = "POST /api/print3d/prints/2/filament/withdrawal";
+    openProject("Utskrifter");
+    const qsizetype reads = workshop.count("GET /api/print3d/projects/1");
+    workshop.once(withdrawal, ServerAnswer::error(503));
+    const auto book = [&] {
+        click("Bekräfta uttag (g)");
+        select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+        click("Bekräfta lageruttag");
+    };
+    book();
+    see(containing(u"Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s));
+    EXPECT_EQ(workshop.count("GET /api/print3d/projects/1"), reads + 1);
+    see("Ej bokfört i Förbrukning");
+
+    book();
+    see("Bokfört: 12.5 g · Filament #3");
+    const QList<ServerRequest> sent = workshop.requests(withdrawal);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].json["idempotency_key"], sent[0].json["idempotency_key"]);
+    EXPECT_EQ(workshop.table("consumables").row(3)["quantity"], 807.5);
 }
 
 TEST_F(ThreeDDetail, TourOfAFailedBookingThatEndsTheServersSentenceOnce)
@@ -113,10 +140,11 @@ TEST_F(ThreeDDetail, TourOfAFailedBookingThatEndsTheServersSentenceOnce)
         select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
         click("Bekräfta lageruttag");
         see(QString(u"Bokföringen kunde inte verifieras: "_s
-            + (lost ? u"Anslutningen till servern bröts."_s : u"Saldot räcker inte."_s)
-            + u" Uppdatera journal och saldo före nytt försök."_s));
-        if (!lost)
-            snap("3d-booking-refused");
+            + (lost ? u"Anslutningen till servern bröts. Ändringen kan redan vara sparad – kontrollera innan du "
+                      "försöker igen."_s
+                    : u"Saldot räcker inte. Uppdatera journal och saldo före nytt försök."_s)));
+        snap(lost ? "3d-booking-unclear" : "3d-booking-refused");
+        sandbox.clock.advance(5s);
         settle();
     }
 }
@@ -144,6 +172,27 @@ TEST_F(ThreeDDetail, APrintOffersNothingAgainWhileItsBookingOrLinkIsOnItsWay)
     EXPECT_FALSE(isEnabled("Bekräfta uttag (g)"));
     workshop.release();
     settle();
+}
+
+// The default final result was created, and its answer names no id: it may be there, and the project is read again.
+TEST_F(ThreeDDetail, ADefaultFinalResultWhoseAnswerLacksItsIdMayBeStored)
+{
+    const QString creation = "POST /api/print3d/projects/1/final-results";
+    openProject("Utskrifter");
+    click("Bokfört");
+    const qsizetype reads = workshop.count("GET /api/print3d/projects/1/final-results");
+    workshop.replaceNextAnswer(creation, Json::object());
+    click("Använd i slutresultatet");
+    click("Ja, delen används");
+    see("Kunde inte skapa standard-slutresultat: Slutresultat saknar ID. Det kan redan vara sparat – kontrollera "
+        "innan du sparar igen.");
+    EXPECT_EQ(workshop.count("GET /api/print3d/projects/1/final-results"), reads + 1);
+
+    // A second press uses the result that the first one stored.
+    click("Använd i slutresultatet");
+    click("Ja, delen används");
+    see("Använd i slutresultat");
+    EXPECT_EQ(workshop.count(creation), 1);
 }
 
 TEST_F(ThreeDDetail, AFinalResultTakesAPrintAndAPhotoThatThenLeadsTheGallery)

@@ -17,6 +17,18 @@ protected:
         sandbox.pickers.willPick(sandbox.makeFile("paket.zip", "PK"));
         click("Välj ZIP-fil");
     }
+
+    /// Shows the list, and holds the answers from the second read of it on, which `press` asks for.
+    void holdTheListReadAfter(const Target& press)
+    {
+        show<ThreeDProjectsScreen>(settings);
+        see("Batterilucka till radio");
+        workshop.hold(projectList);
+        click(press);
+        workshop.waitFor(projectList, 2);
+    }
+
+    const QString projectList = "GET /api/print3d/projects";
 };
 
 TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
@@ -41,12 +53,8 @@ TEST_F(ThreeDList, FiltersWithoutTheServerAndKeepsItsProjectsWhenALoadFails)
 // the project as it was before.
 TEST_F(ThreeDList, AListAskedForEarlierDoesNotUndoWhatTheNewerOneShows)
 {
-    const QString list = "GET /api/print3d/projects";
-    show<ThreeDProjectsScreen>(settings);
-    see("Batterilucka till radio");
-    workshop.hold(list);
-    click("Uppdatera");
-    workshop.waitFor(list, 2);
+    const QString& list = projectList;
+    holdTheListReadAfter("Uppdatera");
     click("Batterilucka till radio");
     select("Projektinställningar", "Arkivera projekt");
     click("Arkivera");
@@ -258,6 +266,30 @@ TEST_F(ThreeDList, TourOfAnImportWhoseAnswerIsLostThatMayBeStoredAndIsSentOnceWi
     workshop.release();
     see("2 delgrupper");
     EXPECT_EQ(workshop.count(commit), sent + 1);
+}
+
+// The dialog's first list of projects answers after the one read again for an import whose answer was lost, which
+// holds the project that the import may have made, and must not take it out of the choice again.
+TEST_F(ThreeDList, TheImportsFirstProjectListDoesNotUndoTheOneReadAfterAnUnclearImport)
+{
+    const QString& list = projectList;
+    const QString commit = "POST /api/print3d/imports/commit";
+    holdTheListReadAfter("Importera ZIP");
+    pickPackage();
+    see("Förhandsgranskning: Kabelhållare");
+
+    workshop.replaceNextAnswer(commit, ServerAnswer::error(503));
+    click("Bekräfta import");
+    workshop.waitFor(list, 3);
+    workshop.releaseLatest(list);
+    // The opener reads its list once the dialog has taken its own.
+    workshop.waitFor(list, 4);
+    workshop.release();
+    see("3D-åtgärden misslyckades (503). Det kan redan vara sparat – kontrollera innan du sparar igen.");
+    settle();
+    click("Importera till projekt");
+    EXPECT_TRUE(menuOptions().contains("Kabelhållare")) << menuOptions().join(", ").toStdString();
+    press(Qt::Key_Escape);
 }
 
 TEST_F(ThreeDList, AnImportFromAProjectKeepsItAsTargetWhenTheListCannotBeRead)

@@ -119,6 +119,24 @@ TEST_F(OfflineNotesTest, TheTextStaysWhenItCannotBeStored)
     EXPECT_EQ(valueOf(noteField), "Viktigt");
 }
 
+TEST_F(OfflineNotesTest, TourOfAnEditThatCannotBeStoredWhichStaysInItsDialog)
+{
+    openReadCopy();
+    write(u"12 V"_s);
+    click("Ändra lokal anteckning");
+    {
+        const FullDisk full;
+        type("Text", u"12,1 V på TP3"_s);
+        click("Spara lokalt");
+        see(containing(u"Lokal lagring misslyckades. Texten finns kvar i formuläret: "_s));
+        EXPECT_EQ(valueOf("Text"), "12,1 V på TP3");
+        snap("offline-note-edit-refused");
+    }
+    click("Spara lokalt");
+    seeGone("Ändra osynkroniserad anteckning");
+    EXPECT_EQ(mapped(queue.allPending(), &OfflineJournalEntry::text), QStringList{"12,1 V på TP3"});
+}
+
 /// What runs the notes' flush when no screen is open.
 class Unseen : public TaskOwner {
 public:

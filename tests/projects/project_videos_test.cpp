@@ -76,6 +76,19 @@ TEST_F(ProjectVideosTest, ARecordingStaysLocalWhileUploadsFailAndSyncsExactlyOnc
     EXPECT_EQ(serverVideos.file(1).body, readFile(cameras.recordings.at(0)));
 }
 
+// The server took the upload and answered without the video's id: it may hold the video, and its list is read again.
+TEST_F(ProjectVideosTest, AnUploadAnsweredWithoutAnIdMayBeStored)
+{
+    recordWhileUploadsFail();
+    const qsizetype reads = workshop.count("GET /api/projects/1/videos");
+    workshop.replaceNextAnswer(upload, Json::object());
+    click("Synka till server");
+    seeMessage(u"Kunde inte synka videon: Exception: Servervideon saknar id. Det kan redan vara sparat – kontrollera "
+               "innan du sparar igen."_s);
+    EXPECT_GT(workshop.count("GET /api/projects/1/videos"), reads);
+    EXPECT_EQ(workshop.count(upload), 2);
+}
+
 // The video is stored before its details are sent: a failure of those is no failure of the upload.
 TEST_F(ProjectVideosTest, TourOfARecordingWhoseDetailsAreLostToldAsStoredThatGetsThemWithTheNextSync)
 {

@@ -88,6 +88,26 @@ TEST_F(DatasheetDialog, AnOlderFailedListDoesNotReplaceANewerOne)
     EXPECT_TRUE(isEnabled(fetchButton));
 }
 
+// The server lists another lot's datasheet under this one: it is neither shown here nor kept as this lot's copy.
+TEST_F(DatasheetDialog, TourOfADatasheetListedForAnotherLotThatIsNotUsed)
+{
+    openDialog();
+    fetch();
+    see("Öppna PDF från server");
+    click("Stäng");
+    const Json own = workshop.table("datasheets").rows.value(0);
+    workshop.once("GET /api/inventory/8/datasheets", JsonList{own.with("lot_id", 3)});
+    openDialog();
+    see("Servern listade ett datablad som hör till en annan lagerpost, så det används inte.");
+    EXPECT_FALSE(shows("Gör tillgänglig offline"));
+    EXPECT_TRUE(isEnabled(fetchButton));
+    snap("datasheets-another-lot");
+
+    click("Uppdatera");
+    see("Gör tillgänglig offline");
+    seeGone("Servern listade ett datablad som hör till en annan lagerpost, så det används inte.");
+}
+
 TEST_F(DatasheetDialog, TourOfADamagedCopyThatIsNamedAndFetchedAgain)
 {
     openDialog();

@@ -1,5 +1,6 @@
 #include "stock_screen_test.h"
 
+#include "models/stock/stock_quantity.h"
 #include "services/local/workshop_store.h"
 
 namespace dizur {
@@ -74,6 +75,23 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     click("Lägg in manuellt");
     EXPECT_EQ(valueOf("Placering"), "Skåp A / Låda 2");
     EXPECT_EQ(valueOf("Namn *"), "");
+}
+
+TEST_F(AddStockTest, MorePiecesThanALotHoldsAreRefusedWithTheFormKept)
+{
+    openStock("settings");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", "Zenerdiod");
+    type("Antal *", "3000000000");
+    click("Spara i lager");
+    see(stockLimitMessage());
+    EXPECT_EQ(valueOf("Namn *"), "Zenerdiod");
+    type("Antal *", "30");
+    saveUnplaced();
+    settle();
+    EXPECT_EQ(workshop.count(creation), 1);
+    EXPECT_EQ(workshop.last(creation).json["quantity"], 30);
 }
 
 TEST_F(AddStockTest, ASaveWhoseAnswerIsLostSaysItMayBeStoredAndSendsTheSameAgain)

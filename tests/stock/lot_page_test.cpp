@@ -1,6 +1,7 @@
 #include "core/sha256.h"
 #include "driver/ui_test.h"
 #include "models/stock/lot_identity.h"
+#include "models/stock/stock_quantity.h"
 #include "sample/sample_stock.h"
 #include "screens/stock/lot/component_detail_screen.h"
 #include "services/api/server_reachability.h"
@@ -83,6 +84,21 @@ TEST_F(LotPage, QuantityChangesAreBookedOneAtATimeToTheChosenProject)
     EXPECT_FALSE(isEnabled("Ta bort 1"));
     EXPECT_EQ(workshop.count(adjustRoute), 3);
     EXPECT_EQ(stored(12)["quantity"], 0);
+}
+
+TEST_F(LotPage, TourOfANewBalanceBeyondWhatALotHolds)
+{
+    openLot(12);
+    click("3 st");
+    type("Nytt antal", "2147483648");
+    see(stockLimitMessage());
+    EXPECT_FALSE(isEnabled("Sätt saldo"));
+    snap("lot-balance-beyond-a-lot");
+    type("Nytt antal", "2147483647");
+    click("Sätt saldo");
+    settle();
+    EXPECT_EQ(workshop.count(adjustRoute), 1);
+    EXPECT_EQ(stored(12)["quantity"], 2147483647);
 }
 
 TEST_F(LotPage, APressWhoseOutcomeIsUnknownShowsTheLotAsStored)

@@ -1,4 +1,6 @@
+#include "core/text.h"
 #include "models/stock/lot_identity.h"
+#include "models/stock/stock_quantity.h"
 #include "support/testing.h"
 
 namespace dizur {
@@ -45,6 +47,35 @@ TEST(StockLot, ReplacesGenericNamesAndDoesNotRepeatItself)
     EXPECT_EQ(StockLot(lot).detailLine(), "Motstånd · 10 kΩ · 0805 · SMD");
     EXPECT_EQ(StockLot(R"({"name":"Resistor"})"_json).displayName(), "Resistor");
     EXPECT_EQ(StockLot().displayName(), "Komponent");
+}
+
+TEST(StockQuantity, ATypedCountIsAWholeNumberThatALotCanHold)
+{
+    const QString tooMany = "En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647.";
+    const QString wholeFromOne = "Skriv ett heltal, 1 eller mer.";
+    const QList<std::pair<QString, QString>> cases = {
+        {"", ""},
+        {" 12 ", ""},
+        {"+12", ""},
+        {"2147483647", ""},
+        {"2147483648", tooMany},
+        {"99999999999999999999", tooMany},
+        {"0", wholeFromOne},
+        {"-1", wholeFromOne},
+        {"2,5", wholeFromOne},
+        {"2.0", wholeFromOne},
+        {"10 st", wholeFromOne},
+        {"1 000", wholeFromOne},
+        {"1e3", wholeFromOne},
+        {"\uFEFF12", ""},
+        {"nan", wholeFromOne},
+    };
+    for (const auto& [typed, refusal] : cases) {
+        EXPECT_EQ(pieceCountRefusal(typed, 1), refusal) << typed;
+        EXPECT_EQ(isPieceCount(typed, 1), !isBlank(typed) && refusal.isEmpty()) << typed;
+    }
+    EXPECT_EQ(pieceCountRefusal(u"0", 0), "");
+    EXPECT_EQ(pieceCountRefusal(u"-1", 0), "Skriv ett heltal, 0 eller mer.");
 }
 
 TEST(LotIdentity, TakesAnOfflineSnapshotOnlyOfACompleteRow)

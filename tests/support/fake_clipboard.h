@@ -22,6 +22,16 @@ public:
 
     std::optional<QImage> readImage() override { return image; }
 
+    bool writeText(const QString& copied) override
+    {
+        ++writeAttempts;
+        if (!held)
+            text = copied;
+        return !held;
+    }
+
+    QString text;
+
 private:
     Replacement m_inForce{*this};
 };

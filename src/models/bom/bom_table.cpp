@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace dizur {
 namespace {
 
@@ -30,11 +32,16 @@ BomColumns::Column autoHeader(const QStringList& header, std::initializer_list<Q
     return std::nullopt;
 }
 
-/// "2.5" needs 3 pieces. In any other cell only the digits count, so "1,000" and "1 000 st" are a thousand.
+/// "2.5" needs 3 pieces, and "1E+03" from a spreadsheet is a thousand. In any other cell only the digits count, so
+/// "1,000" and "1 000 st" are a thousand.
 qint64 quantityOf(QString cell)
 {
     static const QRegularExpression decimal = pattern(uR"(^\D*(\d{1,18})[.,](\d{1,2})\D*$)");
+    static const QRegularExpression exponent = pattern(uR"(^\s*\d+([.,]\d+)?[eE]\+?\d{1,2}\s*$)");
     static const QRegularExpression notDigit = pattern(uR"(\D)");
+    // Below 2^53, where a real still counts every piece.
+    if (const auto value = cell.contains(exponent) ? parseDecimal(cell) : std::nullopt; value && *value < 0x1p53)
+        return qint64(std::ceil(*value));
     if (const auto match = decimal.match(cell); match.hasMatch())
         return match.capturedView(1).toLongLong() + (match.capturedView(2).toInt() > 0 ? 1 : 0);
     return parseInteger(cell.remove(notDigit)).value_or(1);

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "models/stock/electrical_value.h"
+#include "models/stock/stock_quantity.h"
 
 namespace dizur {
 namespace {
@@ -99,8 +100,15 @@ QString ImportDraftRow::summary() const
 
 bool ImportDraftRow::isValid() const
 {
-    // The card says "Ogiltigt tal" beneath such a field; saving the row would drop what stands there.
-    return !isBlank(typed.name) && quantity >= 1 && !typed.hasMistypedNumber();
+    // The card says "Ogiltigt tal" beneath such a field; saving the row would drop what stands there. A quantity that
+    // stands mistyped would be saved as the one before it.
+    return !isBlank(typed.name) && quantity >= 1 && quantity <= maxStockQuantity && quantityRefusal().isEmpty()
+        && !typed.hasMistypedNumber();
+}
+
+QString ImportDraftRow::quantityRefusal() const
+{
+    return pieceCountRefusal(quantityText, 1);
 }
 
 void ImportDraftRow::typeQuantity(const QString& text)

@@ -19,8 +19,10 @@ struct ImportDraftRow {
 
     /// "Motstånd · 10 Ω · 20 st"
     QString summary() const;
-    /// Whether it has a name, at least one piece, and no number field whose text cannot be read.
+    /// Whether it has a name, a quantity that a lot can hold, and no number field whose text cannot be read.
     bool isValid() const;
+    /// What the quantity field says beneath a text that is no whole number from 1 to what a lot can hold.
+    QString quantityRefusal() const;
     bool isSelected() const { return included && !savedLotId; }
     bool hasOpenDuplicate() const { return duplicate && !savedLotId; }
     bool isUncertain() const { return confidence && *confidence < 0.7; }

@@ -48,9 +48,6 @@ PcbMeasurement quickReading(const QuickScan& scan, const PcbPoint& target, const
 
 QString addPermanentPoint(PcbBoard& board, const PcbPoint& target, const QString& name)
 {
-    const auto isNamesake = [&](const PcbPoint& point) { return compareLowerCase(point.name({}), name) == 0; };
-    if (name.isEmpty() || std::ranges::any_of(board.points(), isNamesake))
-        throw Error(u"Punktnamnet måste vara unikt och får inte vara tomt."_s);
     const PcbPoint point = target.permanentCopy(name);
     board.addPoint(point);
     return point.id();
@@ -105,11 +102,23 @@ QHash<QString, PcbMeasurement> latestQuickReadings(const PcbBoard& board, const 
     return latest;
 }
 
+void checkPromotion(const PcbBoard& board, const QuickScan& scan, const QuickPromotion& promotion)
+{
+    if (!promotion.pointId.isEmpty()) {
+        if (promotion.pointId == scan.referencePointId())
+            throw Error(u"Sökpunkten och den låsta referenspunkten kan inte vara samma punkt."_s);
+        return;
+    }
+    const QString name = trim(promotion.name);
+    const auto isNamesake = [&](const PcbPoint& point) { return compareLowerCase(point.name({}), name) == 0; };
+    if (name.isEmpty() || std::ranges::any_of(board.points(), isNamesake))
+        throw Error(u"Punktnamnet måste vara unikt och får inte vara tomt."_s);
+}
+
 PcbPoint promoteQuickTarget(PcbBoard& board, QuickScan scan, const PcbPoint& target, const QuickPromotion& promotion)
 {
+    checkPromotion(board, scan, promotion);
     const bool isNew = promotion.pointId.isEmpty();
-    if (!isNew && promotion.pointId == scan.referencePointId())
-        throw Error(u"Sökpunkten och den låsta referenspunkten kan inte vara samma punkt."_s);
     const QString pointId = isNew ? addPermanentPoint(board, target, trim(promotion.name)) : promotion.pointId;
 
     const PcbPoint promoted = scan.target(target.id()).value_or(target).withPromotion(pointId);

@@ -26,6 +26,10 @@ struct QuickPromotion {
     QString name;
 };
 
+/// Refuses what promoteQuickTarget() would refuse: a new point's name that is blank or that a saved point has, in any
+/// letter case, or the scan's own reference point.
+void checkPromotion(const PcbBoard& board, const QuickScan& scan, const QuickPromotion& promotion);
+
 /// Ties the target to a saved point, which makes its readings regular ones. Gives the target as it then is.
 PcbPoint promoteQuickTarget(PcbBoard& board, QuickScan scan, const PcbPoint& target, const QuickPromotion& promotion);
 

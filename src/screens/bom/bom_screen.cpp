@@ -1,13 +1,11 @@
 #include "screens/bom/bom_screen.h"
 
+#include "platform/clipboard.h"
 #include "screens/bom/bom_dialogs.h"
 #include "screens/bom/requirement_card.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/window.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace dizur {
 namespace {
@@ -123,7 +121,7 @@ View BomScreen::resultButtons()
 
 void BomScreen::copyShortage()
 {
-    QGuiApplication::clipboard()->setText(m_model.result().shortageText());
+    Clipboard::get().copyText(m_model.result().shortageText());
     showMessage(u"Bristlistan är kopierad till urklipp."_s);
 }
 

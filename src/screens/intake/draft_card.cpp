@@ -75,8 +75,13 @@ View quantityField(const DraftRow& item)
 {
     const auto typed =
         bound([item] { return item->quantityText; }, [item](const QString& now) { item->typeQuantity(now); });
-    // What is left standing in the field is what will be saved.
-    return textField(u"Antal"_s, typed).onLeave([item] { item->typeQuantity(intText(item->quantity)); }).width(110);
+    // A text that is no quantity stays as typed, marked, and keeps the row from being saved; an emptied field shows
+    // the quantity again, so that what stands there is what will be saved.
+    const auto refill = [item] {
+        if (isBlank(item->quantityText))
+            item->typeQuantity(intText(item->quantity));
+    };
+    return textField(u"Antal"_s, typed).error([item] { return item->quantityRefusal(); }).onLeave(refill).width(110);
 }
 
 View categoryPicker(const Card& card)

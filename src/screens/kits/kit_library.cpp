@@ -16,6 +16,14 @@ std::optional<BuildingKit> kitWithId(const QList<BuildingKit>& kits, const QStri
     return firstWhere(kits, [&](const BuildingKit& kit) { return kit.id == id; });
 }
 
+/// The server names a kit by the SHA-256 of what it stored, so another name is no receipt of this one.
+Task<> sendKit(AppSettings settings, QByteArray archive, QString id)
+{
+    const ServerKit stored(co_await ApiService(settings).kits().uploadBuildingKit(archive));
+    if (stored.id() != id)
+        throw Error::unclearReceipt(u"Servern returnerade fel kontrollsumma."_s);
+}
+
 } // namespace
 
 KitLibrary::KitLibrary(TaskOwner& owner, const AppSettings& settings)
@@ -163,10 +171,8 @@ Task<QString> KitLibrary::checkServerCopy(QString id)
 Task<QString> KitLibrary::upload(BuildingKit kit)
 {
     const QByteArray archive = co_await inBackground([&] { return readFile(kit.file); });
-    const auto send = [&] { return ApiService(m_settings).kits().uploadBuildingKit(archive); };
-    const ServerKit stored(co_await UnclearWrite::once(send, [this] { return loadServerKits(); }));
-    if (stored.id() != kit.id)
-        throw Error::format(u"Servern returnerade fel kontrollsumma."_s);
+    const auto send = [&] { return sendKit(m_settings, archive, kit.id); };
+    co_await UnclearWrite::once(send, [this] { return loadServerKits(); });
     co_await loadServerKits();
     co_return u"Byggsatsen sparad på servern för ditt konto."_s;
 }

@@ -91,7 +91,11 @@ Task<> VideoStorageScreen::load(bool withLocal)
         }
         if (m_settings.isServer()) {
             m_serverSettings = co_await ApiService(m_settings).workshop().videoStorageSettings();
-            m_serverRoot = m_savedServerRoot = m_serverSettings["root_path"].text();
+            const QString stored = m_serverSettings["root_path"].text();
+            // A folder typed and not yet stored stays, as after a save whose outcome is unknown, for another press.
+            if (m_serverRoot == m_savedServerRoot)
+                m_serverRoot = stored;
+            m_savedServerRoot = stored;
         }
     } catch (const Error& error) {
         showMessage(u"Kunde inte läsa videolagringen: "_s + error.text());
@@ -118,16 +122,30 @@ Task<> VideoStorageScreen::saveLocal()
     if (move && !co_await confirm(*this, u"Flytta lokala videor?"_s, question, u"Flytta säkert"_s))
         co_return;
     const auto saving = m_savingLocal.hold();
+    VideoRootChange change;
     try {
-        const qsizetype moved = co_await VideoLibraryService::setLocalRoot(root, move);
-        VideoLibraryService::setAutoLocalCopyEnabled(autoCopy);
-        m_savedLocalRoot = root;
-        m_savedAutoCopy = autoCopy;
-        showMessage(move ? u"Lokal videomapp sparad. Flyttade "_s + intText(moved) + u" videor."_s
-                         : u"Lokal videolagring sparad."_s);
+        change = co_await VideoLibraryService::setLocalRoot(root, move);
     } catch (const Error& error) {
-        showMessage(u"Kunde inte spara lokal videomapp: "_s + error.text());
+        co_return showMessage(u"Kunde inte spara lokal videomapp: "_s + error.text());
     }
+    // The folder is in force from here on, and the videos are in it, whatever becomes of the other choice.
+    m_savedLocalRoot = root;
+    QString autoCopyFailure;
+    try {
+        VideoLibraryService::setAutoLocalCopyEnabled(autoCopy);
+        m_savedAutoCopy = autoCopy;
+    } catch (const Error& error) {
+        autoCopyFailure = u"Valet för automatisk lokal kopia kunde inte sparas: "_s + error.text();
+    }
+    QString told = move             ? u"Lokal videomapp sparad. Flyttade "_s + intText(change.moved) + u" videor."_s
+        : autoCopyFailure.isEmpty() ? u"Lokal videolagring sparad."_s
+                                    : u"Lokal videomapp sparad."_s;
+    told = joinSentences(told, autoCopyFailure);
+    // What stays in the old folder still takes its room there.
+    if (!change.leftBehind.isEmpty())
+        told = joinSentences(
+            told, u"Den gamla mappen har kvar det som inte kunde tas bort: "_s + change.leftBehind.join(u"; "_s));
+    showMessage(sentence(told));
 }
 
 Task<> VideoStorageScreen::saveServer()
@@ -138,11 +156,13 @@ Task<> VideoStorageScreen::saveServer()
     if (move && !co_await confirm(*this, u"Flytta befintliga videor?"_s, question, u"Flytta säkert"_s))
         co_return;
     const auto saving = m_savingServer.hold();
+    const QString root = m_serverRoot;
     try {
-        const auto store = [&] {
-            return ApiService(m_settings).workshop().updateVideoStorageSettings(m_serverRoot, move);
-        };
+        const auto store = [&] { return ApiService(m_settings).workshop().updateVideoStorageSettings(root, move); };
         const Json reply = co_await UnclearWrite::once(store, [this] { return load(false); }, UnclearWrite::changed);
+        // Stored: the field takes the folder as the server now names it.
+        if (m_serverRoot == root)
+            m_savedServerRoot = root;
         showMessage(move ? u"Servermapp sparad. Flyttade "_s + reply["moved"].text(u"0"_s) + u" videor."_s
                          : u"Servermapp för nya videor sparad."_s);
         // A local folder that is being typed stays.

@@ -1,6 +1,7 @@
 #include "screens/offline/offline_change_dialogs.h"
 
 #include "models/stock/lot_identity.h"
+#include "models/stock/stock_quantity.h"
 #include "services/offline/stock_outbox.h"
 #include "widgets/kit/kit.h"
 
@@ -68,10 +69,9 @@ View depositForm(const OfflineStockRow& lot, Form& form)
 
 void recordDeposit(const AppSettings& settings, const OfflineStockRow& lot, const Form& form)
 {
-    constexpr qint64 largestStock = std::numeric_limits<qint32>::max();
     const qint64 quantity = parseInteger(form.quantity).value_or(0);
     if (quantity < 1 || quantity > maxQueuedQuantity || form.purpose.size() > maxQueuedPurposeLength
-        || lot.preliminaryQuantity() > largestStock - quantity)
+        || lot.preliminaryQuantity() > maxStockQuantity - quantity)
         throw Error::argument(u"Ange ett giltigt positivt antal (högst 100 000)."_s);
     OfflineInventoryDepositOutbox(settings).record(changeOf(lot, form, quantity), form.reason);
 }

@@ -32,7 +32,7 @@ Task<std::optional<QuickScan>> askForQuickScan(Surface* screen, PcbBoard board)
     co_return QuickScan::create(name, referenceId, method, nowLocal());
 }
 
-Task<std::optional<QuickPromotion>> askForPromotion(Surface* screen, PcbBoard board)
+Task<std::optional<QuickPromotion>> askForPromotion(Surface* screen, PcbBoard board, QuickScan scan)
 {
     QuickPromotion promotion{.name = board.nextPointName()};
     auto options = pointOptions(board, u"Befintlig punkt"_s);
@@ -48,6 +48,8 @@ Task<std::optional<QuickPromotion>> askForPromotion(Surface* screen, PcbBoard bo
                 u"Gör punkten synlig i vanliga Kretskort & schema, eller länka den till en redan sparad punkt. Samma mäthistorik återanvänds."_s,
             .content = form,
             .accept = u"Spara punkt"_s,
+            // A refused name stays in the field to be mended; the board is checked again when the point is saved.
+            .onAccept = [&] { checkPromotion(board, scan, promotion); },
             .width = 530,
         });
     co_return accepted ? std::optional(promotion) : std::nullopt;
@@ -166,7 +168,7 @@ Task<> PcbQuickActions::promoteQuickPoint()
         co_return;
     if (!target->promotedPointId().isEmpty())
         throw Error(u"Sökpunkten är redan kopplad till en permanent mätpunkt."_s);
-    const auto promotion = co_await askForPromotion(&m_screen, m_workspace.openBoard());
+    const auto promotion = co_await askForPromotion(&m_screen, m_workspace.openBoard(), *scan);
     if (!promotion || !isSelected(*scan))
         co_return;
 

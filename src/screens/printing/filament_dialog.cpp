@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "models/printing/filament_booking.h"
+#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 namespace {
@@ -91,6 +92,10 @@ Task<QString> correct(ThreeDContext context, FilamentBooking booking)
 Task<> recordFilament(ThreeDContext context, ThreeDPrint print)
 {
     FilamentBooking booking(print);
+    const std::pair unclear{booking.printId, booking.isCorrection};
+    if (const auto earlier = context.model.unclearBookings.find(unclear);
+        earlier != context.model.unclearBookings.end())
+        booking.requestId = earlier->second;
     Question form = booking.isCorrection ? correctionForm(context, booking) : withdrawalForm(context, booking);
     form.width = 558;
     form.onAccept = [&booking] { booking.checkedGrams(); };
@@ -98,11 +103,22 @@ Task<> recordFilament(ThreeDContext context, ThreeDPrint print)
     if (!co_await ask(context.page, form))
         co_return;
     const auto changing = context.model.changingPrint.hold();
+    const auto book = [&] { return (booking.isCorrection ? correct : withdraw)(context, booking); };
     try {
-        context.page.showMessage(co_await (booking.isCorrection ? correct : withdraw)(context, booking));
+        const QString verdict =
+            co_await UnclearWrite::once(book, [&context] { return context.model.load(); }, UnclearWrite::changed);
+        context.model.unclearBookings.erase(unclear);
+        context.page.showMessage(verdict);
     } catch (const Error& error) {
-        context.page.showMessage(joinSentences(u"Bokföringen kunde inte verifieras: "_s + error.message(),
-            u"Uppdatera journal och saldo före nytt försök."_s));
+        // Read again by now: the card shows whether the booking was made.
+        if (error.isOutcomeUnknown()) {
+            context.model.unclearBookings[unclear] = booking.requestId;
+            context.page.showMessage(u"Bokföringen kunde inte verifieras: "_s + error.message());
+        } else {
+            context.model.unclearBookings.erase(unclear);
+            context.page.showMessage(joinSentences(u"Bokföringen kunde inte verifieras: "_s + error.message(),
+                u"Uppdatera journal och saldo före nytt försök."_s));
+        }
     }
 }
 

@@ -96,8 +96,9 @@ Task<Id> createDefaultResult(ThreeDContext context)
     const Json created = co_await context.model.printing().threeDSaveFinalResult(
         context.model.projectId(), ThreeDFinalResultDraft::unassessed(defaultTitle(context)));
     const Id id = created["id"].optTruncated().value_or(-1);
+    // The server took it: only what it stored is unknown.
     if (id < 1)
-        throw Error::state(u"Slutresultat saknar ID"_s);
+        throw Error::unclearReceipt(u"Slutresultat saknar ID"_s);
     co_return id;
 }
 

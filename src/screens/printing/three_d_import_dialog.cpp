@@ -91,11 +91,15 @@ QList<Option<Id>> ThreeDImportDialog::targets() const
 
 Task<> ThreeDImportDialog::loadProjects()
 {
+    const int ticket = m_projectLoads.next();
     try {
-        m_projects = mapped(records<ThreeDProject>(co_await m_api.threeDProjects()),
-            [](const ThreeDProject& project) { return Option<Id>{project.id(), project.title(u"Utan titel"_s)}; });
+        const JsonList projects = co_await m_api.threeDProjects();
+        if (m_projectLoads.isCurrent(ticket))
+            m_projects = mapped(records<ThreeDProject>(projects),
+                [](const ThreeDProject& project) { return Option<Id>{project.id(), project.title(u"Utan titel"_s)}; });
     } catch (const Error& error) {
-        m_error = u"Projektlistan kunde inte läsas: "_s + error.message();
+        if (m_projectLoads.isCurrent(ticket))
+            m_error = u"Projektlistan kunde inte läsas: "_s + error.message();
     }
 }
 

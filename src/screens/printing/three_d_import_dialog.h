@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state.h"
 #include "models/printing/three_d_import.h"
 #include "services/api/api_service.h"
 #include "widgets/kit/dialog.h"
@@ -34,6 +35,8 @@ private:
     PrintingApi m_api;
     Reload m_reloadOpener;
     QList<Option<Id>> m_projects;
+    /// The list read after an import that may have been stored is newer than the one asked for on opening.
+    Generation m_projectLoads;
     QString m_fileName;
     std::optional<ThreeDPackagePreview> m_preview;
     /// Shows the preview, and what the user chose in it.

@@ -5,6 +5,7 @@
 #include "services/api/api_service.h"
 #include "widgets/kit/value.h"
 
+#include <map>
 #include <set>
 
 namespace dizur {
@@ -92,6 +93,9 @@ public:
     Expanded expanded;
     /// Held while a print is booked or linked, since its card offers the same again until the reload.
     BusyFlag changingPrint;
+    /// The idempotency key of a booking whose outcome is unknown, by print and by whether it was a correction: the
+    /// next booking of the same kind for that print sends it again, so that the server can recognise the first.
+    std::map<std::pair<Id, bool>, QString> unclearBookings;
 
 private:
     struct Selection {

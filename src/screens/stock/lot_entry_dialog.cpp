@@ -1,6 +1,7 @@
 #include "screens/stock/lot_entry_dialog.h"
 
 #include "models/stock/lot_choices.h"
+#include "models/stock/stock_quantity.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/lot_form.h"
 
@@ -85,6 +86,8 @@ View LotEntryDialog::placement(const QList<Location>& locations)
 
 NewLot LotEntryDialog::checkedLot() const
 {
+    if (exceedsStockLimit(m_entry.quantity))
+        throw Error(stockLimitMessage());
     const qint64 quantity = parseInteger(m_entry.quantity).value_or(0);
     if (isBlank(m_entry.draft.name) || quantity <= 0)
         throw Error(u"Namn och ett antal större än 0 måste fyllas i."_s);

@@ -78,7 +78,9 @@ QString withRedirect(const QString& text, const HttpAnswer& answer)
 {
     if (!answer.isRedirect())
         return text;
-    return text + u": servern skickar Dizur vidare till "_s + QString::fromUtf8(answer.location) + u'.';
+    // A password that the server wrote into the address is not shown with it.
+    const QUrl target = QUrl::fromEncoded(answer.location).adjusted(QUrl::RemovePassword);
+    return text + u": servern skickar Dizur vidare till "_s + QString::fromUtf8(target.toEncoded()) + u'.';
 }
 
 QString errorText(const HttpAnswer& answer, const QString& fallback)

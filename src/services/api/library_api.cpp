@@ -3,18 +3,10 @@
 namespace dizur {
 namespace {
 
-/// The server took the write and answered something else than its receipt: what it did is unknown.
-Error unclearReceipt()
-{
-    Error unclear = Error::state(u"Oklar serverkvittens"_s);
-    unclear.setOutcomeUnknown();
-    return unclear;
-}
-
 Task<> acknowledged(ApiRequest request)
 {
     if (!(co_await request.object())["ok"].isTrue())
-        throw unclearReceipt();
+        throw Error::unclearReceipt(u"Oklar serverkvittens"_s);
 }
 
 } // namespace
@@ -118,7 +110,7 @@ Task<qint64> LibraryApi::applyAllLibraryPdfJobs(Id workshop, QString token) cons
                             .fallback(u"PDF-köläggning misslyckades"_s, Error::Kind::State)
                             .object();
     if (answer["owner_id"] != workshop || !answer["created"].isInt())
-        throw unclearReceipt();
+        throw Error::unclearReceipt(u"Oklar serverkvittens"_s);
     co_return answer["created"].asInt();
 }
 

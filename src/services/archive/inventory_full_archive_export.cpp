@@ -40,6 +40,18 @@ struct ReadLot {
     QString key() const { return sectionKey(section) + u'/' + intText(id); }
 };
 
+/// A datasheet listed under the lot that names another lot would be archived as this lot's. One that names no lot is
+/// taken as the lot's.
+JsonList requireOwn(JsonList datasheets, Id lot)
+{
+    for (const Json& datasheet : std::as_const(datasheets)) {
+        if (!datasheet["lot_id"].isNull() && datasheet["lot_id"] != Json(lot))
+            throw Error::state(u"Datablad "_s + datasheet["id"].text(u"utan ID"_s) + u" i listan för lagerpost "_s
+                + intText(lot) + u" hör till en annan lagerpost."_s);
+    }
+    return datasheets;
+}
+
 /// One export: everything is read and archived, then read again, and only kept if nothing has changed.
 class ExportRun {
 public:
@@ -75,7 +87,7 @@ private:
                 lot.images = co_await listImages(lot);
                 co_await archiveImages(lot);
                 if (lot.isComponent()) {
-                    lot.datasheets = co_await m_api.stock().listInventoryDatasheets(lot.id);
+                    lot.datasheets = requireOwn(co_await m_api.stock().listInventoryDatasheets(lot.id), lot.id);
                     lot.sources = co_await readSources(lot, lot.datasheets);
                     co_await archiveDatasheets(lot);
                 }

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "models/stock/stock_quantity.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "services/local/local_database.h"
@@ -104,7 +105,7 @@ StockLot adjustLot(Id id, qint64 delta)
 {
     Database::Transaction transaction(localDatabase());
     qint64 quantity = StockLot(lots.stored(id)).quantity();
-    if (qAddOverflow(quantity, delta, &quantity) || quantity < 0 || quantity > std::numeric_limits<qint32>::max())
+    if (qAddOverflow(quantity, delta, &quantity) || quantity < 0 || quantity > maxStockQuantity)
         throw Error(u"Lagersaldot ligger utanför tillåtet intervall"_s);
     const StockLot lot = lots.update(id, Json::object({{"quantity", quantity}}));
     transaction.commit();
@@ -219,6 +220,8 @@ Task<std::optional<StockLot>> LocalStore::getInventory(Id id) const
 
 Task<StockLot> LocalStore::addInventory(LotFields fields, qint64 quantity, std::optional<QString> imagePath) const
 {
+    if (quantity < 0 || quantity > maxStockQuantity)
+        throw Error(u"Lagersaldot ligger utanför tillåtet intervall"_s);
     co_return lots.insert(createdNow(lotColumns(fields).set("quantity", quantity).set("image_path", imagePath)));
 }
 
@@ -284,10 +287,14 @@ Task<RegisterItem> LocalStore::updateConsumable(Id id, SupplyFields fields) cons
 Task<RegisterItem> LocalStore::adjustConsumable(Id id, double delta) const
 {
     constexpr double roundingSlack = 0.000001;
+    // Read and written in one transaction, as a lot's count is, so that another program's change is not lost.
+    Database::Transaction transaction(localDatabase());
     const double quantity = RegisterItem(consumables.stored(id)).quantity() + delta;
     if (quantity < -roundingSlack)
         throw Error(u"Saldot kan inte bli negativt"_s);
-    co_return consumables.update(id, updatedNow(Json::object({{"quantity", std::max(quantity, 0.0)}})));
+    const RegisterItem item = consumables.update(id, updatedNow(Json::object({{"quantity", std::max(quantity, 0.0)}})));
+    transaction.commit();
+    co_return item;
 }
 
 Task<> LocalStore::deleteConsumable(Id id) const
@@ -316,9 +323,13 @@ Task<Json> LocalStore::addProjectImage(Id projectId, ProjectImageUpload image) c
 {
     localDatabase(); // nothing is copied for a database that cannot be opened
     const QString copy = co_await inBackground([&] { return copyProjectImage(projectId, image.path); });
+    // A copy that no row names would stay on the disk unseen, and a second try would make another.
+    auto removeCopy = qScopeGuard([&copy] { tryRemove(copy); });
     const Json values = createdNow(Json::object({{"project_id", projectId}, {"path", copy},
         {"caption", image.caption.isEmpty() ? Json() : Json(image.caption)}}));
-    co_return Json::object({{"id", localDatabase().insert(u"project_images"_s, values)}}).merge(values);
+    const Id id = localDatabase().insert(u"project_images"_s, values);
+    removeCopy.dismiss();
+    co_return Json::object({{"id", id}}).merge(values);
 }
 
 } // namespace dizur

@@ -109,7 +109,7 @@ void checkWritable(const QString& folder)
     removeFile(probe);
 }
 
-qsizetype changeRoot(const QString& newRoot, bool moveExisting)
+VideoRootChange changeRoot(const QString& newRoot, bool moveExisting)
 {
     // The old root is not created here: its disk may be gone, which is a good reason to choose another.
     const QString oldRoot = configuredRoot();
@@ -133,7 +133,7 @@ QString VideoLibraryService::defaultLocalRoot()
     return joinPath(Folders::get().documents(), u"Dizur"_s, u"Video"_s);
 }
 
-Task<qsizetype> VideoLibraryService::setLocalRoot(QString newRoot, bool moveExisting)
+Task<VideoRootChange> VideoLibraryService::setLocalRoot(QString newRoot, bool moveExisting)
 {
     if (isBlank(newRoot))
         throw Error::argument(u"Videomappen får inte vara tom."_s);

@@ -3,9 +3,18 @@
 #include "core/task.h"
 #include "models/media/workshop_video.h"
 
+#include <QStringList>
+
 namespace dizur {
 
 class ApiService;
+
+/// What a move of the library did.
+struct VideoRootChange {
+    qsizetype moved = 0;
+    /// Why each old file that could not be removed is still there; each message names its file.
+    QStringList leftBehind;
+};
 
 /// The work videos stored on this computer. It has no state: every operation reads the preferences and the disk anew.
 /// Listing, copying and moving leave the UI thread.
@@ -15,8 +24,8 @@ public:
     static QString localRoot();
     static QString defaultLocalRoot();
 
-    /// Gives the number of videos moved. After a failure the old root is still in force and whole.
-    static Task<qsizetype> setLocalRoot(QString newRoot, bool moveExisting);
+    /// After a failure the old root is still in force and whole.
+    static Task<VideoRootChange> setLocalRoot(QString newRoot, bool moveExisting);
 
     /// Whether server videos are fetched without being asked for.
     static bool autoLocalCopyEnabled();

@@ -41,14 +41,21 @@ void VideoRootMove::copyVideo(const QString& sidecar, const QString& newRoot)
     writeVideoSidecar(*video);
 }
 
-qsizetype VideoRootMove::finish()
+VideoRootChange VideoRootMove::finish()
 {
     const QList<Entry> moved = std::exchange(m_entries, {});
+    VideoRootChange change{.moved = moved.size()};
+    // The library already lives under the new root, so an old file that stays is only told, never a failure.
     for (const Entry& entry : moved) {
-        tryRemove(entry.oldVideo);
-        tryRemove(entry.oldSidecar);
+        for (const QString& old : {entry.oldVideo, entry.oldSidecar}) {
+            try {
+                removeFile(old);
+            } catch (const Error& error) {
+                change.leftBehind.append(error.message());
+            }
+        }
     }
-    return moved.size();
+    return change;
 }
 
 } // namespace dizur

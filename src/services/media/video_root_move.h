@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/media/video_library_service.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,8 +17,8 @@ public:
 
     void copyVideos(const QString& oldRoot, const QString& newRoot);
 
-    /// Removes the old files, as far as that is possible, and gives the number of videos moved.
-    qsizetype finish();
+    /// Removes the old files, as far as that is possible, and tells which are still there.
+    VideoRootChange finish();
 
 private:
     struct Entry {

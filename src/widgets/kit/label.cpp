@@ -1,7 +1,8 @@
 #include "widgets/kit/label.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "platform/clipboard.h"
+#include "widgets/kit/surface.h"
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -235,10 +236,14 @@ private:
         update();
     }
 
-    void copy() const
+    void copy()
     {
         const QString selection = m_text.mid(std::min(m_anchor, m_cursor), std::abs(m_anchor - m_cursor));
-        QGuiApplication::clipboard()->setText(selection.isEmpty() ? m_text : selection);
+        try {
+            Clipboard::get().copyText(selection.isEmpty() ? m_text : selection);
+        } catch (const Error& error) {
+            reportFailure(this, error);
+        }
     }
 
     QString m_text;

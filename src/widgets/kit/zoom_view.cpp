@@ -1,5 +1,6 @@
 #include "widgets/kit/zoom_view.h"
 
+#include "core/task.h"
 #include "core/text.h"
 #include "platform/images.h"
 #include "widgets/kit/dynamic.h"
@@ -10,6 +11,7 @@
 
 #include <QGesture>
 #include <QPainter>
+#include <QThread>
 #include <QWheelEvent>
 
 namespace dizur {
@@ -189,6 +191,34 @@ bool ZoomView::event(QEvent* event)
     if (const auto* pinch = static_cast<QPinchGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::PinchGesture)))
         zoomBy(pinch->scaleFactor(), mapFromGlobal(pinch->centerPoint()));
     return true;
+}
+
+void ZoomView::paintInBands(QPainter& painter, const std::function<void(QPainter&)>& draw)
+{
+    const double ratio = painter.device()->devicePixelRatio();
+    const QSize area = size() * ratio;
+    if (area.isEmpty())
+        return;
+    if (m_layer.size() != area)
+        m_layer = QImage(area, QImage::Format_ARGB32_Premultiplied);
+    // Each band is an image of its own over the layer's rows, so that its painter touches no other band's pixels.
+    // Drawn over a clear layer, what lies over the view afterwards is what drawing straight onto it gives.
+    constexpr int rowsPerBand = 64;
+    const int bands = (area.height() + rowsPerBand - 1) / rowsPerBand;
+    uchar* const rows = m_layer.bits();
+    const qsizetype stride = m_layer.bytesPerLine();
+    forEachAtOnce(bands, std::min(QThread::idealThreadCount(), 6) - 1, [&](int band) {
+        const int first = band * rowsPerBand;
+        const int height = std::min(rowsPerBand, area.height() - first);
+        QImage part(rows + first * stride, area.width(), height, stride, QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        part.setDevicePixelRatio(ratio);
+        QPainter bandPainter(&part);
+        bandPainter.translate(0, -first / ratio);
+        draw(bandPainter);
+    });
+    m_layer.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(), m_layer);
 }
 
 void ZoomView::paintEvent(QPaintEvent*)

@@ -58,6 +58,10 @@ protected:
     /// Both paint in the view's coordinates; the first paints the image unless it is overridden.
     virtual void paintContent(QPainter& painter);
     virtual void paintOverlay(QPainter&) {}
+    /// Paints `draw` into a layer of the view's size, bands of it on several threads at once, and lays the layer
+    /// over the painter: for content that is slow to draw, such as large photos. `draw` gets a painter in the view's
+    /// coordinates, and may only read what stays as it is while the view paints.
+    void paintInBands(QPainter& painter, const std::function<void(QPainter&)>& draw);
 
     /// The left button was released without a drag. Carry out what follows with perform().
     virtual void clicked(QPointF /*viewPoint*/) {}
@@ -81,6 +85,7 @@ private:
     double m_maximumScale = 8;
     std::optional<QPointF> m_lastPointer;
     bool m_dragging = false;
+    QImage m_layer;
 };
 
 inline namespace ui {

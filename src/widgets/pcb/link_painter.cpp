@@ -1,10 +1,8 @@
 #include "widgets/pcb/link_painter.h"
 
-#include <QThread>
-#include <QThreadPool>
+#include "core/task.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <QThread>
 
 namespace dizur {
 
@@ -92,36 +90,6 @@ void drawDashes(const Raster& raster, const QLineF& line, double pixelRatio)
     }
 }
 
-/// Calls `draw` for each band, on this thread and on up to `helpers` others, and returns when all are drawn. This
-/// thread takes bands too, so that a busy pool only makes it slower.
-void drawBands(int bands, int helpers, const std::function<void(int)>& draw)
-{
-    struct Shared {
-        std::atomic<int> next = 0;
-        int left;
-        std::mutex mutex;
-        std::condition_variable done;
-        const std::function<void(int)>* draw;
-    };
-    const auto shared = std::make_shared<Shared>();
-    shared->left = bands;
-    shared->draw = &draw;
-    // A helper that starts late finds no band left and touches only what it holds.
-    const auto work = [shared, bands] {
-        for (int band; (band = shared->next++) < bands;) {
-            (*shared->draw)(band);
-            const std::scoped_lock lock(shared->mutex);
-            if (--shared->left == 0)
-                shared->done.notify_all();
-        }
-    };
-    for (int helper = 0; helper < helpers; ++helper)
-        QThreadPool::globalInstance()->start(work);
-    work();
-    std::unique_lock lock(shared->mutex);
-    shared->done.wait(lock, [&] { return shared->left == 0; });
-}
-
 } // namespace
 
 void LinkPainter::paint(QPainter& painter, QSize area, const QList<QLineF>& lines)
@@ -137,7 +105,7 @@ void LinkPainter::paint(QPainter& painter, QSize area, const QList<QLineF>& line
     constexpr int rowsPerBand = 64;
     const int bands = (m_layer.height() + rowsPerBand - 1) / rowsPerBand;
     auto* pixels = reinterpret_cast<QRgb*>(m_layer.bits());
-    drawBands(bands, std::min({bands, QThread::idealThreadCount(), 6}) - 1, [&](int band) {
+    forEachAtOnce(bands, std::min(QThread::idealThreadCount(), 6) - 1, [&](int band) {
         const int first = band * rowsPerBand;
         const int last = std::min(first + rowsPerBand, m_layer.height());
         std::fill(pixels + qsizetype(first) * m_layer.width(), pixels + qsizetype(last) * m_layer.width(), 0);

@@ -22,7 +22,18 @@ OverlayPhotoViewer::OverlayPhotoViewer(PhotoMemory& memory, Input front, Back ba
 void OverlayPhotoViewer::paintContent(QPainter& painter)
 {
     PhotoCanvas::paintContent(painter);
-    const QRectF box = contentRect();
+    if (!hasPhoto())
+        paintBack(painter, contentRect());
+}
+
+void OverlayPhotoViewer::paintPhotos(QPainter& painter, const QRectF& box) const
+{
+    PhotoCanvas::paintPhotos(painter, box);
+    paintBack(painter, box);
+}
+
+void OverlayPhotoViewer::paintBack(QPainter& painter, const QRectF& box) const
+{
     painter.setClipRect(box.toRect());
     painter.translate(box.topLeft());
     painter.setTransform(m_alignment.backImageMatrix(box.size()), true);

@@ -22,6 +22,7 @@ public:
 
 protected:
     void paintContent(QPainter& painter) override;
+    void paintPhotos(QPainter& painter, const QRectF& box) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -33,6 +34,8 @@ private:
         QPointF start;
         QPointF last;
     };
+
+    void paintBack(QPainter& painter, const QRectF& box) const;
 
     Back m_back;
     ZoomImage m_backPhoto;

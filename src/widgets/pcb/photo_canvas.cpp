@@ -44,11 +44,16 @@ void PhotoCanvas::loadWhenShown(const QString& path, std::function<void(ZoomImag
 
 void PhotoCanvas::paintContent(QPainter& painter)
 {
-    if (m_photo && !m_photo->isNull())
-        return m_photo->paint(painter, contentRect());
+    if (hasPhoto())
+        return paintInBands(painter, [this, box = contentRect()](QPainter& band) { paintPhotos(band, box); });
     painter.fillRect(contentRect(), WorkshopTheme::color(Tone::SurfaceHigh));
     if (m_photo)
         paintIcon(painter, contentRect(), Icon::BrokenImage, 48, WorkshopTheme::color(Tone::OnSurfaceVariant));
+}
+
+void PhotoCanvas::paintPhotos(QPainter& painter, const QRectF& box) const
+{
+    m_photo->paint(painter, box);
 }
 
 void PhotoCanvas::paintOverlay(QPainter& painter)

@@ -32,6 +32,9 @@ protected:
     bool takesTaps() const { return m_input.takesTaps(); }
 
     void paintContent(QPainter& painter) override;
+    bool hasPhoto() const { return m_photo && !m_photo->isNull(); }
+    /// Paints the loaded photos into `box`, where the content lies. It runs on several threads at once.
+    virtual void paintPhotos(QPainter& painter, const QRectF& box) const;
     void paintOverlay(QPainter& painter) override;
     void clicked(QPointF viewPoint) override;
     void zoomChanged() override;

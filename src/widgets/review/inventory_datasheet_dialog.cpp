@@ -1,7 +1,9 @@
 #include "widgets/review/inventory_datasheet_dialog.h"
 
 #include "core/files.h"
+#include "core/lists.h"
 #include "core/sha256.h"
+#include "core/text.h"
 #include "platform/folders.h"
 #include "platform/opener.h"
 #include "services/api/api_service.h"
@@ -12,6 +14,16 @@
 
 namespace dizur {
 namespace {
+
+/// What the list holds of another lot is that lot's, and is neither shown here nor kept as this lot's copy.
+QString othersLine(qsizetype others)
+{
+    if (others == 0)
+        return {};
+    return others == 1
+        ? u"Servern listade ett datablad som hör till en annan lagerpost, så det används inte."_s
+        : u"Servern listade "_s + intText(others) + u" datablad som hör till en annan lagerpost, så de används inte."_s;
+}
 
 } // namespace
 
@@ -103,12 +115,17 @@ Task<> InventoryDatasheetDialog::refresh()
         if (!m_refreshes.isCurrent(ticket))
             co_return;
         m_listFailure = failure;
+        const JsonList all = listed.value_or(JsonList());
+        // A record that names no lot is taken as the lot's: only one that names another is someone else's.
+        const JsonList own = filtered(
+            all, [this](const Json& entry) { return entry["lot_id"].isNull() || entry["lot_id"] == Json(m_lotId); });
         m_files = copies.verified;
-        m_entries = records<Entry>(listed.value_or(JsonList()));
+        m_entries = records<Entry>(own);
         m_online = listed.has_value();
-        m_message = InventoryDatasheetCache::damagedLine(copies.damaged,
-            m_online ? u"Välj Gör tillgänglig offline"_s
-                     : u"Välj Uppdatera lagerkopia igen när servern är tillgänglig"_s);
+        m_message = joinSentences(InventoryDatasheetCache::damagedLine(copies.damaged,
+                                      m_online ? u"Välj Gör tillgänglig offline"_s
+                                               : u"Välj Uppdatera lagerkopia igen när servern är tillgänglig"_s),
+            othersLine(all.size() - own.size()));
     } catch (const Error& error) {
         if (m_refreshes.isCurrent(ticket))
             m_message = error.message();

@@ -1,5 +1,6 @@
 #include "widgets/stock/stock_booking.h"
 
+#include "models/stock/stock_quantity.h"
 #include "services/local/workshop_store.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/project_consumption.h"
@@ -25,11 +26,9 @@ Task<StockLot> storedLot(const AppSettings& settings, Id lotId)
 Task<std::optional<qint64>> askQuantity(Surface& opener, qint64 shown, QString helper)
 {
     QString typed = intText(shown);
-    const auto isValid = [&typed] { return parseInteger(typed).value_or(-1) >= 0; };
+    const auto isValid = [&typed] { return isPieceCount(typed, 0); };
     // The button waits for a valid count, and the field says what that is.
-    const auto refusal = [&typed, isValid] {
-        return isBlank(typed) || isValid() ? QString() : u"Skriv ett heltal, 0 eller mer."_s;
-    };
+    const auto refusal = [&typed] { return pieceCountRefusal(typed, 0); };
     const bool accepted = co_await ask(opener,
         {
             .title = u"Ändra lagersaldo"_s,

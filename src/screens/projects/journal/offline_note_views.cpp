@@ -21,9 +21,14 @@ Task<> editNote(ProjectWorkspace& workspace, OfflineJournalEntry note)
         textArea(u"Text"_s, content, 3, 12).maxLength(maxJournalTextLength).autofocus(),
     });
     const Question question{
-        .title = u"Ändra osynkroniserad anteckning"_s, .content = form, .accept = u"Spara lokalt"_s, .width = 650};
-    if (co_await ask(workspace.page, question))
-        workspace.notes.edit(note, type, content);
+        .title = u"Ändra osynkroniserad anteckning"_s,
+        .content = form,
+        .accept = u"Spara lokalt"_s,
+        // Stored before the dialog closes, so that a refusal leaves what was typed in it.
+        .onAccept = [&] { workspace.notes.edit(note, type, content); },
+        .width = 650,
+    };
+    co_await ask(workspace.page, question);
 }
 
 Task<> removeNote(ProjectWorkspace& workspace, OfflineJournalEntry note)

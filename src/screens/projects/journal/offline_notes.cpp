@@ -44,9 +44,15 @@ void OfflineNotes::saveDraft()
 
 void OfflineNotes::edit(const OfflineJournalEntry& note, const QString& type, const QString& text)
 {
+    // A blank text saves nothing and says nothing.
     if (isBlank(text))
         return;
-    const bool changed = queue().edit(note, type, trim(text));
+    bool changed = false;
+    try {
+        changed = queue().edit(note, type, trim(text));
+    } catch (const Error& error) {
+        throw Error(u"Lokal lagring misslyckades. Texten finns kvar i formuläret: "_s + error.text(), error.kind());
+    }
     reload();
     if (!changed)
         m_owner.showMessage(u"Anteckningen hann påbörja synk. Den kan inte längre ändras offline."_s);

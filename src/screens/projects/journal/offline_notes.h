@@ -21,7 +21,7 @@ public:
 
     /// Queues the note that is being written.
     void saveDraft();
-    /// These two tell the user when it is too late.
+    /// These two tell the user when it is too late. A text that the disk refuses is refused by throwing.
     void edit(const OfflineJournalEntry& note, const QString& type, const QString& text);
     void remove(const OfflineJournalEntry& note);
 

@@ -14,6 +14,15 @@
 namespace dizur {
 namespace {
 
+/// The server's record of an upload names the video: without its id, what it stored is unknown.
+Task<ProjectVideo> storedVideo(ProjectsApi api, Id project, QString path)
+{
+    const ProjectVideo stored(co_await api.uploadProjectVideo(project, path));
+    if (!stored.id())
+        throw Error::unclearReceipt(u"Servervideon saknar id."_s, Error::Kind::General);
+    co_return stored;
+}
+
 QString markersJson(const WorkshopVideoMarkers& markers)
 {
     return Json::arrayOf(markers).encode();
@@ -159,11 +168,9 @@ Task<> ProjectVideos::upload(LocalWorkshopVideo video)
     // A damaged recording has no other source, and the server would keep it as if it were whole.
     co_await VideoLibraryService::requireWhole(video);
     const auto send = [&] {
-        return m_workspace.api().projects().uploadProjectVideo(m_workspace.projectId(), video.localPath);
+        return storedVideo(m_workspace.api().projects(), m_workspace.projectId(), video.localPath);
     };
     const ProjectVideo stored(co_await UnclearWrite::once(send, [this] { return readLists(); }));
-    if (!stored.id())
-        throw Error(u"Servervideon saknar id."_s);
     // Before anything else can fail: a video that does not know its server copy would be uploaded again.
     video = m_local.remember(VideoLibraryService::markUploaded(m_local.latest(video), *stored.id()));
     if (!m_workspace.videos.contains(stored))
