@@ -231,6 +231,19 @@ TEST_F(HttpClientTest, ADownloadThatIsCutShortLeavesTheFileAsItWas)
     }
 }
 
+// A server that answers a download with nothing, with or without naming the length, leaves the earlier file as it was.
+TEST_F(HttpClientTest, AnEmptyDownloadIsNeverKeptAsAFile)
+{
+    const QString earlier = sandbox.makeFile("hämtat/fil", "tidigare");
+    for (const ServerAnswer& empty : {ServerAnswer::bytes(""), ServerAnswer::untilClosed("")}) {
+        server.on("GET /api/projects/1/videos/2/file", empty);
+        EXPECT_EQ(errorOf(api.projects().downloadProjectVideoToFile(1, 2, earlier)).message(),
+            "Servern skickade en tom fil.");
+        EXPECT_EQ(readFile(earlier), "tidigare");
+        EXPECT_EQ(listFolder(parentPath(earlier)).size(), 1);
+    }
+}
+
 TEST_F(HttpClientTest, ABodyUnlikeWhatTheListSaidIsRefusedAndLeavesNoFile)
 {
     const QByteArray whole(1000, 'v');

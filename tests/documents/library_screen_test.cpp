@@ -22,7 +22,8 @@ TEST_F(LibraryScreen, FetchesPageByPageAndFiltersWithoutTheServer)
 
     server.once(library.route("GET"), R"({"items": [{"id": 52}, {"id": 51}]})"_json);
     click("Hämta fler dokument");
-    see("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen.");
+    see("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen. Ogiltig "
+        "dokumentordning.");
     click("Hämta fler dokument");
     see("2 träffar av 51 hämtade dokument");
     EXPECT_FALSE(shows("Hämta fler dokument"));
@@ -257,6 +258,24 @@ TEST_F(LibraryScreen, AHitOpensTheVerifiedFileAndNamesItsPage)
     EXPECT_EQ(sandbox.opener.files.size(), 1);
 }
 
+// A search that found no server says why, and runs again once the shell finds the server back.
+TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenItIsBack)
+{
+    const QString search = library.route("GET", "/search");
+    showLibrary();
+    click("Sök i innehåll");
+    type("Sök i dokumentens innehåll", u"säkringen"_s);
+    server.stop();
+    click("Sök");
+    see("Dokumentsökningen misslyckades. Försök igen. Servern tar inte emot anslutningar.");
+    server.start();
+    const qsizetype asked = server.count(search);
+    shellFindsServerBack();
+    server.waitFor(search, asked + 1);
+    see("1 hämtade sidträffar");
+    EXPECT_FALSE(shows(containing(u"Dokumentsökningen misslyckades"_s)));
+}
+
 TEST_F(LibraryScreen, ContentSearchPagesExplainsFailuresAndDropsLateAnswers)
 {
     library.add(u"Lång"_s, QStringList(51, u"diod"_s));
@@ -269,7 +288,7 @@ TEST_F(LibraryScreen, ContentSearchPagesExplainsFailuresAndDropsLateAnswers)
     see("Dokumentsökningen är tillfälligt otillgänglig.");
     server.once(search, R"({"items": [], "next_offset": 60})"_json);
     click("Sök");
-    see("Dokumentsökningen misslyckades. Försök igen.");
+    see("Dokumentsökningen misslyckades. Försök igen. Ogiltig söksida.");
     click("Sök");
     see("50 hämtade sidträffar");
     click("Hämta fler träffar");

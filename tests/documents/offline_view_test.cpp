@@ -42,7 +42,7 @@ TEST_F(OfflineView, FindsAWordAndOpensTheCopyOnceTheServerIsGone)
 
     click("Sök i innehåll offline");
     click("Sök i innehåll");
-    see("Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen.");
+    see("Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen. Ogiltiga sökord.");
     type("Sök i lokal sidtext", u"SAKRINGEN"_s);
     press(Qt::Key_Return);
     see("1 sidträffar · 2 av 2 dokumentversioner har sidtext (visar högst 100 träffar)");
@@ -53,7 +53,7 @@ TEST_F(OfflineView, FindsAWordAndOpensTheCopyOnceTheServerIsGone)
 
     writeFile(sandbox.opener.files.first(), "skadad");
     click("Sida 2 · Byt säkringen F1");
-    see("Den lokala PDF-filen kunde inte öppnas eller verifieras.");
+    see("Den lokala PDF-filen kunde inte öppnas eller verifieras. Lokal PDF saknas eller är skadad.");
     click("Tillbaka till serverbiblioteket");
     see("2 träffar av 2 hämtade dokument");
 }
@@ -171,7 +171,7 @@ TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
     EXPECT_EQ(storedFiles().size(), 6);
 }
 
-TEST_F(OfflineView, SaysSoWhenTheLibrarysDiskIsGone)
+TEST_F(OfflineView, TourOfALibraryWhoseDiskIsGoneWhichSaysWhy)
 {
     const QString disk = createFolder(sandbox.path(u"disk"_s));
     createFolder(sandbox.folders.applicationSupport());
@@ -179,9 +179,11 @@ TEST_F(OfflineView, SaysSoWhenTheLibrarysDiskIsGone)
     removeFolder(disk);
     showLibrary();
     click("Dokumentlagring");
-    see("Lagringsuppgifter kunde inte hämtas eller sparas.");
+    see(containing(u"Lagringsuppgifter kunde inte hämtas eller sparas. Lagringsdisken är inte tillgänglig."_s));
     click("Lokala dokument (offline)");
-    see("Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen.");
+    see(containing(u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen. Lagringsdisken är inte "
+                   "tillgänglig."_s));
+    snap("documents-local-disk-gone");
 }
 
 } // namespace dizur

@@ -1,3 +1,4 @@
+#include "core/database.h"
 #include "core/lists.h"
 #include "driver/ui_test.h"
 #include "models/stock/lot_identity.h"
@@ -5,6 +6,7 @@
 #include "sample/sample_stock.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "services/account/settings_service.h"
+#include "services/intake/save_journal_database.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/stock_outbox.h"
 
@@ -366,6 +368,21 @@ TEST_F(ServerIntake, AnOpenBatchIsRecoveredOnlyFromAnEmptyViewWithEmptyQueues)
     click("Bekräfta återupptagning");
     see(containing("Kontrollen stoppade åtgärden."));
     EXPECT_EQ(workshop.count(creates), 1);
+}
+
+// A journal that cannot be read says why, and nothing is offered to be sent.
+TEST_F(ServerIntake, TourOfAnUnreadableJournalThatSaysWhy)
+{
+    interruptSave();
+    saveJournalDatabase().executeScript(u"DELETE FROM online_inventory_image_receipts; DELETE FROM "
+                                        "online_inventory_image_chunks; DELETE FROM online_inventory_images; DELETE "
+                                        "FROM online_inventory_requests;"_s);
+    restart();
+    show<BulkInventoryScreen>(settings, true);
+    click("Granska sparjournal");
+    see("Journalen kunde inte läsas. Inget skickas eller raderas. Aktiv sparomgång saknar läsbara rader.");
+    snap("save-journal-unreadable");
+    EXPECT_FALSE(shows("Förhandsgranska återupptagning"));
 }
 
 // The stock read when the page opened fails after the one read on the way back from the save journal: the newer stays.

@@ -162,7 +162,8 @@ TEST_F(Kits, ADownloadedKitIsComparedWithTheOfflineStock)
     await(cache.prepare(ApiService(online), {StockSection::Components}, {.refreshImages = false}));
     workshop.stop();
     click("Uppdatera biblioteket");
-    see("Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande.");
+    see("Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande. Servern tar inte emot "
+        "anslutningar.");
     see("Nedladdad · offline");
     click(compareButton);
     see("Offlinelager, synkat " + await(cache.syncedAt())->toLocal().iso().replace('T', ' ')

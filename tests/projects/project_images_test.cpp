@@ -124,6 +124,23 @@ TEST_F(ProjectImagesTest, OpeningAPictureReleasesOnlyItsOwnHold)
     EXPECT_FALSE(isEnabled("Redigera projekt"));
 }
 
+// A picture that the server could not give says why, and is asked for again once the shell finds the server back.
+TEST_F(ProjectImagesTest, AGalleryPictureThatFailedIsAskedForAgainWhenTheServerReturns)
+{
+    workshop.table("project_images").update(1, Json::object({{"log_entry_id", 3}}));
+    openProject();
+    const QString file = u"GET /api/projects/1/images/1/file"_s;
+    workshop.once(file, ServerAnswer::error(503, "Bildlagret startar om"));
+    click("Svälld kondensator");
+    click("Bild 1");
+    see("Kunde inte öppna bilden");
+    see(containing(u"Bildlagret startar om"_s));
+    EXPECT_EQ(workshop.count(file), 1);
+    shellFindsServerBack();
+    workshop.waitFor(file, 2);
+    seeGone("Kunde inte öppna bilden");
+}
+
 TEST_F(ProjectImagesTest, AJournalTileOpensTheGalleryAtItsPicture)
 {
     workshop.table("project_images").update(1, Json::object({{"log_entry_id", 3}, {"annotations_json", arrow}}));

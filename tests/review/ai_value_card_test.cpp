@@ -87,6 +87,21 @@ TEST_F(AiValueCard, TourOfAValueThatIsAnotherLotsWhichIsNeitherShownNorKept)
     EXPECT_FALSE(shows("47 Ω"));
 }
 
+// A value that the server could not give is read again once the shell finds the server back.
+TEST_F(AiValueCard, AnUnreadValueIsReadAgainWhenTheServerReturns)
+{
+    const QString route = "GET /api/inventory/3/ai-value";
+    workshop.once(route, ServerAnswer::error(503, "AI-tjänsten startar om"));
+    showCard();
+    see("AI-värdet kunde inte hämtas: AI-tjänsten startar om");
+    see("Kunde inte hämtas");
+    const qsizetype asked = workshop.count(route);
+    shellFindsServerBack();
+    workshop.waitFor(route, asked + 1);
+    see("Ej angivet");
+    EXPECT_FALSE(shows(containing(u"AI-värdet kunde inte hämtas"_s)));
+}
+
 TEST_F(AiValueCard, AnotherLotStartsAfreshAndOnlyResistorsAndCapacitorsAreInterpreted)
 {
     workshop.refuse("GET /api/inventory/3/ai-value", 500, "Nere");

@@ -48,7 +48,7 @@ TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
 
     workshop.stop();
     openDialog();
-    see("Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas.");
+    see("Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas. Servern tar inte emot anslutningar.");
     EXPECT_FALSE(isEnabled(fetchButton));
     snap("datasheets-offline");
     click(baseName(kept().value(0)));
@@ -141,6 +141,36 @@ TEST_F(DatasheetDialog, TourOfADamagedCopyThatIsNamedAndFetchedAgain)
     see("Den lokala kopian " + baseName(path)
         + " är skadad och öppnas inte. Välj Uppdatera lagerkopia igen när servern är tillgänglig, så hämtas den på nytt.");
     EXPECT_FALSE(shows(baseName(path)));
+}
+
+// Whatever kept the list away is named after the offline text, and the list is read again once the shell finds the
+// server back.
+TEST_F(DatasheetDialog, AnUnreadListSaysWhyAndIsReadAgainWhenTheServerReturns)
+{
+    const QString list = "GET /api/inventory/8/datasheets";
+    openDialog();
+    fetch();
+    see("Öppna PDF från server");
+    click("Stäng");
+    const QString offline = "Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas. ";
+    for (const bool stopped : {false, true}) {
+        if (stopped)
+            workshop.stop();
+        else
+            workshop.once(list, ServerAnswer::error(403, "Dokumentbiblioteket är låst."));
+        openDialog();
+        see(offline + (stopped ? "Servern tar inte emot anslutningar." : "Dokumentbiblioteket är låst."));
+        EXPECT_FALSE(shows("Öppna PDF från server"));
+        if (stopped)
+            workshop.start();
+        const qsizetype asked = workshop.count(list);
+        shellFindsServerBack();
+        workshop.waitFor(list, asked + 1);
+        see("Öppna PDF från server");
+        EXPECT_FALSE(shows(containing(offline)));
+        EXPECT_TRUE(isEnabled(fetchButton));
+        click("Stäng");
+    }
 }
 
 TEST_F(DatasheetDialog, NothingIsOpenedOrKeptThatLacksItsDigest)

@@ -165,18 +165,16 @@ TEST_F(Shell, TourOfARefusedCertificateInTheDocumentsAndTheKitsWhichReadTheServe
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
     click("Dokumentbibliotek");
-    see(containing("Dokumentbiblioteket kunde inte hämtas. Den här datorn litar inte på certifikatet från servern "
-                   "127.0.0.1."));
-    EXPECT_FALSE(shows(containing("Kontrollera serveranslutningen")));
+    see(containing("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen. Den här "
+                   "datorn litar inte på certifikatet från servern 127.0.0.1."));
     click("Fäll in menyn"); // so that the narrow shot shows the page, not the menu over it
     snap("documents-refused-certificate");
     click("Fäll ut menyn");
 
     click(beside("Inställningar", "BOM"));
     click("Byggprojekt");
-    see(containing("Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera verkstadens eget "
-                   "certifikat på datorn. Offlinekopior fungerar fortfarande."));
-    EXPECT_FALSE(shows(containing("kan inte läsas just nu")));
+    see(containing("Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande. Den här datorn litar "
+                   "inte på certifikatet från servern 127.0.0.1. Installera verkstadens eget certifikat på datorn."));
     EXPECT_FALSE(shows("Blinkare med NE555"));
     click("Fäll in menyn");
     snap("kits-refused-certificate");

@@ -4,7 +4,9 @@
 #include "models/stock/stock_quantity.h"
 #include "sample/sample_stock.h"
 #include "screens/stock/lot/component_detail_screen.h"
+#include "services/api/server_reachability.h"
 #include "services/local/local_store.h"
+#include "widgets/kit/picture.h"
 #include "widgets/kit/zoom_view.h"
 #include "widgets/stock/project_consumption.h"
 
@@ -452,6 +454,23 @@ TEST_F(LotPage, PicturesAreAddedAndViewedAndOnlyWebLinksOpen)
     click("Köp fler / öppna inköpsställe");
     see("Kunde inte öppna länken.");
     EXPECT_EQ(sandbox.opener.links, QStringList{"https://example.com/datablad/ne555.pdf"});
+}
+
+// An enlarged picture that the server could not give says why, and is asked for again once the server is back.
+TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainWhenTheServerReturns)
+{
+    retryFailedPicturesOn([] { return serverReturns(); });
+    const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
+    const QString file = "GET /api/inventory/8/images/*/file";
+    openPage(stored(8));
+    workshop.once(file, ServerAnswer::error(503, "Bildlagret startar om"));
+    click(nth(1, "Visa bilden"));
+    see("Kunde inte öppna bilden. Bildlagret startar om");
+    snap("lot-picture-enlarged-failed");
+    shellFindsServerBack();
+    workshop.waitFor(file, 2);
+    seeGone("Kunde inte öppna bilden. Bildlagret startar om");
+    widget<ZoomView>();
 }
 
 TEST_F(LotPage, ClosesOnceAnIdentityChangeWasSent)

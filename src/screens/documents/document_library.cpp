@@ -1,7 +1,6 @@
 #include "screens/documents/document_library.h"
 
 #include "core/text.h"
-#include "services/api/server_reachability.h"
 #include "services/documents/document_writer.h"
 #include "services/documents/technical_document_opener.h"
 #include "widgets/kit/unclear_write.h"
@@ -54,10 +53,13 @@ Task<> DocumentLibrary::load(std::optional<Id> afterId)
         co_return;
     const auto loading = m_loading.hold();
     m_error.clear();
-    const std::optional<LibraryPage> page = co_await orNothing(context().client.list(*afterId));
+    QString failure;
+    const std::optional<LibraryPage> page = co_await orNothing(context().client.list(*afterId), &failure);
     if (!page) {
-        m_error = joinSentences(u"Dokumentbiblioteket kunde inte hämtas."_s,
-            offlineReason(m_settings.serverUrl, u"Kontrollera serveranslutningen och försök igen."_s));
+        // Followed by the failure's own reason, so that a refused certificate or an ended session is named.
+        m_error =
+            joinSentences(u"Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen."_s,
+                sentence(failure));
         co_return;
     }
     if (afterId == 0)
@@ -123,7 +125,9 @@ Task<> DocumentLibrary::fetchHits(bool more)
         page = co_await context().client.search(query, offset);
     } catch (const Error& error) {
         const bool isServersRefusal = error.kind() == Error::Kind::State;
-        failure = isServersRefusal ? error.message() : u"Dokumentsökningen misslyckades. Försök igen."_s;
+        failure = isServersRefusal
+            ? error.message()
+            : joinSentences(u"Dokumentsökningen misslyckades. Försök igen."_s, sentence(error.message()));
     }
     if (m_searchGeneration.isCurrent(ticket))
         m_search = {.query = query, .hits = m_search.hits + page.hits, .nextOffset = page.nextOffset, .error = failure};
@@ -179,8 +183,9 @@ Task<> DocumentLibrary::configure(LibraryTask task, QString failureText)
     if (!isEnabled() || m_busy)
         co_return;
     const auto busy = m_busy.hold();
-    if (co_await failureOf(task(context())))
-        m_status = failureText;
+    // Followed by the failure's own reason, so that a missing disk or a refused folder is named.
+    if (const auto failure = co_await failureOf(task(context())))
+        m_status = joinSentences(failureText, sentence(failure->message()));
 }
 
 Task<bool> DocumentLibrary::open(TechnicalDocument document)

@@ -1,5 +1,6 @@
 #include "screens/documents/local_documents.h"
 
+#include "core/text.h"
 #include "platform/opener.h"
 
 namespace dizur {
@@ -12,9 +13,12 @@ Task<> LocalDocuments::load()
     m_entries = {};
     m_damaged.clear();
     setSearchesContent(false);
-    const std::optional<LocalListing> listing = co_await orNothing(m_cache.listLocal());
+    // Each failure followed by its own reason, so that a missing disk or a refused folder is named.
+    QString failure;
+    const std::optional<LocalListing> listing = co_await orNothing(m_cache.listLocal(), &failure);
     if (!listing) {
-        m_error = u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen."_s;
+        m_error =
+            joinSentences(u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen."_s, sentence(failure));
         co_return;
     }
     m_damaged = listing->damagedTitles;
@@ -45,9 +49,11 @@ Task<> LocalDocuments::search()
     const auto busy = m_busy.hold();
     m_error.clear();
     m_result.reset();
-    m_result = co_await orNothing(m_cache.searchLocal(m_query, [this] { return m_owner.isShown(); }));
+    QString failure;
+    m_result = co_await orNothing(m_cache.searchLocal(m_query, [this] { return m_owner.isShown(); }), &failure);
     if (!m_result)
-        m_error = u"Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen."_s;
+        m_error = joinSentences(
+            u"Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen."_s, sentence(failure));
 }
 
 Task<> LocalDocuments::open(DocumentVersion version)
@@ -56,8 +62,9 @@ Task<> LocalDocuments::open(DocumentVersion version)
         co_return;
     const auto busy = m_busy.hold();
     m_error.clear();
-    if (co_await failureOf(openVerified(version)))
-        m_error = u"Den lokala PDF-filen kunde inte öppnas eller verifieras."_s;
+    if (const auto failure = co_await failureOf(openVerified(version)))
+        m_error =
+            joinSentences(u"Den lokala PDF-filen kunde inte öppnas eller verifieras."_s, sentence(failure->message()));
 }
 
 Task<> LocalDocuments::openVerified(DocumentVersion version)
@@ -76,8 +83,8 @@ Task<> LocalDocuments::showRevisions(DocumentVersion version, HistoryViewer view
     const auto busy = m_busy.hold();
     try {
         co_await viewer(co_await m_cache.readRevisions(version));
-    } catch (const Error&) {
-        m_error = u"Revisionshistoriken kunde inte läsas."_s;
+    } catch (const Error& error) {
+        m_error = joinSentences(u"Revisionshistoriken kunde inte läsas."_s, sentence(error.message()));
     }
 }
 

@@ -192,8 +192,10 @@ void OnlineInventoryJournalReview::load()
         m_readFailure = m_batch.isReadable()
             ? QString()
             : u"Journalen innehåller oläsbara uppgifter. Inget skickas eller raderas."_s;
-    } catch (const Error&) {
-        m_readFailure = u"Journalen kunde inte läsas. Inget skickas eller raderas."_s;
+    } catch (const Error& error) {
+        // Followed by the failure's own reason, so that a refused file or a damaged journal is named.
+        m_readFailure =
+            joinSentences(u"Journalen kunde inte läsas. Inget skickas eller raderas."_s, sentence(error.message()));
     }
 }
 

@@ -6,7 +6,6 @@
 #include "core/text.h"
 #include "platform/pickers.h"
 #include "services/api/api_service.h"
-#include "services/api/server_reachability.h"
 #include "widgets/kit/unclear_write.h"
 
 namespace dizur {
@@ -200,16 +199,17 @@ Task<> KitLibrary::loadServerKits()
     if (!isServer())
         co_return;
     const int ticket = m_serverLoads.next();
-    const auto kits = co_await orNothing(ApiService(m_settings).kits().listBuildingKits());
+    QString failure;
+    const auto kits = co_await orNothing(ApiService(m_settings).kits().listBuildingKits(), &failure);
     if (!m_serverLoads.isCurrent(ticket))
         co_return;
     if (kits)
         m_serverKits = records<ServerKit>(*kits);
-    // Said with the refusal of the server's certificate, where that is why: no later try succeeds until it is mended.
+    // Followed by the failure's own reason, so that a refused certificate or an ended session is named.
     m_serverError = kits
         ? QString()
-        : joinSentences(offlineReason(m_settings.serverUrl, u"Serverbiblioteket kan inte läsas just nu."_s),
-              u"Offlinekopior fungerar fortfarande."_s);
+        : joinSentences(
+              u"Serverbiblioteket kan inte läsas just nu. Offlinekopior fungerar fortfarande."_s, sentence(failure));
 }
 
 Task<> KitLibrary::retryServer()

@@ -213,6 +213,9 @@ private:
             throw transportFailure(u"Anslutningen till servern bröts."_s);
         if (m_answer.status == 200)
             expectWhole(received);
+        // No file that Dizur fetches is empty: an empty one would be kept as if it were whole.
+        if (m_answer.status == 200 && !m_request.saveTo.isEmpty() && received == 0 && m_request.expectedSize != 0)
+            throw Error::format(u"Servern skickade en tom fil."_s);
         m_answer.contentType = m_reply->rawHeader("Content-Type");
         if (const QByteArray location = m_reply->rawHeader("Location"); !location.isEmpty())
             m_answer.location = m_request.url.resolved(QUrl::fromEncoded(location)).toEncoded();

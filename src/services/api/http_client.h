@@ -44,7 +44,8 @@ struct HttpRequest {
     /// Reading stops once the body of a 200 answer, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
-    /// the file's place only once it has arrived, been synced and read back; until then the file is as it was.
+    /// the file's place only once it has arrived, been synced and read back; until then the file is as it was. An
+    /// empty body is refused, unless the list said that the file is empty.
     QString saveTo;
     /// Told after each piece saved: the bytes so far, and the declared length or else 0.
     std::function<void(qint64 saved, qint64 declared)> onSaved;

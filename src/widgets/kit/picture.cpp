@@ -289,6 +289,11 @@ void retryFailedPicturesOn(Callback<int()> counter)
     retryCounter() = std::move(counter);
 }
 
+int pictureRetries()
+{
+    return retries();
+}
+
 BusyFlag& picturesLoading()
 {
     static BusyFlag loading;

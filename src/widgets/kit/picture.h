@@ -49,6 +49,8 @@ void clearPictureCache();
 /// A picture whose bytes could not be had says why, and asks for them again each time `counter` has moved, as the
 /// count of the server's returns does. Bytes that are no picture stay broken.
 void retryFailedPicturesOn(Callback<int()> counter);
+/// That counter as it stands now, or 0 without one.
+int pictureRetries();
 
 /// Whether any picture is on its way. Whoever loads one holds it.
 BusyFlag& picturesLoading();

@@ -1,10 +1,13 @@
 #include "widgets/kit/zoom_view.h"
 
 #include "core/task.h"
+#include "core/text.h"
 #include "platform/images.h"
 #include "widgets/kit/dynamic.h"
+#include "widgets/kit/picture.h"
 #include "widgets/kit/progress.h"
 #include "widgets/kit/surface.h"
+#include "widgets/kit/window.h"
 
 #include <QGesture>
 #include <QPainter>
@@ -23,24 +26,48 @@ public:
         setBody(stack({
             m_view,
             loadingState().visibleWhen(m_loading),
-            emptyState(Icon::BrokenImage, failure).visibleWhen(&m_failed),
+            emptyState(Icon::BrokenImage, [this, failure] { return told(failure); }).visibleWhen(&m_failed),
         }));
+        // As a picture that failed does (retryFailedPicturesOn()), such as once the shell has found the server again.
+        // Bytes that are no picture stay broken.
+        reloadWhenChanged(
+            *this, [] { return pictureRetries(); }, [this] { return !m_reason.isEmpty() ? start() : ready(); });
     }
 
 protected:
     Task<> start() override
     {
         const auto loading = m_loading.hold();
-        const auto image = co_await orNothing(ZoomImage::load(m_source));
+        m_reason.clear();
+        const auto image = co_await orNothing(ZoomImage::load({m_source.key, [this] { return fetch(); }}));
         m_failed = !image;
         m_view->setImage(image.value_or(ZoomImage()));
     }
 
 private:
+    /// The source's bytes, keeping why they did not come.
+    Task<QByteArray> fetch()
+    {
+        try {
+            co_return m_source.load ? co_await m_source.load() : QByteArray();
+        } catch (const std::exception&) {
+            m_reason = Error::current().message();
+            throw;
+        }
+    }
+
+    /// The failure text followed by why the bytes did not come, such as a server that was not reached; a reason in
+    /// the text's own words stands once.
+    QString told(const QString& failure) const
+    {
+        return sentence(m_reason) == sentence(failure) ? failure : joinSentences(failure, m_reason);
+    }
+
     PictureSource m_source;
     ZoomView* m_view = new ZoomView;
     BusyFlag m_loading;
     bool m_failed = false;
+    QString m_reason;
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "widgets/review/inventory_ai_value_card.h"
 
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/field_row.h"
 
 namespace dizur {
@@ -76,20 +78,31 @@ public:
             progressBar().visibleWhen(m_busy),
             errorLine(&m_error),
         }));
+        // The shell has found the server again: the value that it could not give is read now.
+        reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_unread ? read() : ready(); });
     }
 
 protected:
-    Task<> start() override
+    Task<> start() override { return read(); }
+
+private:
+    Task<> read()
     {
         try {
-            m_value = co_await m_api.getInventoryAiValue(m_lotId);
+            const std::optional<AiValue> value = co_await m_api.getInventoryAiValue(m_lotId);
+            // A change made meanwhile has the newer value, and says its own outcome.
+            if (m_unread) {
+                m_value = value;
+                m_unread = false;
+                m_error.clear();
+            }
         } catch (const Error& error) {
-            m_error = u"AI-värdet kunde inte hämtas: "_s + error.message();
+            if (m_unread)
+                m_error = u"AI-värdet kunde inte hämtas: "_s + error.message();
         }
         m_loading = false;
     }
 
-private:
     QString mainText() const
     {
         if (m_loading)
@@ -176,6 +189,7 @@ private:
         try {
             m_value = co_await UnclearWrite::after(
                 std::move(request), [this] { return readStored(); }, UnclearWrite::changed);
+            m_unread = false;
         } catch (const Error& error) {
             m_error = error.message();
         }
@@ -184,8 +198,10 @@ private:
     /// After a change whose outcome is unknown.
     Task<> readStored()
     {
-        if (const auto stored = co_await orNothing(m_api.getInventoryAiValue(m_lotId)))
+        if (const auto stored = co_await orNothing(m_api.getInventoryAiValue(m_lotId))) {
             m_value = *stored;
+            m_unread = false;
+        }
     }
 
     ReviewApi m_api;
@@ -194,6 +210,8 @@ private:
     Id m_componentId;
     std::optional<AiValue> m_value;
     bool m_loading = true;
+    /// Until the value has been read, or a change has given it.
+    bool m_unread = true;
     BusyFlag m_busy;
     QString m_error;
 };

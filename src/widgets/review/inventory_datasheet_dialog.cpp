@@ -10,6 +10,7 @@
 #include "services/api/server_reachability.h"
 #include "services/offline/inventory_datasheet_cache.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -28,7 +29,7 @@ QString othersLine(qsizetype others)
 
 InventoryDatasheetDialog::InventoryDatasheetDialog(
     const ApiService& api, Id ownerId, Id lotId, const QString& name, QString link)
-    : m_api(api.stock()), m_serverUrl(api.baseUrl()), m_ownerId(ownerId), m_lotId(lotId), m_link(std::move(link))
+    : m_api(api.stock()), m_ownerId(ownerId), m_lotId(lotId), m_link(std::move(link))
 {
     setTitle(u"Datablad – "_s + name);
     setSize(700);
@@ -37,10 +38,11 @@ InventoryDatasheetDialog::InventoryDatasheetDialog(
         text(u"Databladslänk: "_s + m_link).selectable(),
         progressBar().visibleWhen(m_busy),
         errorLine(&m_message),
+        // Followed by the failure's own reason, so that a refused certificate, an ended session or a refusal is named.
         banner(Tone::WarningContainer, Icon::CloudOff,
             [this] {
-                return offlineReason(m_serverUrl, u"Servern är offline."_s)
-                    + u" Verifierade lokala PDF:er kan fortfarande öppnas."_s;
+                return joinSentences(u"Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas."_s,
+                    sentence(m_listFailure));
             })
             .hiddenWhen(&m_online),
         text(u"Inga PDF-filer är ännu sparade på servern för denna lagerpost."_s).visibleWhen([this] {
@@ -55,6 +57,8 @@ InventoryDatasheetDialog::InventoryDatasheetDialog(
         filledButton(u"Hämta och spara PDF"_s, Icon::Download, [this] { return fetch(); }).enabledWhen(canFetch),
         cancelButton(u"Stäng"_s),
     });
+    // The shell has found the server again: the list that it could not give is read now.
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_online ? ready() : refresh(); });
 }
 
 View InventoryDatasheetDialog::entryCard(const Entry& entry)
@@ -106,9 +110,11 @@ Task<> InventoryDatasheetDialog::refresh()
     const int ticket = m_refreshes.next();
     try {
         const DatasheetCopies copies = co_await InventoryDatasheetCache::copies(m_ownerId, m_lotId);
-        const auto listed = co_await orNothing(m_api.listInventoryDatasheets(m_lotId));
+        QString failure;
+        const auto listed = co_await orNothing(m_api.listInventoryDatasheets(m_lotId), &failure);
         if (!m_refreshes.isCurrent(ticket))
             co_return;
+        m_listFailure = failure;
         const JsonList all = listed.value_or(JsonList());
         // A record that names no lot is taken as the lot's: only one that names another is someone else's.
         const JsonList own = filtered(

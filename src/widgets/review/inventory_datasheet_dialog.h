@@ -41,13 +41,13 @@ private:
     Task<QByteArray> download(Entry entry);
 
     StockApi m_api;
-    QString m_serverUrl;
     Id m_ownerId;
     Id m_lotId;
     QString m_link;
     BusyFlag m_busy;
     Generation m_refreshes;
     bool m_online = false;
+    QString m_listFailure;
     QString m_message;
     QList<Entry> m_entries;
     QStringList m_files;
