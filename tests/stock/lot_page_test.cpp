@@ -465,11 +465,11 @@ TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainW
     openPage(stored(8));
     workshop.once(file, ServerAnswer::error(503, "Bildlagret startar om"));
     click(nth(1, "Visa bilden"));
-    see("Kunde inte öppna bilden. Bildlagret startar om");
+    see("Kunde inte öppna bilden. Bildlagret startar om.");
     snap("lot-picture-enlarged-failed");
     shellFindsServerBack();
     workshop.waitFor(file, 2);
-    seeGone("Kunde inte öppna bilden. Bildlagret startar om");
+    seeGone("Kunde inte öppna bilden. Bildlagret startar om.");
     widget<ZoomView>();
 }
 

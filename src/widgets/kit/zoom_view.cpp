@@ -60,7 +60,7 @@ private:
     /// the text's own words stands once.
     QString told(const QString& failure) const
     {
-        return sentence(m_reason) == sentence(failure) ? failure : joinSentences(failure, m_reason);
+        return sentence(m_reason) == sentence(failure) ? failure : joinSentences(failure, sentence(m_reason));
     }
 
     PictureSource m_source;
