@@ -457,7 +457,7 @@ TEST_F(KitTest, ARoundedShapeDrawnAgainLooksAsWhenItIsDrawnInPlace)
     for (const Shape& shape : shapes) {
         QImage inPlace; // a worker draws in place
         std::thread([&] { inPlace = drawn(shape); }).join();
-        for (int time = 0; time < 2; ++time) {
+        for (int time = 0; time < 3; ++time) {
             const QImage again = drawn(shape);
             int worst = 0;
             for (int y = 0; y < again.height(); ++y) {

@@ -264,8 +264,9 @@ void drawRounded(
     painter.restore();
 }
 
-/// Where the shape lands on whole pixels, as a widget's own frame does, it is drawn once and then copied: a frame
-/// paints the same cards, fields and buttons again and again, and an antialiased outline costs far more than a copy.
+/// Where the shape lands on whole pixels, as a widget's own frame does, and has been drawn before, it is kept and then
+/// copied: frames paint the same cards, fields and buttons again and again, and an antialiased outline costs far more
+/// than a copy.
 /// Elsewhere, as on a scaled screen, in a PDF or on a worker, it is drawn in place.
 bool paintFromCache(
     QPainter& painter, const QRectF& area, double radius, const QColor& fill, const QColor& border, double borderWidth)
@@ -287,7 +288,14 @@ bool paintFromCache(
         QString::number(radius, 'g', 17), QString::number(quint64(fill.rgba64())),
         QString::number(quint64(border.rgba64())), QString::number(borderWidth, 'g', 17));
     const QImage* shape = shapes.object(key);
+    // What is drawn once only, as most of the first screen is, is not worth a copy.
+    static QCache<QString, bool> seenOnce(4096);
+    if (!shape && !seenOnce.contains(key)) {
+        seenOnce.insert(key, new bool(true));
+        return false;
+    }
     if (!shape) {
+        seenOnce.remove(key);
         auto* drawn = new QImage(size, QImage::Format_ARGB32_Premultiplied);
         drawn->fill(Qt::transparent);
         QPainter onto(drawn);
