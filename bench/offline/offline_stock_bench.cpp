@@ -50,7 +50,7 @@ protected:
         workshop.on("GET /api/workshops/*/inventory", Json::arrayOf(stock.lots));
         workshop.on("GET /api/inventory/*/images",
             Json::array({Json::object({{"id", firstImage}}), Json::object({{"id", firstImage + 1}})}));
-        workshop.on("GET /api/inventory/*/images/*/file", ServerAnswer::bytes(QByteArray(2000, 'x')));
+        workshop.on("GET /api/inventory/*/images/*/file", ServerAnswer::bytes(samplePng()));
         workshop.on("GET /api/workshops/*/library/*/*", Json::object());
     }
 

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <thread>
+
 namespace dizur {
 namespace {
 
@@ -407,6 +409,83 @@ TEST_F(KitTest, AVirtualListBuildsWhatIsInSightAndKeepsItsPlace)
     items.clear();
     stateChanged();
     see("Tomt");
+}
+
+TEST_F(KitTest, AVirtualListShowsARowThatAFilterTookAwayAgainAsItWas)
+{
+    QList<int> items(200);
+    std::iota(items.begin(), items.end(), 0);
+    QString query;
+    QMap<int, QString> notes;
+    int built = 0;
+    const auto shown = [&] {
+        return filtered(items, [&](int item) { return (u"Rad "_s + intText(item)).contains(query); });
+    };
+    const auto entry = [&](int item) {
+        ++built;
+        const View note = item == 2 ? View(textField(u"Not "_s + intText(item), notes[item])) : View(space(0));
+        return column({listRow(u"Rad "_s + intText(item)), note}).visibleWhen([] { return true; });
+    };
+    showView(column({searchField(u"Sök"_s, query), virtualList(shown, entry)}));
+    const QPointer<QWidget> five = see("Rad 5");
+    type("Not 2", "trasig");
+    const int builtBefore = built;
+
+    type("Sök", "Rad 1");
+    see("Rad 19");
+    stateChanged();
+    settle();
+    EXPECT_EQ(count("Rad 5"), 0);
+    const int builtForOnes = built - builtBefore;
+
+    type("Sök", "");
+    EXPECT_EQ(see("Rad 5"), five);
+    // The row with a note was built anew: what was typed in it went with it.
+    EXPECT_EQ(built - builtBefore, builtForOnes + 1);
+}
+
+TEST_F(KitTest, ARoundedShapeDrawnAgainLooksAsWhenItIsDrawnInPlace)
+{
+    struct Shape {
+        QRectF area;
+        double radius;
+        QColor fill;
+        QColor border;
+        double borderWidth;
+    };
+    // Pairs of the same size and different colours, so that one may not stand in for the other.
+    const QList<Shape> shapes = {
+        {{3, 4, 60, 40}, 12, QColor(250, 250, 245), Qt::transparent, 1},
+        {{3, 4, 60, 40}, 12, QColor(20, 120, 200, 140), Qt::transparent, 1},
+        {{0, 0, 50, 30}, 8, QColor(255, 255, 255), QColor(120, 120, 130), 1},
+        {{0, 0, 50, 30}, 8, QColor(255, 255, 255), QColor(200, 40, 40), 2},
+        {{5, 5, 20, 20}, 40, Qt::transparent, QColor(0, 0, 0, 60), 6},
+    };
+    const auto drawn = [](const Shape& shape) {
+        QImage canvas(80, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(QColor(90, 60, 30));
+        QPainter painter(&canvas);
+        paintRounded(painter, shape.area, shape.radius, shape.fill, shape.border, shape.borderWidth);
+        return canvas;
+    };
+    for (const Shape& shape : shapes) {
+        QImage inPlace; // a worker draws in place
+        std::thread([&] { inPlace = drawn(shape); }).join();
+        for (int time = 0; time < 3; ++time) {
+            const QImage again = drawn(shape);
+            int worst = 0;
+            for (int y = 0; y < again.height(); ++y) {
+                for (int x = 0; x < again.width(); ++x) {
+                    const QRgb a = again.pixel(x, y);
+                    const QRgb b = inPlace.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            // Where the border's edge lies over the fill's, a copy may round the other way.
+            EXPECT_LE(worst, 1) << shape.area.width() << "x" << shape.area.height() << " " << shape.fill.name();
+        }
+    }
 }
 
 TEST_F(KitTest, NothingIsReadBelowABranchThatHasGone)

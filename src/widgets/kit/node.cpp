@@ -142,6 +142,13 @@ public:
         return false;
     }
 
+    static void setResting(QWidget* widget, bool resting)
+    {
+        if (Node* node = Node::of(widget))
+            node->m_resting = resting;
+        widget->setVisible(!resting);
+    }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -171,7 +178,7 @@ private:
     /// Whether the widget is shown.
     static bool update(QWidget* widget, Node& node)
     {
-        if (node.m_retired)
+        if (node.m_retired || node.m_resting)
             return false;
         try {
             if (!node.m_visibleWhen.empty()) {
@@ -435,6 +442,11 @@ void retire(QWidget* widget)
 {
     if (widget)
         Tree::instance().retire(widget);
+}
+
+void setResting(QWidget* widget, bool resting)
+{
+    Tree::setResting(widget, resting);
 }
 
 void deleteUnusedRetired()

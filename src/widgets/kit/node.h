@@ -80,6 +80,7 @@ private:
     std::vector<Condition> m_enabledWhen;
     std::weak_ptr<void> m_views; ///< shared by the views that refer to it
     bool m_retired = false;
+    bool m_resting = false;
     bool m_failed = false;
 };
 
@@ -149,6 +150,9 @@ void flushUpdates();
 
 /// Hides a widget for good, and deletes it once every task that runs in it has ended.
 void retire(QWidget* widget);
+/// Hides a widget that may be shown again as it was, as a list keeps a row that a filter took away. Its bindings are
+/// not read while it rests; refresh() it when it is shown again.
+void setResting(QWidget* widget, bool resting);
 void deleteUnusedRetired();
 
 /// `color` resolved, where Tone::Inherit stands for the text colour around the widget. Dimmed when it is disabled.

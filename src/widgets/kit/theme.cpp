@@ -1,13 +1,17 @@
 #include "widgets/kit/theme.h"
 
+#include "core/numbers.h"
 #include "core/text.h"
 #include "widgets/kit/qt_texts.h"
 #include "widgets/kit/workshop_style.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QFontDatabase>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResource>
+#include <QThread>
 #include <QToolTip>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -245,11 +249,11 @@ void paintIcon(QPainter& painter, const QRectF& area, Icon icon, int size, const
     painter.restore();
 }
 
-void paintRounded(
+namespace {
+
+void drawRounded(
     QPainter& painter, const QRectF& area, double radius, const QColor& fill, const QColor& border, double borderWidth)
 {
-    if (fill.alpha() == 0 && border.alpha() == 0)
-        return;
     const double inset = border.alpha() ? borderWidth / 2 : 0;
     radius = std::max(0.0, std::min({radius, area.width() / 2, area.height() / 2}) - inset);
     painter.save();
@@ -258,6 +262,62 @@ void paintRounded(
     painter.setBrush(fill.alpha() ? QBrush(fill) : Qt::NoBrush);
     painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius, radius);
     painter.restore();
+}
+
+/// Where the shape lands on whole pixels, as a widget's own frame does, and has been drawn before, it is kept and then
+/// copied: frames paint the same cards, fields and buttons again and again, and an antialiased outline costs far more
+/// than a copy.
+/// Elsewhere, as on a scaled screen, in a PDF or on a worker, it is drawn in place.
+bool paintFromCache(
+    QPainter& painter, const QRectF& area, double radius, const QColor& fill, const QColor& border, double borderWidth)
+{
+    static constexpr qint64 largest = 1 << 20;
+    const QTransform& device = painter.deviceTransform();
+    const QPointF at = device.map(area.topLeft());
+    const auto whole = [](double value) { return value == std::floor(value); };
+    if (QThread::currentThread() != qApp->thread() || painter.paintEngine()->type() != QPaintEngine::Raster
+        || device.type() > QTransform::TxTranslate || !whole(at.x()) || !whole(at.y()) || !whole(area.width())
+        || !whole(area.height()) || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || qint64(area.width()) * qint64(area.height()) > largest)
+        return false;
+
+    static QCache<QString, QImage> shapes(16 * 1024 * 1024);
+    const QSize size = area.size().toSize();
+    const QString key = u"%1x%2 %3 %4 %5 %6"_s.arg(intText(size.width()), intText(size.height()),
+        QString::number(radius, 'g', 17), QString::number(quint64(fill.rgba64())),
+        QString::number(quint64(border.rgba64())), QString::number(borderWidth, 'g', 17));
+    const QImage* shape = shapes.object(key);
+    // What is drawn once only, as most of the first screen is, is not worth a copy.
+    static QCache<QString, bool> seenOnce(4096);
+    if (!shape && !seenOnce.contains(key)) {
+        seenOnce.insert(key, new bool(true));
+        return false;
+    }
+    if (!shape) {
+        seenOnce.remove(key);
+        auto* drawn = new QImage(size, QImage::Format_ARGB32_Premultiplied);
+        drawn->fill(Qt::transparent);
+        QPainter onto(drawn);
+        drawRounded(onto, QRectF(QPointF(), area.size()), radius, fill, border, borderWidth);
+        onto.end();
+        shape = drawn;
+        if (!shapes.insert(key, drawn, drawn->sizeInBytes()))
+            return false;
+    }
+    painter.drawImage(area.topLeft(), *shape);
+    return true;
+}
+
+} // namespace
+
+void paintRounded(
+    QPainter& painter, const QRectF& area, double radius, const QColor& fill, const QColor& border, double borderWidth)
+{
+    if (fill.alpha() == 0 && border.alpha() == 0)
+        return;
+    if (area.isEmpty() || !paintFromCache(painter, area, radius, fill, border, borderWidth))
+        drawRounded(painter, area, radius, fill, border, borderWidth);
 }
 
 void paintShadow(QPainter& painter, const QRectF& area, double radius)

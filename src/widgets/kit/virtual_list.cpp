@@ -1,7 +1,10 @@
 #include "widgets/kit/scrolling.h"
 
+#include "widgets/kit/user_input.h"
+
 #include <QApplication>
 
+#include <deque>
 #include <map>
 #include <numeric>
 
@@ -111,6 +114,7 @@ private:
 
         // A row that no longer shows its index may still serve a neighbouring one, as after an insertion.
         bool moved = m_source->count() != countBefore;
+        const qsizetype inSight = std::ssize(m_rows);
         std::map<qsizetype, ItemSource::Row> kept;
         for (auto& [index, row] : m_rows) {
             const auto fits = [&](qsizetype at) {
@@ -120,23 +124,65 @@ private:
             const auto place = std::ranges::find_if(places, fits);
             moved |= place != places.begin();
             if (place == places.end())
-                retire(row.view.widget());
+                setAside(std::move(row));
             else
                 kept.emplace(*place, std::move(row));
         }
         m_rows = std::move(kept);
+        // Enough for the rows of the last two searches, as when a key is typed and taken back.
+        while (std::ssize(m_spares) > 2 * inSight) {
+            retire(m_spares.front().view.widget());
+            m_spares.pop_front();
+        }
         if (moved)
             relayout(this);
+    }
+
+    /// A row that a filter took away is kept, hidden, to show its item again without building it anew. One that
+    /// holds the focus or what the user typed is retired: nothing unseen may keep a change for a later question.
+    void setAside(ItemSource::Row row)
+    {
+        QWidget* widget = row.view.widget();
+        if (!widget)
+            return;
+        const auto holdsInput = [widget] {
+            return dynamic_cast<const UserInput*>(widget)
+                || std::ranges::any_of(widget->findChildren<QObject*>(),
+                    [](const QObject* child) { return dynamic_cast<const UserInput*>(child); });
+        };
+        if (widget->isAncestorOf(QApplication::focusWidget()) || holdsInput())
+            return retire(widget);
+        setResting(widget, true);
+        m_spares.push_back(std::move(row));
+    }
+
+    /// The row that was set aside for the item at `index`, if any.
+    std::optional<ItemSource::Row> spareFor(qsizetype index)
+    {
+        const auto spare = std::ranges::find_if(
+            m_spares, [&](const ItemSource::Row& row) { return m_source->stillShows(row, index); });
+        if (spare == m_spares.end())
+            return std::nullopt;
+        ItemSource::Row row = std::move(*spare);
+        m_spares.erase(spare);
+        setResting(row.view.widget(), false);
+        return row;
     }
 
     QWidget* rowAt(qsizetype index)
     {
         auto [entry, isNew] = m_rows.try_emplace(index);
         if (isNew) {
-            entry->second = m_source->build(index);
-            entry->second.view = view(entry->second.view);
-            QWidget* widget = entry->second.view.widget();
-            add(widget);
+            QWidget* widget = nullptr;
+            if (auto spare = spareFor(index)) {
+                entry->second = std::move(*spare);
+                widget = entry->second.view.widget();
+            } else {
+                entry->second = m_source->build(index);
+                entry->second.view = view(entry->second.view);
+                widget = entry->second.view.widget();
+                add(widget);
+            }
             refresh(widget);
             // The order of the children is the order of Tab.
             const auto next = std::next(entry);
@@ -199,7 +245,8 @@ private:
 
     std::shared_ptr<ItemSource> m_source;
     std::map<qsizetype, ItemSource::Row> m_rows;
-    std::vector<int> m_heights; ///< of each line, with the gap below it
+    std::deque<ItemSource::Row> m_spares; ///< hidden, the oldest first
+    std::vector<int> m_heights;           ///< of each line, with the gap below it
     int m_cellWidth = 0;
     int m_columns = 1;
     int m_estimate = 64;
