@@ -72,6 +72,14 @@ std::optional<QString> nonBlank(QStringView text)
     return isBlank(text) ? std::nullopt : std::optional(trim(text));
 }
 
+QString asWrittenIn(QStringView text, const QStringList& known)
+{
+    const QString typed = trim(text);
+    const QString wanted = typed.toLower();
+    const auto match = std::ranges::find_if(known, [&](const QString& name) { return name.toLower() == wanted; });
+    return match == known.end() ? typed : *match;
+}
+
 QString joinNonEmpty(const QStringList& parts, QStringView separator)
 {
     QStringList kept = parts;

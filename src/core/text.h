@@ -25,6 +25,10 @@ QString singleLine(QStringView text);
 /// The trimmed text, or nothing when that is empty.
 std::optional<QString> nonBlank(QStringView text);
 
+/// The trimmed text, written as the first of `known` that differs from it only in letter case, so that a name
+/// typed again in other letters is not taken for a new one.
+QString asWrittenIn(QStringView text, const QStringList& known);
+
 inline QString orElse(const QString& text, const QString& fallback)
 {
     return text.isEmpty() ? fallback : text;

@@ -58,6 +58,62 @@ TEST_P(EitherMode, AConsumableRunsOutAndIsDeleted)
     see("Inga förbrukningsvaror matchar filtret.");
 }
 
+// Each value that cannot be saved says so beneath its own field, and a refused save keeps all that was typed.
+TEST_F(Registers, TourOfValuesRefusedBeneathTheirFields)
+{
+    workshop.table("consumables").rows.clear();
+    workshop.table("tools").rows.clear();
+    const RegisterStore consumables(settings, RegisterKind::Consumable);
+    const RegisterStore tools(settings, RegisterKind::Tool);
+
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    EXPECT_FALSE(shows("Obligatoriskt"));
+    type("Nuvarande mängd", "-2");
+    see("Ogiltigt tal: Nuvarande mängd.");
+    click("Larm för lågt saldo");
+    type("Larmnivå", "nan");
+    see("Ogiltigt tal: Larmnivå.");
+    type("Enhet", " ");
+    type("Anteckningar", "Blyfritt");
+    click("Spara");
+    see("Kontrollera namn, mängd, enhet och larmnivå.");
+    EXPECT_EQ(count("Obligatoriskt"), 2); // the name and the unit
+    snap("consumable-edit-refused");
+    EXPECT_EQ(valueOf("Nuvarande mängd"), "-2");
+    EXPECT_EQ(valueOf("Anteckningar"), "Blyfritt");
+    type("Namn", "Lödtenn");
+    type("Enhet", "g");
+    type("Nuvarande mängd", "250,5");
+    seeGone("Ogiltigt tal: Nuvarande mängd.");
+    type("Larmnivå", "");
+    EXPECT_EQ(count("Obligatoriskt"), 1);
+    type("Larmnivå", "50");
+    seeGone("Obligatoriskt");
+    click("Spara");
+    see("Larm vid ≤ 50 g");
+    EXPECT_EQ(await(consumables.list()).value(0).quantity(), 250.5);
+
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Lägg till verktyg");
+    type("Namn", "Tång");
+    for (const char* refused : {"2,5", "-1", "tre", "1e3"}) {
+        type("Antal", refused);
+        see("Skriv ett heltal, 0 eller mer.");
+    }
+    click("Spara");
+    see("Ange namn och ett giltigt antal.");
+    snap("tool-edit-refused");
+    EXPECT_EQ(valueOf("Namn"), "Tång");
+    type("Antal", "");
+    see("Obligatoriskt");
+    type("Antal", "3");
+    seeGone("Obligatoriskt");
+    click("Spara");
+    see("3 verktyg totalt");
+    EXPECT_EQ(await(tools.list()).value(0).quantity(), 3);
+}
+
 // Another computer changes the item while the form is open. What this form did not touch stays as the other left it.
 TEST_P(EitherMode, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
 {
@@ -221,6 +277,29 @@ TEST_F(Registers, ANewCategoryInOtherLetterCaseIsTheOneThatExists)
     click("Skapa kategori");
     seeGone("Kategorinamn");
     EXPECT_EQ(valueOf("Kategori"), "Isolering");
+}
+
+// Typed into the form itself, too, a category in other letter case or with blanks around it is the one that exists.
+TEST_F(Registers, ATypedCategoryInOtherLetterCaseIsTheOneThatExists)
+{
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    type("Namn", "Flussmedel");
+    type("Kategori (fritt val)", " LÖDNING ");
+    workshop.once("POST /api/workshops/*/consumables", ServerAnswer::error(409, "Låst."));
+    click("Spara");
+    see("Låst.");
+    EXPECT_EQ(valueOf("Kategori (fritt val)"), " LÖDNING ");
+    click("Spara");
+    see("4 varor");
+    EXPECT_EQ(workshop.last("POST /api/workshops/*/consumables").json["category"], "Lödning");
+
+    show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
+    click("Krympslang 3 mm");
+    click("Redigera");
+    type("Kategori", "fästdon");
+    click("Spara");
+    EXPECT_EQ(workshop.waitFor("PATCH /api/materials/1").json["category"], "Fästdon");
 }
 
 TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)

@@ -60,12 +60,31 @@ RegisterDraft RegisterDraft::of(RegisterKind kind, const RegisterItem& item)
 void RegisterDraft::validate() const
 {
     if (kind == RegisterKind::Tool) {
-        if (isBlank(name) || parseInteger(quantity).value_or(-1) < 0)
+        if (isBlank(name) || !hasValidQuantity())
             throw Error::format(u"Ange namn och ett giltigt antal."_s);
-    } else if (isBlank(name) || isBlank(unit) || quantityOf(*this).value_or(-1) < 0
-        || (alertEnabled && alertLevelOf(*this).value_or(-1) < 0)) {
+    } else if (isBlank(name) || isBlank(unit) || !hasValidQuantity() || !hasValidAlertLevel()) {
         throw Error::format(u"Kontrollera namn, mängd, enhet och larmnivå."_s);
     }
+}
+
+bool RegisterDraft::hasValidQuantity() const
+{
+    if (kind == RegisterKind::Tool)
+        return parseInteger(quantity).value_or(-1) >= 0;
+    return quantityOf(*this).value_or(-1) >= 0;
+}
+
+bool RegisterDraft::hasValidAlertLevel() const
+{
+    return !alertEnabled || alertLevelOf(*this).value_or(-1) >= 0;
+}
+
+RegisterDraft RegisterDraft::withKnownCategory(const QStringList& known) const
+{
+    RegisterDraft draft = *this;
+    if (!stored || category != of(kind, *stored).category)
+        draft.category = asWrittenIn(category, known);
+    return draft;
 }
 
 ToolFields RegisterDraft::toolFields(Empty empty) const

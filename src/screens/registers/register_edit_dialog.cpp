@@ -37,7 +37,7 @@ RegisterEditDialog::RegisterEditDialog(RegisterModel& model, const std::optional
     const View form = column().gap(12).disabledWhen(m_saving).of({
         make<WorkshopItemPhotoAssistant>(
             model.settings(), model.kind(), &m_photo, [this](const Json& answer) { fillFrom(answer); }),
-        textField(u"Namn"_s, m_draft.name).autofocus(),
+        textField(u"Namn"_s, m_draft.name).error(refusalBeneath(m_draft.name)).autofocus(),
         model.holdsTools() ? toolFields() : supplyFields(),
         locationPicker(u"Placering"_s, m_draft.locationId, &model.locations(), item ? item->location() : QString()),
         onlyIf(!model.holdsTools(), textField(u"Inköpslänk (valfritt)"_s, m_draft.purchaseUrl)),
@@ -57,7 +57,11 @@ RegisterEditDialog::RegisterEditDialog(RegisterModel& model, const std::optional
 View RegisterEditDialog::toolFields()
 {
     return column().gap(12).of({
-        row({categoryMenu(), textField(m_model.texts().quantityLabel, m_draft.quantity).width(140)}),
+        row({categoryMenu(),
+            textField(m_model.texts().quantityLabel, m_draft.quantity)
+                .error(refusalBeneath(
+                    m_draft.quantity, &RegisterDraft::hasValidQuantity, u"Skriv ett heltal, 0 eller mer."_s))
+                .width(140)}),
         row({textField(u"Tillverkare"_s, m_draft.manufacturer), textField(u"Modell"_s, m_draft.model)}),
     });
 }
@@ -70,13 +74,26 @@ View RegisterEditDialog::supplyFields()
     };
     return column().gap(12).of({
         m_model.kind() == RegisterKind::Consumable ? freeCategoryField() : categoryMenu(),
-        row({textField(texts.quantityLabel, m_draft.quantity),
-            textField(u"Enhet"_s, m_draft.unit).hint(texts.unitHint)}),
+        row({textField(texts.quantityLabel, m_draft.quantity)
+                 .error(refusalBeneath(
+                     m_draft.quantity, &RegisterDraft::hasValidQuantity, invalidNumberMessage(texts.quantityLabel))),
+            textField(u"Enhet"_s, m_draft.unit).hint(texts.unitHint).error(refusalBeneath(m_draft.unit))}),
         switchRow(u"Larm för lågt saldo"_s, m_draft.alertEnabled).subtitle(alertLine),
         textField(u"Larmnivå"_s, m_draft.alertLevel)
             .helper(u"Larm när saldot är lika med eller lägre än denna nivå."_s)
+            .error(refusalBeneath(
+                m_draft.alertLevel, &RegisterDraft::hasValidAlertLevel, invalidNumberMessage(u"Larmnivå")))
             .visibleWhen(&m_draft.alertEnabled),
     });
+}
+
+Text RegisterEditDialog::refusalBeneath(const QString& typed, bool (RegisterDraft::*valid)() const, QString refusal)
+{
+    return [this, &typed, valid, refusal] {
+        if (isBlank(typed))
+            return m_pressedSave ? u"Obligatoriskt"_s : QString();
+        return valid && !(m_draft.*valid)() ? refusal : QString();
+    };
 }
 
 View RegisterEditDialog::freeCategoryField()
@@ -139,6 +156,7 @@ Task<> RegisterEditDialog::save()
 {
     m_error.clear();
     try {
+        m_pressedSave = true;
         m_draft.validate();
         const auto draft = co_await draftToSave();
         if (!draft)
@@ -159,8 +177,9 @@ Task<std::optional<RegisterDraft>> RegisterEditDialog::draftToSave()
 {
     const bool isNewTool = m_model.holdsTools() && !m_draft.stored;
     const auto similar = isNewTool ? m_model.list().similarTool(m_draft.name, m_draft.model) : std::nullopt;
-    // An identification that ends during the question must not change what the question was about.
-    const RegisterDraft entered = m_draft;
+    // An identification that ends during the question must not change what the question was about. The form keeps
+    // the category as it was typed, should the save fail.
+    const RegisterDraft entered = m_draft.withKnownCategory(m_model.list().categories());
     if (!similar)
         co_return entered;
     const auto answer = co_await askAboutSimilar(*this, *similar);

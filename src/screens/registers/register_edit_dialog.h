@@ -30,6 +30,10 @@ private:
     View freeCategoryField();
     View categoryMenu();
 
+    /// What a field says beneath itself: "Obligatoriskt" while it is blank once "Spara" has been pressed, and
+    /// `refusal` while `valid` (when given) says that its text cannot be saved.
+    Text refusalBeneath(const QString& typed, bool (RegisterDraft::*valid)() const = nullptr, QString refusal = {});
+
     void chooseCategory(const QString& category);
     Task<> createCategory();
     void fillFrom(const Json& answer);
@@ -45,6 +49,8 @@ private:
     /// What the category field returns to when "Annan…" leads to no name.
     QString m_lastCategory;
     bool m_userChoseCategory = false;
+    /// From then on a blank field that must be filled says so.
+    bool m_pressedSave = false;
     BusyFlag m_saving;
     UnclearWrite m_creating;
     QString m_error;

@@ -1,6 +1,5 @@
 #include "widgets/stock/category_dialog.h"
 
-#include "core/lists.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -16,11 +15,9 @@ Task<std::optional<QString>> askCategoryName(Surface& opener, QString title, QSt
             .canAccept = [&name] { return !isBlank(name); },
             .acceptsOnEnter = true,
         });
-    const std::optional<QString> typed = accepted ? nonBlank(name) : std::nullopt;
-    if (!typed)
+    if (!accepted || isBlank(name))
         co_return std::nullopt;
-    const QString wanted = typed->toLower();
-    co_return firstWhere(existing, [&](const QString& known) { return known.toLower() == wanted; }).value_or(*typed);
+    co_return asWrittenIn(name, existing);
 }
 
 } // namespace dizur
