@@ -397,6 +397,28 @@ TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
     see(containing("Det visuella mätsteget avbröts."));
 }
 
+// A link whose measurement could not be read says so, rather than that it is not on this computer, until a load reads
+// the board file again.
+TEST_F(Diagnostics, TourOfLinksWhoseMeasurementsCouldNotBeReadThatSayWhyUntilTheyAreRead)
+{
+    PcbBoard board = boardWithPoints();
+    board.addMeasurement(PcbMeasurement::create("R12", "C4", {.value = "5"}, nowLocal()));
+    const QString measurement = board.measurements()[0].id();
+    writeFile(
+        PcbRepository(pcbProject).boardsPath(), Json::array({board.json().with("measurements", Json(5))}).toUtf8(2));
+    storeSession(sessionWithStep(
+        Json::object({{"pcbRef", Json::object({{"boardId", board.id()}, {"measurementId", measurement}})}})));
+    open(ApiService(workshop.signIn()));
+    see("PCB-mätningen kunde inte läsas · " + measurement);
+    see("Mätningarna på projektets kretskort kunde inte läsas. Kretskortets mätningar är ingen lista.");
+    snap("diagnostics-measurements-unread");
+
+    storeBoards({board});
+    click("Synka mätplaner och sessioner med servern");
+    see("5 V · DC-spänning · Nätkort");
+    EXPECT_FALSE(shows(containing("Mätningarna på projektets kretskort")));
+}
+
 TEST_F(Diagnostics, SyncsReportConflictsAndShowWhatAFailedOneFetched)
 {
     const QString status = "GET /api/projects/*/diagnostics/status";

@@ -147,6 +147,19 @@ TEST_F(Kits, DrawingsOpenAndAreReadOnlyOnce)
     see("Offlinepaketets kontroll misslyckades: Den lokala byggsatsen är inte komplett.");
 }
 
+TEST_F(Kits, TourOfADrawingThatTheArchiveCouldNotGiveThatSaysWhy)
+{
+    stored("Blinkare");
+    const BuildingKit other = stored("Summer");
+    open(local);
+    writeFile(other.file, "PK");
+    click("Summer");
+    click("Nästa steg");
+    see(containing("Ritningen kunde inte läsas från offlinearkivet. "));
+    seeGone("Ritningen läses från offlinearkivet ...");
+    snap("kits-drawing-unread");
+}
+
 TEST_F(Kits, ADownloadedKitIsComparedWithTheOfflineStock)
 {
     download();

@@ -59,6 +59,22 @@ TEST_F(GlobalSearchTest, TellsAFailingServerFromAMissingOne)
     see("Relä 12 V växlande");
 }
 
+TEST_F(GlobalSearchTest, TourOfAProjectCoverThatCouldNotBeReadAndIsReadAgainWhenTheServerReturns)
+{
+    const QString images = u"GET /api/projects/*/images"_s;
+    workshop.once(images, ServerAnswer::error(503, "Bildtjänsten startar om"));
+    show<GlobalSearchScreen>(online, "köksradio");
+    see("Omslagsbilder för 1 projekt kunde inte hämtas; övrig sökning fungerar. Bildtjänsten startar om.");
+    see("Köksradio utan ljud");
+    snap("global-search-cover-missing");
+
+    const qsizetype projects = workshop.count(images);
+    shellFindsServerBack();
+    workshop.waitFor(images, 2 * projects);
+    waitUntil([this] { return !shows(containing("Omslagsbilder för")); });
+    see("Köksradio utan ljud");
+}
+
 TEST_F(GlobalSearchTest, TheOverviewShowsSevenHitsAndOffersTheRest)
 {
     for (int lot = 1; lot <= 8; ++lot)

@@ -67,8 +67,10 @@ Task<bool> DiagnosticWorkspace::load(QString sessionToSelect)
         notice(u"Kunde inte läsa lokala sessioner: "_s + error.message());
         co_return false;
     }
-    const auto choices = co_await orNothing(m_store.pcbMeasurementChoices());
+    QString choicesFailure;
+    const auto choices = co_await orNothing(m_store.pcbMeasurementChoices(), &choicesFailure);
 
+    m_labelsFailure = choicesFailure;
     m_labelByLinkKey.clear();
     for (const PcbMeasurementChoice& choice : choices.value_or(QList<PcbMeasurementChoice>()))
         m_labelByLinkKey.insert(choice.link.key(), choice.label);

@@ -54,6 +54,8 @@ public:
 
     /// What the linked measurement reads, if this computer has it.
     std::optional<QString> labelOf(const PcbLink& link) const;
+    /// Why the last load could not read the measurements on the project's boards; empty when it could.
+    const QString& labelsFailure() const { return m_labelsFailure; }
 
     /// The screen's one line of messages.
     const QString& status() const { return m_status; }
@@ -87,6 +89,7 @@ private:
     DiagnosticStore m_store;
     QList<SessionFile> m_sessions;
     QHash<QString, QString> m_labelByLinkKey;
+    QString m_labelsFailure;
     QString m_selectedId;
     QString m_status;
     bool m_loading = true;

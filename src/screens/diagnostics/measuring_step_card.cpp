@@ -1,4 +1,5 @@
 #include "core/lists.h"
+#include "core/text.h"
 #include "screens/diagnostics/diagnostic_context.h"
 #include "widgets/kit/kit.h"
 
@@ -98,9 +99,13 @@ View targetRow(const Card& card)
 View linkRow(const Card& card, const PcbLink& link)
 {
     DiagnosticContext* context = card.context;
-    const auto label = [context, link] {
-        return context->workspace.labelOf(link).value_or(
-            u"PCB-mätning finns inte lokalt ännu · "_s + link.measurementId());
+    const auto label = [context, link]() -> QString {
+        if (const auto listed = context->workspace.labelOf(link))
+            return *listed;
+        // Whether it is on this computer is not known then.
+        return (context->workspace.labelsFailure().isEmpty() ? u"PCB-mätning finns inte lokalt ännu · "_s
+                                                             : u"PCB-mätningen kunde inte läsas · "_s)
+            + link.measurementId();
     };
     const auto unlink = [context, address = card.address, key = link.key()] {
         return context->board.unlinkPcb(context->session(), address, key);
@@ -119,7 +124,15 @@ View linkRow(const Card& card, const PcbLink& link)
 View results(const Card& card)
 {
     const QList<PcbLink> links = card.step.links();
-    Views lines{targetRow(card), onlyIf(!links.isEmpty(), text(u"PCB-mätningar (%1)"_s.arg(links.size())).medium())};
+    const DiagnosticWorkspace& workspace = card.context->workspace;
+    const auto unread = [&workspace] {
+        return joinSentences(
+            u"Mätningarna på projektets kretskort kunde inte läsas."_s, sentence(workspace.labelsFailure()));
+    };
+    Views lines{targetRow(card), onlyIf(!links.isEmpty(), text(u"PCB-mätningar (%1)"_s.arg(links.size())).medium()),
+        onlyIf(!links.isEmpty(), caption(unread).color(Tone::Warning).visibleWhen([&workspace] {
+            return !workspace.labelsFailure().isEmpty();
+        }))};
     for (const PcbLink& link : links)
         lines.push_back(linkRow(card, link));
     for (const ManualReading& reading : card.step.manualReadings()) {

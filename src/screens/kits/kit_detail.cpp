@@ -1,5 +1,6 @@
 #include "screens/kits/kit_detail.h"
 
+#include "core/text.h"
 #include "screens/kits/image_preview.h"
 #include "screens/kits/kit_part_views.h"
 #include "widgets/kit/kit.h"
@@ -145,8 +146,18 @@ View KitDetail::preview(const QString& path, const QString& name)
         return enlargeable(picture(source).height(240), u"Dubbelklicka för att förstora ritningen"_s, true,
             [=, this] { return showImagePreview(m_page, bytes, name); });
     };
+    // A failed read is not left to look as if it were still under way.
+    const Condition failed = [this] { return !m_open->previewsFailure().isEmpty(); };
+    const auto unread = [this] {
+        return joinSentences(u"Ritningen kunde inte läsas från offlinearkivet."_s, sentence(m_open->previewsFailure()));
+    };
     return when([=, this] { return !m_open->preview(path).isEmpty(); }, loaded,
-        [] { return text(u"Ritningen läses från offlinearkivet ..."_s).muted(); });
+        [failed, unread] {
+            return column({
+                text(u"Ritningen läses från offlinearkivet ..."_s).muted().hiddenWhen(failed),
+                text(unread).color(Tone::Warning).visibleWhen(failed),
+            });
+        });
 }
 
 View KitDetail::stepButtons()

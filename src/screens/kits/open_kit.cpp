@@ -67,8 +67,10 @@ Task<> OpenKit::loadPreviews()
         if (const auto path = m_kit.previewPath(step); path && !paths.contains(*path))
             paths.append(*path);
     }
-    if (const auto previews = co_await orNothing(m_store.attachments(m_kit, paths)))
+    QString failure;
+    if (const auto previews = co_await orNothing(m_store.attachments(m_kit, paths), &failure))
         m_previews = *previews;
+    m_previewsFailure = failure;
 }
 
 Task<> OpenKit::openAttachment(QString path)

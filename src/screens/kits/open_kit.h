@@ -38,6 +38,8 @@ public:
     Task<> loadPreviews();
     /// Empty until it has been read.
     QByteArray preview(const QString& path) const { return m_previews.value(path); }
+    /// Why the pictures could not be read from the archive; empty when they could, or are being read.
+    const QString& previewsFailure() const { return m_previewsFailure; }
     Task<> openAttachment(QString path);
 
     const QList<ComparedPart>& parts() const { return m_parts; }
@@ -62,6 +64,7 @@ private:
     KitProgress m_progress;
     qsizetype m_stepIndex = 0;
     QHash<QString, QByteArray> m_previews;
+    QString m_previewsFailure;
 
     QList<ComparedPart> m_parts;
     QString m_stockLabel;
