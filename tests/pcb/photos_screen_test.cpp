@@ -55,7 +55,7 @@ TEST_F(PcbScreen, TourOfPhotographingBothSidesWithThePedal)
 }
 
 // The photos are copied while the form is open: one that cannot be is said there, and the rest stays as filled in.
-TEST_F(PcbScreen, APhotoThatCannotBeStoredIsSaidInTheFormWhichKeepsTheRest)
+TEST_F(PcbScreen, TourOfAPhotoThatCannotBeStoredWhichIsSaidInTheFormThatKeepsTheRest)
 {
     showWorkspace();
     click("Lägg till kretskort");
@@ -70,6 +70,7 @@ TEST_F(PcbScreen, APhotoThatCannotBeStoredIsSaidInTheFormWhichKeepsTheRest)
     see(containing("Kunde inte skapa kretskort: "));
     EXPECT_EQ(valueOf("Kretskortets namn"), "Styrkort");
     EXPECT_TRUE(storedBoards().isEmpty());
+    snap("pcb-new-board-refused");
 
     sandbox.pickers.willPick(sandbox.makeFile("c.png", samplePicture(2)));
     click(nth(1, "Byt bild"));
