@@ -131,6 +131,13 @@ TEST_F(LibraryCard, TourOfALinkThatIsNotStoredWhichStaysInItsFormWithAllThatWasT
     const QString mayBeStored = "Ändringen kan redan vara sparad – kontrollera innan du försöker igen.";
     const QStringList fields{"Leverantör", "Direktlänk", "Kontrolldatum (ÅÅÅÅ-MM-DD)", "Källbevis / kommentar"};
     const QStringList typed{"Delbutiken", "https://example.com/p/1", "2025-03-01", "Samma modell"};
+    const auto fillIn = [&] {
+        showCard(StockSection::Tools, 1);
+        click("Inköpsställen");
+        click("Lägg till inköpslänk");
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            type(fields[i], typed[i]);
+    };
     const auto keptAsTyped = [&] {
         for (qsizetype i = 0; i < fields.size(); ++i)
             EXPECT_EQ(valueOf(fields[i]), typed[i]) << fields[i].toStdString();
@@ -147,11 +154,7 @@ TEST_F(LibraryCard, TourOfALinkThatIsNotStoredWhichStaysInItsFormWithAllThatWasT
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        showCard(StockSection::Tools, 1);
-        click("Inköpsställen");
-        click("Lägg till inköpslänk");
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            type(fields[i], typed[i]);
+        fillIn();
         click("Granska ändring");
         see("Lägg till inköpslänk?");
         click("Avbryt");
@@ -184,11 +187,7 @@ TEST_F(LibraryCard, TourOfALinkThatIsNotStoredWhichStaysInItsFormWithAllThatWasT
     }
 
     // While the link is on its way, the form sends nothing more.
-    showCard(StockSection::Tools, 1);
-    click("Inköpsställen");
-    click("Lägg till inköpslänk");
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        type(fields[i], typed[i]);
+    fillIn();
     const qsizetype sent = workshop.count(linkRoute);
     workshop.hold(linkRoute);
     click("Granska ändring");
