@@ -2,6 +2,8 @@
 #include "support/fake_camera.h"
 #include "workspace_fixture.h"
 
+#include <QFile>
+
 namespace dizur {
 
 namespace {
@@ -50,6 +52,35 @@ TEST_F(PcbScreen, TourOfPhotographingBothSidesWithThePedal)
     EXPECT_EQ(stored().photoSize(PcbSide::Back), QSizeF(640, 480));
     EXPECT_EQ(cameras.openings.last(), (FakeCameras::Opening{"Mikroskop", CameraResolution::High, CameraSound::Off}));
     EXPECT_EQ(cameras.openCount(), 0);
+}
+
+// The photos are copied while the form is open: one that cannot be is said there, and the rest stays as filled in.
+TEST_F(PcbScreen, TourOfAPhotoThatCannotBeStoredWhichIsSaidInTheFormThatKeepsTheRest)
+{
+    showWorkspace();
+    click("Lägg till kretskort");
+    const QString back = sandbox.makeFile("b.png", samplePicture(1));
+    sandbox.pickers.willPickAll({sandbox.makeFile("a.png", samplePicture(0)), back});
+    click("Importera bilder");
+    type("Kretskortets namn", "Styrkort");
+    see(beside("Undersida", "Byt bild"));
+    // As when the card that held it has been taken out.
+    QFile::remove(back);
+    click("Spara kretskort");
+    see(containing("Kunde inte skapa kretskort: "));
+    EXPECT_EQ(valueOf("Kretskortets namn"), "Styrkort");
+    EXPECT_TRUE(storedBoards().isEmpty());
+    snap("pcb-new-board-refused");
+
+    sandbox.pickers.willPick(sandbox.makeFile("c.png", samplePicture(2)));
+    click(nth(1, "Byt bild"));
+    seeGone(containing("Kunde inte skapa kretskort"));
+    click("Spara kretskort");
+    see("Alla kretskort");
+    const PcbBoard board = stored();
+    EXPECT_EQ(board.name(), "Styrkort");
+    for (const PcbSide side : {PcbSide::Front, PcbSide::Back})
+        EXPECT_TRUE(board.photo(side) && fileExists(*board.photo(side)));
 }
 
 TEST_F(PcbScreen, ACameraThatFailsSaysSoAndKeepsTheAcceptedSide)

@@ -35,10 +35,12 @@ TEST_F(AiValueCard, AValueIsSuggestedCorrectedAndDismissedAtItsLatestRevision)
     EXPECT_EQ(valueOf("Enhet"), "pF");
     type(numberField, "många");
     click("Spara rättning");
+    // A refusal stays in the form, with what was chosen and typed.
     see("Ange ett positivt tal.");
-    see("4700 Ω");
+    EXPECT_EQ(valueOf("Storhet"), "Kapacitans");
+    EXPECT_EQ(valueOf(numberField), "många");
 
-    click(editButton);
+    select("Storhet", "Resistans");
     type(numberField, " 4,7 ");
     select("Enhet", "kΩ");
     click("Spara rättning");
@@ -54,17 +56,39 @@ TEST_F(AiValueCard, AValueIsSuggestedCorrectedAndDismissedAtItsLatestRevision)
         "Ordinarie registrerat värde, saldo och lagerplats ändras inte.");
 }
 
-TEST_F(AiValueCard, AChangeWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
+TEST_F(AiValueCard, AChangeWhoseAnswerIsLostSaysItMayBeStoredKeepsTheFormAndShowsWhatIs)
 {
+    const QString markingField = "Avläst märkning (t.ex. 101 eller 472)";
     const auto correction = [this] {
         showCard();
         click(editButton);
         type(numberField, "4,7");
         select("Enhet", "kΩ");
     };
+    const QString read = "GET /api/inventory/3/ai-value";
+    const QString suggest = "POST /api/inventory/3/ai-value/suggest";
+
+    // Only a lot without a value is offered a suggestion, so the lost answer is the one case here.
+    showCard();
+    select(menu, "Tolka märkning");
+    type(markingField, "103");
+    const qsizetype reads = workshop.count(read);
+    workshop.replaceNextAnswer(suggest, ServerAnswer::drop());
+    click("Spara som ej verifierat");
+    see(containing("Ändringen kan redan vara sparad – kontrollera innan du försöker igen."));
+    EXPECT_EQ(valueOf(markingField), "103");
+    workshop.waitFor(read, reads + 1);
+    const Json first = workshop.last(suggest).json;
+    click("Spara som ej verifierat");
+    workshop.waitFor(suggest, 2);
+    EXPECT_EQ(workshop.last(suggest).json, first);
+    see("AI-värdet har ändrats.");
+    click("Avbryt");
+    see("10000 Ω");
+
     checkUnclearWrites(workshop,
-        {{"correction", correction, "Spara rättning", "PUT /api/inventory/3/ai-value", "GET /api/inventory/3/ai-value",
-            {}, {}}});
+        {{"correction", correction, "Spara rättning", "PUT /api/inventory/3/ai-value", read, numberField, "4,7"}});
+    click("Avbryt");
     see("Rättat · ej uppmätt");
 }
 
@@ -83,6 +107,7 @@ TEST_F(AiValueCard, TourOfAValueThatIsAnotherLotsWhichIsNeitherShownNorKept)
     select(menu, "Tolka märkning");
     click("Spara som ej verifierat");
     see(refusal + " Ändringen kan redan vara sparad – kontrollera innan du försöker igen.");
+    click("Avbryt");
     see("4700 Ω");
     EXPECT_FALSE(shows("47 Ω"));
 }
@@ -128,6 +153,10 @@ TEST_F(AiValueCard, Tour)
     click(editButton);
     see("Spara rättning");
     snap("ai-value-edit");
+    type(numberField, "många");
+    click("Spara rättning");
+    see("Ange ett positivt tal.");
+    snap("ai-value-edit-refused");
     click("Avbryt");
     select(menu, "Visa underlag");
     see(containing("Ordinarie registrerat värde"));

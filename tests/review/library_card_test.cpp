@@ -123,6 +123,82 @@ TEST_F(LibraryCard, APurchaseLinkIsAddedFavouredEditedAndDeleted)
     see("Inga importerade referenser ännu");
 }
 
+// The form stays open while its link is sent: a declined confirmation, a refusal and a lost answer each keep what was
+// typed, and pressing again sends the same link.
+TEST_F(LibraryCard, TourOfALinkThatIsNotStoredWhichStaysInItsFormWithAllThatWasTyped)
+{
+    const QString toolRead = "GET /api/workshops/7/library/tools/1";
+    const QString mayBeStored = "Ändringen kan redan vara sparad – kontrollera innan du försöker igen.";
+    const QStringList fields{"Leverantör", "Direktlänk", "Kontrolldatum (ÅÅÅÅ-MM-DD)", "Källbevis / kommentar"};
+    const QStringList typed{"Delbutiken", "https://example.com/p/1", "2025-03-01", "Samma modell"};
+    const auto fillIn = [&] {
+        showCard(StockSection::Tools, 1);
+        click("Inköpsställen");
+        click("Lägg till inköpslänk");
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            type(fields[i], typed[i]);
+    };
+    const auto keptAsTyped = [&] {
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(valueOf(fields[i]), typed[i]) << fields[i].toStdString();
+    };
+    const struct {
+        const char* name;
+        ServerAnswer answer;
+        QString said;
+        bool unclear;
+    } cases[] = {
+        {"refused", ServerAnswer::error(422, "Länken finns redan."), "Länken finns redan.", false},
+        {"answer lost", ServerAnswer::drop(), mayBeStored, true},
+        {"500 after storing", ServerAnswer::error(500, "Internt fel."), mayBeStored, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fillIn();
+        click("Granska ändring");
+        see("Lägg till inköpslänk?");
+        click("Avbryt");
+        seeGone("Lägg till inköpslänk?");
+        keptAsTyped();
+
+        const qsizetype sent = workshop.count(linkRoute);
+        const qsizetype read = workshop.count(toolRead);
+        if (each.unclear)
+            workshop.replaceNextAnswer(linkRoute, each.answer);
+        else
+            workshop.once(linkRoute, each.answer);
+        click("Granska ändring");
+        click("Bekräfta");
+        see(containing(each.said));
+        if (each.answer.dropped)
+            snap("library-link-may-be-stored");
+        keptAsTyped();
+        EXPECT_EQ(workshop.count(linkRoute), sent + 1);
+        if (each.unclear)
+            workshop.waitFor(toolRead, read + 1);
+        const Json first = workshop.last(linkRoute).json;
+
+        click("Granska ändring");
+        click("Bekräfta");
+        seeGone("Granska ändring");
+        EXPECT_EQ(workshop.count(linkRoute), sent + 2);
+        EXPECT_EQ(workshop.last(linkRoute).json, first);
+        see(containing("Delbutiken · Okänt MPN"));
+    }
+
+    // While the link is on its way, the form sends nothing more.
+    fillIn();
+    const qsizetype sent = workshop.count(linkRoute);
+    workshop.hold(linkRoute);
+    click("Granska ändring");
+    click("Bekräfta");
+    workshop.waitFor(linkRoute, sent + 1);
+    EXPECT_FALSE(isEnabled("Granska ändring"));
+    workshop.release();
+    seeGone("Granska ändring");
+    EXPECT_EQ(workshop.count(linkRoute), sent + 1);
+}
+
 TEST_F(LibraryCard, EachPdfStateOffersItsOwnRequest)
 {
     const QString posts = "POST /api/workshops/7/library/components/8/";

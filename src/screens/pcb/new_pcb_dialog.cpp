@@ -6,14 +6,14 @@
 
 namespace dizur {
 
-NewPcbDialog::NewPcbDialog()
+NewPcbDialog::NewPcbDialog(Make make) : m_make(std::move(make))
 {
     setTitle(u"Lägg till kretskort"_s);
     setSize(768);
     setDismissible(false, true);
     setContent(column()
             .gap(12)
-            .disabledWhen(m_capturing)
+            .disabledWhen([this] { return m_capturing || m_saving; })
             .of({
                 textField(u"Kretskortets namn"_s, m_draft.name).error([this] {
                     return m_refused && isBlank(m_draft.name) ? u"Ge kretskortet ett namn."_s : QString();
@@ -27,13 +27,15 @@ NewPcbDialog::NewPcbDialog()
                 row({preview(u"Ovansida"_s, PcbSide::Front), preview(u"Undersida"_s, PcbSide::Back)}).gap(12),
                 textButton(u"Byt plats på ovan-/undersida"_s, Icon::SwapHoriz,
                     [this] { std::swap(m_draft.front, m_draft.back); }),
+                errorLine(&m_error).visibleWhen([this] { return !m_error.isEmpty(); }),
             }));
     const auto lacksPhoto = [this] { return !m_draft.front.path && !m_draft.back.path; };
     setActions({
-        view(cancelButton()).disabledWhen(m_capturing),
-        filledButton(u"Spara kretskort"_s, [this] { save(); })
+        view(cancelButton()).disabledWhen([this] { return m_capturing || m_saving; }),
+        filledButton(u"Spara kretskort"_s, [this] { return save(); })
             .unavailableWhen(lacksPhoto, u"Välj eller fotografera minst en sida av kortet först."_s)
-            .disabledWhen(m_capturing),
+            .disabledWhen(m_capturing)
+            .busyWhile(m_saving),
     });
 }
 
@@ -57,6 +59,8 @@ View NewPcbDialog::preview(const QString& heading, PcbSide side)
 void NewPcbDialog::replaceDraft(PcbSide side, const QString& path)
 {
     BoardDraft::Side& chosen = m_draft.side(side);
+    // A photo that could not be stored may be the one replaced.
+    m_error.clear();
     if (chosen.path && chosen.path != path)
         chosen.history.append(*chosen.path);
     chosen.path = path;
@@ -90,12 +94,21 @@ Task<> NewPcbDialog::capture()
     }
 }
 
-void NewPcbDialog::save()
+Task<> NewPcbDialog::save()
 {
-    if (const auto name = nonBlank(m_draft.name))
-        finish({*name, m_draft.front, m_draft.back});
-    else
-        m_refused = true;
+    if (m_saving)
+        co_return;
+    const auto name = nonBlank(m_draft.name);
+    m_refused = !name;
+    if (!name)
+        co_return;
+    const auto saving = m_saving.hold();
+    m_error.clear();
+    try {
+        finish(co_await m_make({*name, m_draft.front, m_draft.back}));
+    } catch (const Error& error) {
+        m_error = u"Kunde inte skapa kretskort: "_s + error.message();
+    }
 }
 
 } // namespace dizur

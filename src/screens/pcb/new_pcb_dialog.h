@@ -1,7 +1,10 @@
 #pragma once
 
+#include "models/pcb/pcb_board.h"
 #include "models/pcb/pcb_point.h"
 #include "widgets/kit/dialog.h"
+
+#include <functional>
 
 namespace dizur {
 
@@ -20,9 +23,13 @@ struct BoardDraft {
     Side& side(PcbSide which) { return which == PcbSide::Back ? back : front; }
 };
 
-class NewPcbDialog : public DialogOf<BoardDraft> {
+/// The form of a new board. It answers with the board once `make` has stored its photos, so that a photo that cannot be
+/// copied is said in the form, which keeps its name and the other photos.
+class NewPcbDialog : public DialogOf<PcbBoard> {
 public:
-    NewPcbDialog();
+    using Make = std::function<Task<PcbBoard>(BoardDraft draft)>;
+
+    explicit NewPcbDialog(Make make);
 
     /// A photo chosen or taken for either side counts as much as a name typed.
     bool hasUnsavedInput() const override
@@ -30,17 +37,24 @@ public:
         return m_draft.front.path || m_draft.back.path || Dialog::hasUnsavedInput();
     }
 
+protected:
+    /// Not while its photos are copied.
+    Task<bool> mayClose() override { return ready(!m_saving); }
+
 private:
     View preview(const QString& heading, PcbSide side);
     void replaceDraft(PcbSide side, const QString& path);
     Task<> importBoth();
     Task<> importSide(PcbSide side);
     Task<> capture();
-    void save();
+    Task<> save();
 
+    Make m_make;
     BoardDraft m_draft;
     bool m_refused = false; ///< a save met a blank name
+    QString m_error;
     BusyFlag m_capturing;
+    BusyFlag m_saving;
 };
 
 } // namespace dizur

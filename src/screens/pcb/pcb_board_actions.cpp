@@ -11,21 +11,18 @@ namespace dizur {
 
 Task<> PcbBoardActions::addBoard()
 {
-    const auto draft = co_await m_screen.open<NewPcbDialog>();
-    if (!draft)
+    // The photos are copied before the form closes, so that one that cannot be keeps the form as it was filled in.
+    const auto board = co_await m_screen.open<NewPcbDialog>([this](BoardDraft draft) { return boardFrom(draft); });
+    if (!board)
         co_return;
     const auto busy = m_workspace.fileWork.hold();
-    try {
-        const PcbBoard board = co_await boardFrom(*draft);
-        co_await m_workspace.persist(board);
-        m_workspace.selectBoard(board);
-    } catch (const Error& error) {
-        m_screen.showMessage(u"Kunde inte skapa kretskort: "_s + error.message());
-    }
+    co_await m_workspace.persist(*board);
+    m_workspace.selectBoard(*board);
 }
 
 Task<PcbBoard> PcbBoardActions::boardFrom(BoardDraft draft)
 {
+    const auto busy = m_workspace.fileWork.hold();
     const PcbRepository repository = m_workspace.repository();
     const Timestamp now = nowLocal();
     PcbBoard board = PcbBoard::create(newUuid(), draft.name, now);

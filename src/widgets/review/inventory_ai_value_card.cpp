@@ -142,16 +142,20 @@ private:
             co_return;
         }
         QString marking = markingIn(m_lot().name());
-        const bool accepted = co_await ask(*this,
+        // Sent before the dialog closes, so that a failure keeps what was typed.
+        const auto save = [&] {
+            return isBlank(marking) ? ready()
+                                    : write(m_api.suggestInventoryAiValue(m_lotId, m_componentId, trim(marking)));
+        };
+        co_await ask(*this,
             {
                 .title = u"Tolkningsförslag från märkning"_s,
                 .message = u"Kontrollera att komponenttypen och märkstandarden stämmer. "
                            u"Det här är ingen bildanalys eller mätning."_s,
                 .content = textField(u"Avläst märkning (t.ex. 101 eller 472)"_s, marking).maxLength(24).autofocus(),
                 .accept = u"Spara som ej verifierat"_s,
+                .onAccept = save,
             });
-        if (accepted && !isBlank(marking))
-            co_await store(m_api.suggestInventoryAiValue(m_lotId, m_componentId, trim(marking)));
     }
 
     Task<> correct()
@@ -161,17 +165,21 @@ private:
             now.displayNumber(), now.displayUnit()};
         if (!units(typed.kind).contains(typed.unit))
             typed.unit = units(typed.kind).first();
-        const bool accepted = co_await ask(*this,
+        // Sent before the dialog closes, so that a failure keeps what was typed.
+        const auto save = [&] {
+            AiValueCorrection sent = typed;
+            sent.number = trim(sent.number);
+            return write(m_api.correctInventoryAiValue(m_lotId, sent));
+        };
+        co_await ask(*this,
             {
                 .title = u"Rätta separat tolkat värde"_s,
                 .message = u"Det ordinarie komponentvärdet ändras inte. "
                            u"Även en manuell rättning är ej elektriskt verifierad."_s,
                 .content = correctionFields(typed),
                 .accept = u"Spara rättning"_s,
+                .onAccept = save,
             });
-        typed.number = trim(typed.number);
-        if (accepted)
-            co_await store(m_api.correctInventoryAiValue(m_lotId, typed));
     }
 
     Task<> dismiss()
@@ -182,17 +190,24 @@ private:
             co_await store(m_api.dismissInventoryAiValue(m_lotId, m_componentId, revision()));
     }
 
+    /// Says a failure beneath the card.
     Task<> store(Task<AiValue> request)
     {
-        const auto busy = m_busy.hold();
-        m_error.clear();
         try {
-            m_value = co_await UnclearWrite::after(
-                std::move(request), [this] { return readStored(); }, UnclearWrite::changed);
-            m_unread = false;
+            co_await write(std::move(request));
         } catch (const Error& error) {
             m_error = error.message();
         }
+    }
+
+    /// Throws a failure, for the form that sent it to say.
+    Task<> write(Task<AiValue> request)
+    {
+        const auto busy = m_busy.hold();
+        m_error.clear();
+        m_value =
+            co_await UnclearWrite::after(std::move(request), [this] { return readStored(); }, UnclearWrite::changed);
+        m_unread = false;
     }
 
     /// After a change whose outcome is unknown.

@@ -217,16 +217,28 @@ Task<> InventoryLibraryCard::manage(LinkAction action, LibraryReference item)
 
 Task<> InventoryLibraryCard::sendLink(LinkAction action, LibraryReference item, Json identity)
 {
-    Json link;
     if (action == LinkAction::Add || action == LinkAction::Edit) {
-        const auto written = co_await open<LibraryLinkDialog>(item.reference());
-        if (!written)
-            co_return;
-        link = *written;
+        // Sent from within the form, so that a failure keeps what was typed.
+        const LibraryLinkDialog::Send send = [=, this](Surface& dialog, Json link) {
+            return sendTypedLink(dialog, action, item, identity, link);
+        };
+        co_await open<LibraryLinkDialog>(item.reference(), send);
+        co_return;
     }
-    const Json body = linkChange(action, item, identity, link);
-    co_await sendIfConfirmed(questionFor(action), link.orElse(item.reference())["url"].text(),
+    const Json body = linkChange(action, item, identity, Json());
+    co_await sendIfConfirmed(questionFor(action), item.reference()["url"].text(),
         [this, body] { return m_api.manageLibraryLink(m_ownerId, sectionKey(m_section), m_itemId, body); });
+}
+
+Task<bool> InventoryLibraryCard::sendTypedLink(
+    Surface& dialog, LinkAction action, LibraryReference item, Json identity, Json link)
+{
+    const Json body = linkChange(action, item, identity, link);
+    if (!co_await confirm(dialog, questionFor(action), link["url"].text(), u"Bekräfta"_s))
+        co_return false;
+    const auto send = [&] { return m_api.manageLibraryLink(m_ownerId, sectionKey(m_section), m_itemId, body); };
+    co_await UnclearWrite::once(send, [this] { return load(); }, UnclearWrite::changed);
+    co_return true;
 }
 
 Task<> InventoryLibraryCard::queuePdf(QString question, QStringList urls, Action request)

@@ -42,6 +42,8 @@ private:
     Task<> queueUrls(QStringList urls);
     Task<> choosePrimary(PdfStatus pdf);
     Task<> sendLink(LinkAction action, LibraryReference item, Json identity);
+    /// From over the link's form: false when the user declined the confirmation.
+    Task<bool> sendTypedLink(Surface& dialog, LinkAction action, LibraryReference item, Json identity, Json link);
     Task<> sendIfConfirmed(QString question, QString message, Action request);
 
     LibraryApi m_api;

@@ -13,7 +13,8 @@ QDate today()
 
 } // namespace
 
-LibraryLinkDialog::LibraryLinkDialog(const Json& reference) : m_draft(PurchaseLinkDraft::of(reference))
+LibraryLinkDialog::LibraryLinkDialog(const Json& reference, Send send)
+    : m_draft(PurchaseLinkDraft::of(reference)), m_send(std::move(send))
 {
     setTitle(reference.isNull() ? u"Ny inköpslänk"_s : u"Redigera inköpslänk"_s);
     setSize(528);
@@ -29,8 +30,10 @@ LibraryLinkDialog::LibraryLinkDialog(const Json& reference) : m_draft(PurchaseLi
         dropdown(u"Angiven matchning"_s, m_draft.match,
             {{u"alternative"_s, u"Möjligt alternativ"_s}, {u"family"_s, u"Familjereferens"_s},
                 {u"exact"_s, u"Exakt matchning"_s}}),
+        errorLine(&m_error).visibleWhen([this] { return !m_error.isEmpty(); }),
     }));
-    setActions({cancelButton(), filledButton(u"Granska ändring"_s, [this] { save(); })});
+    setActions({view(cancelButton()).disabledWhen(m_saving),
+        filledButton(u"Granska ändring"_s, [this] { return save(); }).busyWhile(m_saving)});
 }
 
 AnyView LibraryLinkDialog::field(const QString& label, PurchaseLinkDraft::Field field)
@@ -39,12 +42,23 @@ AnyView LibraryLinkDialog::field(const QString& label, PurchaseLinkDraft::Field 
     return view(textField(label, m_draft.*field).error(fault));
 }
 
-void LibraryLinkDialog::save()
+Task<> LibraryLinkDialog::save()
 {
-    if (m_draft.isValid(today()))
-        finish(m_draft.link());
-    else
+    if (m_saving)
+        co_return;
+    if (!m_draft.isValid(today())) {
         m_refused = m_draft;
+        co_return;
+    }
+    const auto saving = m_saving.hold();
+    const Json link = m_draft.link();
+    m_error.clear();
+    try {
+        if (co_await m_send(*this, link))
+            finish(link);
+    } catch (const Error& error) {
+        m_error = error.message();
+    }
 }
 
 } // namespace dizur
