@@ -263,37 +263,52 @@ TEST_F(KitTest, ARebuildWaitsForTheDialogsOpenedFromWhatItReplaces)
 {
     int revision = 1;
     QString saved;
-    showView(rebuildOn([&] { return revision; },
-        [&](int shown) { return column({text(u"Utgåva "_s + intText(shown)), make<RenamingCard>(&saved)}); }));
+    const auto card = [&](int shown) {
+        return column({text(u"Utgåva "_s + intText(shown)), make<RenamingCard>(&saved)});
+    };
+    const struct {
+        const char* name;
+        std::function<View()> part;
+    } cases[] = {
+        {"a part built anew", [&] { return View(rebuildOn([&] { return revision; }, card)); }},
+        {"a row whose item changed", [&] { return View(forEach([&] { return QList{revision}; }, card)); }},
+    };
     const auto answerArrives = [&](int now) {
         revision = now;
         stateChanged();
         settle();
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        revision = 1;
+        saved.clear();
+        showView(c.part());
 
-    // With nothing opened from it, it is built anew at once.
-    answerArrives(2);
-    see("Utgåva 2");
+        // With nothing opened from it, it is built anew at once.
+        answerArrives(2);
+        see("Utgåva 2");
 
-    click("Byt namn");
-    type("Namn", "Hylla 3");
-    answerArrives(3);
-    EXPECT_EQ(valueOf("Namn"), "Hylla 3");
-    // What the dialog gives goes on in the card that opened it, which goes once it has taken that up.
-    click("Granska");
-    see("Spara namnet?");
-    answerArrives(4);
-    click("Spara");
-    see("Utgåva 4");
-    EXPECT_EQ(saved, "Hylla 3");
-    waitUntil([] { return RenamingCard::alive == 1; });
+        click("Byt namn");
+        type("Namn", "Hylla 3");
+        answerArrives(3);
+        EXPECT_EQ(valueOf("Namn"), "Hylla 3");
+        // What the dialog gives goes on in the card that opened it, which goes once it has taken that up.
+        click("Granska");
+        see("Spara namnet?");
+        answerArrives(4);
+        click("Spara");
+        see("Utgåva 4");
+        EXPECT_EQ(saved, "Hylla 3");
+        waitUntil([] { return RenamingCard::alive == 1; });
 
-    // A page that is left still closes the dialogs opened from it.
-    click("Byt namn");
-    type("Namn", "Hylla 5");
-    showView(text(u"Annan sida"_s));
-    seeGone("Nytt namn");
-    EXPECT_EQ(saved, "Hylla 3");
+        // A page that is left still closes the dialogs opened from it.
+        click("Byt namn");
+        type("Namn", "Hylla 5");
+        showView(text(u"Annan sida"_s));
+        seeGone("Nytt namn");
+        EXPECT_EQ(saved, "Hylla 3");
+        waitUntil([] { return RenamingCard::alive == 0; });
+    }
 }
 
 TEST_F(KitTest, ASnackBarLeavesTheFloatingButtonUncoveredAtEveryWidth)
