@@ -422,7 +422,9 @@ TEST_F(Registers, ALinkBeingWrittenOutlivesTheLibraryCardThatARenameBuildsAnew)
     EXPECT_EQ(sent["link"]["url"], "https://example.com/p/1");
     seeGone("Lägg till inköpslänk?");
     see("Multimeter DM-117");
-    see("Inköpsställen");
+    // The card built for the new name reads again once the link has been sent.
+    click("Inköpsställen");
+    see(containing("Delbutiken"));
 }
 
 TEST_F(Registers, ThePageAddsPicturesAndOpensOnlyWebLinks)
