@@ -71,6 +71,32 @@ private:
     bool m_saved = false;
 };
 
+/// Asks for a name and then whether to save it, as a card's change does.
+class RenamingCard : public Section {
+public:
+    explicit RenamingCard(QString* saved) : m_saved(saved)
+    {
+        ++alive;
+        setBody(textButton(u"Byt namn"_s, [this] { return rename(); }));
+    }
+    ~RenamingCard() override { --alive; }
+
+    static inline int alive = 0;
+
+private:
+    Task<> rename()
+    {
+        QString name;
+        if (!co_await ask(
+                *this, {.title = u"Nytt namn"_s, .content = textField(u"Namn"_s, name), .accept = u"Granska"_s}))
+            co_return;
+        if (co_await confirm(*this, u"Spara namnet?"_s, name, u"Spara"_s))
+            *m_saved = name;
+    }
+
+    QString* m_saved;
+};
+
 } // namespace
 
 TEST_F(KitTest, EscapeAClickOutsideAndTheBackArrowAskBeforeTheyDiscardInput)
@@ -229,6 +255,59 @@ TEST_F(KitTest, InputInARowThatAFilterTakesAwayIsStillAskedFor)
             click("Kasta");
         }
         EXPECT_FALSE(await(std::move(asked)));
+    }
+}
+
+// A late answer rebuilds the part of a page from which a dialog was opened.
+TEST_F(KitTest, ARebuildWaitsForTheDialogsOpenedFromWhatItReplaces)
+{
+    int revision = 1;
+    QString saved;
+    const auto card = [&](int shown) {
+        return column({text(u"Utgåva "_s + intText(shown)), make<RenamingCard>(&saved)});
+    };
+    const struct {
+        const char* name;
+        std::function<View()> part;
+    } cases[] = {
+        {"a part built anew", [&] { return View(rebuildOn([&] { return revision; }, card)); }},
+        {"a row whose item changed", [&] { return View(forEach([&] { return QList{revision}; }, card)); }},
+    };
+    const auto answerArrives = [&](int now) {
+        revision = now;
+        stateChanged();
+        settle();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        revision = 1;
+        saved.clear();
+        showView(c.part());
+
+        // With nothing opened from it, it is built anew at once.
+        answerArrives(2);
+        see("Utgåva 2");
+
+        click("Byt namn");
+        type("Namn", "Hylla 3");
+        answerArrives(3);
+        EXPECT_EQ(valueOf("Namn"), "Hylla 3");
+        // What the dialog gives goes on in the card that opened it, which goes once it has taken that up.
+        click("Granska");
+        see("Spara namnet?");
+        answerArrives(4);
+        click("Spara");
+        see("Utgåva 4");
+        EXPECT_EQ(saved, "Hylla 3");
+        waitUntil([] { return RenamingCard::alive == 1; });
+
+        // A page that is left still closes the dialogs opened from it.
+        click("Byt namn");
+        type("Namn", "Hylla 5");
+        showView(text(u"Annan sida"_s));
+        seeGone("Nytt namn");
+        EXPECT_EQ(saved, "Hylla 3");
+        waitUntil([] { return RenamingCard::alive == 0; });
     }
 }
 

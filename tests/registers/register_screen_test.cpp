@@ -464,6 +464,48 @@ TEST_F(Registers, AMaterialsNewMainPictureAsksBeforeTheChangedFormIsLeftUnsaved)
     EXPECT_FALSE(shows("Kasta ändringarna?"));
 }
 
+// The list read after a save renames the item while a purchase link is being written in a dialog that its library card
+// opened: the card is built anew for the new name only once the link has been sent.
+TEST_F(Registers, ALinkBeingWrittenOutlivesTheLibraryCardThatARenameBuildsAnew)
+{
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Multimeter");
+    click("Redigera");
+    type("Namn", "Multimeter DM-117");
+    const QString list = "GET /api/workshops/7/tools";
+    workshop.forgetRequests();
+    workshop.hold(list);
+    click("Spara");
+    // The form reads the item before it sends the change; the list read after the save is held.
+    workshop.waitFor(list);
+    workshop.releaseLatest(list);
+    workshop.waitFor(list, 2);
+    seeGone("Redigera verktyg");
+    click("Inköpsställen");
+    click("Lägg till inköpslänk");
+    type("Direktlänk", "https://example.com/p/1");
+    type("Leverantör", "Delbutiken");
+    type("Kontrolldatum (ÅÅÅÅ-MM-DD)", "2025-03-01");
+    workshop.release();
+    // The card built anew for the new name reads its library.
+    workshop.waitFor("GET /api/workshops/7/library/tools/2");
+    settle();
+    type("Källbevis / kommentar", "Samma modell");
+    EXPECT_EQ(valueOf("Leverantör"), "Delbutiken");
+
+    click("Granska ändring");
+    see("Lägg till inköpslänk?");
+    click("Bekräfta");
+    const Json sent = workshop.waitFor("POST /api/workshops/7/library/*/*/manage-link").json;
+    EXPECT_EQ(sent["link"]["supplier"], "Delbutiken");
+    EXPECT_EQ(sent["link"]["url"], "https://example.com/p/1");
+    seeGone("Lägg till inköpslänk?");
+    see("Multimeter DM-117");
+    // The card built for the new name reads again once the link has been sent.
+    click("Inköpsställen");
+    see(containing("Delbutiken"));
+}
+
 TEST_F(Registers, ThePageAddsPicturesAndOpensOnlyWebLinks)
 {
     workshop.table("consumables").update(1, Json::object({{"purchase_url", "file:///bin/sh"}}));

@@ -47,6 +47,13 @@ View buildSafely(const Builder& build)
 void Slot::rebuild(const Builder& build)
 {
     for (QWidget* old : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        retireAfterDialogs(old);
+    add(buildSafely(build).widget());
+}
+
+void Slot::replace(const Builder& build)
+{
+    for (QWidget* old : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         retire(old);
     add(buildSafely(build).widget());
 }
@@ -87,7 +94,7 @@ FlowView detail::fillFrom(FlowView flow, std::shared_ptr<ItemSource> source)
             }
         }
         for (const ItemSource::Row& row : old)
-            retire(row.view.widget());
+            retireAfterDialogs(row.view.widget());
     });
     return flow;
 }

@@ -8,8 +8,11 @@ namespace dizur {
 /// Holds one view at a time, and is sized as that view is.
 class Slot : public Box {
 public:
-    /// Retires the view that it held. If the builder fails, its error is shown in place of the view.
+    /// Shows the builder's view in place of the one it held, which goes with retireAfterDialogs(). If the builder
+    /// fails, its error is shown in place of the view.
     void rebuild(const Builder& build);
+    /// The same, but the old view is retired at once, and the pages and dialogs opened from it close with it.
+    void replace(const Builder& build);
 
     Sizing effectiveSizing() const override;
 };

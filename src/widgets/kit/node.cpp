@@ -61,6 +61,7 @@ public:
     {
         if (std::exchange(m_flushing, true))
             return;
+        retireThoseFree();
         if (std::exchange(m_stale, false)) {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (window->isVisible())
@@ -120,6 +121,32 @@ public:
         tellRetired(widget);
         m_retired.append(widget);
         deleteUnused();
+    }
+
+    void retireAfterDialogs(QWidget* widget)
+    {
+        if (!Surface::awaitsRouteWithin(widget))
+            return retire(widget);
+        if (m_leaving.contains(widget) || Node::isRetired(widget))
+            return;
+        if (widget->isAncestorOf(QApplication::focusWidget()))
+            QApplication::focusWidget()->clearFocus();
+        widget->hide();
+        invalidate(widget->parentWidget());
+        m_leaving.append(widget);
+    }
+
+    void retireThoseFree()
+    {
+        m_leaving.removeIf([this](const QPointer<QWidget>& widget) {
+            // One that went with what was around it has been told so already.
+            if (!widget || Node::isRetired(widget))
+                return true;
+            if (Surface::awaitsRouteWithin(widget))
+                return false;
+            retire(widget);
+            return true;
+        });
     }
 
     void deleteUnused()
@@ -222,6 +249,7 @@ private:
 
     QList<QPointer<Box>> m_roots;
     QList<QPointer<QWidget>> m_retired;
+    QList<QPointer<QWidget>> m_leaving; ///< hidden, and retired once the dialogs opened from them have closed
     bool m_stale = false;
     bool m_scheduled = false;
     bool m_flushing = false;
@@ -442,6 +470,12 @@ void retire(QWidget* widget)
 {
     if (widget)
         Tree::instance().retire(widget);
+}
+
+void retireAfterDialogs(QWidget* widget)
+{
+    if (widget)
+        Tree::instance().retireAfterDialogs(widget);
 }
 
 void setResting(QWidget* widget, bool resting)

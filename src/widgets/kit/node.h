@@ -150,6 +150,11 @@ void flushUpdates();
 
 /// Hides a widget for good, and deletes it once every task that runs in it has ended.
 void retire(QWidget* widget);
+/// Hides a part that is built anew at once, and retires it only once no page or dialog opened from within it is
+/// awaited: so that a late answer, a save elsewhere or the server's return never closes a dialog, with what was typed
+/// in it, unasked. What the dialog gives goes on in the part that opened it, which is retired once its opener has taken
+/// that up. For what the user has left, retire() closes the dialogs at once.
+void retireAfterDialogs(QWidget* widget);
 /// Hides a widget that may be shown again as it was, as a list keeps a row that a filter took away. Its bindings are
 /// not read while it rests; refresh() it when it is shown again.
 void setResting(QWidget* widget, bool resting);

@@ -10,6 +10,8 @@ namespace {
 
 int taskCount = 0;
 int routeCount = 0;
+/// The surfaces that await a page or a dialog, each once; a few at most.
+QList<QPointer<Surface>> openers;
 
 /// The action stays alive while its task runs, though its control may be gone by then.
 Task<> carryOut(Action action)
@@ -60,6 +62,13 @@ int Surface::awaitedRoutes()
     return routeCount;
 }
 
+bool Surface::awaitsRouteWithin(const QWidget* part)
+{
+    return std::ranges::any_of(openers, [part](const QPointer<Surface>& opener) {
+        return opener && (opener.data() == part || part->isAncestorOf(opener.data()));
+    });
+}
+
 bool Surface::isShown() const
 {
     return !isRetired(this);
@@ -106,9 +115,17 @@ Task<> Surface::presentRoute(Route* route)
     } else {
         retire(route);
     }
+    // Counted until the awaiting task has gone on to its next step, which may open another dialog from here.
+    const auto alive = keepAlive();
     ++routeCount;
+    if (m_openRoutes++ == 0) {
+        openers.removeAll(nullptr);
+        openers.append(this);
+    }
     co_await closed.wait();
     --routeCount;
+    if (--m_openRoutes == 0)
+        openers.removeOne(this);
 }
 
 void Route::close()

@@ -59,6 +59,9 @@ public:
     /// All surfaces' unfinished tasks, and how many of them only wait for a page or a dialog to close.
     static int runningTasks();
     static int awaitedRoutes();
+    /// Whether a surface within `part`, or `part` itself, has opened a page or a dialog that is still open, or that has
+    /// closed while the task that awaits it has not yet taken up its result.
+    static bool awaitsRouteWithin(const QWidget* part);
 
 protected:
     /// Run once, when it is first shown: load here, not in the constructor.
@@ -89,6 +92,7 @@ private:
     }
 
     int m_holds = 0;
+    int m_openRoutes = 0;
     std::vector<std::pair<QKeySequence, Action>> m_keys;
 };
 

@@ -131,7 +131,7 @@ private:
         m_rows = std::move(kept);
         // Enough for the rows of the last two searches, as when a key is typed and taken back.
         while (std::ssize(m_spares) > 2 * inSight) {
-            retire(m_spares.front().view.widget());
+            retireAfterDialogs(m_spares.front().view.widget());
             m_spares.pop_front();
         }
         if (moved)
@@ -151,7 +151,7 @@ private:
                     [](const QObject* child) { return dynamic_cast<const UserInput*>(child); });
         };
         if (widget->isAncestorOf(QApplication::focusWidget()) || holdsInput())
-            return retire(widget);
+            return retireAfterDialogs(widget);
         setResting(widget, true);
         m_spares.push_back(std::move(row));
     }
@@ -229,7 +229,7 @@ private:
             QWidget* row = entry.second.view.widget();
             if ((line >= m_firstLine && line < m_endLine) || row->isAncestorOf(QApplication::focusWidget()))
                 return false;
-            retire(row);
+            retireAfterDialogs(row);
             return true;
         });
 

@@ -116,7 +116,7 @@ Window* Window::current()
 
 void Window::setContent(const Builder& build)
 {
-    m_content->rebuild(build);
+    m_content->replace(build);
     stateChanged();
 }
 

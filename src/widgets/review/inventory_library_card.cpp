@@ -22,6 +22,9 @@ View group(const RowView& header, bool& open, Builder content)
     return expander(header, std::move(content)).open(open);
 }
 
+/// Changes made from a card that was built anew while its dialog was open; the card that took its place reads again.
+int changesFromReplacedCards = 0;
+
 QString questionFor(LinkAction action)
 {
     constexpr QStringView questions[] = {
@@ -40,6 +43,7 @@ InventoryLibraryCard::InventoryLibraryCard(const ApiService& api, Id ownerId, St
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); }, [this] { return m_state == State::Failed ? load() : ready(); });
+    reloadWhenChanged(*this, &changesFromReplacedCards, [this] { return load(); });
 }
 
 View InventoryLibraryCard::content(State state)
@@ -199,8 +203,13 @@ Task<> InventoryLibraryCard::change(QString failure, Action work)
         if (const auto error = co_await failureOf(UnclearWrite::once(work, {}, UnclearWrite::changed)))
             showMessage(failure + error->message());
     }
-    if (isShown())
+    if (isShown()) {
         co_await load();
+    } else {
+        // Built anew meanwhile, as for a new name: the card in its place may have read before the change.
+        ++changesFromReplacedCards;
+        stateChanged();
+    }
 }
 
 Task<> InventoryLibraryCard::sendIfConfirmed(QString question, QString message, Action request)
