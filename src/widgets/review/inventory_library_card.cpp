@@ -203,10 +203,11 @@ Task<> InventoryLibraryCard::change(QString failure, Action work)
         if (const auto error = co_await failureOf(UnclearWrite::once(work, {}, UnclearWrite::changed)))
             showMessage(failure + error->message());
     }
-    if (isShown()) {
+    // A card built anew meanwhile, as for a new name, is hidden until its dialogs have closed, and then retired: the
+    // card in its place may have read before the change.
+    if (isShown() && isVisible()) {
         co_await load();
     } else {
-        // Built anew meanwhile, as for a new name: the card in its place may have read before the change.
         ++changesFromReplacedCards;
         stateChanged();
     }
