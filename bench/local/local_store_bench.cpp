@@ -53,8 +53,9 @@ TEST(LocalStoreBench, ListingTheStock)
         }
     };
     const auto list = [] { EXPECT_EQ(await(LocalStore().listInventory()).size(), lotCount); };
-    budget("Listing 20,000 local lots in a tree of depth 6", millisecondsOf(list, 7),
-        3 * millisecondsOf(readEveryColumn, 7));
+    const Comparison listing = compare(list, readEveryColumn, 11);
+    std::printf("     %.1f ms, against %.1f ms (medians of 11 runs each)\n", listing.work, listing.yardstick);
+    budget("Listing 20,000 local lots in a tree of depth 6, against a plain read", listing.ratio, 3, "times");
 }
 
 } // namespace

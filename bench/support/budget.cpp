@@ -31,6 +31,12 @@ void budget(const char* what, double figure, double limit, const char* unit)
     EXPECT_LE(figure, limit) << what;
 }
 
+double medianOf(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
 double millisecondsOf(const std::function<void()>& work, int runs)
 {
     std::vector<double> times;
@@ -40,8 +46,18 @@ double millisecondsOf(const std::function<void()>& work, int runs)
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::ranges::sort(times);
-    return times[times.size() / 2];
+    return medianOf(times);
+}
+
+Comparison compare(const std::function<void()>& work, const std::function<void()>& yardstick, int pairs)
+{
+    std::vector<double> workTimes, yardstickTimes, ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        workTimes.push_back(millisecondsOf(work));
+        yardstickTimes.push_back(millisecondsOf(yardstick));
+        ratios.push_back(workTimes.back() / yardstickTimes.back());
+    }
+    return {medianOf(workTimes), medianOf(yardstickTimes), medianOf(ratios)};
 }
 
 double longestStallOf(const std::function<void()>& work)
