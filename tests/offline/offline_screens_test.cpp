@@ -221,6 +221,19 @@ TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)
     EXPECT_EQ(workshop.table("transactions").rows.last()["project_id"], 4);
 }
 
+TEST_F(OfflineScreens, AWithdrawalThatTheServerDoesNotAcknowledgeIsToldWithItsReason)
+{
+    browseOneLot();
+    withdraw("2");
+    seeMessage("Offlineuttaget är säkert köat");
+    workshop.start();
+    workshop.refuse("POST /api/offline-inventory/withdrawal", 500, "Bokföringen är stängd för bokslut");
+    click(syncButton);
+    see("Kvitterade uttag/påfyllningar: 0. Granskning: 0. Försök senare: 1. Köade ändringar är inte kvitterade och "
+        "skickas igen vid nästa synk. Uttag: Elektrolytkondensator 470 µF: Bokföringen är stängd för bokslut. "
+        "Lagerkopia uppdaterad.");
+}
+
 // The copy read after the first of two withdrawals fails while the one read after the second is on its way: the stock
 // read last stays on screen.
 TEST_F(OfflineScreens, AnOlderFailureToReadTheCopyDoesNotHideTheNewerOne)

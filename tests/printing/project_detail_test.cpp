@@ -411,6 +411,26 @@ TEST_F(ThreeDDetail, ANewRecordWhoseAnswerIsLostSaysItMayBeStored)
         });
 }
 
+TEST_F(ThreeDDetail, TourOfAnUploadAnsweredWithAnotherDigestThatIsNotToldAsStored)
+{
+    const QString upload = "POST /api/print3d/revisions/*/files";
+    openProject("Delar & CAD");
+    sandbox.pickers.willPick(sandbox.makeFile("krok.stl", QByteArray("solid krok")));
+    // The server stored what reached it, which was not the file as it is on this disk.
+    workshop.replaceNextAnswer(upload, R"({"id": 99, "original_name": "krok.stl", "sha256": "0"})"_json);
+    const qsizetype read = workshop.count("GET /api/print3d/projects/1");
+    click("Bifoga STL / 3MF / CAD-fil");
+    see(containing(
+        "Servern returnerade fel kontrollsumma. Det kan redan vara sparat – kontrollera innan du sparar igen."));
+    waitUntil([&] { return workshop.count("GET /api/print3d/projects/1") > read; });
+    snap("3d-upload-other-digest");
+    EXPECT_FALSE(shows(containing("Originalfilen är sparad med SHA-256.")));
+
+    sandbox.pickers.willPick(sandbox.makeFile("krok.stl", QByteArray("solid krok")));
+    click("Bifoga STL / 3MF / CAD-fil");
+    see("Originalfilen är sparad med SHA-256.");
+}
+
 TEST_F(ThreeDDetail, AChangeWhoseAnswerIsLostSaysItMayBeDone)
 {
     const QString project = "GET /api/print3d/projects/1";
