@@ -117,8 +117,11 @@ Task<> DesktopShell::showRoute(QString route, std::optional<QString> arguments)
 
 Task<> DesktopShell::mouseBack()
 {
-    const bool closedAPage = co_await m_pages->back();
-    if (!closedAPage && isShown() && m_menu.route != homeRoute)
+    // A page above another closes as its back arrow does. When it refuses, or asks already, it stays, and so does
+    // everything below it: only the last page gives way to the overview.
+    if (m_pages->pages().size() > 1)
+        co_return void(co_await m_pages->back());
+    if (m_menu.route != homeRoute)
         openRoute(homeRoute, std::nullopt);
 }
 
