@@ -198,7 +198,7 @@ TEST_F(LocalIntake, TheBackArrowAsksBeforeItDropsRowsThatWereNotSaved)
     EXPECT_TRUE(stock().isEmpty());
 }
 
-TEST_F(LocalIntake, TourOfASaveThatAsksBeforeItDropsTheRowsLeftOutOfIt)
+TEST_F(LocalIntake, ASaveAsksBeforeItDropsTheRowsLeftOutOfIt)
 {
     show<BulkInventoryScreen>(settings, true);
     paste("2 x knapp\n3 x NE555\n4 x BC547\n5 x LM317");
@@ -212,7 +212,6 @@ TEST_F(LocalIntake, TourOfASaveThatAsksBeforeItDropsTheRowsLeftOutOfIt)
     see("2. Granska 2 rader");
     EXPECT_EQ(valueOf(nth(0, "Antal")), "30");
     EXPECT_EQ(stock().size(), 2);
-    snap("intake-rows-left-out-of-a-save");
 
     click(nth(0, "Spara raden"));
     save();
