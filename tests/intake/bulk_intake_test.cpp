@@ -198,30 +198,6 @@ TEST_F(LocalIntake, TheBackArrowAsksBeforeItDropsRowsThatWereNotSaved)
     EXPECT_TRUE(stock().isEmpty());
 }
 
-TEST_F(LocalIntake, ASaveAsksBeforeItDropsTheRowsLeftOutOfIt)
-{
-    show<BulkInventoryScreen>(settings, true);
-    paste("2 x knapp\n3 x NE555\n4 x BC547\n5 x LM317");
-    click(nth(0, "Spara raden"));
-    click(nth(1, "Spara raden"));
-    type(nth(0, "Antal"), "30");
-    save();
-    see("Kasta ändringarna?");
-    click("Avbryt");
-    // The saved rows leave; the two left out stay as they were.
-    see("2. Granska 2 rader");
-    EXPECT_EQ(valueOf(nth(0, "Antal")), "30");
-    EXPECT_EQ(stock().size(), 2);
-
-    click(nth(0, "Spara raden"));
-    save();
-    click("Kasta");
-    seeGone(containing("2. Granska"));
-    const QList<StockLot> lots = stock();
-    EXPECT_EQ(lots.size(), 3);
-    EXPECT_TRUE(std::ranges::any_of(lots, [](const StockLot& lot) { return lot.quantity() == 30; }));
-}
-
 TEST_F(LocalIntake, ASaveThatBreaksOffGoesOnWithTheRemainingRows)
 {
     const LotFields timer{.name = "NE555", .partNumber = "NE555", .category = "IC", .manufacturer = "Elkon"};

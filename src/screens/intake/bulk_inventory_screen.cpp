@@ -1,7 +1,5 @@
 #include "screens/intake/bulk_inventory_screen.h"
 
-#include "core/lists.h"
-
 #include "models/stock/bom_requirement.h"
 #include "screens/intake/draft_card.h"
 #include "screens/intake/intake_photos.h"
@@ -271,15 +269,8 @@ Task<> BulkInventoryScreen::saveAll()
     };
     if (!co_await m_saver.saveAll(confirm))
         co_return;
-    if (!m_settings.isServer()) {
-        // The saved rows leave the draft, as a server batch's do; the rows left out of the save go with them only
-        // once the user agrees.
-        m_draft.remove(filtered(m_draft.rows(), [](const DraftRow& row) { return row->savedLotId.has_value(); }));
-        if (m_draft.rows().isEmpty() || co_await confirmDiscard(*this))
-            m_draft.clear();
-        if (!isShown())
-            co_return;
-    }
+    if (!m_settings.isServer())
+        m_draft.clear();
     if (!m_stayOpen && !hasRows())
         co_return finish(true);
     co_await load();
