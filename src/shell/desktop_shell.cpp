@@ -117,11 +117,12 @@ Task<> DesktopShell::showRoute(QString route, std::optional<QString> arguments)
 
 Task<> DesktopShell::mouseBack()
 {
-    // A page above another closes as its back arrow does. When it refuses, or asks already, it stays, and so does
-    // everything below it: only the last page gives way to the overview.
-    if (m_pages->pages().size() > 1)
-        co_return void(co_await m_pages->back());
-    if (m_menu.route != homeRoute)
+    // A page that holds input asks before it closes; the user's "Avbryt" keeps it, and with it the pages below it,
+    // rather than going on to the overview, which would ask again and close them all.
+    const QList<Page*> pages = m_pages->pages();
+    const bool asks = pages.size() > 1 && pages.last()->holdsUnsavedInput();
+    const bool closedAPage = co_await m_pages->back();
+    if (!closedAPage && !asks && isShown() && m_menu.route != homeRoute)
         openRoute(homeRoute, std::nullopt);
 }
 
