@@ -56,7 +56,7 @@ TEST_F(Inbox, ADecisionWhoseAnswerIsLostSaysItMayBeDoneAndCanBeSentAgain)
 
 // The radio's decision is answered with the printer's record: the radio's row keeps its own find, and its next press
 // goes to the radio.
-TEST_F(Inbox, ADecisionAnsweredWithAnotherFindIsNotShownInItsPlace)
+TEST_F(Inbox, TourOfADecisionAnsweredWithAnotherFindWhichIsNotShownInItsPlace)
 {
     show<SecondHandInboxScreen>(settings);
     see("Bläckstråleskrivare");
@@ -66,6 +66,7 @@ TEST_F(Inbox, ADecisionAnsweredWithAnotherFindIsNotShownInItsPlace)
                    "inte. Det kan redan vara sparat"));
     see("Rörradio från 50-talet");
     see("Donorobjekt");
+    snap("inbox-answer-for-another-find");
     select(nth(0, menu), "Reparera");
     EXPECT_TRUE(workshop.waitFor(decisions, 2).path().endsWith(u"/inbox/1/decide"_s));
 }
