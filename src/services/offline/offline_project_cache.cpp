@@ -186,7 +186,8 @@ Task<ProjectMediaResult> OfflineProjectCache::downloadProject(ApiService api, Id
     const OfflineProjectCache cache = *this;
     const qint64 read = beginRead();
     const ProjectContent content = co_await readProject(api.projects(), projectId);
-    cache.saveSnapshot(projectId, content, read);
+    // Off the UI thread, which would otherwise wait for a large journal, and for a page's copy being written.
+    co_await inBackground([&] { cache.saveSnapshot(projectId, content, read); });
     co_return co_await OfflineProjectMediaCache(cache.m_settings).prepareImages(api, projectId, content.images);
 }
 
