@@ -293,6 +293,22 @@ TEST_F(ThreeDDetail, VerifiedSafetyNeedsEvidenceAndTheFormKeepsWhatWasTyped)
     see("Utskriften är redan kopplad – ingen dubblett skapad.");
 }
 
+TEST_F(ThreeDDetail, TourOfSafetyEvidenceThatIsTooShortWhichSaysSoBeneathItsField)
+{
+    workshop.table("3d_results").add(R"({"project_id": 1, "title": "Första"})"_json);
+    openProject("Slutresultat");
+    click("Ny slutvariant");
+    select("Säkerhet – separat från passform", "Verifierad med dokumenterat underlag");
+    type("Säkerhetsunderlag / kvarstående risker", " Fjorton tecken ");
+    EXPECT_FALSE(shows("Minst 15 tecken för den valda statusen."));
+    click("Spara");
+    see("Minst 15 tecken för den valda statusen.");
+    snap("3d-final-result-safety-refused");
+    select("Säkerhet – separat från passform", "Kräver granskning");
+    seeGone("Minst 15 tecken för den valda statusen.");
+    EXPECT_EQ(valueOf("Säkerhetsunderlag / kvarstående risker"), " Fjorton tecken ");
+}
+
 TEST_F(ThreeDDetail, AJournalEntryIsWrittenFoundAndNotSavedOverAnothersChange)
 {
     openProject("Översikt & journal");
