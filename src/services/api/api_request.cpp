@@ -67,6 +67,15 @@ Json recordAskedFor(Json answer, std::optional<Id> asked, const char* key)
         u"Servern svarade "_s + named + u" när ID "_s + intText(*asked) + u" efterfrågades, så svaret används inte."_s);
 }
 
+/// The text with each of the secrets in it masked, the longest first, so that none shows a part of another.
+QString masked(QString text, QStringList secrets)
+{
+    std::ranges::sort(secrets, std::greater(), &QString::size);
+    for (const QString& secret : std::as_const(secrets))
+        text.replace(secret, u"•••••"_s);
+    return text;
+}
+
 } // namespace
 
 QString withStatus(const QString& text, int status)
@@ -188,9 +197,11 @@ ApiRequest& ApiRequest::anonymous()
     return *this;
 }
 
-ApiRequest& ApiRequest::secretBody()
+ApiRequest& ApiRequest::secretBody(const QString& secret)
 {
     m_http.carriesSecret = true;
+    if (!secret.isEmpty())
+        m_secrets.append(secret);
     return *this;
 }
 
@@ -356,9 +367,12 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
         if (answer.status >= 500 || otherSuccess)
             refused.setOutcomeUnknown();
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
-        if (!answer.isRedirect())
+        const QString told = answer.isRedirect() ? withRedirect(refused.message(), answer) : refused.message();
+        // A server that lists the fields it refused may quote what was sent in them.
+        const QString shown = masked(told, m_secrets);
+        if (shown == refused.message())
             throw;
-        throw Error(withRedirect(refused.message(), answer), refused.kind());
+        throw refused.rephrased(shown);
     }
 }
 
