@@ -41,6 +41,9 @@ TEST_F(SessionTest, ARefusedLoginNeverShowsThePasswordThatTheServerRepeats)
         "Exception: [{loc: [body, password], msg: För långt, input: •••••}]");
     workshop.once(login, ServerAnswer::error(401, "Lösenordet hemligt-ord är fel för maja."));
     EXPECT_EQ(errorOf(api.login("maja", "hemligt-ord")).message(), "Lösenordet ••••• är fel för maja.");
+    // Dizur's own words stay whole, whatever the password.
+    workshop.once(login, ServerAnswer::bytes("<p>in</p>", "text/html", 422));
+    EXPECT_EQ(errorOf(api.login("maja", "in")).message(), "Inloggningen misslyckades (422)");
     workshop.once(login, ServerAnswer::error(308).withHeader("Location", "https://verkstad.example/?p=hemligt-ord"));
     EXPECT_EQ(errorOf(api.login("maja", "hemligt-ord")).message(),
         "Inloggningen misslyckades (308): servern skickar Dizur vidare till https://verkstad.example/?p=•••••.");

@@ -1,6 +1,7 @@
 #include "services/api/api_request.h"
 
 #include "core/address.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/images.h"
@@ -76,6 +77,36 @@ QString masked(QString text, QStringList secrets)
     return text;
 }
 
+/// The same value with the secrets masked in each of its texts.
+Json masked(const Json& value, const QStringList& secrets)
+{
+    if (value.isString())
+        return masked(value.asString(), secrets);
+    if (value.isArray())
+        return mapped(value.items(), [&](const Json& item) { return masked(item, secrets); });
+    if (!value.isObject())
+        return value;
+    Json result = Json::object();
+    for (const auto& [key, member] : value.members())
+        result.set(key, masked(member, secrets));
+    return result;
+}
+
+/// The answer with the secrets masked in its JSON, so that a server that repeats what was sent, as an account of the
+/// fields it refused may, shows none of them. The texts around the server's words are left whole.
+HttpAnswer withoutSecrets(HttpAnswer answer, const QStringList& secrets)
+{
+    if (secrets.isEmpty())
+        return answer;
+    try {
+        answer.body = masked(answer.json(), secrets).toUtf8();
+        answer.contentType = "application/json";
+    } catch (const Error&) {
+        // Not JSON: a refusal then gives its own words.
+    }
+    return answer;
+}
+
 } // namespace
 
 QString withStatus(const QString& text, int status)
@@ -83,13 +114,16 @@ QString withStatus(const QString& text, int status)
     return text + u" ("_s + intText(status) + u')';
 }
 
-QString withRedirect(const QString& text, const HttpAnswer& answer)
+QString withRedirect(const QString& text, const HttpAnswer& answer, const QStringList& secrets)
 {
     if (!answer.isRedirect())
         return text;
     // A password that the server wrote into the address is not shown with it.
     const QUrl target = QUrl::fromEncoded(answer.location).adjusted(QUrl::RemovePassword);
-    return text + u": servern skickar Dizur vidare till "_s + QString::fromUtf8(target.toEncoded()) + u'.';
+    QString address = QString::fromUtf8(target.toEncoded());
+    for (const QString& secret : secrets)
+        address.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)), secret);
+    return text + u": servern skickar Dizur vidare till "_s + masked(address, secrets) + u'.';
 }
 
 QString errorText(const HttpAnswer& answer, const QString& fallback)
@@ -357,9 +391,10 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
 void ApiRequest::refuse(const HttpAnswer& answer) const
 {
     try {
-        if (const Refusal refusal = m_refusalByStatus.value(answer.status, m_refusal))
-            refusal(answer);
-        throw Error(errorText(answer, u"Servern avvisade begäran"_s));
+        const HttpAnswer told = withoutSecrets(answer, m_secrets);
+        if (const Refusal refusal = m_refusalByStatus.value(told.status, m_refusal))
+            refusal(told);
+        throw Error(errorText(told, u"Servern avvisade begäran"_s));
     } catch (Error& refused) {
         // A server that failed may have failed after the change was made, and one that answered a write with another
         // success than the one expected has made it.
@@ -367,12 +402,9 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
         if (answer.status >= 500 || otherSuccess)
             refused.setOutcomeUnknown();
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
-        const QString told = answer.isRedirect() ? withRedirect(refused.message(), answer) : refused.message();
-        // A server that lists the fields it refused may quote what was sent in them.
-        const QString shown = masked(told, m_secrets);
-        if (shown == refused.message())
+        if (!answer.isRedirect())
             throw;
-        throw refused.rephrased(shown);
+        throw refused.rephrased(withRedirect(refused.message(), answer, m_secrets));
     }
 }
 
