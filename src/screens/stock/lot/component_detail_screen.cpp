@@ -37,6 +37,10 @@ ComponentDetailScreen::ComponentDetailScreen(
     if (!m_model.offline())
         setActions(titleActions());
     setBody(stack({view(body()).disabledWhen(m_model.busy()), view(busyLayer()).visibleWhen(m_model.busy())}));
+    // A picture list that could not be read is read again once the shell has found the server again.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return m_model.imagesFailure().isEmpty() ? ready() : m_model.report(m_model.loadImages()); });
 }
 
 Views ComponentDetailScreen::titleActions()
