@@ -189,6 +189,7 @@ TEST_F(PcbSyncScreen, TourOfADamagedPhotoThatSaysWhyAndIsShownOnceTheSyncHasFetc
     workshop.start();
     watchServer(api.baseUrl());
     shellFindsServerBack();
+    EXPECT_EQ(syncsIn(0s), 1);
     see(containing("1 serverändring(ar) hämtas när du öppnar Alla kretskort"));
     see("Kunde inte öppna bilden. Bilden kunde inte läsas.");
 

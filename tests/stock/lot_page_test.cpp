@@ -485,8 +485,9 @@ TEST_F(LotPage, TourOfAPictureListThatFailedWhichSaysWhyAndIsReadAgainWhenTheSer
     snap("lot-pictures-unread");
     shellFindsServerBack();
     workshop.waitFor(list, 2);
-    seeGone("Bilderna kunde inte läsas. Bildlagret startar om.");
+    see(nth(1, "Visa bilden"));
     EXPECT_EQ(count("Visa bilden"), 2);
+    EXPECT_FALSE(shows(containing("Bilderna kunde inte läsas")));
 }
 
 TEST_F(LotPage, ClosesOnceAnIdentityChangeWasSent)

@@ -8,6 +8,7 @@
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/kit/zoom_view.h"
 #include "widgets/review/inventory_library_card.h"
 #include "widgets/stock/field_row.h"

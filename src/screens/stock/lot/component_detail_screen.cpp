@@ -7,6 +7,7 @@
 #include "screens/stock/lot/lot_quantity.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/project_consumption.h"
 
 namespace dizur {
