@@ -1,6 +1,6 @@
 #include "services/api/server_reachability.h"
-#include "widgets/kit/picture.h"
 #include "services/pcb/pcb_sync_service.h"
+#include "widgets/kit/picture.h"
 #include "workspace_fixture.h"
 
 namespace dizur {

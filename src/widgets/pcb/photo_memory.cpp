@@ -18,9 +18,8 @@ Task<> decode(QString path, Completer<ZoomImage> result)
 Task<ZoomImage> PhotoMemory::load(const QString& path)
 {
     const QString version = PictureSource::file(path).key;
-    m_photos.removeIf([&](const Kept& kept) {
-        return kept.path == path && (kept.version != version || kept.photo.hasFailed());
-    });
+    m_photos.removeIf(
+        [&](const Kept& kept) { return kept.path == path && (kept.version != version || kept.photo.hasFailed()); });
     const auto known = std::ranges::find(m_photos, path, &Kept::path);
     if (known != m_photos.end()) {
         m_photos.move(known - m_photos.begin(), 0);
