@@ -213,7 +213,7 @@ TEST_F(PcbScreen, TourOfReplacingAPhotoAndGettingItBack)
     EXPECT_EQ(stored().pointCount(), 1);
 }
 
-TEST_F(PcbScreen, PhotosThatCannotBeReadSayWhichAndAreReadAgainOnceTheServerIsBack)
+TEST_F(PcbScreen, TourOfPhotosThatCannotBeReadWhichSayWhichAndAreReadAgainOnceTheServerIsBack)
 {
     retryFailedPicturesOn([] { return serverReturns(); });
     const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });

@@ -551,7 +551,7 @@ TEST_F(Registers, PicturesReadBeforeOneWasAddedDoNotHideIt)
 
 // A picture list that the server could not give says so, rather than that the item has none, and is read again once the
 // server is back.
-TEST_F(Registers, APictureListThatFailedSaysWhyAndIsReadAgainWhenTheServerReturns)
+TEST_F(Registers, TourOfAPictureListThatFailedWhichSaysWhyAndIsReadAgainWhenTheServerReturns)
 {
     const QString list = "GET /api/workshop-items/consumable/2/images";
     workshop.once(list, ServerAnswer::error(503, "Bildlagret startar om"));
