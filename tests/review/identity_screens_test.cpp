@@ -321,8 +321,11 @@ TEST_F(IdentityScreens, TourOfAPhotoThatDidNotComeAndIsAskedForAgainWhenTheServe
     click("Visa befintliga bilder");
     see("Bilderna kunde inte läsas. Bildlagret startar om.");
     snap("review-identity-photo-failed");
-    click("Stäng bilder");
+    // The open list is read again as well.
     shellFindsServerBack();
+    see("Bild 1 (ID 3)");
+    EXPECT_FALSE(shows(containing("Bilderna kunde inte läsas")));
+    click("Stäng bilder");
     workshop.waitFor(thumbnail, 2);
     waitUntil([this] { return !shows(containing(u"Miniatyrbilden kunde inte läsas"_s)); });
     click("Stäng");
