@@ -331,4 +331,18 @@ TEST_F(IdentityScreens, TourOfAPhotoThatDidNotComeAndIsAskedForAgainWhenTheServe
     click("Stäng");
 }
 
+TEST_F(IdentityScreens, AHistoryThatCouldNotBeReadIsReadAgainWhenTheServerReturns)
+{
+    correctFirstLot();
+    const QString history = "GET /api/inventory/1/identity-history";
+    workshop.once(history, ServerAnswer::error(503, "Historiken startar om"));
+    const auto visit = openHistory();
+    see(containing("Historiken kunde inte verifieras: Identitetskorrigering: HTTP 503."));
+    shellFindsServerBack();
+    workshop.waitFor(history, 2);
+    see("Förhandsgranska ångring av senaste korrigering");
+    EXPECT_FALSE(shows(containing("Historiken kunde inte verifieras")));
+    click("Tillbaka");
+}
+
 } // namespace dizur
