@@ -5,6 +5,8 @@
 #include "screens/review/inventory_identity_history_screen.h"
 #include "screens/review/inventory_identity_review_screen.h"
 #include "services/account/settings_service.h"
+#include "services/api/server_reachability.h"
+#include "widgets/kit/picture.h"
 
 namespace dizur {
 namespace {
@@ -343,6 +345,22 @@ TEST_F(IdentityScreens, AHistoryThatCouldNotBeReadIsReadAgainWhenTheServerReturn
     see("Förhandsgranska ångring av senaste korrigering");
     EXPECT_FALSE(shows(containing("Historiken kunde inte verifieras")));
     click("Tillbaka");
+}
+
+// A row's photo that the server did not give is asked for again once the shell finds the server back.
+TEST_F(IdentityScreens, ARowsPhotoThatDidNotComeIsAskedForAgainWhenTheServerReturns)
+{
+    retryFailedPicturesOn([] { return serverReturns(); });
+    const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
+    const QString thumbnails = "GET /api/inventory/*/images/*/thumbnail";
+    workshop.once(thumbnails, ServerAnswer::error(503, "Bildlagret startar om"));
+    showAudit();
+    see("Bildlagret startar om");
+    settle();
+    const qsizetype asked = workshop.count(thumbnails);
+    shellFindsServerBack();
+    workshop.waitFor(thumbnails, asked + 1);
+    seeGone("Bildlagret startar om");
 }
 
 } // namespace dizur
