@@ -6,6 +6,7 @@
 #include "sample/sample_stock.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "services/account/settings_service.h"
+#include "services/api/server_reachability.h"
 #include "services/intake/save_journal_database.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/stock_outbox.h"
@@ -422,6 +423,18 @@ TEST_F(ServerIntake, AnOlderFailureToReadTheStockDoesNotHideTheNewerOne)
     answerNewestFirst(workshop, stock);
     EXPECT_FALSE(shows(containing("Lagret svarar inte.")));
     EXPECT_TRUE(shows("Klistra in lista"));
+}
+
+TEST_F(ServerIntake, AStockThatCouldNotBeReadIsReadAgainWhenTheServerReturns)
+{
+    const QString stock = "GET /api/workshops/*/inventory";
+    workshop.replaceNextAnswer(stock, ServerAnswer::error(503, "Lagret startar om"));
+    show<BulkInventoryScreen>(settings, true);
+    see(containing("Lagret startar om"));
+    shellFindsServerBack();
+    workshop.waitFor(stock, 2);
+    see("Klistra in lista");
+    EXPECT_FALSE(shows(containing("Lagret startar om")));
 }
 
 TEST_F(ServerIntake, AFailedReadingKeepsTheRows)

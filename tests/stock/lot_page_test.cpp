@@ -494,6 +494,23 @@ TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainW
     widget<ZoomView>();
 }
 
+// A picture list that the server could not give says so, rather than that the lot has none, and is read again once the
+// server is back.
+TEST_F(LotPage, TourOfAPictureListThatFailedWhichSaysWhyAndIsReadAgainWhenTheServerReturns)
+{
+    const QString list = "GET /api/inventory/8/images";
+    workshop.once(list, ServerAnswer::error(503, "Bildlagret startar om"));
+    openPage(stored(8));
+    see("Bilderna kunde inte läsas. Bildlagret startar om.");
+    EXPECT_FALSE(shows("Ingen bild sparad för komponenten."));
+    snap("lot-pictures-unread");
+    shellFindsServerBack();
+    workshop.waitFor(list, 2);
+    see(nth(1, "Visa bilden"));
+    EXPECT_EQ(count("Visa bilden"), 2);
+    EXPECT_FALSE(shows(containing("Bilderna kunde inte läsas")));
+}
+
 TEST_F(LotPage, ClosesOnceAnIdentityChangeWasSent)
 {
     openLot(2);
