@@ -200,23 +200,35 @@ TEST_F(ProjectImagesTest, TourOfStoredPicturesPublishedAsOneGroup)
     EXPECT_NE(sent[2].json["group_id"], sent[0].json["group_id"]);
 }
 
-TEST_F(ProjectImagesTest, APublicationOfSeveralThatFailsSaysWhichWerePublishedAndWhichWereNot)
+TEST_F(ProjectImagesTest, TourOfAPublicationThatFailsWhichKeepsItsFormAndSaysWhichWerePublished)
 {
     openProject();
     click("Bilder");
-    const auto publishBoth = [this] {
-        select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
-        click("Svälld kondensator");
-        click("Publicera");
-    };
+    select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
+    click("Svälld kondensator");
+    type("Rubrik / vad visar objektet?", "Svälld elektrolyt");
+    type("Anteckning om bilden / vad ska man titta efter?", "Toppen buktar");
     workshop.once("POST /api/projects/1/images/2/publish-dummies", ServerAnswer::error(422, "Bilden är för liten"));
-    publishBoth();
-    seeMessage(u"Exception: 1 av 2 bilder publicerades. Svälld kondensator: Bilden är för liten."_s);
+    click("Publicera");
+    see("1 av 2 bilder publicerades. Svälld kondensator: Bilden är för liten.");
+    snap(u"projects-publish-refused"_s);
+    EXPECT_EQ(valueOf("Rubrik / vad visar objektet?"), "Svälld elektrolyt");
+    EXPECT_EQ(valueOf("Anteckning om bilden / vad ska man titta efter?"), "Toppen buktar");
+    see("2 valda");
+    EXPECT_TRUE(closingAsks());
 
     workshop.once(publishing, ServerAnswer::error(422, "Publiceringen är stängd"));
-    publishBoth();
-    seeMessage(u"Exception: Kortet före reparation: Publiceringen är stängd. Skickades inte: Svälld kondensator."_s);
-    EXPECT_EQ(workshop.count(publishing), 3);
+    click("Publicera");
+    see("Kortet före reparation: Publiceringen är stängd. Skickades inte: Svälld kondensator.");
+    click("Publicera");
+    seeMessage(u"2 bilder publicerade till Användarupplevelser."_s);
+    seeGone("Publicera");
+
+    // The same form, pressed again, goes under the same group.
+    const QList<ServerRequest> sent = workshop.requests(publishing);
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent[4].json["title"], "Svälld elektrolyt");
+    EXPECT_EQ(sent[4].json["group_id"], sent[0].json["group_id"]);
 }
 
 TEST_F(ProjectImagesTest, ARemovalOrPublicationWhoseAnswerIsLostSaysItMayBeDone)
@@ -247,7 +259,6 @@ TEST_F(ProjectImagesTest, ARemovalOrPublicationWhoseAnswerIsLostSaysItMayBeDone)
     workshop.loseNextAnswer(publishing);
     click("Publicera");
     see(containing(u"Det kan redan vara sparat"_s));
-    select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);
     click("Publicera");
     seeMessage(u"1 bild publicerade till Användarupplevelser."_s);
     select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);
