@@ -29,15 +29,8 @@ Task<> PcbLinkDialog::save()
     if (m_saving)
         co_return;
     const auto saving = m_saving.hold();
-    m_error.clear();
     const QList<PcbLink> links = chosenLinks();
-    try {
-        co_await m_save(links);
-    } catch (const Error& error) {
-        m_error = error.message();
-        co_return;
-    }
-    finish(links);
+    co_await finishOnceStored(m_save(links), &m_error, links);
 }
 
 View PcbLinkDialog::choiceRow(const PcbMeasurementChoice& choice)

@@ -90,16 +90,7 @@ private:
         const DummiesPublishDraft choice{
             trim(m_draft.title), m_draft.category, trim(m_draft.comment), m_draft.imageIds};
         const auto sending = m_sending.hold();
-        m_error.clear();
-        if (m_publish) {
-            try {
-                co_await m_publish(choice);
-            } catch (const Error& error) {
-                m_error = error.message();
-                co_return;
-            }
-        }
-        finish(choice);
+        co_await finishOnceStored(m_publish ? m_publish(choice) : ready(), &m_error, choice);
     }
 
     DummiesPublishDraft m_draft;
