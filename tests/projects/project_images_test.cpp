@@ -88,6 +88,35 @@ TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
     EXPECT_EQ(workspace.images.size(), 2);
 }
 
+TEST_F(ProjectImagesTest, TourOfMarkingsWhoseSaveFailsWhichStayInTheEditorForAnotherPress)
+{
+    const QString route = u"PATCH /api/projects/1/images/1/annotations"_s;
+    for (const ServerAnswer& spoiled : {ServerAnswer::error(422, u"Bilden är låst"_s), ServerAnswer::drop()}) {
+        SCOPED_TRACE(spoiled.status);
+        workshop.table("project_images").update(1, Json::object({{"annotations_json", arrow}}));
+        const ProjectWorkspace& workspace = openProject();
+        click("Bilder");
+        click("Kortet före reparation");
+        click("Redigera markeringar");
+        click("Rensa alla markeringar");
+        click("Rensa");
+        see("0 markeringar");
+        workshop.replaceNextAnswer(route, spoiled);
+        click("Spara markeringar");
+        seeMessage(spoiled.status == 422 ? u"Bilden är låst"_s : u"Ändringen kan redan vara sparad"_s);
+        see("0 markeringar");
+        if (spoiled.status == 422)
+            snap(u"projects-image-marks-refused"_s);
+        EXPECT_TRUE(closingAsks());
+
+        click("Spara markeringar");
+        see("Markera bilden");
+        EXPECT_EQ(workshop.count(route), 2 * (spoiled.status == 422 ? 1 : 2));
+        EXPECT_FALSE(workshop.table("project_images").row(1)["annotations_json"].text().contains(u"arrow"));
+        EXPECT_FALSE(workspace.images[0].annotationsJson().contains(u"arrow"));
+    }
+}
+
 // The viewer saves and copies the picture as it came, so one whose end did not come is not opened, and says why.
 TEST_F(ProjectImagesTest, APictureThatDidNotComeWholeIsNotOpenedToBeSaved)
 {
