@@ -44,6 +44,17 @@ double millisecondsOf(const std::function<void()>& work, int runs)
     return times[times.size() / 2];
 }
 
+double ratioOf(const std::function<void()>& work, const std::function<void()>& against, int runs)
+{
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run) {
+        const double ours = millisecondsOf(work);
+        ratios.push_back(ours / millisecondsOf(against));
+    }
+    std::ranges::sort(ratios);
+    return ratios[ratios.size() / 2];
+}
+
 double longestStallOf(const std::function<void()>& work)
 {
     qint64 longest = 0;

@@ -13,6 +13,10 @@ void budget(const char* what, double figure, double limit, const char* unit = "m
 /// The median time of `runs` runs, in milliseconds.
 double millisecondsOf(const std::function<void()>& work, int runs = 1);
 
+/// The median of `runs` ratios of the time that `work` takes to the time that `against` takes. Each run of one is
+/// next to a run of the other, so that a machine that slows for a moment slows both of a pair.
+double ratioOf(const std::function<void()>& work, const std::function<void()>& against, int runs);
+
 /// The longest time that the UI thread went without serving its event loop while `work` ran, in milliseconds.
 double longestStallOf(const std::function<void()>& work);
 

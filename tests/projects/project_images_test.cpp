@@ -185,6 +185,24 @@ TEST_F(ProjectImagesTest, AJournalTileOpensTheGalleryAtItsPicture)
     EXPECT_FALSE(workshop.table("project_images").has(1));
 }
 
+// A server's record names no file here: its path could lead to any of this computer's files, or to another's share.
+TEST_F(ProjectImagesTest, TourOfAPictureWhoseRecordNamesAPathWhichOpensNoFileOnThisComputer)
+{
+    const QString here = sandbox.makeFile(u"privat.png"_s, samplePicture(2));
+    workshop.on("GET /api/projects/1/images",
+        JsonList{Json::object({{"caption", "Utan id"}, {"log_entry_id", 3}, {"path", here}})});
+    openProject();
+    click("Bilder");
+    see("Utan id");
+    snap(u"projects-image-path-from-server"_s);
+    EXPECT_EQ(count("Bild"), 1); // the button that adds one
+    click("Arbetsjournal");
+    click("Utan id");
+    see("1 / 1");
+    snap(u"projects-gallery-path-from-server"_s);
+    EXPECT_EQ(count("Bild"), 0);
+}
+
 TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)
 {
     openLocalProject();

@@ -204,6 +204,27 @@ TEST_F(LotPage, ALocalEditKeepsWhatAnotherDizurChangedInTheFieldsItLeftAlone)
     EXPECT_EQ(after.quantity(), 5);
 }
 
+TEST_F(LotPage, AnEditWritesACategoryAsTheOneThatExistsAndLeavesTheLotsOwnAsItIs)
+{
+    settings = {.mode = StorageMode::Local};
+    const LocalStore store;
+    const StockLot relay = await(store.addInventory({.name = "Relä", .category = "relä"}, 5));
+    openPage(relay);
+    click("Redigera");
+    type("Namn *", "Relä 12 V");
+    click("Spara");
+    see("Relä 12 V");
+    settle();
+    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "relä") << "left as it was stored";
+
+    click("Redigera");
+    type("Kategori", " DIOD ");
+    click("Spara");
+    seeGone("Redigera komponent");
+    settle();
+    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "Diod");
+}
+
 TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
 {
     openLot(12);
