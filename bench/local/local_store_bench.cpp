@@ -53,9 +53,8 @@ TEST(LocalStoreBench, ListingTheStock)
         }
     };
     const auto list = [] { EXPECT_EQ(await(LocalStore().listInventory()).size(), lotCount); };
-    const Comparison listing = compare(list, readEveryColumn, 11);
-    std::printf("     %.1f ms, against %.1f ms (medians of 11 runs each)\n", listing.work, listing.yardstick);
-    budget("Listing 20,000 local lots in a tree of depth 6, against a plain read", listing.ratio, 3, "times");
+    budget("Listing 20,000 local lots in a tree of depth 6, against a plain read", ratioOf(list, readEveryColumn, 11),
+        3, "times");
 }
 
 } // namespace

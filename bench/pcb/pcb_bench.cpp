@@ -116,10 +116,11 @@ TEST(PcbBench, SavesAReadingAlmostAsFastAsTheDiskTakesIt)
         list.put(board);
         await(list.save());
     };
-    const double saving = millisecondsOf(saveReading, 31);
+    saveReading();
     const QByteArray bytes = readFile(list.repository().boardsPath());
-    const double writing = millisecondsOf([&] { writeFile(sandbox.path(u"plain.json"_s), bytes); }, 31);
-    budget("Saving a reading among 5,000, against a plain synced write", saving / writing, 3, "times");
+    const auto writePlainly = [&] { writeFile(sandbox.path(u"plain.json"_s), bytes); };
+    budget("Saving a reading among 5,000, against a plain synced write", ratioOf(saveReading, writePlainly, 31), 3,
+        "times");
 }
 
 TEST(PcbBench, UploadsPhotosWithoutStallingTheUi)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <algorithm>
 #include <vector>
 
 namespace dizur {
@@ -40,6 +41,13 @@ Start measureStart(const QString& program, const QString& dataHome)
     process.waitForFinished();
     EXPECT_GT(start.milliseconds, 0) << program << " painted nothing";
     return start;
+}
+
+template <class T>
+T medianOf(std::vector<T> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
 /// Each start of ours is measured next to a start of the empty window, so that a machine that slows for a moment

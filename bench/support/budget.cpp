@@ -31,12 +31,6 @@ void budget(const char* what, double figure, double limit, const char* unit)
     EXPECT_LE(figure, limit) << what;
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
 double millisecondsOf(const std::function<void()>& work, int runs)
 {
     std::vector<double> times;
@@ -46,18 +40,19 @@ double millisecondsOf(const std::function<void()>& work, int runs)
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    return medianOf(times);
+    std::ranges::sort(times);
+    return times[times.size() / 2];
 }
 
-Comparison compare(const std::function<void()>& work, const std::function<void()>& yardstick, int pairs)
+double ratioOf(const std::function<void()>& work, const std::function<void()>& against, int runs)
 {
-    std::vector<double> workTimes, yardstickTimes, ratios;
-    for (int pair = 0; pair < pairs; ++pair) {
-        workTimes.push_back(millisecondsOf(work));
-        yardstickTimes.push_back(millisecondsOf(yardstick));
-        ratios.push_back(workTimes.back() / yardstickTimes.back());
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run) {
+        const double ours = millisecondsOf(work);
+        ratios.push_back(ours / millisecondsOf(against));
     }
-    return {medianOf(workTimes), medianOf(yardstickTimes), medianOf(ratios)};
+    std::ranges::sort(ratios);
+    return ratios[ratios.size() / 2];
 }
 
 double longestStallOf(const std::function<void()>& work)

@@ -2,9 +2,6 @@
 
 #include "support/testing.h"
 
-#include <functional>
-#include <vector>
-
 /// A benchmark is a TEST that measures something and calls budget(). It can use all of the tests' fixtures.
 namespace dizur {
 
@@ -13,21 +10,12 @@ class Scroller;
 /// Prints the figure beside its limit, and fails when it is above.
 void budget(const char* what, double figure, double limit, const char* unit = "ms");
 
-/// The middle value; of an even count, the upper of the two in the middle.
-double medianOf(std::vector<double> values);
-
 /// The median time of `runs` runs, in milliseconds.
 double millisecondsOf(const std::function<void()>& work, int runs = 1);
 
-struct Comparison {
-    double work = 0;      ///< the median time of `work`, in milliseconds
-    double yardstick = 0; ///< the median time of the yardstick, in milliseconds
-    double ratio = 0;     ///< the median of the pairs' ratios
-};
-
-/// Runs `work` and `yardstick` by turns, `pairs` times, so that a moment in which the machine slows weighs on both
-/// of a pair rather than on all runs of one of them.
-Comparison compare(const std::function<void()>& work, const std::function<void()>& yardstick, int pairs);
+/// The median of `runs` ratios of the time that `work` takes to the time that `against` takes. Each run of one is
+/// next to a run of the other, so that a machine that slows for a moment slows both of a pair.
+double ratioOf(const std::function<void()>& work, const std::function<void()>& against, int runs);
 
 /// The longest time that the UI thread went without serving its event loop while `work` ran, in milliseconds.
 double longestStallOf(const std::function<void()>& work);

@@ -120,6 +120,7 @@ public:
         fail(std::make_exception_ptr(error));
     }
     bool isDone() const { return m_state->value || m_state->failure; }
+    bool hasFailed() const { return bool(m_state->failure); }
 
     Task<T> wait() const { return waitOn(m_state); }
 

@@ -117,8 +117,12 @@ Task<> DesktopShell::showRoute(QString route, std::optional<QString> arguments)
 
 Task<> DesktopShell::mouseBack()
 {
+    // A page that holds input asks before it closes; the user's "Avbryt" keeps it, and with it the pages below it,
+    // rather than going on to the overview, which would ask again and close them all.
+    const QList<Page*> pages = m_pages->pages();
+    const bool asks = pages.size() > 1 && pages.last()->holdsUnsavedInput();
     const bool closedAPage = co_await m_pages->back();
-    if (!closedAPage && isShown() && m_menu.route != homeRoute)
+    if (!closedAPage && !asks && isShown() && m_menu.route != homeRoute)
         openRoute(homeRoute, std::nullopt);
 }
 

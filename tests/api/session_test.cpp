@@ -29,6 +29,27 @@ TEST_F(SessionTest, LoginStoresTheTokensOnlyWhenItSucceeds)
     EXPECT_EQ(await(readProjects()).size(), 3);
 }
 
+TEST_F(SessionTest, ARefusedLoginNeverShowsThePasswordThatTheServerRepeats)
+{
+    await(SessionService::clear());
+    const QString login = "POST /api/auth/login";
+    // A server that lists the fields it refused quotes what was typed in them.
+    workshop.once(login,
+        ServerAnswer(
+            R"({"detail": [{"loc": ["body", "password"], "msg": "För långt", "input": "hemligt-ord"}]})"_json, 422));
+    EXPECT_EQ(errorOf(api.login("maja", "hemligt-ord")).text(),
+        "Exception: [{loc: [body, password], msg: För långt, input: •••••}]");
+    workshop.once(login, ServerAnswer::error(401, "Lösenordet hemligt-ord är fel för maja."));
+    EXPECT_EQ(errorOf(api.login("maja", "hemligt-ord")).message(), "Lösenordet ••••• är fel för maja.");
+    // Dizur's own words stay whole, whatever the password.
+    workshop.once(login, ServerAnswer::bytes("<p>in</p>", "text/html", 422));
+    EXPECT_EQ(errorOf(api.login("maja", "in")).message(), "Inloggningen misslyckades (422)");
+    workshop.once(login, ServerAnswer::error(308).withHeader("Location", "https://verkstad.example/?p=hemligt-ord"));
+    EXPECT_EQ(errorOf(api.login("maja", "hemligt-ord")).message(),
+        "Inloggningen misslyckades (308): servern skickar Dizur vidare till https://verkstad.example/?p=•••••.");
+    EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
+}
+
 TEST_F(SessionTest, OneExpiryCausesOneRefreshHoweverTheRefusalsArrive)
 {
     workshop.expireAccessTokens();

@@ -3,6 +3,8 @@
 #include "import_files.h"
 #include "sample/sample_stock.h"
 #include "screens/archive/inventory_combined_import_screen.h"
+#include "services/api/server_reachability.h"
+#include "widgets/kit/picture.h"
 
 namespace dizur {
 namespace {
@@ -287,6 +289,33 @@ TEST_F(CombinedImportTest, TourShowsTheOriginalOfAVerifiedLotAndFetchesItOnce)
     read(document(batchFormat, {item(lot(1), proposed)}).toUtf8());
     click(picture);
     see(containing("Kunde inte öppna bild: "));
+}
+
+// A picture that did not come is asked for again: the thumbnail once the server is back, the original at its next
+// opening.
+TEST_F(CombinedImportTest, APictureThatDidNotComeIsAskedForAgain)
+{
+    retryFailedPicturesOn([] { return serverReturns(); });
+    const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
+    const QString thumbnail = "GET /api/inventory/*/images/*/thumbnail";
+    const QString file = "GET /api/inventory/*/images/*/file";
+    workshop.once(thumbnail, ServerAnswer::error(503, "Bildlagret startar om"));
+    workshop.once(file, ServerAnswer::error(503, "Bildlagret startar om"));
+    read(document(batchFormat, {item(lot(1), R"({"gender": "Hane"})"_json)}).toUtf8());
+    see("Bildlagret startar om");
+    shellFindsServerBack();
+    workshop.waitFor(thumbnail, 2);
+    seeGone("Bildlagret startar om");
+
+    const QString picture = "Klicka för att förstora originalbilden";
+    click(picture);
+    see("Kunde inte öppna bild: Bildlagret startar om");
+    click("Stäng bild");
+    click(picture);
+    see("Originalbild – lagerpost 1");
+    settle();
+    EXPECT_FALSE(shows(containing("Kunde inte öppna bild")));
+    EXPECT_EQ(workshop.count(file), 2);
 }
 
 } // namespace

@@ -260,6 +260,51 @@ TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
     see("Planerade punkter: A: vald · B: vald");
 }
 
+TEST_F(Diagnostics, TourOfLinksWhoseSaveFailsWhichStayTickedInTheirDialog)
+{
+    PcbBoard board = boardWithPoints();
+    for (const char* value : {"1", "2"})
+        board.addMeasurement(PcbMeasurement::create("R12", "C4", {.value = value}, nowLocal()));
+    storeBoards({board});
+    const DiagnosticSession session = sessionWithStep();
+    const DiagnosticSession changedElsewhere = with(session, "notes", "Ändrad på en annan dator");
+    for (const bool diskIsFull : {true, false}) {
+        SCOPED_TRACE(diskIsFull ? "a full disk" : "a session changed elsewhere");
+        const QString reason = diskIsFull ? u"Disken är full"_s : u"Sessionen ändrades medan du redigerade."_s;
+        storeSession(session);
+        open();
+        click("Välj flera PCB-mätningar");
+        click("2 V · DC-spänning · Nätkort");
+        {
+            std::optional<FullDisk> full;
+            if (diskIsFull)
+                full.emplace("diagnostics");
+            else
+                storeSession(changedElsewhere);
+            click("Spara 1 länkar");
+            see(containing(reason));
+            if (diskIsFull)
+                snap("diagnostics-links-refused");
+        }
+        EXPECT_TRUE(isSelected("2 V · DC-spänning · Nätkort"));
+        EXPECT_FALSE(isSelected("1 V · DC-spänning · Nätkort"));
+        EXPECT_EQ(storedSession(), diskIsFull ? session : changedElsewhere);
+        EXPECT_TRUE(closingAsks());
+
+        click("Spara 1 länkar");
+        if (diskIsFull) {
+            see("PCB-mätningar (1)");
+            EXPECT_EQ(mapped(storedStep().links(), &PcbLink::measurementId), QStringList{board.measurements()[1].id()});
+        } else {
+            // The session as it was read is no longer the one stored, so it is refused again, and nothing is lost.
+            see(containing(reason));
+            EXPECT_EQ(storedSession(), changedElsewhere);
+            click("Avbryt");
+            seeGone("Spara 1 länkar");
+        }
+    }
+}
+
 TEST_F(Diagnostics, ChoosingAPlannedPointAsksBeforeAReadingTypedInTheQuickSearchIsDropped)
 {
     const QString reading = u"1k / 4,7k / 2.2M"_s;

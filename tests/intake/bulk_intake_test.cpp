@@ -6,6 +6,7 @@
 #include "sample/sample_stock.h"
 #include "screens/intake/bulk_inventory_screen.h"
 #include "services/account/settings_service.h"
+#include "services/api/server_reachability.h"
 #include "services/intake/save_journal_database.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/stock_outbox.h"
@@ -243,6 +244,29 @@ TEST_F(LocalIntake, ATwinMadeByAnEarlierRowStopsAnAddition)
     EXPECT_EQ(std::ranges::find(lots, lot.id(), &StockLot::id)->quantity(), 8);
 }
 
+// A parser writes a category as it reads it; the row goes into the category that the workshop already has.
+TEST_F(LocalIntake, ARowsCategoryInOtherLettersOrWithBlanksAroundIsSavedIntoTheOneThatExists)
+{
+    await(store->addInventory({.name = "4N25", .category = "Optokopplare"}, 1));
+    IntakeDraft draft(false);
+    draft.setRows({R"({"name": "PC817", "category": " OPTOKOPPLARE ", "quantity": 2})"_json,
+        R"({"name": "1k", "category": "motstånd ", "quantity": 3})"_json,
+        R"({"name": "Hall", "category": "givare", "quantity": 1})"_json});
+    EXPECT_EQ(draft.rows()[0]->typed.category, "OPTOKOPPLARE") << "no such category until the stock is read";
+    draft.setStock(stock());
+    draft.setCategory(*draft.rows()[2], " Givare");
+    QString status;
+    IntakeSaver saver(host(), settings, draft, status);
+
+    EXPECT_TRUE(await(saver.saveAll([](const QString&) { return ready(true); })));
+    QMap<QString, QString> categories;
+    for (const StockLot& lot : stock())
+        categories[lot.name()] = lot.category();
+    EXPECT_EQ(categories,
+        (QMap<QString, QString>{
+            {"4N25", "Optokopplare"}, {"PC817", "Optokopplare"}, {"1k", "Motstånd"}, {"Hall", "Givare"}}));
+}
+
 TEST_F(LocalIntake, OneCategoryCanGoToEveryRow)
 {
     show<BulkInventoryScreen>(settings, true);
@@ -399,6 +423,18 @@ TEST_F(ServerIntake, AnOlderFailureToReadTheStockDoesNotHideTheNewerOne)
     answerNewestFirst(workshop, stock);
     EXPECT_FALSE(shows(containing("Lagret svarar inte.")));
     EXPECT_TRUE(shows("Klistra in lista"));
+}
+
+TEST_F(ServerIntake, AStockThatCouldNotBeReadIsReadAgainWhenTheServerReturns)
+{
+    const QString stock = "GET /api/workshops/*/inventory";
+    workshop.replaceNextAnswer(stock, ServerAnswer::error(503, "Lagret startar om"));
+    show<BulkInventoryScreen>(settings, true);
+    see(containing("Lagret startar om"));
+    shellFindsServerBack();
+    workshop.waitFor(stock, 2);
+    see("Klistra in lista");
+    EXPECT_FALSE(shows(containing("Lagret startar om")));
 }
 
 TEST_F(ServerIntake, AFailedReadingKeepsTheRows)

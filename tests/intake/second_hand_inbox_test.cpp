@@ -54,6 +54,23 @@ TEST_F(Inbox, ADecisionWhoseAnswerIsLostSaysItMayBeDoneAndCanBeSentAgain)
     }
 }
 
+// The radio's decision is answered with the printer's record: the radio's row keeps its own find, and its next press
+// goes to the radio.
+TEST_F(Inbox, TourOfADecisionAnsweredWithAnotherFindWhichIsNotShownInItsPlace)
+{
+    show<SecondHandInboxScreen>(settings);
+    see("Bläckstråleskrivare");
+    workshop.replaceNextAnswer(decisions, workshop.table("inbox").row(2));
+    select(nth(0, menu), "Donorobjekt");
+    see(containing("Kunde inte behandla fyndet: Servern svarade med ID 2 när ID 1 efterfrågades, så svaret används "
+                   "inte. Det kan redan vara sparat"));
+    see("Rörradio från 50-talet");
+    see("Donorobjekt");
+    snap("inbox-answer-for-another-find");
+    select(nth(0, menu), "Reparera");
+    EXPECT_TRUE(workshop.waitFor(decisions, 2).path().endsWith(u"/inbox/1/decide"_s));
+}
+
 // Of two presses of "Uppdatera", the first answers last, with a failure: the list read for the second stays.
 TEST_F(Inbox, AnOlderFailureDoesNotReplaceANewerList)
 {

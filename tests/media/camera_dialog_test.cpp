@@ -177,11 +177,13 @@ TEST_F(CameraJourney, SingleReviewStaysOpenSoThatTheTrayCanAct)
         click("Markera senaste");
         drawArrowAndSave();
         see(containing(u"Kunde inte spara markeringar: "_s));
-        EXPECT_FALSE(shows("Markerad"));
+        // The editor stays with the arrow drawn, for another press once the disk takes it.
+        see("1 markeringar");
+        EXPECT_FALSE(fileExists(annotationSidecarPath(cameras.pictures.last())));
     }
-    click("Markera");
-    drawArrowAndSave();
+    click("Spara markeringar");
     see("Markerad");
+    EXPECT_TRUE(fileExists(annotationSidecarPath(cameras.pictures.last())));
     click("Markera");
     click("Ångra senaste");
     click("Spara markeringar");

@@ -192,6 +192,9 @@ TEST_F(Viewers, FailuresAreShownAndTheOriginalCanStillBeSaved)
     see("Kunde inte öppna bilden");
     click("Spara markeringar");
     seeMessage("Kunde inte spara markeringar: Exception: Nej");
+    // The editor stays with what was changed, and asks before it is left.
+    click("Tillbaka");
+    click("Kasta");
     EXPECT_TRUE(shows("Redigera markeringar"));
 
     sandbox.pickers.willPick(sandbox.path(u"ut.jpg"_s));

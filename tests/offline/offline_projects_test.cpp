@@ -119,6 +119,23 @@ TEST_F(OfflineProjects, AFailedDownloadKeepsTheEarlierCopyAndFetchesNoImage)
     EXPECT_EQ(server.count("GET /api/projects/7/images/*/file"), 0);
 }
 
+// Two downloads of one project overlap, and the one asked for first answers last: the copy keeps what the later read.
+TEST_F(OfflineProjects, ADownloadAskedForEarlierDoesNotReplaceTheCopyOfALaterOne)
+{
+    const QString project = u"GET /api/projects/7"_s;
+    server.hold(project);
+    auto earlier = cache.downloadProject(api, 7);
+    server.waitFor(project);
+    server.on(project, R"({"id": 7, "title": "Radio, lagad"})"_json);
+    auto later = cache.downloadProject(api, 7);
+    server.waitFor(project, 2);
+    server.releaseLatest(project);
+    EXPECT_TRUE(await(std::move(later)).complete());
+    server.release();
+    EXPECT_TRUE(await(std::move(earlier)).complete());
+    EXPECT_EQ(cache.readSnapshot(7).value().project.title(), "Radio, lagad");
+}
+
 TEST_F(OfflineProjects, ACopyThatCannotBeTrustedIsNotShown)
 {
     cache.saveSnapshot(7, {Project(R"({"id": 7})"_json)});

@@ -8,6 +8,7 @@
 #include "support/test_certificates.h"
 #include "widgets/kit/kit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -221,6 +222,19 @@ TEST_F(OfflineScreens, AWithdrawalIsPreliminaryUntilTheServerHasBookedIt)
     EXPECT_EQ(workshop.table("transactions").rows.last()["project_id"], 4);
 }
 
+TEST_F(OfflineScreens, AWithdrawalThatTheServerDoesNotAcknowledgeIsToldWithItsReason)
+{
+    browseOneLot();
+    withdraw("2");
+    seeMessage("Offlineuttaget är säkert köat");
+    workshop.start();
+    workshop.refuse("POST /api/offline-inventory/withdrawal", 500, "Bokföringen är stängd för bokslut");
+    click(syncButton);
+    see("Kvitterade uttag/påfyllningar: 0. Granskning: 0. Försök senare: 1. Köade ändringar är inte kvitterade och "
+        "skickas igen vid nästa synk. Uttag: Elektrolytkondensator 470 µF: Bokföringen är stängd för bokslut. "
+        "Lagerkopia uppdaterad.");
+}
+
 // The copy read after the first of two withdrawals fails while the one read after the second is on its way: the stock
 // read last stays on screen.
 TEST_F(OfflineScreens, AnOlderFailureToReadTheCopyDoesNotHideTheNewerOne)
@@ -298,6 +312,63 @@ TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWas
 
     click(withdrawButton);
     see("Inget preliminärt saldo kvar att ta ut.");
+}
+
+TEST_F(OfflineScreens, TourOfACountRefusedBeneathItsFieldWhichTakesTheFocus)
+{
+    browseOneLot();
+    const auto refuses = [&](const QString& field, const QString& refusal, const QString& button) {
+        click(button);
+        see(refusal);
+        QWidget* const refused = see(field);
+        waitUntil([&] { return refused->hasFocus() || refused->isAncestorOf(QApplication::focusWidget()); });
+    };
+    click(withdrawButton);
+    type("Syfte / byggprojekt (valfritt)", "Nätdel");
+    const struct {
+        const char* quantity;
+        const char* project;
+        const char* field;
+        QString refusal;
+    } withdrawals[] = {
+        {"6", "", "Antal att ta ut", "Högst 5 st är preliminärt tillgängligt."},
+        {"3000000000", "", "Antal att ta ut", "Högst 5 st är preliminärt tillgängligt."},
+        {"2,5", "", "Antal att ta ut", "Skriv ett heltal, 1 eller mer."},
+        {"10 st", "", "Antal att ta ut", "Skriv ett heltal, 1 eller mer."},
+        {"", "", "Antal att ta ut", "Obligatoriskt"},
+        {"1", "pump", "Projekt-ID (valfritt)", "Skriv ett heltal, 1 eller mer."},
+        {"1", "0", "Projekt-ID (valfritt)", "Skriv ett heltal, 1 eller mer."},
+    };
+    for (const auto& withdrawal : withdrawals) {
+        type("Antal att ta ut", withdrawal.quantity);
+        type("Projekt-ID (valfritt)", withdrawal.project);
+        refuses(withdrawal.field, withdrawal.refusal, "Registrera i offlinekö");
+        EXPECT_EQ(valueOf("Antal att ta ut"), withdrawal.quantity);
+        EXPECT_EQ(valueOf("Syfte / byggprojekt (valfritt)"), "Nätdel");
+    }
+    type("Projekt-ID (valfritt)", "");
+    type("Antal att ta ut", "6");
+    snap("offline-withdrawal-count-refused");
+    EXPECT_TRUE(OfflineInventoryOutbox(settings).openEntries().isEmpty());
+    type("Antal att ta ut", "5");
+    click("Registrera i offlinekö");
+    seeMessage("säkert köat");
+    EXPECT_EQ(OfflineInventoryOutbox(settings).openEntries().first()["purpose_text"], "Nätdel");
+
+    click("Lägg till saldo offline");
+    select("Orsak", "Återlagt i lager");
+    for (const char* quantity : {"100001", "0", "1e3"}) {
+        type("Antal att lägga till", quantity);
+        refuses("Antal att lägga till",
+            quantity == QString("100001") ? u"Högst 100\u00A0000 st åt gången."_s : u"Skriv ett heltal, 1 eller mer."_s,
+            "Registrera påfyllning i offlinekö");
+        EXPECT_EQ(valueOf("Orsak"), "Återlagt i lager");
+    }
+    snap("offline-deposit-count-refused");
+    type("Antal att lägga till", "100000");
+    click("Registrera påfyllning i offlinekö");
+    seeMessage("Påfyllningen är säkert köad.");
+    EXPECT_EQ(OfflineInventoryDepositOutbox(settings).openEntries().first().quantity(), 100000);
 }
 
 TEST_F(OfflineScreens, TourOfAPurposeOrACommentThatStopsAtWhatTheQueueKeeps)

@@ -58,7 +58,7 @@ TEST_F(Outbox, ARefusalGoesToReviewAndAnyOtherFailureStopsTheRun)
         withdrawals().record(change(1), 9);
     server.once(withdrawalRoute, ServerAnswer::error(409, "Posten har ändrats"));
     server.once(withdrawalRoute, ServerAnswer::error(500, QString(1000, 'e')));
-    EXPECT_EQ(await(withdrawals().sync(api)), (Result{0, 1, 1}));
+    EXPECT_EQ(await(withdrawals().sync(api)), (Result{0, 1, 1, "Motstånd: " + QString(390, 'e')}));
 
     const auto rows = withdrawals().openEntries();
     EXPECT_EQ(mapped(rows, &QueuedChange::state), (QStringList{"review", "pending", "pending", "pending"}));
@@ -85,7 +85,9 @@ TEST_F(Outbox, AReceiptThatDoesNotMatchLeavesTheRowPending)
     for (const Json& fault : R"([{"client_id": "other"}, {"inventory_transaction_id": 0}, {"resulting_quantity": -1},
              {"resulting_quantity": null}, {"status": "queued"}, {"operation": null}])"_json.objects()) {
         server.on("POST /api/offline-inventory/*", Json(receipt).merge(fault));
-        EXPECT_EQ(await(deposits().sync(api)), (Result{0, 0, 1})) << fault.encode();
+        EXPECT_EQ(await(deposits().sync(api)),
+            (Result{0, 0, 1, "Motstånd: Serversvaret saknar giltigt kvitto för påfyllningen."}))
+            << fault.encode();
     }
     EXPECT_EQ(deposits().openEntries().first().lastError(),
         "Bad state: Serversvaret saknar giltigt kvitto för påfyllningen.");

@@ -1,4 +1,5 @@
 #include "platform/images.h"
+#include "services/api/server_reachability.h"
 #include "support/fake_camera.h"
 #include "workspace_fixture.h"
 
@@ -210,6 +211,29 @@ TEST_F(PcbScreen, TourOfReplacingAPhotoAndGettingItBack)
     EXPECT_NE(stored().photo(PcbSide::Front), board.photo(PcbSide::Front));
     EXPECT_EQ(stored().photoHistory(PcbSide::Front).size(), 1);
     EXPECT_EQ(stored().pointCount(), 1);
+}
+
+TEST_F(PcbScreen, TourOfPhotosThatCannotBeReadWhichSayWhichAndAreReadAgainOnceTheServerIsBack)
+{
+    retryFailedPicturesOn([] { return serverReturns(); });
+    const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
+    PcbBoard board = photographedBoard("Nätdel");
+    const QString back = *board.photo(PcbSide::Back);
+    writeFile(back, "ingen bild");
+    openStored(board);
+    click("Under");
+    see("Kunde inte öppna bilden. Bilden kunde inte läsas.");
+    click("Genomlys");
+    see("Kunde inte öppna undersidans bild. Bilden kunde inte läsas.");
+    snap("pcb-overlay-back-unreadable");
+
+    // Put back, as a sync that fetches it anew does, it is read once the server is back.
+    writeFile(back, samplePicture(1));
+    shellFindsServerBack();
+    seeGone(containing("Kunde inte öppna"));
+    click("Under");
+    settle();
+    EXPECT_TRUE(canvas()->hasPhoto());
 }
 
 } // namespace dizur

@@ -1,5 +1,6 @@
 #include "services/api/server_reachability.h"
 #include "services/pcb/pcb_sync_service.h"
+#include "widgets/kit/picture.h"
 #include "workspace_fixture.h"
 
 namespace dizur {
@@ -161,6 +162,45 @@ TEST_F(PcbSyncScreen, TourOfAFailedSyncThatSaysWhyAndShowsWhatItHadFetched)
     click("Synkronisera nu");
     click("Starta synkronisering");
     see("PCB-synk stoppad: Trasigt. Redan överförda kort är kvar.");
+}
+
+TEST_F(PcbSyncScreen, TourOfADamagedPhotoThatSaysWhyAndIsShownOnceTheSyncHasFetchedItAgain)
+{
+    storeBoards({photographedBoard("Nätdel")});
+    await(PcbSyncService(api, pcbProject).sync());
+    const OtherComputer other(sandbox);
+    await(PcbSyncService(api, pcbProject).sync());
+    const QString front = *storedBoards().at(0).photo(PcbSide::Front);
+    writeFile(front, "<html>Bildlagret startar om</html>");
+    Json& row = workshop.table("pcb_boards").rows[0];
+    row.set("board", Json(row["board"]).with("name", "Slutsteg")).set("revision", row["revision"].asInt() + 1);
+    retryFailedPicturesOn([] { return serverReturns(); });
+    const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
+
+    workshop.stop();
+    showWorkspace(api);
+    sandbox.clock.advance(3s);
+    see(containing("Synk pausad"));
+    click("Nätdel");
+    see("Kunde inte öppna bilden. Bilden kunde inte läsas.");
+    snap("pcb-photo-unreadable");
+
+    // With the board open the sync leaves the server's change for the overview, and the photo stays as it was.
+    workshop.start();
+    watchServer(api.baseUrl());
+    shellFindsServerBack();
+    EXPECT_EQ(syncsIn(0s), 1);
+    see(containing("1 serverändring(ar) hämtas när du öppnar Alla kretskort"));
+    see("Kunde inte öppna bilden. Bilden kunde inte läsas.");
+
+    click("Alla kretskort");
+    EXPECT_EQ(syncsIn(1s), 1);
+    click("Slutsteg");
+    settle();
+    EXPECT_EQ(readFile(front), samplePicture(0));
+    EXPECT_TRUE(canvas()->hasPhoto());
+    EXPECT_FALSE(shows(containing("Kunde inte öppna")));
+    watchServer({});
 }
 
 } // namespace dizur

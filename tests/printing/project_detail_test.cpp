@@ -51,6 +51,49 @@ TEST_F(ThreeDDetail, FilamentIsBookedAndThenCorrectedWithAVerifiedReceipt)
     EXPECT_NE(bookings[0].json["idempotency_key"], bookings[1].json["idempotency_key"]);
 }
 
+TEST_F(ThreeDDetail, TourOfFilamentThatCannotBeBookedWhichSaysWhyBeneathEachField)
+{
+    openProject("Delar & CAD");
+    select("Aktiv modellrevision", "Snäppklips · v0.1");
+    click("Nytt utskriftsförsök");
+    finishWith("Spara utskrift");
+    click("Utskrifter");
+    select("Filtrera del", "Snäppklips");
+    click("Bekräfta uttag (g)");
+    const QString grams = "Faktiskt förbrukat (g)";
+    const std::pair<QString, QString> refused[] = {{"12 g", "Ogiltigt tal: " + grams + "."},
+        {"nan", "Ogiltigt tal: " + grams + "."}, {"-3", "Ogiltigt tal: " + grams + "."}, {"0", "Ange mer än 0 g."},
+        {"1,2345", "Högst tre decimaler."}};
+    for (const auto& [typed, refusal] : refused) {
+        type(grams, typed);
+        see(refusal);
+    }
+    type(grams, "");
+    EXPECT_FALSE(shows("Obligatoriskt"));
+    click("Bekräfta lageruttag");
+    see(containing("Välj filament, ange giltiga gram"));
+    EXPECT_EQ(count("Obligatoriskt"), 2); // the filament and the grams
+    snap("3d-filament-refused-beneath");
+    type(grams, "10");
+    select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+    seeGone("Obligatoriskt");
+    click("Bekräfta lageruttag");
+    see("Bokfört: 10.0 g · Filament #3");
+
+    click("Korrigera uttag");
+    type("Ny TOTAL förbrukning (g)", "7");
+    type("Orsak till korrigering (obligatorisk)", " ab ");
+    EXPECT_FALSE(shows("Minst 3 tecken."));
+    click("Bekräfta korrigering");
+    see("Minst 3 tecken.");
+    EXPECT_EQ(valueOf("Ny TOTAL förbrukning (g)"), "7");
+    type("Orsak till korrigering (obligatorisk)", "Vägde om");
+    seeGone("Minst 3 tecken.");
+    click("Bekräfta korrigering");
+    see("Verifierat: 3 g återförda till Förbrukning. Nytt saldo: 813.0 g.");
+    EXPECT_EQ(workshop.requests("POST /api/print3d/prints/3/filament/*").size(), 2);
+}
+
 TEST_F(ThreeDDetail, TourOfAPrintWhoseNumbersCannotBeReadAndIsNotSentWithout)
 {
     const QString prints = "POST /api/print3d/revisions/3/prints";
@@ -250,6 +293,22 @@ TEST_F(ThreeDDetail, VerifiedSafetyNeedsEvidenceAndTheFormKeepsWhatWasTyped)
     see("Utskriften är redan kopplad – ingen dubblett skapad.");
 }
 
+TEST_F(ThreeDDetail, TourOfSafetyEvidenceThatIsTooShortWhichSaysSoBeneathItsField)
+{
+    workshop.table("3d_results").add(R"({"project_id": 1, "title": "Första"})"_json);
+    openProject("Slutresultat");
+    click("Ny slutvariant");
+    select("Säkerhet – separat från passform", "Verifierad med dokumenterat underlag");
+    type("Säkerhetsunderlag / kvarstående risker", " Fjorton tecken ");
+    EXPECT_FALSE(shows("Minst 15 tecken för den valda statusen."));
+    click("Spara");
+    see("Minst 15 tecken för den valda statusen.");
+    snap("3d-final-result-safety-refused");
+    select("Säkerhet – separat från passform", "Kräver granskning");
+    seeGone("Minst 15 tecken för den valda statusen.");
+    EXPECT_EQ(valueOf("Säkerhetsunderlag / kvarstående risker"), " Fjorton tecken ");
+}
+
 TEST_F(ThreeDDetail, AJournalEntryIsWrittenFoundAndNotSavedOverAnothersChange)
 {
     openProject("Översikt & journal");
@@ -409,6 +468,26 @@ TEST_F(ThreeDDetail, ANewRecordWhoseAnswerIsLostSaysItMayBeStored)
             {"note", note, "Spara", "POST /api/print3d/projects/1/manual-journal", project, "Rubrik", "Materialval"},
             {"file", file, "Bifoga STL / 3MF / CAD-fil", "POST /api/print3d/revisions/*/files", project, {}, {}},
         });
+}
+
+TEST_F(ThreeDDetail, TourOfAnUploadAnsweredWithAnotherDigestThatIsNotToldAsStored)
+{
+    const QString upload = "POST /api/print3d/revisions/*/files";
+    openProject("Delar & CAD");
+    sandbox.pickers.willPick(sandbox.makeFile("krok.stl", QByteArray("solid krok")));
+    // The server stored what reached it, which was not the file as it is on this disk.
+    workshop.replaceNextAnswer(upload, R"({"id": 99, "original_name": "krok.stl", "sha256": "0"})"_json);
+    const qsizetype read = workshop.count("GET /api/print3d/projects/1");
+    click("Bifoga STL / 3MF / CAD-fil");
+    see(containing(
+        "Servern returnerade fel kontrollsumma. Det kan redan vara sparat – kontrollera innan du sparar igen."));
+    waitUntil([&] { return workshop.count("GET /api/print3d/projects/1") > read; });
+    snap("3d-upload-other-digest");
+    EXPECT_FALSE(shows(containing("Originalfilen är sparad med SHA-256.")));
+
+    sandbox.pickers.willPick(sandbox.makeFile("krok.stl", QByteArray("solid krok")));
+    click("Bifoga STL / 3MF / CAD-fil");
+    see("Originalfilen är sparad med SHA-256.");
 }
 
 TEST_F(ThreeDDetail, AChangeWhoseAnswerIsLostSaysItMayBeDone)

@@ -258,6 +258,34 @@ TEST_F(JournalTest, DraggingStoresTheOrderOrPutsItBack)
     EXPECT_FALSE(shows("Dra arbetssegmentet"));
 }
 
+TEST_F(JournalTest, AMoveMadeWhileAnotherIsSentStartsFromWhatThatOneLeft)
+{
+    const ProjectWorkspace& workspace = openProject();
+    const auto order = [&] { return mapped(workspace.log, [](const JournalEntry& entry) { return *entry.id(); }); };
+    const auto stored = [&] {
+        return mapped(
+            workshop.table("journal").where("project_id", 1), [](const Json& row) { return row["id"].asInt(); });
+    };
+    const QString route = "PUT /api/projects/1/log/order";
+    const QString leak = u"C12 har svällt och läckt."_s;
+    click("Minimera");
+    workshop.once(route, ServerAnswer::error(422, "Ordningen är låst"));
+    workshop.hold(route);
+    drag(beside(hum, "Dra arbetssegmentet"), ripple);
+    workshop.waitFor(route);
+    EXPECT_EQ(order(), QList<Id>({2, 1, 3, 4}));
+    drag(beside(leak, "Dra arbetssegmentet"), ripple);
+    workshop.release(route);
+    see(containing(u"Ordningen är låst"_s));
+    settle();
+
+    // The refused move is not stored by the one after it.
+    EXPECT_EQ(workshop.count(route), 2);
+    EXPECT_EQ(workshop.last(route).json["ordered_ids"], "[1, 3, 2, 4]"_json);
+    EXPECT_EQ(order(), QList<Id>({1, 3, 2, 4}));
+    EXPECT_EQ(stored(), QList<qint64>({1, 3, 2, 4}));
+}
+
 TEST_F(JournalTest, AMoveWhoseAnswerIsLostShowsTheOrderAsStored)
 {
     const ProjectWorkspace& workspace = openProject();

@@ -88,6 +88,35 @@ TEST_F(ProjectImagesTest, TourAddsMarksAndDeletesAPicture)
     EXPECT_EQ(workspace.images.size(), 2);
 }
 
+TEST_F(ProjectImagesTest, TourOfMarkingsWhoseSaveFailsWhichStayInTheEditorForAnotherPress)
+{
+    const QString route = u"PATCH /api/projects/1/images/1/annotations"_s;
+    for (const ServerAnswer& spoiled : {ServerAnswer::error(422, u"Bilden är låst"_s), ServerAnswer::drop()}) {
+        SCOPED_TRACE(spoiled.status);
+        workshop.table("project_images").update(1, Json::object({{"annotations_json", arrow}}));
+        const ProjectWorkspace& workspace = openProject();
+        click("Bilder");
+        click("Kortet före reparation");
+        click("Redigera markeringar");
+        click("Rensa alla markeringar");
+        click("Rensa");
+        see("0 markeringar");
+        workshop.replaceNextAnswer(route, spoiled);
+        click("Spara markeringar");
+        seeMessage(spoiled.status == 422 ? u"Bilden är låst"_s : u"Ändringen kan redan vara sparad"_s);
+        see("0 markeringar");
+        if (spoiled.status == 422)
+            snap(u"projects-image-marks-refused"_s);
+        EXPECT_TRUE(closingAsks());
+
+        click("Spara markeringar");
+        see("Markera bilden");
+        EXPECT_EQ(workshop.count(route), 2 * (spoiled.status == 422 ? 1 : 2));
+        EXPECT_FALSE(workshop.table("project_images").row(1)["annotations_json"].text().contains(u"arrow"));
+        EXPECT_FALSE(workspace.images[0].annotationsJson().contains(u"arrow"));
+    }
+}
+
 // The viewer saves and copies the picture as it came, so one whose end did not come is not opened, and says why.
 TEST_F(ProjectImagesTest, APictureThatDidNotComeWholeIsNotOpenedToBeSaved)
 {
@@ -156,6 +185,24 @@ TEST_F(ProjectImagesTest, AJournalTileOpensTheGalleryAtItsPicture)
     EXPECT_FALSE(workshop.table("project_images").has(1));
 }
 
+// A server's record names no file here: its path could lead to any of this computer's files, or to another's share.
+TEST_F(ProjectImagesTest, TourOfAPictureWhoseRecordNamesAPathWhichOpensNoFileOnThisComputer)
+{
+    const QString here = sandbox.makeFile(u"privat.png"_s, samplePicture(2));
+    workshop.on("GET /api/projects/1/images",
+        JsonList{Json::object({{"caption", "Utan id"}, {"log_entry_id", 3}, {"path", here}})});
+    openProject();
+    click("Bilder");
+    see("Utan id");
+    snap(u"projects-image-path-from-server"_s);
+    EXPECT_EQ(count("Bild"), 1); // the button that adds one
+    click("Arbetsjournal");
+    click("Utan id");
+    see("1 / 1");
+    snap(u"projects-gallery-path-from-server"_s);
+    EXPECT_EQ(count("Bild"), 0);
+}
+
 TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)
 {
     openLocalProject();
@@ -200,23 +247,35 @@ TEST_F(ProjectImagesTest, TourOfStoredPicturesPublishedAsOneGroup)
     EXPECT_NE(sent[2].json["group_id"], sent[0].json["group_id"]);
 }
 
-TEST_F(ProjectImagesTest, APublicationOfSeveralThatFailsSaysWhichWerePublishedAndWhichWereNot)
+TEST_F(ProjectImagesTest, TourOfAPublicationThatFailsWhichKeepsItsFormAndSaysWhichWerePublished)
 {
     openProject();
     click("Bilder");
-    const auto publishBoth = [this] {
-        select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
-        click("Svälld kondensator");
-        click("Publicera");
-    };
+    select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
+    click("Svälld kondensator");
+    type("Rubrik / vad visar objektet?", "Svälld elektrolyt");
+    type("Anteckning om bilden / vad ska man titta efter?", "Toppen buktar");
     workshop.once("POST /api/projects/1/images/2/publish-dummies", ServerAnswer::error(422, "Bilden är för liten"));
-    publishBoth();
-    seeMessage(u"Exception: 1 av 2 bilder publicerades. Svälld kondensator: Bilden är för liten."_s);
+    click("Publicera");
+    see("1 av 2 bilder publicerades. Svälld kondensator: Bilden är för liten.");
+    snap(u"projects-publish-refused"_s);
+    EXPECT_EQ(valueOf("Rubrik / vad visar objektet?"), "Svälld elektrolyt");
+    EXPECT_EQ(valueOf("Anteckning om bilden / vad ska man titta efter?"), "Toppen buktar");
+    see("2 valda");
+    EXPECT_TRUE(closingAsks());
 
     workshop.once(publishing, ServerAnswer::error(422, "Publiceringen är stängd"));
-    publishBoth();
-    seeMessage(u"Exception: Kortet före reparation: Publiceringen är stängd. Skickades inte: Svälld kondensator."_s);
-    EXPECT_EQ(workshop.count(publishing), 3);
+    click("Publicera");
+    see("Kortet före reparation: Publiceringen är stängd. Skickades inte: Svälld kondensator.");
+    click("Publicera");
+    seeMessage(u"2 bilder publicerade till Användarupplevelser."_s);
+    seeGone("Publicera");
+
+    // The same form, pressed again, goes under the same group.
+    const QList<ServerRequest> sent = workshop.requests(publishing);
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent[4].json["title"], "Svälld elektrolyt");
+    EXPECT_EQ(sent[4].json["group_id"], sent[0].json["group_id"]);
 }
 
 TEST_F(ProjectImagesTest, ARemovalOrPublicationWhoseAnswerIsLostSaysItMayBeDone)
@@ -247,7 +306,6 @@ TEST_F(ProjectImagesTest, ARemovalOrPublicationWhoseAnswerIsLostSaysItMayBeDone)
     workshop.loseNextAnswer(publishing);
     click("Publicera");
     see(containing(u"Det kan redan vara sparat"_s));
-    select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);
     click("Publicera");
     seeMessage(u"1 bild publicerade till Användarupplevelser."_s);
     select(nth(1, "Bildmeny"), u"Publicera till dummies"_s);

@@ -155,6 +155,25 @@ TEST_F(ProjectWorkspaceTest, TheNewestLoadWinsAndASearchLeavesTheReadCopyWhole)
     EXPECT_TRUE(workspace.hasWholeJournal());
 }
 
+// The project read as its page opened answers only after "Gör projektet tillgängligt offline", which read it after
+// another computer renamed it: the read copy keeps the later read.
+TEST_F(ProjectWorkspaceTest, AReadAskedForEarlierDoesNotReplaceTheReadCopyOfALaterOne)
+{
+    const QString project = u"GET /api/projects/1"_s;
+    workshop.hold(project);
+    show<ProjectDetailScreen>(settings, Project(workshop.table("projects").row(1)));
+    workshop.waitFor(project);
+    workshop.table("projects").update(1, R"({"title": "Förstärkare, lagad"})"_json);
+    click("Gör projektet tillgängligt offline (inklusive bildbilagor)");
+    workshop.waitFor(project, 2);
+    workshop.releaseLatest(project);
+    see(containing(u"bilder/bildbilagor finns lokalt."_s));
+    workshop.release();
+    settle();
+    see("Förstärkare med brum");
+    EXPECT_EQ(OfflineProjectCache(settings).readSnapshot(1).value().project.title(), "Förstärkare, lagad");
+}
+
 // Each says why, and is asked for again once the shell finds the server back.
 TEST_F(ProjectWorkspaceTest, TourOfUnverifiedOriginsAndImageAnchorsThatSayWhyAndAreAskedForAgainWhenTheServerReturns)
 {

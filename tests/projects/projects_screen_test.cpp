@@ -1,5 +1,6 @@
 #include "project_test.h"
 #include "screens/projects/projects_screen.h"
+#include "services/offline/offline_project_cache.h"
 
 namespace dizur {
 
@@ -194,6 +195,26 @@ TEST_F(ProjectsScreenTest, AServerThatStopsAnsweringLeavesTheSavedList)
     see(containing(u"OFFLINE – sparad projektlista från "_s));
     see("Labbaggregat 0–30 V");
     workshop.setHostility(StandInServer::Hostility::None);
+}
+
+// The list read as the page opened answers only after the one read for "Uppdatera", which holds a new project: the
+// list kept for offline use is the later one.
+TEST_F(ProjectsScreenTest, AListAskedForEarlierDoesNotReplaceTheOfflineCopyOfALaterOne)
+{
+    const QString list = u"GET /api/projects"_s;
+    workshop.hold(list);
+    show<ProjectsScreen>(settings, false);
+    workshop.waitFor(list);
+    workshop.table("projects").add(R"({"title": "Signalgenerator", "status": "active", "project_type": "build"})"_json);
+    click("Uppdatera");
+    workshop.waitFor(list, 2);
+    workshop.releaseLatest(list);
+    see("Signalgenerator");
+    workshop.release();
+    settle();
+    see("Signalgenerator");
+    const QList<Project> kept = OfflineProjectCache(settings).readIndex().value().projects;
+    EXPECT_TRUE(std::ranges::any_of(kept, [](const Project& project) { return project.title() == "Signalgenerator"; }));
 }
 
 TEST_F(ProjectsScreenTest, SyncGoesOnPastAFailureAndTakesUnlistedPrintProjects)

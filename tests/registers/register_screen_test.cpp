@@ -549,6 +549,23 @@ TEST_F(Registers, PicturesReadBeforeOneWasAddedDoNotHideIt)
     EXPECT_FALSE(shows("Ingen bild sparad."));
 }
 
+// A picture list that the server could not give says so, rather than that the item has none, and is read again once the
+// server is back.
+TEST_F(Registers, TourOfAPictureListThatFailedWhichSaysWhyAndIsReadAgainWhenTheServerReturns)
+{
+    const QString list = "GET /api/workshop-items/consumable/2/images";
+    workshop.once(list, ServerAnswer::error(503, "Bildlagret startar om"));
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Isopropanol");
+    see("Bilderna kunde inte läsas. Bildlagret startar om.");
+    EXPECT_FALSE(shows("Ingen bild sparad."));
+    snap("consumable-pictures-unread");
+    shellFindsServerBack();
+    workshop.waitFor(list, 2);
+    see("Ingen bild sparad.");
+    EXPECT_FALSE(shows(containing("Bilderna kunde inte läsas")));
+}
+
 TEST_F(Registers, Tour)
 {
     show<RegisterScreen>(settings, RegisterKind::Consumable);

@@ -5,6 +5,8 @@
 #include "screens/review/inventory_identity_history_screen.h"
 #include "screens/review/inventory_identity_review_screen.h"
 #include "services/account/settings_service.h"
+#include "services/api/server_reachability.h"
+#include "widgets/kit/picture.h"
 
 namespace dizur {
 namespace {
@@ -321,11 +323,44 @@ TEST_F(IdentityScreens, TourOfAPhotoThatDidNotComeAndIsAskedForAgainWhenTheServe
     click("Visa befintliga bilder");
     see("Bilderna kunde inte läsas. Bildlagret startar om.");
     snap("review-identity-photo-failed");
-    click("Stäng bilder");
+    // The open list is read again as well.
     shellFindsServerBack();
+    see("Bild 1 (ID 3)");
+    EXPECT_FALSE(shows(containing("Bilderna kunde inte läsas")));
+    click("Stäng bilder");
     workshop.waitFor(thumbnail, 2);
     waitUntil([this] { return !shows(containing(u"Miniatyrbilden kunde inte läsas"_s)); });
     click("Stäng");
+}
+
+TEST_F(IdentityScreens, AHistoryThatCouldNotBeReadIsReadAgainWhenTheServerReturns)
+{
+    correctFirstLot();
+    const QString history = "GET /api/inventory/1/identity-history";
+    workshop.once(history, ServerAnswer::error(503, "Historiken startar om"));
+    const auto visit = openHistory();
+    see(containing("Historiken kunde inte verifieras: Identitetskorrigering: HTTP 503."));
+    shellFindsServerBack();
+    workshop.waitFor(history, 2);
+    see("Förhandsgranska ångring av senaste korrigering");
+    EXPECT_FALSE(shows(containing("Historiken kunde inte verifieras")));
+    click("Tillbaka");
+}
+
+// A row's photo that the server did not give is asked for again once the shell finds the server back.
+TEST_F(IdentityScreens, ARowsPhotoThatDidNotComeIsAskedForAgainWhenTheServerReturns)
+{
+    retryFailedPicturesOn([] { return serverReturns(); });
+    const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
+    const QString thumbnails = "GET /api/inventory/*/images/*/thumbnail";
+    workshop.once(thumbnails, ServerAnswer::error(503, "Bildlagret startar om"));
+    showAudit();
+    see("Bildlagret startar om");
+    settle();
+    const qsizetype asked = workshop.count(thumbnails);
+    shellFindsServerBack();
+    workshop.waitFor(thumbnails, asked + 1);
+    seeGone("Bildlagret startar om");
 }
 
 } // namespace dizur

@@ -160,6 +160,21 @@ TEST_F(FirstStart, TourOfAnAddressThatHoldsAPasswordWhichIsNeitherSentNorKept)
     EXPECT_FALSE(SettingsService::load().serverUrl.contains("hemligt"));
 }
 
+TEST_F(FirstStart, TourOfARefusedLoginWhoseAnswerRepeatsThePasswordWhichIsMasked)
+{
+    launch();
+    click("Anslut till Dizur-server");
+    fillInLogin("Lödkolv-1975");
+    workshop.once("POST /api/auth/login",
+        ServerAnswer(R"({"detail": [{"loc": ["body", "password"], "msg": "Lösenordet är för kort",
+                         "input": "Lödkolv-1975"}]})"_json,
+            422));
+    click("Logga in");
+    see("Exception: [{loc: [body, password], msg: Lösenordet är för kort, input: •••••}]");
+    snap("account-setup-refusal-masks-password");
+    EXPECT_FALSE(SettingsService::load().isServer());
+}
+
 TEST_F(FirstStart, ARefusedRefreshLeadsToTheLoginAtTheNextStart)
 {
     const AppSettings settings = workshop.signIn();

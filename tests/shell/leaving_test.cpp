@@ -43,6 +43,9 @@ protected:
         settle();
     }
 
+    /// The mouse's back button, pressed over the page.
+    void mouseBack() { clickAt(&rootWidget(), {600, 790}, Qt::BackButton); }
+
     void logInAgain()
     {
         click("Logga in igen");
@@ -167,6 +170,29 @@ TEST_F(Leaving, APastedBomAsksBeforeAnotherListTakesItsPlace)
         seeGone("3 BOM-rader");
         EXPECT_NE(valueOf(containing("Exempel:")), pasted);
     }
+}
+
+TEST_F(Leaving, TheMouseBackButtonKeepsAPageThatTheUserChoseToKeep)
+{
+    const QString folder = sandbox.path(u"videor"_s);
+    launchLocal();
+    click("Inställningar");
+    click("Videolagring");
+    type("Lokal videomapp", folder);
+
+    mouseBack();
+    see(question);
+    click("Avbryt");
+    // Neither asked again nor taken to the overview, which would close every page.
+    settle();
+    EXPECT_FALSE(shows(question));
+    EXPECT_EQ(valueOf("Lokal videomapp"), folder);
+
+    mouseBack();
+    click("Kasta");
+    seeGone("Lokal videomapp");
+    see("Byt lokal/server-profil");
+    EXPECT_FALSE(shows(question));
 }
 
 TEST_F(Leaving, NothingTypedClosesTheWindowAtOnce)

@@ -77,6 +77,31 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     EXPECT_EQ(valueOf("Namn *"), "");
 }
 
+TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategoryThatLandsOnTheOneThatExists)
+{
+    openStock("settings");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Antal *", "");
+    EXPECT_FALSE(shows("Obligatoriskt"));
+    click("Spara i lager");
+    see("Namn och ett antal större än 0 måste fyllas i.");
+    EXPECT_EQ(count("Obligatoriskt"), 2); // the name and the count
+    type("Namn *", "Zenerdiod");
+    for (const char* typed : {"0", "2,5", "10 st", "1e3"}) {
+        type("Antal *", typed);
+        see("Skriv ett heltal, 1 eller mer.");
+    }
+    snap("stock-new-lot-count-refused");
+    type("Antal *", "30");
+    seeGone("Skriv ett heltal, 1 eller mer.");
+    type("Kategori", " DIOD ");
+    saveUnplaced();
+    settle();
+    ASSERT_EQ(workshop.count(creation), 1);
+    EXPECT_EQ(workshop.last(creation).json["category"], "Diod");
+}
+
 TEST_F(AddStockTest, MorePiecesThanALotHoldsAreRefusedWithTheFormKept)
 {
     openStock("settings");

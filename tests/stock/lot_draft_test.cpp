@@ -20,6 +20,18 @@ TEST(LotDraft, SavesWhatWasTypedAndKeepsTheRest)
     EXPECT_EQ(fields.locationId, 3);
 }
 
+TEST(LotDraft, ACategoryTypedInOtherLettersOrWithBlanksIsTheOneThatExists)
+{
+    const QStringList known = {"motstånd", "Motstånd", "Diod"};
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {" DIOD ", "Diod"}, {"Motstånd", "motstånd"}, {"Givare ", "Givare"}, {" ", std::nullopt}};
+    for (const auto& [typed, saved] : cases) {
+        LotDraft draft;
+        draft.category = typed;
+        EXPECT_EQ(draft.fields(known).category, saved) << typed;
+    }
+}
+
 TEST(LotDraft, RefusesAMistypedNumberInsteadOfErasingIt)
 {
     const std::tuple<LotDraft::Field, QString, QString> cases[] = {

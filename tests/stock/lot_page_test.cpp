@@ -204,6 +204,27 @@ TEST_F(LotPage, ALocalEditKeepsWhatAnotherDizurChangedInTheFieldsItLeftAlone)
     EXPECT_EQ(after.quantity(), 5);
 }
 
+TEST_F(LotPage, AnEditWritesACategoryAsTheOneThatExistsAndLeavesTheLotsOwnAsItIs)
+{
+    settings = {.mode = StorageMode::Local};
+    const LocalStore store;
+    const StockLot relay = await(store.addInventory({.name = "Relä", .category = "relä"}, 5));
+    openPage(relay);
+    click("Redigera");
+    type("Namn *", "Relä 12 V");
+    click("Spara");
+    see("Relä 12 V");
+    settle();
+    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "relä") << "left as it was stored";
+
+    click("Redigera");
+    type("Kategori", " DIOD ");
+    click("Spara");
+    seeGone("Redigera komponent");
+    settle();
+    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "Diod");
+}
+
 TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
 {
     openLot(12);
@@ -471,6 +492,23 @@ TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainW
     workshop.waitFor(file, 2);
     seeGone("Kunde inte öppna bilden. Bildlagret startar om.");
     widget<ZoomView>();
+}
+
+// A picture list that the server could not give says so, rather than that the lot has none, and is read again once the
+// server is back.
+TEST_F(LotPage, TourOfAPictureListThatFailedWhichSaysWhyAndIsReadAgainWhenTheServerReturns)
+{
+    const QString list = "GET /api/inventory/8/images";
+    workshop.once(list, ServerAnswer::error(503, "Bildlagret startar om"));
+    openPage(stored(8));
+    see("Bilderna kunde inte läsas. Bildlagret startar om.");
+    EXPECT_FALSE(shows("Ingen bild sparad för komponenten."));
+    snap("lot-pictures-unread");
+    shellFindsServerBack();
+    workshop.waitFor(list, 2);
+    see(nth(1, "Visa bilden"));
+    EXPECT_EQ(count("Visa bilden"), 2);
+    EXPECT_FALSE(shows(containing("Bilderna kunde inte läsas")));
 }
 
 TEST_F(LotPage, ClosesOnceAnIdentityChangeWasSent)

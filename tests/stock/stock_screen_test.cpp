@@ -1,10 +1,12 @@
 #include "stock_screen_test.h"
 
+#include "models/stock/lot_identity.h"
 #include "screens/stock/global_search_screen.h"
 #include "services/account/settings_service.h"
 #include "services/local/local_store.h"
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_inventory_cache.h"
+#include "services/offline/stock_outbox.h"
 #include "widgets/kit/scrolling.h"
 
 namespace dizur {
@@ -318,6 +320,22 @@ TEST_F(StockScreenTest, ASyncWhoseCopyMissesAPictureSaysWhichAndWhy)
     see(containing("Lager synkat med fel. 21 poster; 4 bilder hämtade"));
     see(containing(
         "Kopian är ofullständig – 1 bild kunde inte hämtas: components:5 bild 2: Exception: Bildlagret svarar inte."));
+}
+
+TEST_F(StockScreenTest, TourOfASyncThatCannotBookAQueuedChangeAndIsNotToldAsWhole)
+{
+    OfflineInventoryCache(online).setEnabled(true);
+    const Json capacitor = sample::lot(workshop, 5);
+    OfflineInventoryOutbox(online).record(
+        {offlineInventoryIdentity(capacitor), "Elektrolytkondensator 470 µF", 5, {}, 2, capacitor["quantity"].asInt()});
+    workshop.refuse("POST /api/offline-inventory/withdrawal", 500, "Bokföringen är stängd för bokslut");
+    openStock("outOfStock");
+    click("Synka lager");
+    see(containing("Lager synkat med fel. 21 poster; 5 bilder hämtade"));
+    see(containing("Väntar/granskning: 1. Köade ändringar är inte kvitterade och skickas igen vid nästa synk. "
+                   "Uttag: Elektrolytkondensator 470 µF: Bokföringen är stängd för bokslut."));
+    snap("stock-sync-change-not-acknowledged");
+    EXPECT_EQ(sample::lot(workshop, 5)["quantity"], capacitor["quantity"]);
 }
 
 class ExportingDestinations : public Destinations {

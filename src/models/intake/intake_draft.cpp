@@ -37,6 +37,7 @@ void IntakeDraft::setRows(const JsonList& parsed)
     m_rows = mapped(parsed.mid(0, maxRows), [this](const Json& map) {
         return std::make_shared<ImportDraftRow>(ImportDraftRow::fromMap(map, m_defaultLocation));
     });
+    writeCategoriesAsKnown();
     refreshDuplicates();
 }
 
@@ -68,6 +69,7 @@ void IntakeDraft::setStock(const QList<StockLot>& lots)
     QStringList names = used.values();
     names.sort();
     m_categories = categoryChoices(names);
+    writeCategoriesAsKnown();
 }
 
 QList<StockLot> IntakeDraft::namesakesOf(const ImportDraftRow& row) const
@@ -135,17 +137,15 @@ void IntakeDraft::chooseDefaultLocation(std::optional<Id> location)
     }
 }
 
-QString IntakeDraft::canonicalCategory(const QString& name) const
+void IntakeDraft::writeCategoriesAsKnown()
 {
-    const QString wanted = trim(name).toLower();
-    return firstWhere(m_categories, [&](const QString& choice) {
-        return choice.toLower() == wanted;
-    }).value_or(trim(name));
+    for (const DraftRow& row : m_rows)
+        row->typed.category = asWrittenIn(row->typed.category, m_categories);
 }
 
 QString IntakeDraft::addCategory(const QString& name)
 {
-    const QString canonical = canonicalCategory(name);
+    const QString canonical = asWrittenIn(name, m_categories);
     m_createdCategories.append(canonical);
     m_categories = distinctTexts(m_categories + m_createdCategories);
     return canonical;
@@ -153,7 +153,7 @@ QString IntakeDraft::addCategory(const QString& name)
 
 void IntakeDraft::setCategory(ImportDraftRow& row, const QString& name)
 {
-    row.typed.category = name;
+    row.typed.category = asWrittenIn(name, m_categories);
     refreshDuplicate(row);
     if (m_sharesCategory && &row == m_rows.value(0).get())
         spreadCategory();
@@ -169,7 +169,7 @@ void IntakeDraft::setSharesCategory(bool shares)
 void IntakeDraft::spreadCategory()
 {
     for (const DraftRow& row : m_rows.mid(1)) {
-        row->typed.category = trim(rows().first()->typed.category);
+        row->typed.category = asWrittenIn(rows().first()->typed.category, m_categories);
         refreshDuplicate(*row);
     }
 }

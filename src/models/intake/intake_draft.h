@@ -54,10 +54,11 @@ public:
     /// For rows to come, and for those that have no location.
     void chooseDefaultLocation(std::optional<Id> location);
 
+    /// A row's category is written as the first of these that differs from it only in letter case or blanks around it,
+    /// from the moment the row is read and whenever the stock is read again, so that a parser's "motstånd" is saved
+    /// into the workshop's "Motstånd" rather than beside it.
     const QStringList& categories() const { return m_categories; }
-    /// The name as the choices write it, or else trimmed.
-    QString canonicalCategory(const QString& name) const;
-    /// Offers it from now on, and gives its canonical form.
+    /// Offers it from now on, and gives it as the choices write it.
     QString addCategory(const QString& name);
     void setCategory(ImportDraftRow& row, const QString& name);
     /// Whether the first row's category is that of all.
@@ -68,6 +69,8 @@ public:
     QStringList sourceImages;
 
 private:
+    void writeCategoriesAsKnown();
+
     QList<StockLot> namesakesOf(const ImportDraftRow& row) const;
     void spreadCategory();
 

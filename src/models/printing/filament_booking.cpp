@@ -25,6 +25,12 @@ QString amountText(double grams)
     return trimmedText(std::abs(grams), 3);
 }
 
+/// The server books whole milligrams.
+bool isWholeMilligrams(double amount)
+{
+    return std::abs(1000 * amount - std::round(1000 * amount)) <= 0.000001;
+}
+
 std::optional<double> gramsIn(const Json& value)
 {
     return value.isNull() ? std::nullopt : std::optional(value.asNumber());
@@ -67,11 +73,30 @@ QString FilamentBooking::preview() const
 double FilamentBooking::checkedGrams() const
 {
     const double amount = parseDecimal(grams).value_or(-1);
-    const bool wholeMilligrams = std::abs(1000 * amount - std::round(1000 * amount)) <= 0.000001;
-    const bool complete = isCorrection ? amount >= 0 && trim(reason).size() >= 3 : amount > 0;
-    if (!consumableId || !wholeMilligrams || !complete)
+    const bool complete = isCorrection ? amount >= 0 && reasonRefusal().isEmpty() : amount > 0;
+    if (!consumableId || !isWholeMilligrams(amount) || !complete)
         throw Error::argument(u"Välj filament, ange giltiga gram med högst tre decimaler och orsak vid korrigering."_s);
     return amount;
+}
+
+QString FilamentBooking::gramsRefusal(const QString& label) const
+{
+    if (isBlank(grams))
+        return {};
+    const std::optional<double> amount = parseDecimal(grams);
+    if (!amount || *amount < 0)
+        return invalidNumberMessage(label);
+    if (!isCorrection && *amount == 0)
+        return u"Ange mer än 0 g."_s;
+    return isWholeMilligrams(*amount) ? QString() : u"Högst tre decimaler."_s;
+}
+
+QString FilamentBooking::reasonRefusal() const
+{
+    if (!isCorrection)
+        return {};
+    const QString given = trim(reason);
+    return given.isEmpty() ? u"Obligatoriskt"_s : given.size() < 3 ? u"Minst 3 tecken."_s : QString();
 }
 
 QString correctionVerdict(double total, const Json& before, const Json& receipt, const Json& after)

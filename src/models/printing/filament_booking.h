@@ -14,6 +14,13 @@ struct FilamentBooking {
     /// Throws unless it is complete and the grams are such that the server can book them.
     double checkedGrams() const;
 
+    /// What the field of the grams, called `label`, says beneath itself: nothing while it is blank or can be booked,
+    /// "Ogiltigt tal: <label>." for a text that is no number or is below zero, and otherwise why it cannot be booked.
+    QString gramsRefusal(const QString& label) const;
+    /// What the reason says beneath itself once a press has been refused: nothing for a correction's reason of three
+    /// characters or more.
+    QString reasonRefusal() const;
+
     Id printId;
     bool isCorrection;
     std::optional<double> bookedGrams;

@@ -47,9 +47,14 @@ Json ThreeDFinalResultDraft::unassessed(const QString& title)
         {{"title", title}, {"mechanical_status", blank.mechanicalStatus()}, {"safety_status", blank.safetyStatus()}});
 }
 
+bool ThreeDFinalResultDraft::lacksSafetyNote() const
+{
+    return safetyStatus == u"verifierad_med_underlag" && trim(safetyNote).size() < 15;
+}
+
 void ThreeDFinalResultDraft::check() const
 {
-    if (safetyStatus == u"verifierad_med_underlag" && trim(safetyNote).size() < 15)
+    if (lacksSafetyNote())
         throw Error::argument(u"Ange tillräckligt säkerhetsunderlag för den valda statusen."_s);
 }
 

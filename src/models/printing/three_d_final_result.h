@@ -45,7 +45,9 @@ struct ThreeDFinalResultDraft {
     /// What is sent for a final result that has nothing but a name.
     static Json unassessed(const QString& title);
 
-    /// Throws when safety is said to be verified without evidence.
+    /// Whether safety is said to be verified with less than 15 characters of evidence.
+    bool lacksSafetyNote() const;
+    /// Throws when lacksSafetyNote().
     void check() const;
     Json toJson() const;
 

@@ -91,13 +91,16 @@ bool LotDraft::hasMistypedNumber() const
     return std::ranges::any_of(entries, [this](const Entry& entry) { return isMistyped(entry.field); });
 }
 
-LotFields LotDraft::fields() const
+LotFields LotDraft::fields(const QStringList& categories) const
 {
     for (const Entry& entry : entries) {
         if (isMistyped(entry.field))
             throw Error::format(invalidNumberMessage(entry.label.toString()));
     }
-    return fieldsSoFar();
+    LotFields result = fieldsSoFar();
+    if (result.category)
+        result.category = asWrittenIn(*result.category, categories);
+    return result;
 }
 
 LotFields LotDraft::fieldsSoFar() const

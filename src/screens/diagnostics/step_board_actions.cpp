@@ -69,15 +69,21 @@ Task<> StepBoardActions::chooseLinks(DiagnosticSession before, StepAddress addre
     const auto choices = co_await m_workspace.store().pcbMeasurementChoices();
     if (choices.isEmpty())
         co_return m_workspace.notice(u"Inga sparade PCB-mätningar ännu. Använd vänsterpanelen för att mäta."_s);
-    MeasuringStep step = before.step(address);
-    const auto links = co_await m_screen.open<PcbLinkDialog>(choices, step.links());
+    const auto linked = [](MeasuringStep step, const QList<PcbLink>& links) {
+        step.setLinks(links);
+        if (!links.isEmpty())
+            step.markDone();
+        return step;
+    };
+    // Stored before the dialog closes, so that a save that fails keeps what was ticked for another try.
+    const auto store = [this, before, address, linked](QList<PcbLink> links) {
+        return m_workspace.store(before.withStep(address.planId, linked(before.step(address), links)), before);
+    };
+    const auto links = co_await m_screen.open<PcbLinkDialog>(choices, before.step(address).links(), store);
     if (!links)
         co_return;
 
-    step.setLinks(*links);
-    if (!links->isEmpty())
-        step.markDone();
-    co_await m_workspace.save(before.withStep(address.planId, step), before);
+    const MeasuringStep step = linked(before.step(address), *links);
     if (!links->isEmpty() && co_await mayShowPointsOf(step, links->last().boardId()) && m_screen.isShown())
         m_workspace.focusStepPoints(step, links->last().boardId());
 }

@@ -6,8 +6,10 @@
 #include "screens/intake/online_inventory_journal_review.h"
 #include "services/account/settings_service.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "services/local/workshop_store.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/lot_form.h"
 
 namespace dizur {
@@ -50,6 +52,8 @@ BulkInventoryScreen::BulkInventoryScreen(AppSettings settings, bool stayOpen)
         errorState(failure, [this] { return load(); }).visibleWhen(failed),
         view(content()).hiddenWhen(m_loading).hiddenWhen(failed),
     }));
+    // A stock that could not be read is read again once the shell has found the server again; the rows stay.
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_loadError ? load() : ready(); });
 }
 
 View BulkInventoryScreen::content()

@@ -1,5 +1,6 @@
 #include "screens/intake/draft_card.h"
 
+#include "core/text.h"
 #include "models/stock/lot_choices.h"
 #include "screens/intake/intake_photos.h"
 #include "widgets/kit/kit.h"
@@ -89,12 +90,14 @@ View categoryPicker(const Card& card)
     using Key = std::pair<QString, QStringList>;
     const auto shown = [card, memo = Memo<Key, QString>()] {
         const QString& category = card.item->typed.category;
-        return memo.get({category, card.draft.categories()}, [&] { return card.draft.canonicalCategory(category); });
+        return memo.get(
+            {category, card.draft.categories()}, [&] { return asWrittenIn(category, card.draft.categories()); });
     };
     const auto options = [card, memo = Memo<Key, QList<Option<QString>>>()] {
         const QString& category = card.item->typed.category;
         return memo.get({category, card.draft.categories()}, [&] {
-            const QStringList names = card.draft.categories() + QStringList{card.draft.canonicalCategory(category)};
+            const QStringList names =
+                card.draft.categories() + QStringList{asWrittenIn(category, card.draft.categories())};
             return textOptions(distinctTexts(names)) << Option<QString>{newCategory, u"Annan…"_s, Icon::Add};
         });
     };

@@ -13,7 +13,48 @@ struct Form {
     QString purpose;
     QString project;
     QString reason = depositReasons().front().key;
+    /// Set by a press that a field refused, so that the field takes the focus; cleared by the next edit.
+    bool refused = false;
 };
+
+/// What a field of the form says beneath itself: `refusal` for what it holds, and "Obligatoriskt" for a blank count
+/// once a press has been refused. The field takes the focus when a press is refused over it.
+TextFieldView refusingField(TextFieldView field, Form& form, Text refusal)
+{
+    return field.error(refusal).onChange([&form] { form.refused = false; }).autofocus([&form, refusal] {
+        return form.refused && !refusal().isEmpty();
+    });
+}
+
+QString countRefusal(const Form& form, qint64 most, const QString& beyond)
+{
+    if (isBlank(form.quantity))
+        return form.refused ? u"Obligatoriskt"_s : QString();
+    const std::optional<qint64> count = parseInteger(form.quantity);
+    if (count && *count > most && *count >= 1)
+        return beyond;
+    return pieceCountRefusal(form.quantity, 1);
+}
+
+QString withdrawalCountRefusal(const OfflineStockRow& lot, const Form& form)
+{
+    const qint64 available = lot.availableQuantity();
+    return countRefusal(form, available, u"Högst "_s + intText(available) + u" st är preliminärt tillgängligt."_s);
+}
+
+QString projectRefusal(const Form& form)
+{
+    return isBlank(form.project) || parseInteger(form.project).value_or(0) >= 1 ? QString()
+                                                                                : u"Skriv ett heltal, 1 eller mer."_s;
+}
+
+QString depositCountRefusal(const OfflineStockRow& lot, const Form& form)
+{
+    // The lot's own limit binds before the queue's when it is nearly full.
+    const qint64 room = maxStockQuantity - lot.preliminaryQuantity();
+    return room < maxQueuedQuantity ? countRefusal(form, room, stockLimitMessage())
+                                    : countRefusal(form, maxQueuedQuantity, u"Högst 100\u00A0000 st åt gången."_s);
+}
 
 bool canChange(const OfflineStockRow& lot)
 {
@@ -37,14 +78,18 @@ View withdrawalForm(const OfflineStockRow& lot, Form& form)
             intText(lot.item.quantity()), intText(lot.counted.withdrawn), intText(lot.availableQuantity()))),
         text(u"OBS! Ingen serverkontroll kan göras offline. Uttaget bokförs först när servern kvitterat det."_s)
             .muted(),
-        textField(u"Antal att ta ut"_s, form.quantity).selectsOnFocus().autofocus(),
+        refusingField(textField(u"Antal att ta ut"_s, form.quantity).selectsOnFocus().autofocus(), form,
+            [&lot, &form] { return withdrawalCountRefusal(lot, form); }),
         textField(u"Syfte / byggprojekt (valfritt)"_s, form.purpose).maxLength(maxQueuedPurposeLength),
-        textField(u"Projekt-ID (valfritt)"_s, form.project),
+        refusingField(
+            textField(u"Projekt-ID (valfritt)"_s, form.project), form, [&form] { return projectRefusal(form); }),
     });
 }
 
-void recordWithdrawal(const AppSettings& settings, const OfflineStockRow& lot, const Form& form)
+void recordWithdrawal(const AppSettings& settings, const OfflineStockRow& lot, Form& form)
 {
+    form.refused =
+        isBlank(form.quantity) || !withdrawalCountRefusal(lot, form).isEmpty() || !projectRefusal(form).isEmpty();
     const qint64 quantity = parseInteger(form.quantity).value_or(0);
     const std::optional<Id> project = parseInteger(form.project);
     if (quantity < 1 || quantity > lot.availableQuantity() || (!isBlank(form.project) && project.value_or(0) < 1))
@@ -61,14 +106,16 @@ View depositForm(const OfflineStockRow& lot, Form& form)
         text(
             u"Påfyllningen sparas lokalt och bokförs på servern först efter kvittens. Kontrollera att rätt lagerpost valts."_s)
             .muted(),
-        textField(u"Antal att lägga till"_s, form.quantity).selectsOnFocus().autofocus(),
+        refusingField(textField(u"Antal att lägga till"_s, form.quantity).selectsOnFocus().autofocus(), form,
+            [&lot, &form] { return depositCountRefusal(lot, form); }),
         dropdown(u"Orsak"_s, form.reason, reasons),
         textField(u"Kommentar (valfri)"_s, form.purpose).maxLength(maxQueuedPurposeLength),
     });
 }
 
-void recordDeposit(const AppSettings& settings, const OfflineStockRow& lot, const Form& form)
+void recordDeposit(const AppSettings& settings, const OfflineStockRow& lot, Form& form)
 {
+    form.refused = isBlank(form.quantity) || !depositCountRefusal(lot, form).isEmpty();
     const qint64 quantity = parseInteger(form.quantity).value_or(0);
     if (quantity < 1 || quantity > maxQueuedQuantity || form.purpose.size() > maxQueuedPurposeLength
         || lot.preliminaryQuantity() > maxStockQuantity - quantity)

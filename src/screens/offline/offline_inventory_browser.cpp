@@ -81,7 +81,8 @@ QString syncMessage(const OfflineInventorySyncResult& result)
 {
     const QString counts = u"Kvitterade uttag/påfyllningar: %1. Granskning: %2. Försök senare: %3."_s.arg(
         intText(result.acknowledged), intText(result.review), intText(result.failed));
-    return joinNonEmpty({counts, result.snapshot ? u"Lagerkopia uppdaterad."_s : u"Kontrollera lagerkopians datum."_s,
+    return joinNonEmpty({counts, unbookedNote(result),
+                            result.snapshot ? u"Lagerkopia uppdaterad."_s : u"Kontrollera lagerkopians datum."_s,
                             result.error.value_or(QString())},
         u" ");
 }

@@ -7,8 +7,23 @@
 namespace dizur {
 namespace {
 
+/// Beneath a field that a refused press left blank.
+Text requiredOnceRefused(const bool& refused, Condition blank)
+{
+    return [&refused, blank] { return refused && blank() ? u"Obligatoriskt"_s : QString(); };
+}
+
+/// The grams, which say beneath themselves why they cannot be booked.
+TextFieldView gramsField(const QString& label, FilamentBooking& booking, const bool& refused)
+{
+    const Text blank = requiredOnceRefused(refused, [&booking] { return isBlank(booking.grams); });
+    return textField(label, booking.grams).error([&booking, label, blank] {
+        return orElse(booking.gramsRefusal(label), blank());
+    });
+}
+
 /// Locked once the print has a filament of its own.
-View filamentChoice(const ThreeDContext& context, FilamentBooking& booking)
+View filamentChoice(const ThreeDContext& context, FilamentBooking& booking, const bool& refused)
 {
     const std::optional<Id> own = booking.consumableId;
     auto options = context.filamentOptions();
@@ -17,6 +32,7 @@ View filamentChoice(const ThreeDContext& context, FilamentBooking& booking)
     if (!booking.isCorrection)
         options.prepend({std::nullopt, u"Välj filament…"_s});
     return dropdown(u"Filamentpost i Förbrukning"_s, booking.consumableId, options)
+        .error(requiredOnceRefused(refused, [&booking] { return !booking.consumableId; }))
         .enabledWhen(!own && !booking.isCorrection);
 }
 
@@ -25,11 +41,11 @@ View onlineNote()
     return caption(u"Onlineåtgärd. Återställning av kod ändrar inte bokförd lagerhistorik."_s);
 }
 
-Question withdrawalForm(const ThreeDContext& context, FilamentBooking& booking)
+Question withdrawalForm(const ThreeDContext& context, FilamentBooking& booking, const bool& refused)
 {
     const View fields = column().gap(12).of({
-        filamentChoice(context, booking),
-        textField(u"Faktiskt förbrukat (g)"_s, booking.grams)
+        filamentChoice(context, booking, refused),
+        gramsField(u"Faktiskt förbrukat (g)"_s, booking, refused)
             .helper(u"Ange uppmätt/faktiskt uppskattad åtgång, inklusive support och spill"_s)
             .autofocus(),
         onlineNote(),
@@ -42,7 +58,7 @@ Question withdrawalForm(const ThreeDContext& context, FilamentBooking& booking)
     };
 }
 
-Question correctionForm(const ThreeDContext& context, FilamentBooking& booking)
+Question correctionForm(const ThreeDContext& context, FilamentBooking& booking, const bool& refused)
 {
     const View effect = column().gap(4).of({
         text(u"Tidigare bokfört: %1 g"_s.arg(Json(booking.bookedGrams).text(u"–"_s))).bold(),
@@ -51,11 +67,13 @@ Question correctionForm(const ThreeDContext& context, FilamentBooking& booking)
     });
     const View fields = column().gap(12).of({
         panel(effect).background(Tone::SurfaceHigh).radius(10).padding(12),
-        filamentChoice(context, booking),
-        textField(u"Ny TOTAL förbrukning (g)"_s, booking.grams)
+        filamentChoice(context, booking, refused),
+        gramsField(u"Ny TOTAL förbrukning (g)"_s, booking, refused)
             .helper(u"0 g = återför hela tidigare uttaget. Använd komma eller punkt."_s)
             .autofocus(),
-        textField(u"Orsak till korrigering (obligatorisk)"_s, booking.reason),
+        textField(u"Orsak till korrigering (obligatorisk)"_s, booking.reason).error([&booking, &refused] {
+            return refused ? booking.reasonRefusal() : QString();
+        }),
         onlineNote(),
     });
     return {
@@ -96,9 +114,14 @@ Task<> recordFilament(ThreeDContext context, ThreeDPrint print)
     if (const auto earlier = context.model.unclearBookings.find(unclear);
         earlier != context.model.unclearBookings.end())
         booking.requestId = earlier->second;
-    Question form = booking.isCorrection ? correctionForm(context, booking) : withdrawalForm(context, booking);
+    bool refused = false;
+    Question form =
+        booking.isCorrection ? correctionForm(context, booking, refused) : withdrawalForm(context, booking, refused);
     form.width = 558;
-    form.onAccept = [&booking] { booking.checkedGrams(); };
+    form.onAccept = [&booking, &refused] {
+        refused = true;
+        booking.checkedGrams();
+    };
     // Sent after the form has closed, so that a failure leaves no button that invites a second booking.
     if (!co_await ask(context.page, form))
         co_return;

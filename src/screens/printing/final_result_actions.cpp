@@ -58,7 +58,8 @@ QString defaultTitle(const ThreeDContext& context)
     return nonBlank(context.index().project.title()).value_or(u"3D-projekt "_s + intText(context.model.projectId()));
 }
 
-View finalResultForm(ThreeDFinalResultDraft& draft)
+/// `refused` once a save has been refused, so that the field that kept it says so beneath itself.
+View finalResultForm(ThreeDFinalResultDraft& draft, const bool& refused)
 {
     const Options<QString> mechanical = {
         {u"ej_bedomd"_s, u"Ej bedömd"_s},
@@ -78,7 +79,9 @@ View finalResultForm(ThreeDFinalResultDraft& draft)
         textArea(u"Montering / efterarbete"_s, draft.assemblyNotes, 3, 3),
         dropdown(u"Mekanisk status"_s, draft.mechanicalStatus, mechanical),
         dropdown(u"Säkerhet – separat från passform"_s, draft.safetyStatus, safety),
-        textArea(u"Säkerhetsunderlag / kvarstående risker"_s, draft.safetyNote, 3, 3),
+        textArea(u"Säkerhetsunderlag / kvarstående risker"_s, draft.safetyNote, 3, 3).error([&draft, &refused] {
+            return refused && draft.lacksSafetyNote() ? u"Minst 15 tecken för den valda statusen."_s : QString();
+        }),
         caption(u"Godkända prototyper och utskrifter länkas separat. Ingen status ändrar lagersaldot."_s),
     });
 }
@@ -138,12 +141,14 @@ Task<> editFinalResult(ThreeDContext context, std::optional<ThreeDFinalResult> e
     const QString suffix = others ? u" – variant "_s + intText(others + 1) : QString();
     ThreeDFinalResultDraft draft(existing, defaultTitle(context) + suffix);
     UnclearWrite saving(existing ? UnclearWrite::changed : UnclearWrite::stored);
+    bool refused = false;
     const Question form = {
         .title = existing ? u"Redigera slutresultat"_s : u"Nytt slutresultat"_s,
-        .content = finalResultForm(draft),
+        .content = finalResultForm(draft, refused),
         .accept = u"Spara"_s,
         .onAccept =
             [&] {
+                refused = draft.lacksSafetyNote();
                 return saving.attempt([&] { return save(context.model, draft); }, [&] { return context.model.load(); });
             },
         .width = 628,

@@ -160,7 +160,7 @@ Task<> uploadFile(ThreeDContext context, Id revision)
         co_return;
     if (!fileExists(*path))
         throw Error(u"Filen kan inte läsas lokalt."_s);
-    const auto upload = [&] { return context.model.printing().threeDUploadFile(revision, *path); };
+    const auto upload = [&] { return uploadVerifiedFile(context.model.printing(), revision, *path); };
     co_await UnclearWrite::once(upload, [&] { return context.model.load(); });
     co_await context.model.reloadAndSay(u"Originalfilen är sparad med SHA-256."_s);
 }

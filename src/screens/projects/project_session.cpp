@@ -100,6 +100,7 @@ Task<> ProjectSession::readFromServer(int ticket)
 
 Task<> ProjectSession::readOnline(int ticket, QString query)
 {
+    const qint64 copyRead = OfflineProjectCache::beginRead();
     // The reads own all that they touch, so they may go on unobserved once the limit has passed.
     const ProjectContent content =
         co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
@@ -129,7 +130,7 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
     m_offline = false;
     m_offlineFetchedAt.reset();
     if (hasWholeJournal())
-        m_owner.run(saveReadCopy());
+        m_owner.run(saveReadCopy(copyRead));
 }
 
 void ProjectSession::useReadCopy()
@@ -153,14 +154,14 @@ void ProjectSession::useReadCopy()
 }
 
 /// Beside the load and off the UI thread, since a large journal takes long to write.
-Task<> ProjectSession::saveReadCopy()
+Task<> ProjectSession::saveReadCopy(qint64 read)
 {
     const ProjectContent content{project, mapped(images, &Record::json), mapped(videos, &Record::json),
         mapped(log, &Record::json), mapped(aiMessages, &Record::json), mapped(consumption, &Record::json)};
     const OfflineProjectCache cache(m_settings);
     const auto turn = co_await m_readCopyUse.enter();
     try {
-        co_await inBackground([&] { cache.saveSnapshot(m_projectId, content); });
+        co_await inBackground([&] { cache.saveSnapshot(m_projectId, content, read); });
     } catch (const Error& error) {
         m_owner.showMessage(u"Kunde inte uppdatera lokal läskopia: "_s + error.text());
     }

@@ -92,7 +92,7 @@ private:
     Task<> readFromServer(int ticket);
     Task<> readOnline(int ticket, QString query);
     void useReadCopy();
-    Task<> saveReadCopy();
+    Task<> saveReadCopy(qint64 read);
     void take(const ProjectContent& content);
 
     TaskOwner& m_owner;

@@ -49,10 +49,15 @@ View offlineMetadata(const ProjectSession& session, const QString& heading, Call
     return rebuildOn([&session] { return session.revision(); }, list);
 }
 
+PictureSource projectPictureFile(const ProjectSession& session, const ProjectImage& image)
+{
+    return session.isServer() ? PictureSource() : PictureSource::file(image.path());
+}
+
 Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size)
 {
     if (!session.isServer() || !image.id())
-        return PictureSource::file(image.path());
+        return projectPictureFile(session, image);
     const Id project = session.projectId();
     const Id id = *image.id();
     const QString name = u"project-image:%1:%2:"_s.arg(id).arg(size);

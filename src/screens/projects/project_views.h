@@ -36,6 +36,10 @@ struct MetadataRow {
 View offlineMetadata(const ProjectSession& session, const QString& heading, Callback<QList<MetadataRow>()> rows,
     Callback<View(qsizetype)> trailing = {});
 
+/// A local project's picture, read from its file. A server's record names no file on this computer: its `path` is the
+/// server's own and could lead anywhere, a share of another computer included, so there it gives no picture.
+PictureSource projectPictureFile(const ProjectSession& session, const ProjectImage& image);
+
 /// The picture from wherever the session has it, asked of the server at `size`. Each reload fetches it anew.
 Value<PictureSource> projectThumbnail(const ProjectSession& session, const ProjectImage& image, int size);
 

@@ -23,10 +23,10 @@ struct ProjectListing {
     std::optional<Timestamp> savedAt;
 };
 
-void saveIndex(const AppSettings& settings, const QList<Project>& projects)
+void saveIndex(const AppSettings& settings, const QList<Project>& projects, qint64 read)
 {
     try {
-        OfflineProjectCache(settings).saveIndex(projects);
+        OfflineProjectCache(settings).saveIndex(projects, read);
     } catch (const Error& error) {
         qWarning() << "The project list was not saved for offline use:" << error.message();
     }
@@ -36,10 +36,12 @@ Task<ProjectListing> readListing(AppSettings settings)
 {
     std::exception_ptr failure;
     try {
+        // Taken before the wait, so that a list asked for earlier never replaces the copy of a later one.
+        const qint64 read = OfflineProjectCache::beginRead();
         const QList<Project> projects =
             co_await withTimeout(WorkshopStore::of(settings)->listProjects(), readCopyPatience);
         if (settings.isServer())
-            saveIndex(settings, projects);
+            saveIndex(settings, projects, read);
         co_return {projects};
     } catch (const Error&) {
         failure = std::current_exception();

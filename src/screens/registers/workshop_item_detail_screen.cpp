@@ -2,10 +2,13 @@
 
 #include "core/files.h"
 #include "core/lists.h"
+#include "core/text.h"
 #include "platform/opener.h"
 #include "screens/registers/register_actions.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/kit/zoom_view.h"
 #include "widgets/review/inventory_library_card.h"
 #include "widgets/stock/field_row.h"
@@ -31,6 +34,13 @@ public:
 View emptyImageCard()
 {
     return card(emptyState(Icon::ImageNotSupported, u"Ingen bild sparad."_s)).height(220);
+}
+
+/// A list that was never read is no item without pictures.
+View unreadImagesCard(const QString& failure)
+{
+    return card(emptyState(Icon::BrokenImage, joinSentences(u"Bilderna kunde inte läsas."_s, sentence(failure))))
+        .height(220);
 }
 
 View iconRow(Icon glyph, const QString& label, const View& content)
@@ -96,13 +106,18 @@ WorkshopItemDetailScreen::WorkshopItemDetailScreen(RegisterModel& model, Registe
         outlinedButton(u"Lägg till bild"_s, Icon::AddAPhoto, [this] { return addImage(); }).disabledWhen(m_busy);
     const View content = column().gap(12).of({
         progressBar().visibleWhen(m_loadingImages),
-        rebuildOn([this] { return m_images; }, [this] { return imageSection(); }).hiddenWhen(m_loadingImages),
+        rebuildOn([this] { return std::pair(m_images, m_imagesRead ? QString() : m_imagesFailure); },
+            [this] { return imageSection(); })
+            .hiddenWhen(m_loadingImages),
         onlyIf(model.settings().isServer(), addImageButton),
         padded({0, 8, 0, 0}, heading(u"Uppgifter"_s)),
         rebuildOn([this] { return m_item; }, [this] { return dataFields(); }),
         rebuildOn([this] { return std::pair(m_item.name(), m_item.model()); }, [this] { return libraryCard(); }),
     });
     setBody(stack({scrollable(content).contentWidth(860), progressBar().align(Qt::AlignTop).visibleWhen(m_busy)}));
+    // A picture list that could not be read is read again once the shell has found the server again.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); }, [this] { return m_imagesFailure.isEmpty() ? ready() : loadImages(); });
 }
 
 View WorkshopItemDetailScreen::imageSection()
@@ -110,7 +125,7 @@ View WorkshopItemDetailScreen::imageSection()
     if (const QString path = m_item.imagePath(); !m_model.settings().isServer() && !path.isEmpty() && fileExists(path))
         return card(picture(PictureSource::file(path))).padding(8).height(largeImageHeight);
     if (m_images.isEmpty())
-        return emptyImageCard();
+        return !m_imagesRead && !m_imagesFailure.isEmpty() ? unreadImagesCard(m_imagesFailure) : emptyImageCard();
     Views others;
     for (const Id image : m_images.mid(1))
         others.push_back(imageTile(image, false));
@@ -159,11 +174,16 @@ Task<> WorkshopItemDetailScreen::loadImages()
     try {
         const JsonList images =
             co_await ApiService(m_model.settings()).registers().listWorkshopItemImages(m_model.kind(), m_item.id());
-        if (m_imageLoads.isCurrent(ticket))
+        if (m_imageLoads.isCurrent(ticket)) {
             m_images = mapped(images, [](const Json& image) { return image["id"].asTruncated(); });
+            m_imagesRead = true;
+            m_imagesFailure.clear();
+        }
     } catch (const Error& error) {
-        if (m_imageLoads.isCurrent(ticket))
+        if (m_imageLoads.isCurrent(ticket)) {
+            m_imagesFailure = error.message();
             showMessage(u"Kunde inte läsa bilder: "_s + error.message());
+        }
     }
 }
 

@@ -28,6 +28,9 @@ private:
     RegisterModel& m_model;
     RegisterItem m_item;
     QList<Id> m_images;
+    bool m_imagesRead = false;
+    /// Why the last read of the picture list failed.
+    QString m_imagesFailure;
     BusyFlag m_loadingImages;
     Generation m_imageLoads;
     BusyFlag m_busy;

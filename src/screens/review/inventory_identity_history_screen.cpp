@@ -63,7 +63,10 @@ InventoryIdentityHistoryScreen::InventoryIdentityHistoryScreen(HistoryOperations
             .visibleWhen([this] { return m_write.wasSent(); })
             .revealedWhen([this] { return !m_write.isBusy(); }),
     })));
-    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_thumbnail.fetchAgainIfFailed(); });
+    // A history that could not be read is read again once the shell has found the server again.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return !m_history && !m_error.isEmpty() ? start() : m_thumbnail.fetchAgainIfFailed(); });
 }
 
 View InventoryIdentityHistoryScreen::images()
@@ -132,6 +135,7 @@ View InventoryIdentityHistoryScreen::undoForm()
 Task<> InventoryIdentityHistoryScreen::start()
 {
     const auto loading = m_loading.hold();
+    m_error.clear();
     try {
         const Json reply = co_await m_operations.loadHistory();
         m_history.emplace(InventoryIdentityHistory::history(reply, m_operations.lotId, m_operations.componentId));

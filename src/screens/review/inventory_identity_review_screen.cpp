@@ -172,8 +172,12 @@ PictureSource InventoryIdentityReviewScreen::thumbnailOf(Id lotId, std::optional
 
 Task<QByteArray> InventoryIdentityReviewScreen::loadThumbnail(Id lotId, Id imageId)
 {
-    const bool isFirst = !m_thumbnails.contains({lotId, imageId});
-    const Completer<QByteArray> download = m_thumbnails[{lotId, imageId}];
+    // One that failed is asked for again, as when the picture tries once more after the server's return.
+    const auto known = m_thumbnails.constFind({lotId, imageId});
+    const bool isFirst = known == m_thumbnails.cend() || known->hasFailed();
+    if (isFirst)
+        m_thumbnails.insert({lotId, imageId}, {});
+    const Completer<QByteArray> download = m_thumbnails.value({lotId, imageId});
     if (isFirst) {
         try {
             download.complete(co_await m_guard.images(lotId).thumbnail(imageId));

@@ -2,7 +2,9 @@
 
 #include "core/text.h"
 #include "screens/review/lot_photo.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 
@@ -16,6 +18,8 @@ LotImagesDialog::LotImagesDialog(LotImages images, CorrectionPreview preview)
         forEach(&m_ids, [this](Id id, qsizetype index) { return imageRow(id, index); }).gap(0),
     }));
     setActions({cancelButton(u"Stäng bilder"_s)});
+    // A list that could not be read is read again once the shell has found the server again.
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_unread ? start() : ready(); });
 }
 
 View LotImagesDialog::imageRow(Id id, qsizetype index)
@@ -29,12 +33,15 @@ View LotImagesDialog::imageRow(Id id, qsizetype index)
 Task<> LotImagesDialog::start()
 {
     const auto loading = m_loading.hold();
+    m_unread = false;
     try {
+        m_error.clear();
         if (const auto ids = m_preview.verifiedImageIds(co_await m_images.list()))
             m_ids = *ids;
         else
             m_error = u"Bildlistan har ändrats eller är ogiltig. Stäng och öppna en ny förhandsgranskning."_s;
     } catch (const Error& error) {
+        m_unread = true;
         m_error = joinSentences(u"Bilderna kunde inte läsas."_s, sentence(error.message()));
     }
 }

@@ -21,6 +21,8 @@ private:
     BusyFlag m_loading;
     QList<Id> m_ids;
     QString m_error;
+    /// The list could not be had, as from a server that was not reached.
+    bool m_unread = false;
 };
 
 } // namespace dizur

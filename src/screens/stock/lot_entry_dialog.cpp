@@ -23,16 +23,17 @@ LotEntry LotEntry::startingFrom(const std::optional<Json>& suggestion)
     return entry;
 }
 
-LotEntryDialog::LotEntryDialog(LotEntry& entry, const StockCatalog& catalog) : m_entry(entry)
+LotEntryDialog::LotEntryDialog(LotEntry& entry, const StockCatalog& catalog)
+    : m_entry(entry), m_categories(categoryChoices(catalog.filterOptions().categories))
 {
     setSize(760);
     // A stray click beside the form must not cost what was typed, or a paid answer.
     setDismissible(false, true);
     setTitle(entry.fromAi ? u"Bekräfta AI-identifiering"_s : u"Lägg till komponent"_s);
     const View form = column().gap(12).of({
-        view(field(&LotDraft::name)).autofocus(),
+        lotField(entry.draft, &LotDraft::name).error(markedWhenBlank(entry.draft.name)).autofocus(),
         errorLine(entry.categoryWarning),
-        properties(catalog.filterOptions().categories),
+        properties(),
         placement(catalog.locations().all()),
         field(&LotDraft::notes),
         field(&LotDraft::estimatedNewPrice),
@@ -50,11 +51,19 @@ View LotEntryDialog::field(LotDraft::Field which)
     return lotField(m_entry.draft, which);
 }
 
-View LotEntryDialog::properties(const QStringList& usedCategories)
+Text LotEntryDialog::markedWhenBlank(const QString& typed) const
+{
+    // Once a save has been refused, a required field that is blank says so beneath itself.
+    return [&entry = m_entry, &typed] {
+        return !entry.refusal.isEmpty() && isBlank(typed) ? u"Obligatoriskt"_s : QString();
+    };
+}
+
+View LotEntryDialog::properties()
 {
     LotDraft& draft = m_entry.draft;
     return grid(170).of({
-        lotField(draft, &LotDraft::category).suggestions(categoryChoices(usedCategories)),
+        lotField(draft, &LotDraft::category).suggestions(m_categories),
         field(&LotDraft::subtype),
         field(&LotDraft::valueNumber),
         lotField(draft, &LotDraft::valueUnit).suggestions(unitChoices()),
@@ -70,7 +79,11 @@ View LotEntryDialog::properties(const QStringList& usedCategories)
         field(&LotDraft::gender),
         field(&LotDraft::manufacturer),
         field(&LotDraft::partNumber),
-        textField(u"Antal *"_s, m_entry.quantity).selectsOnFocus(),
+        textField(u"Antal *"_s, m_entry.quantity)
+            .error([&entry = m_entry, blank = markedWhenBlank(m_entry.quantity)] {
+                return orElse(pieceCountRefusal(entry.quantity, 1), blank());
+            })
+            .selectsOnFocus(),
     });
 }
 
@@ -91,7 +104,7 @@ NewLot LotEntryDialog::checkedLot() const
     const qint64 quantity = parseInteger(m_entry.quantity).value_or(0);
     if (isBlank(m_entry.draft.name) || quantity <= 0)
         throw Error(u"Namn och ett antal större än 0 måste fyllas i."_s);
-    return {m_entry.draft.fields(), quantity, {}, m_entry.lockLocation};
+    return {m_entry.draft.fields(m_categories), quantity, {}, m_entry.lockLocation};
 }
 
 Task<> LotEntryDialog::submit()

@@ -38,13 +38,16 @@ QString syncReport(const OfflineInventorySyncResult& result)
 {
     const InventorySyncResult copy = result.snapshot.value_or(InventorySyncResult());
     const QString shortfall = shortfallNote(copy);
-    const QString figures = (shortfall.isEmpty() ? u"Lager synkat. "_s : u"Lager synkat med fel. "_s)
+    const QString unbooked = unbookedNote(result);
+    const bool whole = shortfall.isEmpty() && unbooked.isEmpty();
+    const QString figures = (whole ? u"Lager synkat. "_s : u"Lager synkat med fel. "_s)
         + u"%1 poster; %2 bilder hämtade, %3 återanvända. PDF på servern: %4; "
           "PDF hämtade: %5; återanvända: %6; PDF-fel: %7; endast länk: %8. Väntar/granskning: %9. "_s.arg(
               intText(copy.items), intText(copy.imagesDownloaded), intText(copy.imagesReused), intText(copy.serverPdfs),
               intText(copy.pdfsDownloaded), intText(copy.pdfsReused), intText(copy.pdfFailures), intText(copy.linkOnly),
               intText(result.open));
-    return joinNonEmpty({figures.trimmed(), shortfall, setAsideNote(copy), result.error.value_or(QString())}, u" ");
+    return joinNonEmpty(
+        {figures.trimmed(), unbooked, shortfall, setAsideNote(copy), result.error.value_or(QString())}, u" ");
 }
 
 void hideMessage(const QString& text)

@@ -1,6 +1,7 @@
 #include "services/api/api_request.h"
 
 #include "core/address.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/images.h"
@@ -67,6 +68,45 @@ Json recordAskedFor(Json answer, std::optional<Id> asked, const char* key)
         u"Servern svarade "_s + named + u" när ID "_s + intText(*asked) + u" efterfrågades, så svaret används inte."_s);
 }
 
+/// The text with each of the secrets in it masked, the longest first, so that none shows a part of another.
+QString masked(QString text, QStringList secrets)
+{
+    std::ranges::sort(secrets, std::greater(), &QString::size);
+    for (const QString& secret : std::as_const(secrets))
+        text.replace(secret, u"•••••"_s);
+    return text;
+}
+
+/// The same value with the secrets masked in each of its texts.
+Json masked(const Json& value, const QStringList& secrets)
+{
+    if (value.isString())
+        return masked(value.asString(), secrets);
+    if (value.isArray())
+        return mapped(value.items(), [&](const Json& item) { return masked(item, secrets); });
+    if (!value.isObject())
+        return value;
+    Json result = Json::object();
+    for (const auto& [key, member] : value.members())
+        result.set(key, masked(member, secrets));
+    return result;
+}
+
+/// The answer with the secrets masked in its JSON, so that a server that repeats what was sent, as an account of the
+/// fields it refused may, shows none of them. The texts around the server's words are left whole.
+HttpAnswer withoutSecrets(HttpAnswer answer, const QStringList& secrets)
+{
+    if (secrets.isEmpty())
+        return answer;
+    try {
+        answer.body = masked(answer.json(), secrets).toUtf8();
+        answer.contentType = "application/json";
+    } catch (const Error&) {
+        // Not JSON: a refusal then gives its own words.
+    }
+    return answer;
+}
+
 } // namespace
 
 QString withStatus(const QString& text, int status)
@@ -74,13 +114,16 @@ QString withStatus(const QString& text, int status)
     return text + u" ("_s + intText(status) + u')';
 }
 
-QString withRedirect(const QString& text, const HttpAnswer& answer)
+QString withRedirect(const QString& text, const HttpAnswer& answer, const QStringList& secrets)
 {
     if (!answer.isRedirect())
         return text;
     // A password that the server wrote into the address is not shown with it.
     const QUrl target = QUrl::fromEncoded(answer.location).adjusted(QUrl::RemovePassword);
-    return text + u": servern skickar Dizur vidare till "_s + QString::fromUtf8(target.toEncoded()) + u'.';
+    QString address = QString::fromUtf8(target.toEncoded());
+    for (const QString& secret : secrets)
+        address.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)), secret);
+    return text + u": servern skickar Dizur vidare till "_s + masked(address, secrets) + u'.';
 }
 
 QString errorText(const HttpAnswer& answer, const QString& fallback)
@@ -188,9 +231,11 @@ ApiRequest& ApiRequest::anonymous()
     return *this;
 }
 
-ApiRequest& ApiRequest::secretBody()
+ApiRequest& ApiRequest::secretBody(const QString& secret)
 {
     m_http.carriesSecret = true;
+    if (!secret.isEmpty())
+        m_secrets.append(secret);
     return *this;
 }
 
@@ -346,9 +391,10 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
 void ApiRequest::refuse(const HttpAnswer& answer) const
 {
     try {
-        if (const Refusal refusal = m_refusalByStatus.value(answer.status, m_refusal))
-            refusal(answer);
-        throw Error(errorText(answer, u"Servern avvisade begäran"_s));
+        const HttpAnswer told = withoutSecrets(answer, m_secrets);
+        if (const Refusal refusal = m_refusalByStatus.value(told.status, m_refusal))
+            refusal(told);
+        throw Error(errorText(told, u"Servern avvisade begäran"_s));
     } catch (Error& refused) {
         // A server that failed may have failed after the change was made, and one that answered a write with another
         // success than the one expected has made it.
@@ -358,7 +404,7 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())
             throw;
-        throw Error(withRedirect(refused.message(), answer), refused.kind());
+        throw refused.rephrased(withRedirect(refused.message(), answer, m_secrets));
     }
 }
 

@@ -20,8 +20,8 @@ QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent);
 /// "text (500)"
 QString withStatus(const QString& text, int status);
 
-/// The text, and where the answer sends Dizur instead when it is a redirect.
-QString withRedirect(const QString& text, const HttpAnswer& answer);
+/// The text, and where the answer sends Dizur instead when it is a redirect, with the secrets masked in that address.
+QString withRedirect(const QString& text, const HttpAnswer& answer, const QStringList& secrets = {});
 
 /// The description of one call to the workshop server, and its sending. Unless it says otherwise, the call carries the
 /// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
@@ -53,8 +53,9 @@ public:
     ApiRequest& file(const char* name, const QString& fileName, const QByteArray& bytes);
 
     ApiRequest& anonymous();
-    /// The body holds a password or a token (HttpRequest::carriesSecret).
-    ApiRequest& secretBody();
+    /// The body holds this password or token (HttpRequest::carriesSecret). Where a refused answer repeats it, as a
+    /// server's account of the fields it refused may, its text shows it masked.
+    ApiRequest& secretBody(const QString& secret);
     /// Not sent again after a 401. The session is still renewed for the next request, or found ended.
     ApiRequest& noRefresh();
     /// Bounds the whole call, a refresh included, and leaves the exchange to finish unobserved.
@@ -147,6 +148,7 @@ private:
     QList<int> m_accepted = {200};
     Refusal m_refusal;
     QMap<int, Refusal> m_refusalByStatus;
+    QStringList m_secrets;
 };
 
 /// The base of the endpoint groups. A group is a cheap value and usually a temporary, so an operation that is a

@@ -8,7 +8,7 @@ Task<UserProfile> ApiService::login(QString username, QString password, std::opt
 {
     const Json answer = co_await ApiRequest(m_baseUrl, "POST", "/api/auth/login")
                             .anonymous()
-                            .secretBody()
+                            .secretBody(password)
                             .body({{"username", username}, {"password", password}})
                             .fallback(u"Inloggningen misslyckades"_s)
                             .object();

@@ -22,7 +22,7 @@ Task<bool> performRefresh(QString baseUrl, QString refusedToken)
         co_return false;
     }
     const ApiRequest refresh =
-        ApiRequest(baseUrl, "POST", "/api/auth/refresh").anonymous().secretBody().body({{"refresh_token", token}});
+        ApiRequest(baseUrl, "POST", "/api/auth/refresh").anonymous().secretBody(token).body({{"refresh_token", token}});
     const std::optional<HttpAnswer> answer = co_await orNothing(refresh.answer());
 
     // After a profile switch or a new login, the stored session is no longer this one's to replace or to end.

@@ -35,6 +35,7 @@ Task<Json> WorkshopApi::decideSecondHandInbox(Id workshop, Id find, const QStrin
 {
     return post("/api/workshops/{}/inbox/{}/decide", {workshop, find})
         .body({{"action", action}})
+        .answersFor(find)
         .fallback(u"Kunde inte behandla det mottagna fyndet"_s)
         .object();
 }

@@ -28,6 +28,7 @@ public:
     Task<Json> updateWorkshopBudget(const BudgetLimits& limits) const;
 
     Task<JsonList> listSecondHandInbox(Id workshop) const;
+    /// The find as stored after the decision; an answer that names another find is refused, with an unknown outcome.
     Task<Json> decideSecondHandInbox(Id workshop, Id find, const QString& action) const;
 
     Task<JsonList> listDummiesContributions() const;

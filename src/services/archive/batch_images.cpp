@@ -4,7 +4,12 @@ namespace dizur {
 
 Task<QByteArray> BatchImages::bytes(Id lot, Id image, bool thumbnail) const
 {
-    const auto [entry, isNew] = m_downloads->try_emplace({lot, image, thumbnail});
+    auto [entry, isNew] = m_downloads->try_emplace({lot, image, thumbnail});
+    // One that failed is fetched anew, as when its picture asks again once the server is back.
+    if (!isNew && entry->second.hasFailed()) {
+        entry->second = {};
+        isNew = true;
+    }
     // Only this copy is used after the wait, when the batch may be gone.
     const Completer<QByteArray> download = entry->second;
     if (isNew) {

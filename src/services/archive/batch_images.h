@@ -6,7 +6,7 @@
 
 namespace dizur {
 
-/// The pictures of one reading of a batch, each fetched at most once. Copies share them.
+/// The pictures of one reading of a batch, each fetched once unless that failed. Copies share them.
 class BatchImages {
 public:
     explicit BatchImages(StockApi api) : m_api(std::move(api)) {}

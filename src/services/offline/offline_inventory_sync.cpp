@@ -1,5 +1,7 @@
 #include "services/offline/offline_inventory_sync.h"
 
+#include "core/lists.h"
+#include "core/text.h"
 #include "services/offline/stock_outbox.h"
 
 namespace dizur {
@@ -11,6 +13,15 @@ struct Queue {
 };
 
 } // namespace
+
+QString unbookedNote(const OfflineInventorySyncResult& result)
+{
+    if (result.stoppedAt.isEmpty())
+        return {};
+    // The run stops at the first change that fails, so those after it were not sent either.
+    return joinSentences(u"Köade ändringar är inte kvitterade och skickas igen vid nästa synk."_s,
+        mapped(result.stoppedAt, [](const QString& stop) { return sentence(stop); }).join(u' '));
+}
 
 Task<OfflineInventorySyncResult> OfflineInventorySync::sync(
     AppSettings settings, ApiService api, StockSyncOptions options)
@@ -35,6 +46,8 @@ Task<OfflineInventorySyncResult> OfflineInventorySync::sync(
             result.acknowledged += run.acknowledged;
             result.review += run.review;
             result.failed += run.failed;
+            if (!run.stoppedAt.isEmpty())
+                result.stoppedAt.append(queue.errorPrefix + run.stoppedAt);
         } catch (const Error& error) {
             if (result.error)
                 throw Error::state(u"Båda köerna kunde inte behandlas; lokala transaktioner bevaras."_s);

@@ -10,6 +10,8 @@ struct OfflineInventorySyncResult {
     int review = 0;
     /// The number of queues whose run stopped at a row.
     int failed = 0;
+    /// Where and why each of them stopped, behind the queue's name: "Uttag: Motstånd: Upptagen".
+    QStringList stoppedAt;
     /// Rows that still wait or need review.
     qint64 open = 0;
     /// Nothing when no download ran.
@@ -23,6 +25,10 @@ struct StockSyncOptions {
     /// Downloads only when the copy lacks a booked change.
     bool onlyWhenAcknowledged = false;
 };
+
+/// What a report of the sync adds when the server did not acknowledge a queued change, so that the sync is never told
+/// as whole then; empty when every change that was sent is booked or in review.
+QString unbookedNote(const OfflineInventorySyncResult& result);
 
 class OfflineInventorySync {
 public:

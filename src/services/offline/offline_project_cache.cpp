@@ -1,8 +1,14 @@
 #include "services/offline/offline_project_cache.h"
 
 #include "core/database.h"
+#include "core/text.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <mutex>
 
 namespace dizur {
 namespace {
@@ -57,6 +63,34 @@ JsonList recordList(const Json& list)
     if (!list.isArray() || !std::ranges::all_of(list.items(), &Json::isObject))
         throw Error::format(u"Felaktig lokal projektlista"_s);
     return list.items();
+}
+
+/// The read that each copy of this run holds, by table, scope and project. A copy is checked and written under its
+/// table's lock, so that of two writes the older read's cannot land last.
+struct KeptReads {
+    std::mutex lock;
+    QHash<QString, qint64> newest;
+};
+
+std::atomic<qint64> readsAsked = 0;
+
+KeptReads& keptReads(bool snapshots)
+{
+    // Never destroyed: tasks on worker threads may still write when the program ends.
+    static auto* const indexes = new KeptReads;
+    static auto* const projects = new KeptReads;
+    return snapshots ? *projects : *indexes;
+}
+
+/// Stores through `store` unless the copy holds a read asked for after `read`.
+void saveNewest(bool snapshot, const QString& copy, qint64 read, const std::function<void()>& store)
+{
+    KeptReads& kept = keptReads(snapshot);
+    const std::scoped_lock locked(kept.lock);
+    if (kept.newest.value(copy, 0) > read)
+        return;
+    store();
+    kept.newest.insert(copy, read);
 }
 
 /// Keeps the task's result, or its failure when that is the first.
@@ -121,28 +155,39 @@ std::optional<CachedProjectSnapshot> OfflineProjectCache::readSnapshot(Id projec
         fetchedAtOf(*row)};
 }
 
-void OfflineProjectCache::saveIndex(const QList<Project>& projects) const
+qint64 OfflineProjectCache::beginRead()
 {
-    save(u"offline_project_indexes"_s, Json::object({{"scope", m_scope}}),
-        Json::object({{"projects", Json::arrayOf(projects)}}));
+    return ++readsAsked;
 }
 
-void OfflineProjectCache::saveSnapshot(Id projectId, const ProjectContent& content) const
+void OfflineProjectCache::saveIndex(const QList<Project>& projects, qint64 read) const
+{
+    saveNewest(false, m_scope, read, [&] {
+        save(u"offline_project_indexes"_s, Json::object({{"scope", m_scope}}),
+            Json::object({{"projects", Json::arrayOf(projects)}}));
+    });
+}
+
+void OfflineProjectCache::saveSnapshot(Id projectId, const ProjectContent& content, qint64 read) const
 {
     if (content.project.optId() != projectId)
         throw Error::format(u"Felaktigt projekt-ID. Lokal cache uppdateras inte."_s);
     // Checked here too, so that a copy which could not be read again never replaces one that can.
-    save(u"offline_project_snapshots"_s, Json::object({{"scope", m_scope}, {"project_id", projectId}}),
-        Json::object({{"project", content.project}, {"images", recordList(content.images)},
-            {"videos", recordList(content.videos)}, {"journal", recordList(content.journal)},
-            {"aiMessages", recordList(content.aiMessages)}, {"consumption", recordList(content.consumption)}}));
+    const Json members = Json::object({{"project", content.project}, {"images", recordList(content.images)},
+        {"videos", recordList(content.videos)}, {"journal", recordList(content.journal)},
+        {"aiMessages", recordList(content.aiMessages)}, {"consumption", recordList(content.consumption)}});
+    saveNewest(true, m_scope + u'/' + intText(projectId), read, [&] {
+        save(u"offline_project_snapshots"_s, Json::object({{"scope", m_scope}, {"project_id", projectId}}), members);
+    });
 }
 
 Task<ProjectMediaResult> OfflineProjectCache::downloadProject(ApiService api, Id projectId) const
 {
     const OfflineProjectCache cache = *this;
+    const qint64 read = beginRead();
     const ProjectContent content = co_await readProject(api.projects(), projectId);
-    cache.saveSnapshot(projectId, content);
+    // Off the UI thread, which would otherwise wait for a large journal, and for a page's copy being written.
+    co_await inBackground([&] { cache.saveSnapshot(projectId, content, read); });
     co_return co_await OfflineProjectMediaCache(cache.m_settings).prepareImages(api, projectId, content.images);
 }
 

@@ -40,8 +40,12 @@ public:
     std::optional<CachedProjectIndex> readIndex() const;
     std::optional<CachedProjectSnapshot> readSnapshot(Id projectId) const;
 
-    void saveIndex(const QList<Project>& projects) const;
-    void saveSnapshot(Id projectId, const ProjectContent& content) const;
+    /// Taken as a read for a copy is asked for. Of reads that overlap, the copy keeps the one asked for last, whichever
+    /// answers last: a read asked for earlier is not stored once a later one is. Any thread.
+    static qint64 beginRead();
+    /// `read` is the ticket of the read that gave what is stored; by default, one asked for now.
+    void saveIndex(const QList<Project>& projects, qint64 read = beginRead()) const;
+    void saveSnapshot(Id projectId, const ProjectContent& content, qint64 read = beginRead()) const;
 
     /// Reads and stores the whole project, or nothing of it, and then fetches its images. The task does not need the
     /// cache to stay alive.

@@ -241,6 +241,7 @@ Task<InventoryOutboxSyncResult> StockOutbox::send(StockOutbox outbox, ApiService
         } catch (const Error& error) {
             outcome = Json::object({{"last_error", truncate(error.text(), maxErrorLength)}});
             result.failed = 1;
+            result.stoppedAt = truncate(row.itemName() + u": "_s + error.message(), maxErrorLength);
         }
         outbox.recordAttempt(row, outcome);
         if (result.failed > 0)

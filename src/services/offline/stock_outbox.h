@@ -14,6 +14,8 @@ struct InventoryOutboxSyncResult {
     int review = 0;
     /// 1 when the run stopped at a row that could not be booked.
     int failed = 0;
+    /// Then the row's item and why, as "Motstånd: Upptagen".
+    QString stoppedAt;
 
     bool operator==(const InventoryOutboxSyncResult&) const = default;
 };

@@ -27,6 +27,16 @@ Task<QByteArray> fetchVerifiedImage(PrintingApi api, ThreeDImage image)
     co_return bytes;
 }
 
+Task<> uploadVerifiedFile(PrintingApi api, Id revision, QString path)
+{
+    const QString sent = co_await inBackground([&] { return sha256OfFile(path); });
+    const Json stored = co_await api.threeDUploadFile(revision, path);
+    // A server that names no digest is taken at its word; one that names another has stored another file, or this one
+    // cut short on the way.
+    if (stored["sha256"].isString() && stored["sha256"].asString() != sent)
+        throw Error::unclearReceipt(u"Servern returnerade fel kontrollsumma."_s);
+}
+
 Task<bool> saveVerifiedFile(TaskOwner& owner, PrintingApi api, ThreeDFile file, VerifiedSaveTexts texts)
 {
     const QByteArray bytes = co_await api.threeDDownloadFile(file.id());

@@ -11,6 +11,10 @@ inline constexpr qint64 maxThreeDPreviewBytes = 10 * 1024 * 1024;
 /// Throws for a picture that is too large, or that differs from its digest if it has one.
 Task<QByteArray> fetchVerifiedImage(PrintingApi api, ThreeDImage image);
 
+/// Uploads a file to the revision. An answer that names another digest than the file's is an unclear receipt: the
+/// server has stored something, and not this file as it is on the disk.
+Task<> uploadVerifiedFile(PrintingApi api, Id revision, QString path);
+
 struct VerifiedSaveTexts {
     QString dialogTitle;
     QString mismatch;

@@ -161,6 +161,20 @@ public:
             finish(std::move(result));
     }
 
+    /// Closes with a result once `store` has stored it. A failure leaves it open with all that was typed, and its
+    /// message in `failure`, which the dialog shows beneath its form for another press.
+    Task<> finishOnceStored(Task<> store, QString* failure, T result)
+    {
+        failure->clear();
+        try {
+            co_await std::move(store);
+        } catch (const Error& error) {
+            *failure = error.message();
+            co_return;
+        }
+        finish(std::move(result));
+    }
+
     /// The result for however it is closed later, the back button included.
     void setResult(T result)
     {

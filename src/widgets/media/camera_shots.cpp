@@ -52,10 +52,13 @@ Task<> CameraShots::annotate(QString path)
     const auto working = m_working.hold();
     try {
         const QString before = annotationsForPath(path).value_or(QString());
-        if (const auto edited = co_await showProjectImageAnnotator(m_dialog, readFile(path), before)) {
-            storeAnnotationsForPath(path, *edited);
-            m_annotations[path] = WorkshopAnnotation::decodeList(*edited);
-        }
+        // Stored from the editor, so that a disk that refuses the sidecar keeps every marking drawn for another press.
+        const auto store = [this, path](const QString& json) {
+            storeAnnotationsForPath(path, json);
+            m_annotations[path] = WorkshopAnnotation::decodeList(json);
+            return ready();
+        };
+        co_await showProjectImageAnnotator(m_dialog, readFile(path), before, store);
     } catch (const Error& error) {
         m_dialog.showMessage(u"Kunde inte spara markeringar: "_s + error.text());
     }

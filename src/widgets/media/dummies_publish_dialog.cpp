@@ -8,8 +8,9 @@ namespace {
 
 class DummiesPublishDialog : public DialogOf<DummiesPublishDraft> {
 public:
-    DummiesPublishDialog(const QList<DummiesPublishCandidate>& candidates, DummiesPublishDraft draft)
-        : m_draft(std::move(draft)), m_offered(m_draft.imageIds)
+    DummiesPublishDialog(
+        const QList<DummiesPublishCandidate>& candidates, DummiesPublishDraft draft, DummiesPublish send)
+        : m_draft(std::move(draft)), m_offered(m_draft.imageIds), m_publish(std::move(send))
     {
         Views tiles;
         for (const DummiesPublishCandidate& candidate : candidates)
@@ -18,7 +19,7 @@ public:
         setSize(908);
         setDismissible(false, true);
         setTitle(u"Publicera till dummies"_s);
-        setContent(column().gap(12).of({
+        setContent(column().gap(12).disabledWhen(m_sending).of({
             text(
                 u"Materialet hamnar under Användarupplevelser. Välj rätt kategori nu – finare sortering kan vi bygga när samlingen blivit större."_s),
             textField(u"Rubrik / vad visar objektet?"_s, m_draft.title),
@@ -31,11 +32,18 @@ public:
             scrollableRow(row(tiles)),
             errorLine(&m_error).revealedWhen([this] { return !m_error.isEmpty(); }),
         }));
-        setActions({cancelButton(), filledButton(u"Publicera"_s, Icon::MenuBook, [this] { publish(); })});
+        setActions({
+            view(cancelButton()).disabledWhen(m_sending),
+            filledButton(u"Publicera"_s, Icon::MenuBook, [this] { return publish(); }).busyWhile(m_sending),
+        });
     }
 
     /// The pictures chosen count as much as a title typed.
     bool hasUnsavedInput() const override { return m_draft.imageIds != m_offered || Dialog::hasUnsavedInput(); }
+
+protected:
+    /// Not while it publishes.
+    Task<bool> mayClose() override { return ready(!m_sending); }
 
 private:
     View tile(const DummiesPublishCandidate& candidate)
@@ -71,29 +79,37 @@ private:
             m_draft.imageIds.removeOne(id);
     }
 
-    void publish()
+    Task<> publish()
     {
-        if (isBlank(m_draft.title))
+        if (m_sending)
+            co_return;
+        if (isBlank(m_draft.title)) {
             m_error = u"Skriv en rubrik."_s;
-        else
-            finish({trim(m_draft.title), m_draft.category, trim(m_draft.comment), m_draft.imageIds});
+            co_return;
+        }
+        const DummiesPublishDraft choice{
+            trim(m_draft.title), m_draft.category, trim(m_draft.comment), m_draft.imageIds};
+        const auto sending = m_sending.hold();
+        co_await finishOnceStored(m_publish ? m_publish(choice) : ready(), &m_error, choice);
     }
 
     DummiesPublishDraft m_draft;
     const QStringList m_offered; ///< the pictures chosen when it opened
+    DummiesPublish m_publish;
     QString m_error;
+    BusyFlag m_sending;
 };
 
 } // namespace
 
-Task<std::optional<DummiesPublishDraft>> showDummiesPublishDialog(
-    Surface& opener, QList<DummiesPublishCandidate> candidates, QString defaultTitle, QString preselectedImageId)
+Task<std::optional<DummiesPublishDraft>> showDummiesPublishDialog(Surface& opener,
+    QList<DummiesPublishCandidate> candidates, QString defaultTitle, QString preselectedImageId, DummiesPublish publish)
 {
     if (candidates.isEmpty())
         return ready<std::optional<DummiesPublishDraft>>(std::nullopt);
     const DummiesPublishDraft draft{
         .title = defaultTitle, .category = u"Felaktiga komponenter"_s, .imageIds = {preselectedImageId}};
-    return opener.open<DummiesPublishDialog>(candidates, draft);
+    return opener.open<DummiesPublishDialog>(candidates, draft, std::move(publish));
 }
 
 } // namespace dizur

@@ -40,8 +40,9 @@ Task<QString> askForText(Surface& opener, QString initial)
 
 class ProjectImageAnnotator : public PageOf<QString> {
 public:
-    ProjectImageAnnotator(QByteArray imageBytes, const QString& annotationsJson)
+    ProjectImageAnnotator(QByteArray imageBytes, const QString& annotationsJson, AnnotationsStore store)
         : m_imageBytes(std::move(imageBytes)),
+          m_store(std::move(store)),
           m_saved(WorkshopAnnotation::decodeList(annotationsJson)),
           m_editing(m_saved)
     {
@@ -60,8 +61,7 @@ public:
             iconButton(Icon::Undo, u"Ångra senaste"_s, [this] { m_editing.undo(); }).disabledWhen(isEmpty),
             iconButton(Icon::LayersClear, u"Rensa alla markeringar"_s, [this] { return clearAll(); })
                 .disabledWhen(isEmpty),
-            filledButton(u"Spara markeringar"_s, Icon::Save,
-                [this] { finish(WorkshopAnnotation::encodeList(m_editing.items())); }),
+            filledButton(u"Spara markeringar"_s, Icon::Save, [this] { return save(); }).busyWhile(m_saving),
         });
         setBody(column().gap(0).of({
             toolbar().visibleWhen(isDecoded),
@@ -77,6 +77,9 @@ public:
     bool hasUnsavedInput() const override { return m_editing.items() != m_saved || m_editing.activeAnnotation(); }
 
 protected:
+    /// Not while its markings are stored.
+    Task<bool> mayClose() override { return ready(!m_saving); }
+
     Task<> start() override
     {
         m_photo = (co_await orNothing(ZoomImage::load(PictureSource::bytes(m_imageBytes)))).value_or(ZoomImage());
@@ -159,7 +162,26 @@ private:
             m_editing.clear();
     }
 
+    Task<> save()
+    {
+        if (m_saving)
+            co_return;
+        const auto saving = m_saving.hold();
+        const QString json = WorkshopAnnotation::encodeList(m_editing.items());
+        if (m_store) {
+            try {
+                co_await m_store(json);
+            } catch (const Error& error) {
+                showMessage(u"Kunde inte spara markeringar: "_s + error.text());
+                co_return;
+            }
+        }
+        finish(json);
+    }
+
     QByteArray m_imageBytes;
+    AnnotationsStore m_store;
+    BusyFlag m_saving;
     WorkshopAnnotations m_saved;
     AnnotationEditing m_editing;
     ZoomImage m_photo;
@@ -168,9 +190,10 @@ private:
 
 } // namespace
 
-Task<std::optional<QString>> showProjectImageAnnotator(Surface& opener, QByteArray imageBytes, QString annotationsJson)
+Task<std::optional<QString>> showProjectImageAnnotator(
+    Surface& opener, QByteArray imageBytes, QString annotationsJson, AnnotationsStore store)
 {
-    return opener.open<ProjectImageAnnotator>(std::move(imageBytes), annotationsJson);
+    return opener.open<ProjectImageAnnotator>(std::move(imageBytes), annotationsJson, std::move(store));
 }
 
 } // namespace dizur

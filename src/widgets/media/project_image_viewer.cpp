@@ -108,17 +108,16 @@ private:
 
     Task<> annotate()
     {
-        const auto edited =
-            co_await showProjectImageAnnotator(*this, m_image.bytes, WorkshopAnnotation::encodeList(m_annotations));
-        if (!edited)
-            co_return;
+        // Stored from the editor, so that a failure keeps every marking drawn for another press.
+        co_await showProjectImageAnnotator(*this, m_image.bytes, WorkshopAnnotation::encodeList(m_annotations),
+            [this](QString json) { return storeAnnotations(json); });
+    }
+
+    Task<> storeAnnotations(QString json)
+    {
         const auto busy = m_busy.hold();
-        try {
-            co_await m_image.onAnnotationsSaved(*edited);
-            m_annotations = WorkshopAnnotation::decodeList(*edited);
-        } catch (const Error& error) {
-            showMessage(u"Kunde inte spara markeringar: "_s + error.text());
-        }
+        co_await m_image.onAnnotationsSaved(json);
+        m_annotations = WorkshopAnnotation::decodeList(json);
     }
 
     Task<> copy()

@@ -8,7 +8,8 @@ namespace dizur {
 OverlayPhotoViewer::OverlayPhotoViewer(PhotoMemory& memory, Input front, Back back)
     : PhotoCanvas(memory, std::move(front)), m_back(std::move(back))
 {
-    loadWhenShown(m_back.path, [this](ZoomImage photo) { m_backPhoto = std::move(photo); });
+    loadWhenShown(m_back.path, u"Kunde inte öppna undersidans bild"_s,
+        [this](ZoomImage photo) { m_backPhoto = std::move(photo); });
     bind(m_back.opacity, [this](double opacity) {
         m_opacity = opacity;
         update();

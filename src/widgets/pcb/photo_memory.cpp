@@ -17,16 +17,19 @@ Task<> decode(QString path, Completer<ZoomImage> result)
 
 Task<ZoomImage> PhotoMemory::load(const QString& path)
 {
-    const auto known = std::ranges::find(m_photos, path, [](const auto& entry) { return entry.first; });
+    const QString version = PictureSource::file(path).key;
+    m_photos.removeIf(
+        [&](const Kept& kept) { return kept.path == path && (kept.version != version || kept.photo.hasFailed()); });
+    const auto known = std::ranges::find(m_photos, path, &Kept::path);
     if (known != m_photos.end()) {
         m_photos.move(known - m_photos.begin(), 0);
     } else {
         if (m_photos.size() == 2)
             m_photos.removeLast();
-        m_photos.prepend({path, {}});
-        decode(path, m_photos.first().second).detach();
+        m_photos.prepend({path, version, {}});
+        decode(path, m_photos.first().photo).detach();
     }
-    return m_photos.first().second.wait();
+    return m_photos.first().photo.wait();
 }
 
 void PhotoMemory::remember(const QString& viewKey, Zoom zoom)

@@ -8,7 +8,8 @@ namespace dizur {
 /// of a board.
 class PhotoMemory {
 public:
-    /// The task does not need this object.
+    /// The task does not need this object. A photo that failed is read again, and so is a file that has been replaced
+    /// since it was read, as when a sync fetched a damaged copy anew.
     Task<ZoomImage> load(const QString& path);
 
     /// An empty key is never remembered.
@@ -18,7 +19,14 @@ public:
     void carryZoom(const QString& fromKey, const QString& toKey);
 
 private:
-    QList<std::pair<QString, Completer<ZoomImage>>> m_photos;
+    struct Kept {
+        QString path;
+        /// The file as it was when it was read.
+        QString version;
+        Completer<ZoomImage> photo;
+    };
+
+    QList<Kept> m_photos;
     QHash<QString, Zoom> m_zooms;
 };
 

@@ -4,6 +4,7 @@
 #include "core/lists.h"
 #include "screens/projects/assistant/image_analysis.h"
 #include "screens/projects/project_camera.h"
+#include "screens/projects/project_views.h"
 #include "screens/projects/publishing/dummies_publishing.h"
 #include "services/local/workshop_store.h"
 #include "services/media/annotation_renderer.h"
@@ -48,7 +49,7 @@ SwipeGalleryItem galleryItem(ProjectSession& session, const ProjectImage& image)
     if (session.isServer() && image.id())
         item.loader = [&session, image] { return markedBytes(session, image); };
     else
-        item.image = PictureSource::file(image.path());
+        item.image = projectPictureFile(session, image);
     return item;
 }
 

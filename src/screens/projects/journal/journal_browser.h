@@ -40,6 +40,8 @@ public:
     bool showWholeHitEntry = false;
     QSet<Id> unfolded;
     ScrollHandle scroll;
+    /// The moves of entries, sent one after the other.
+    TaskQueue moves;
 
 private:
     using Entries = QList<JournalEntry>;

@@ -137,8 +137,7 @@ View takesDraggedEntries(ProjectWorkspace& workspace, const JournalEntry& entry,
         return payload.has(draggedEntry) && payload[draggedEntry].optInt() != id;
     };
     return dropTarget(content, accepts, [&workspace, id = entry.id()](const Json& payload) {
-        const auto ids = mapped(workspace.log, &JournalEntry::id);
-        return reorderJournal(workspace, ids.indexOf(payload[draggedEntry].optInt()), ids.indexOf(id));
+        return reorderJournal(workspace, payload[draggedEntry].optInt(), id);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "screens/projects/journal/journal_writes.h"
 
 #include "core/lists.h"
+#include "screens/projects/journal/journal_browser.h"
 #include "screens/projects/project_views.h"
 #include "screens/projects/publishing/dummies_publishing.h"
 #include "services/media/annotation_sidecar.h"
@@ -164,9 +165,16 @@ Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry)
         workspace.api().projects().deleteProjectLog(workspace.projectId(), *entry.id()), UnclearWrite::deleted);
 }
 
-Task<> reorderJournal(ProjectWorkspace& workspace, qsizetype from, qsizetype to)
+Task<> reorderJournal(ProjectWorkspace& workspace, std::optional<Id> dragged, std::optional<Id> onto)
 {
-    // The server takes the ids as the whole order, so the entries that a search found must never be sent.
+    // The server takes the ids as the whole order. A move sent beside one still under way would send the order that
+    // the other only hoped for, and store it even when that one is refused; so each waits for the one before it, and
+    // starts from the order that it left.
+    const auto turn = co_await workspace.area<JournalBrowser>().moves.enter();
+    const auto ids = mapped(workspace.log, &JournalEntry::id);
+    const qsizetype from = ids.indexOf(dragged);
+    const qsizetype to = ids.indexOf(onto);
+    // The entries that a search found must never be sent.
     if (!workspace.isOnline() || !workspace.hasWholeJournal() || from == to || std::min(from, to) < 0)
         co_return;
     const QList<JournalEntry> before = workspace.log;

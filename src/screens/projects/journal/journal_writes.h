@@ -16,7 +16,7 @@ Task<SegmentSaved> saveJournalSegment(
 
 Task<> editJournalSegment(ProjectWorkspace& workspace, JournalEntry entry);
 Task<> deleteJournalSegment(ProjectWorkspace& workspace, JournalEntry entry);
-/// Moves the entry at `from` so that it ends up at `to`.
-Task<> reorderJournal(ProjectWorkspace& workspace, qsizetype from, qsizetype to);
+/// Moves the entry `dragged` to where `onto` is, once the moves before it have been answered.
+Task<> reorderJournal(ProjectWorkspace& workspace, std::optional<Id> dragged, std::optional<Id> onto);
 
 } // namespace dizur

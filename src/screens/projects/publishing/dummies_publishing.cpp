@@ -23,19 +23,24 @@ Task<> DummiesPublishing::publishDummies(ProjectImage image)
 {
     if (!m_workspace.isServer() || !image.id())
         co_return;
+    // Sent from the dialog, so that a failure keeps the title, the note and the pictures chosen for another press.
     const auto choice = co_await showDummiesPublishDialog(m_workspace.page, candidatesOf(m_workspace),
-        image.caption(u"Verkligt exempel från projekt"_s), intText(*image.id()));
-    if (!choice)
-        co_return;
-
-    const auto busy = m_workspace.busy.hold();
-    if (!m_sent || m_sent->choice != *choice)
-        m_sent = PendingDummiesPublication{newUuid(), *choice};
-    if (co_await m_workspace.reloadAfter(publishStored(*choice, m_sent->groupId), UnclearWrite::stored)) {
-        m_sent.reset();
+        image.caption(u"Verkligt exempel från projekt"_s), intText(*image.id()),
+        [this](DummiesPublishDraft chosen) { return publishChosen(chosen); });
+    if (choice && m_workspace.page.isShown())
         m_workspace.page.showMessage(
             imageCountText(choice->imageIds.size()) + u" publicerade till Användarupplevelser."_s);
-    }
+}
+
+Task<> DummiesPublishing::publishChosen(DummiesPublishDraft choice)
+{
+    const auto busy = m_workspace.busy.hold();
+    if (!m_sent || m_sent->choice != choice)
+        m_sent = PendingDummiesPublication{newUuid(), choice};
+    co_await UnclearWrite::after(
+        publishStored(choice, m_sent->groupId), [this] { return m_workspace.load(); }, UnclearWrite::stored);
+    m_sent.reset();
+    co_await m_workspace.load();
 }
 
 void DummiesPublishing::queueCameraDummies(const DummiesPublishDraft& choice)

@@ -25,6 +25,8 @@ private:
         DummiesPublishDraft choice;
     };
 
+    /// Publishes the choice under the group of the same choice sent before, and reads the project again.
+    Task<> publishChosen(DummiesPublishDraft choice);
     Task<> publishStored(DummiesPublishDraft choice, QString groupId);
     Task<> publish(Id imageId, DummiesPublishDraft choice, QString groupId);
 

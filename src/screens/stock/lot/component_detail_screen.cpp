@@ -7,6 +7,7 @@
 #include "screens/stock/lot/lot_quantity.h"
 #include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 #include "widgets/stock/project_consumption.h"
 
 namespace dizur {
@@ -37,6 +38,10 @@ ComponentDetailScreen::ComponentDetailScreen(
     if (!m_model.offline())
         setActions(titleActions());
     setBody(stack({view(body()).disabledWhen(m_model.busy()), view(busyLayer()).visibleWhen(m_model.busy())}));
+    // A picture list that could not be read is read again once the shell has found the server again.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [this] { return m_model.imagesFailure().isEmpty() ? ready() : m_model.report(m_model.loadImages()); });
 }
 
 Views ComponentDetailScreen::titleActions()

@@ -1,6 +1,7 @@
 #include "screens/stock/lot/lot_images.h"
 
 #include "core/files.h"
+#include "core/text.h"
 #include "screens/stock/lot/lot_model.h"
 #include "widgets/kit/kit.h"
 #include "widgets/media/photo_source_dialog.h"
@@ -32,9 +33,15 @@ View serverImages(Surface& page, const LotModel& model)
         return tile(page, source(true), source(false));
     };
     const auto isEmpty = [&model] { return model.imageIds().isEmpty(); };
+    // A list that was never read is no lot without pictures.
+    const auto unread = [&model] { return model.imagesUnread(); };
+    const auto whyUnread = [&model] {
+        return joinSentences(u"Bilderna kunde inte läsas."_s, sentence(model.imagesFailure()));
+    };
     return column({
         progressBar().visibleWhen(model.loadingImages()),
-        noPicture().visibleWhen(isEmpty).hiddenWhen(model.loadingImages()),
+        noPicture().visibleWhen(isEmpty).hiddenWhen(model.loadingImages()).hiddenWhen(unread),
+        text(whyUnread).muted().visibleWhen(unread).hiddenWhen(model.loadingImages()),
         forEach(wrap().gap(12), &model.imageIds(), serverImage).hiddenWhen(isEmpty),
     });
 }

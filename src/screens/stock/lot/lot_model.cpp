@@ -28,9 +28,18 @@ Task<> LotModel::loadImages()
         co_return;
     const auto loading = m_loadingImages.hold();
     const int ticket = m_imageLoads.next();
-    const JsonList images = co_await ApiService(m_settings).stock().listInventoryImages(m_lot.id());
-    if (m_imageLoads.isCurrent(ticket))
-        m_imageIds = mapped(images, [](const Json& image) { return image["id"].asInt(); });
+    try {
+        const JsonList images = co_await ApiService(m_settings).stock().listInventoryImages(m_lot.id());
+        if (m_imageLoads.isCurrent(ticket)) {
+            m_imageIds = mapped(images, [](const Json& image) { return image["id"].asInt(); });
+            m_imagesRead = true;
+            m_imagesFailure.clear();
+        }
+    } catch (const std::exception&) {
+        if (m_imageLoads.isCurrent(ticket))
+            m_imagesFailure = Error::current().message();
+        throw;
+    }
 }
 
 Task<> LotModel::addImage(QString path)

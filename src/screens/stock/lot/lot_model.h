@@ -31,10 +31,15 @@ public:
 
     const QList<Id>& imageIds() const { return m_imageIds; }
     const BusyFlag& loadingImages() const { return m_loadingImages; }
+    /// Why the last read of the picture list failed; empty once one has succeeded.
+    const QString& imagesFailure() const { return m_imagesFailure; }
+    /// No read of the picture list has succeeded yet, and one failed.
+    bool imagesUnread() const { return !m_imagesRead && !m_imagesFailure.isEmpty(); }
 
     /// Shows the task's failure in a snack bar.
     Task<> report(Task<> task);
 
+    /// Throws when the list cannot be read, and keeps the list read before.
     Task<> loadImages();
     Task<> addImage(QString path);
 
@@ -87,6 +92,8 @@ private:
     BusyFlag m_busy;
     QString m_locationsFailure;
     QList<Id> m_imageIds;
+    bool m_imagesRead = false;
+    QString m_imagesFailure;
     BusyFlag m_loadingImages;
     Generation m_imageLoads;
     bool m_gone = false;
