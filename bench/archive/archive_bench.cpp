@@ -117,7 +117,7 @@ TEST_F(ArchiveBench, ReviewingALargeBatch)
         see("Markera alla säkra (1000)");
         rootWidget().repaint();
     }),
-        300);
+        150);
     settle();
     budget("Marking all", millisecondsOf([&] {
         click("Markera alla säkra (1000)");

@@ -53,8 +53,8 @@ TEST(LocalStoreBench, ListingTheStock)
         }
     };
     const auto list = [] { EXPECT_EQ(await(LocalStore().listInventory()).size(), lotCount); };
-    budget("Listing 20,000 local lots in a tree of depth 6", millisecondsOf(list, 7),
-        3 * millisecondsOf(readEveryColumn, 7));
+    budget("Listing 20,000 local lots in a tree of depth 6, against a plain read", ratioOf(list, readEveryColumn, 11),
+        3, "times");
 }
 
 } // namespace

@@ -51,10 +51,12 @@ T medianOf(std::vector<T> values)
 }
 
 /// Each start of ours is measured next to a start of the empty window, so that a machine that slows for a moment
-/// slows both of a pair, and the figure is the median of the pairs' ratios.
+/// slows both of a pair, and the figure is the median of the pairs' ratios. On a virtual machine each process may
+/// also run a third slower or quicker than the one before it, whichever program it is, so it takes many pairs for the
+/// median to settle.
 void compareWithEmptyWindow(const std::string& what, const QString& dataHome, double timeLimit, double memoryLimit)
 {
-    constexpr int pairs = 11;
+    constexpr int pairs = 31;
     std::vector<double> emptyTimes, ourTimes, emptyMemory, ourMemory, timeRatios, memoryRatios;
     for (int pair = 0; pair < pairs; ++pair) {
         const Start empty = measureStart("empty_window", dataHome);

@@ -4,6 +4,7 @@
 #include "core/sha256.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "platform/prompt_sending.h"
 #include "services/api/certificate_refusal.h"
 #include "services/api/upload_device.h"
 
@@ -89,6 +90,12 @@ public:
             restartIdleTimer();
         });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
+        // Once a body's first block has left, its connection exists; the blocks after it are then sent without
+        // waiting for the server to acknowledge the first.
+        connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent) {
+            if (sent > 0 && !std::exchange(m_sendsPromptly, true))
+                sendPromptlyTo(quint16(m_request.url.port(m_request.url.scheme() == u"https" ? 443 : 80)));
+        });
         connect(m_reply, &QNetworkReply::finished, this, [this] { guarded(&Exchange::finish); });
         // Why Qt refuses the certificate, told before the exchange ends. Nothing ever ignores these.
         connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
@@ -317,6 +324,7 @@ private:
 
     const HttpRequest m_request;
     std::unique_ptr<UploadDevice> m_upload;
+    bool m_sendsPromptly = false;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     QNetworkReply* m_reply = nullptr;
     std::unique_ptr<SafeFileWriter> m_saved;
