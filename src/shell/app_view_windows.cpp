@@ -59,6 +59,23 @@ void closePopups()
     }
 }
 
+/// Whether the session may end now, as at a shutdown or a log-off. Input that has not been saved holds it back, with a
+/// reason that Windows shows beside the program, and the window asks what its close asks: once the user agrees, the
+/// window closes, and the user ends the session again.
+bool mayEndSession(DizurView* view)
+{
+    const HWND host = GetParent(static_cast<HWND>(nativeWindow(view)));
+    const auto* window = dynamic_cast<const Window*>(view->widget.get());
+    if (!window || !window->holdsUnsavedInput()) {
+        ShutdownBlockReasonDestroy(host);
+        return true;
+    }
+    ShutdownBlockReasonCreate(host, L"Dizur har ändringar som inte är sparade.");
+    // Windows waits for this answer, so the question comes after it, as the window's close asks it.
+    PostMessageW(host, WM_CLOSE, 0, 0);
+    return false;
+}
+
 bool handleWindowMessage(DizurView* view, unsigned message, uintptr_t, intptr_t, intptr_t* result)
 {
     switch (message) {
@@ -66,6 +83,7 @@ bool handleWindowMessage(DizurView* view, unsigned message, uintptr_t, intptr_t,
         // A widget that ignores its close event keeps the window open, as it would on its own.
         *result = 0;
         return !view->widget->close();
+    case WM_QUERYENDSESSION: *result = mayEndSession(view) ? TRUE : FALSE; return true;
     case WM_DPICHANGED:
         // The host resizes the view for the new monitor, and Qt then scales that size once more.
         later(view, fillParent);

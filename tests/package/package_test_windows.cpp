@@ -118,6 +118,38 @@ TEST(Package, KeepsTheViewFillingTheWindow)
     EXPECT_EQ(dizur.exitCode(), 0);
 }
 
+TEST(Package, HoldsTheSessionBackWhileTypedInputIsUnsaved)
+{
+    RunningProgram dizur(program);
+    waitUntil([&] { return showsShell(dizur.picture()); });
+    EXPECT_EQ(SendMessageW(dizur.window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+
+    // "Inventera", then "Lägg in manuellt": a form whose name field takes the keyboard.
+    const QImage shell = dizur.screenshot(u"5-shell"_s);
+    const QSize area = dizur.clientArea().size();
+    dizur.click({area.width() - 80, area.height() - 43});
+    waitUntil([&] { return showsDialog(dizur.picture(), shell); });
+    const QImage choice = dizur.screenshot(u"6-add-choice"_s);
+    dizur.click({area.width() / 2, area.height() - 120});
+    waitUntil([&] { return dizur.picture() != choice; });
+    const QImage form = dizur.screenshot(u"7-add-form"_s);
+    dizur.type(u"R 10k"_s);
+    waitUntil([&] { return dizur.picture() != form; });
+    const QImage typed = dizur.screenshot(u"8-typed"_s);
+
+    EXPECT_EQ(SendMessageW(dizur.window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+    waitUntil([&] { return showsDialog(dizur.picture(), typed); });
+    dizur.screenshot(u"9-end-session-question"_s);
+    dizur.press(VK_ESCAPE);
+    waitUntil([&] { return !showsDialog(dizur.picture(), typed); });
+
+    // Once the user agrees to lose what was typed, the window closes and the program ends.
+    EXPECT_EQ(SendMessageW(dizur.window(), WM_QUERYENDSESSION, 0, 0), FALSE);
+    waitUntil([&] { return showsDialog(dizur.picture(), typed); });
+    dizur.click(dizur.clientArea().center() + QPoint(182, 41)); // "Kasta"
+    EXPECT_EQ(dizur.exitCode(), 0);
+}
+
 TEST(Package, EndsWithCodeOneWithoutTheApplication)
 {
     const QString library = packaged(u"data/app.so"_s);
