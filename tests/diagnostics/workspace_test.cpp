@@ -464,6 +464,23 @@ TEST_F(Diagnostics, TourOfLinksWhoseMeasurementsCouldNotBeReadThatSayWhyUntilThe
     EXPECT_FALSE(shows(containing("Mätningarna på projektets kretskort")));
 }
 
+// Sessions that could not be listed are no project without sessions, and are listed again at the next load.
+TEST_F(Diagnostics, TourOfSessionsThatCouldNotBeListedWhichSayWhyUntilTheyAre)
+{
+    storeSession(sessionCalled("Brum"));
+    const QString damaged = sessionPath("abcdefab-0b7e-4c1e-9a43-7f2e6b1d8c01");
+    writeFile(damaged, "[]");
+    open(ApiService(workshop.signIn()));
+    see("Felsökningssessionerna kunde inte läsas. Ogiltig lokal felsökningssession.");
+    EXPECT_FALSE(shows(containing("Inga felsökningssessioner ännu")));
+    snap("diagnostics-sessions-unread");
+
+    ASSERT_TRUE(QFile::remove(damaged));
+    click("Synka mätplaner och sessioner med servern");
+    select("Felsökningssession", "Brum");
+    EXPECT_FALSE(shows(containing("Felsökningssessionerna kunde inte läsas")));
+}
+
 TEST_F(Diagnostics, SyncsReportConflictsAndShowWhatAFailedOneFetched)
 {
     const QString status = "GET /api/projects/*/diagnostics/status";

@@ -64,9 +64,11 @@ Task<bool> DiagnosticWorkspace::load(QString sessionToSelect)
         sessions = co_await m_store.listLocal();
     } catch (const Error& error) {
         m_loading = false;
+        m_sessionsFailure = error.message();
         notice(u"Kunde inte läsa lokala sessioner: "_s + error.message());
         co_return false;
     }
+    m_sessionsFailure.clear();
     QString choicesFailure;
     const auto choices = co_await orNothing(m_store.pcbMeasurementChoices(), &choicesFailure);
 

@@ -46,6 +46,8 @@ public:
     bool isSyncing() const { return bool(m_syncing); }
 
     const QList<SessionFile>& sessions() const { return m_sessions; }
+    /// Why the last load could not list the sessions on this computer; empty when it could. The list read before stays.
+    const QString& sessionsFailure() const { return m_sessionsFailure; }
     const QString& selectedId() const { return m_selectedId; }
     /// As it was last listed.
     std::optional<DiagnosticSession> selected() const;
@@ -88,6 +90,7 @@ private:
     std::optional<ApiService> m_api;
     DiagnosticStore m_store;
     QList<SessionFile> m_sessions;
+    QString m_sessionsFailure;
     QHash<QString, QString> m_labelByLinkKey;
     QString m_labelsFailure;
     QString m_selectedId;
