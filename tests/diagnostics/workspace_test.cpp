@@ -481,6 +481,25 @@ TEST_F(Diagnostics, TourOfSessionsThatCouldNotBeListedWhichSayWhyUntilTheyAre)
     EXPECT_FALSE(shows(containing("Felsökningssessionerna kunde inte läsas")));
 }
 
+// A sync that could not reach the server is made again once the shell has found it back, not at its next turn.
+TEST_F(Diagnostics, ASyncThatDidNotReachTheServerIsMadeAgainWhenTheServerReturns)
+{
+    const QString status = "GET /api/projects/*/diagnostics/status";
+    storeSession(sessionCalled("Brum"));
+    open(ApiService(workshop.signIn()));
+    workshop.waitFor(status);
+    settle();
+    workshop.stop();
+    click("Synka mätplaner och sessioner med servern");
+    see(containing("Servern kunde inte nås. Dina mätplaner är sparade lokalt. "));
+
+    workshop.start();
+    const qsizetype checks = workshop.count(status);
+    shellFindsServerBack();
+    workshop.waitFor(status, checks + 1);
+    seeGone(containing("Servern kunde inte nås."));
+}
+
 TEST_F(Diagnostics, SyncsReportConflictsAndShowWhatAFailedOneFetched)
 {
     const QString status = "GET /api/projects/*/diagnostics/status";

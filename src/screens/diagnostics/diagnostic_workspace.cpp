@@ -110,9 +110,11 @@ Task<> DiagnosticWorkspace::sync(bool silent)
     QString outcome;
     try {
         outcome = outcomeText(co_await DiagnosticSyncService(m_projectId, m_api).sync(), silent);
+        m_syncUnreached = false;
     } catch (const Error& error) {
         // A server that answered was reached, whatever it said.
-        outcome = (isUnreached(error) ? u"Servern kunde inte nås. "_s : u"Synken misslyckades. "_s)
+        m_syncUnreached = isUnreached(error);
+        outcome = (m_syncUnreached ? u"Servern kunde inte nås. "_s : u"Synken misslyckades. "_s)
             + u"Dina mätplaner är sparade lokalt. "_s + error.message();
     }
     // After a failure too: it may have replaced a session first, and every edit of the old copy would be refused.

@@ -73,6 +73,8 @@ public:
     /// These do nothing without a server, or during a sync. The silent one reports only conflicts and failures.
     Task<> syncNow() { return sync(false); }
     Task<> syncSilently() { return sync(true); }
+    /// The last sync did not reach the server.
+    bool syncUnreached() const { return m_syncUnreached; }
 
     /// Leaves the view that hides the board.
     void revealBoard();
@@ -97,6 +99,7 @@ private:
     QString m_status;
     bool m_loading = true;
     BusyFlag m_syncing;
+    bool m_syncUnreached = false;
     TaskQueue m_loads;
     Timer m_syncAfterSave;
     Timer m_periodicSync;
