@@ -243,6 +243,8 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
     openSaved("Nätdel till labbet");
     see("Reservationerna är oläsbara");
     EXPECT_FALSE(shows("1 reservationer"));
+    // Below the notice that says why.
+    reveal(see(containing("räknas aldrig in i säkert lager")));
     see("Behövs 12 · säkert fritt 5 · saknas 7");
 }
 
