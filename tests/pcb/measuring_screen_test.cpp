@@ -119,7 +119,7 @@ TEST_F(PcbScreen, AClickReusesAPointWithinSevenPixelsAtAnyZoomAndADragPlacesNoth
     EXPECT_EQ(canvas()->zoom().scale, 4);
 }
 
-TEST_F(PcbScreen, ANewPointIsRefusedANameThatAnotherPointHasAndKeepsWhatWasTyped)
+TEST_F(PcbScreen, TourOfANewPointRefusedANameThatAnotherPointHasWhichKeepsWhatWasTyped)
 {
     openStored(withPoint(photographedBoard("Nätdel"), " GND"));
     click("Punktläge");
@@ -130,6 +130,7 @@ TEST_F(PcbScreen, ANewPointIsRefusedANameThatAnotherPointHasAndKeepsWhatWasTyped
         see("Punktnamnet måste vara unikt och får inte vara tomt.");
         EXPECT_EQ(valueOf("Namn på punkt"), typed);
     }
+    snap("pcb-point-name-taken");
     EXPECT_EQ(stored().pointCount(), 1);
     type("Namn på punkt", u"GND 2"_s);
     click("Spara punkt");

@@ -212,7 +212,7 @@ TEST_F(IdentityScreens, RefusedInputAndADeclinedQuestionSendNothing)
     EXPECT_EQ(workshop.count(split), 0);
 }
 
-TEST_F(IdentityScreens, ANumberThatCannotBeRightIsRefusedBeneathItsOwnField)
+TEST_F(IdentityScreens, TourOfNumbersThatCannotBeRightRefusedBeneathTheirOwnFields)
 {
     auto changed = openCorrection(1, 101);
     type("Namn", "Motstånd");
@@ -234,6 +234,7 @@ TEST_F(IdentityScreens, ANumberThatCannotBeRightIsRefusedBeneathItsOwnField)
     // The line at the foot names the first field, as well.
     see(nth(1, "Ogiltigt tal: Tolerans (%)."));
     EXPECT_EQ(count(containing("Ogiltigt tal: ")), 5);
+    snap("identity-correction-numbers-refused");
     for (const auto& [field, typed] : typings)
         EXPECT_EQ(valueOf(field), typed);
     click("Stäng");
