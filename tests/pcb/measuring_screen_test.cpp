@@ -124,7 +124,7 @@ TEST_F(PcbScreen, TourOfANewPointRefusedANameThatAnotherPointHasWhichKeepsWhatWa
     openStored(withPoint(photographedBoard("Nätdel"), " GND"));
     click("Punktläge");
     clickPhoto({0.2, 0.2});
-    for (const QString typed : {u" gnd "_s, u"Gnd"_s}) {
+    for (const QString& typed : {u" gnd "_s, u"Gnd"_s}) {
         type("Namn på punkt", typed);
         click("Spara punkt");
         see("Punktnamnet måste vara unikt och får inte vara tomt.");
