@@ -341,6 +341,26 @@ TEST_F(Bom, AListIsUnsavedInputUntilTheBomHoldsIt)
     EXPECT_FALSE(closingAsks());
 }
 
+TEST_F(Bom, AConfirmationThatTheSavedBomDidNotStoreIsUnsavedInputUntilASaveSendsIt)
+{
+    show<BomScreen>(online);
+    openSaved("Nätdel till labbet");
+    const QString change = "PATCH /api/boms/1";
+    workshop.once(change, ServerAnswer::error(500, "Databasen är låst."));
+    reveal(see(containing("räknas aldrig in i säkert lager")));
+    click(nth(0, "Använd denna"));
+    workshop.waitFor(change);
+    settle();
+    EXPECT_TRUE(closingAsks());
+
+    click("Spara ändringar");
+    click("Spara");
+    workshop.waitFor(change, 2);
+    settle();
+    EXPECT_FALSE(closingAsks());
+    EXPECT_NE(workshop.table("boms").row(1)["match_overrides_json"].text(), "{}");
+}
+
 TEST_F(Bom, Tour)
 {
     show<BomScreen>(online);

@@ -444,6 +444,43 @@ TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
 
 // A link whose measurement could not be read says so, rather than that it is not on this computer, until a load reads
 // the board file again.
+// A save that ends after another session was chosen leaves that one chosen, and shows none of the saved step's points.
+TEST_F(Diagnostics, ASaveThatEndsAfterAnotherSessionIsChosenLeavesThatOneChosen)
+{
+    const DiagnosticSession brum = sessionWithStep();
+    const DiagnosticSession surr = sessionCalled("Surr");
+    const struct {
+        const char* name;
+        std::function<void()> save;
+        QString said;
+    } ways[] = {
+        {"a step's status", [this] { select("Planerad", "Hoppa över"); }, "Mätsteget är nu överhoppad."},
+        {"a planned point",
+            [this] {
+                click("Välj punkt A");
+                clickPhoto(pointA);
+            },
+            "Planerad punkt A sparad på samma kretskort."},
+    };
+    storeBoards({boardWithPoints()});
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        storeSession(brum);
+        storeSession(surr);
+        open();
+        click("Nätkort");
+        EXPECT_EQ(valueOf("Felsökningssession"), "Brum • lokalt ändrad");
+        SlowDisk disk(DiagnosticStore(pcbProject).folder());
+        way.save();
+        waitUntil([&] { return disk.isHolding(); });
+        select("Felsökningssession", "Surr • lokalt ändrad");
+        disk.release();
+        see(way.said);
+        EXPECT_TRUE(std::ranges::none_of(canvas()->markers().points, &PointMarker::highlighted));
+        EXPECT_EQ(valueOf("Felsökningssession"), "Surr • lokalt ändrad");
+    }
+}
+
 TEST_F(Diagnostics, TourOfLinksWhoseMeasurementsCouldNotBeReadThatSayWhyUntilTheyAreRead)
 {
     PcbBoard board = boardWithPoints();

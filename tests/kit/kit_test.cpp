@@ -7,12 +7,15 @@
 #include "widgets/kit/zoom_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTextEdit>
 
 #include <thread>
 
@@ -436,6 +439,57 @@ TEST_F(KitTest, ATextCopiedFromALabelIsOnTheClipboardOrTheUserIsTold)
     clipboard.held = false;
     press(QKeySequence::Copy);
     EXPECT_EQ(clipboard.text, "Låda 3, hylla B");
+}
+
+TEST_F(KitTest, AFieldsTextCopiedOrCutIsOnTheClipboardOrStaysWhereItWas)
+{
+    FakeClipboard clipboard;
+    QString name = u"Kondensator 470 µF"_s;
+    QString notes = u"Byt C12\u00A0och\nC13"_s;
+    showView(column({textField(u"Namn"_s, name), textArea(u"Anteckning"_s, notes)}));
+    const QString busy =
+        u"Windows urklipp är upptaget eller tog inte emot texten. Ingenting kopierades – försök igen."_s;
+    for (const auto& [label, value] : {std::pair{u"Namn"_s, &name}, std::pair{u"Anteckning"_s, &notes}}) {
+        const QString before = *value;
+        clipboard.text.clear();
+        QWidget* editor = see(label);
+        if (!editor->inherits("QLineEdit") && !editor->inherits("QTextEdit"))
+            editor = editor->findChild<QLineEdit*>() ? static_cast<QWidget*>(editor->findChild<QLineEdit*>())
+                                                     : editor->findChild<QTextEdit*>();
+        ASSERT_TRUE(editor);
+        editor->setFocus();
+        press(QKeySequence::SelectAll);
+        clipboard.held = true;
+        const int attempts = clipboard.writeAttempts;
+        press(QKeySequence::Cut);
+        see(busy);
+        EXPECT_EQ(clipboard.writeAttempts, attempts + 1);
+        EXPECT_EQ(*value, before);
+        EXPECT_EQ(clipboard.text, "");
+
+        // The editor's own menu copies the same way.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {4, 4}, editor->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(editor, &menuKey);
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        const QList<QAction*> actions = menu->actions();
+        const auto copy = std::ranges::find_if(
+            actions, [](const QAction* action) { return action->text().startsWith(u"Kopiera\t"_s); });
+        ASSERT_NE(copy, actions.end());
+        clipboard.held = false;
+        (*copy)->trigger();
+        menu->close();
+        EXPECT_EQ(clipboard.text, before);
+
+        clipboard.text.clear();
+        editor->setFocus();
+        press(QKeySequence::SelectAll);
+        press(QKeySequence::Cut);
+        EXPECT_EQ(clipboard.text, before);
+        EXPECT_EQ(*value, "");
+        press(QKeySequence::Undo);
+        EXPECT_EQ(*value, before);
+    }
 }
 
 TEST_F(KitTest, ChoicesKeepTheirValueOutsideTheWidget)

@@ -305,6 +305,59 @@ TEST_F(Kits, AServerListReadBeforeAnUploadDoesNotHideTheUploadedKit)
     EXPECT_TRUE(shows("Nedladdad · offline"));
 }
 
+// The kit chosen while another is downloaded or imported stays open once that one is stored.
+TEST_F(Kits, AKitChosenWhileAnotherIsStoredStaysChosen)
+{
+    const QString downloads = "GET /api/building-kits/*/download";
+    for (const char* title : {"Alfa", "Beta"})
+        await(BuildingProjectsStore(online).importBytes(shortKit(title)));
+    // Each holds its work until `end` is called.
+    const struct {
+        const char* name;
+        std::function<void(SlowDisk&)> start;
+        std::function<void(SlowDisk&)> end;
+        QString said;
+    } ways[] = {
+        {"download",
+            [&](SlowDisk&) {
+                workshop.hold(downloads);
+                click("Ladda ned byggsatsen");
+                workshop.waitFor(downloads);
+            },
+            [&](SlowDisk& disk) {
+                workshop.release();
+                disk.release();
+            },
+            "Byggsatsen har laddats ned och är tillgänglig offline."},
+        {"import",
+            [&](SlowDisk& disk) {
+                sandbox.pickers.willPick(sandbox.makeFile("gamma.tryvobygg", shortKit("Gamma")));
+                click("Importera .tryvobygg");
+                waitUntil([&] { return disk.isHolding(); });
+            },
+            [](SlowDisk& disk) { disk.release(); }, "Byggprojekt importerat och sparat för offlineanvändning."},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        open(online);
+        click("Alfa");
+        SlowDisk disk("dizur_byggprojekt_v1");
+        way.start(disk);
+        click("Beta");
+        // Its row and its heading.
+        waitUntil([&] { return count("Beta") == 2; });
+        way.end(disk);
+        see(way.said);
+        settle();
+        EXPECT_TRUE(isSelected("Beta"));
+        EXPECT_EQ(count("Beta"), 2);
+        EXPECT_EQ(count("Alfa"), 1);
+    }
+    // Each is stored, and listed with no heading.
+    EXPECT_EQ(count("Blinkare med NE555"), 2);
+    EXPECT_EQ(count("Gamma"), 1);
+}
+
 TEST_F(Kits, AnUploadWhoseAnswerIsLostSaysItMayBeStored)
 {
     await(BuildingProjectsStore(online).importBytes(shortKit("Egen")));

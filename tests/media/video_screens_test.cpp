@@ -148,12 +148,22 @@ TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
         await(VideoLibraryService::saveCapture(7, {clip, 4000, {WorkshopVideoMarker::numbered(1, 3600)}}));
 
     show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
-    type("Lokal videomapp", u" "_s);
+    const QString root = VideoLibraryService::localRoot();
     EXPECT_FALSE(shows("Serverns videobibliotek"));
     click("Automatisk lokal kopia");
-    click("Spara lokal lagring");
-    see("Kunde inte spara lokal videomapp: Invalid argument: Videomappen får inte vara tom.");
-    EXPECT_TRUE(VideoLibraryService::autoLocalCopyEnabled());
+    // A relative folder would lie wherever the program was started.
+    const std::pair<QString, QString> refusals[] = {
+        {u" "_s, u"Videomappen får inte vara tom."_s},
+        {u"Dizur/Video"_s, u"Välj en fullständig sökväg."_s},
+    };
+    for (const auto& [typed, refusal] : refusals) {
+        type("Lokal videomapp", typed);
+        click("Spara lokal lagring");
+        see("Kunde inte spara lokal videomapp: Invalid argument: " + refusal);
+        EXPECT_EQ(valueOf("Lokal videomapp"), typed);
+        EXPECT_TRUE(VideoLibraryService::autoLocalCopyEnabled());
+        EXPECT_EQ(VideoLibraryService::localRoot(), root);
+    }
 
     const QString disk = sandbox.path(u"videodisk"_s);
     sandbox.pickers.willPick(disk);

@@ -119,6 +119,26 @@ TEST_F(PcbScreen, AClickReusesAPointWithinSevenPixelsAtAnyZoomAndADragPlacesNoth
     EXPECT_EQ(canvas()->zoom().scale, 4);
 }
 
+TEST_F(PcbScreen, TourOfANewPointRefusedANameThatAnotherPointHasWhichKeepsWhatWasTyped)
+{
+    openStored(withPoint(photographedBoard("Nätdel"), " GND"));
+    click("Punktläge");
+    clickPhoto({0.2, 0.2});
+    for (const QString& typed : {u" gnd "_s, u"Gnd"_s}) {
+        type("Namn på punkt", typed);
+        click("Spara punkt");
+        see("Punktnamnet måste vara unikt och får inte vara tomt.");
+        EXPECT_EQ(valueOf("Namn på punkt"), typed);
+    }
+    snap("pcb-point-name-taken");
+    EXPECT_EQ(stored().pointCount(), 1);
+    type("Namn på punkt", u"GND 2"_s);
+    click("Spara punkt");
+    see("Mätpunkt GND 2 är sparad på kretskortet.");
+    EXPECT_EQ(mapped(stored().points(), [](const PcbPoint& point) { return point.name({}); }),
+        (QStringList{" GND", "GND 2"}));
+}
+
 TEST_F(PcbScreen, ClosingTheWindowAsksBeforeATypedReadingIsDropped)
 {
     openStored(withPoint(withPoint(photographedBoard("Nätdel"), "GND", {0.3, 0.3}), "VCC", {0.7, 0.6}));

@@ -440,6 +440,38 @@ TEST_F(Registers, AChosenPhotoAndWhatTheAiFilledInFromItAreNotDiscardedUnasked)
     EXPECT_EQ(workshop.count("POST /api/workshops/*/consumables"), 0);
 }
 
+TEST_F(Registers, TourOfACategoryPickedFromTheMenuThatIsNotDiscardedUnasked)
+{
+    const QString field = "Kategori (fritt val)";
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    see("Isopropanol");
+    click("Lägg till");
+    select("Välj kategori", "Rengöring");
+    EXPECT_EQ(valueOf(field), "Rengöring");
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    snap("consumable-category-asks");
+    click("Avbryt");
+    EXPECT_EQ(valueOf(field), "Rengöring");
+
+    select("Välj kategori", "Annan… / Skapa kategori");
+    type("Kategorinamn", "Kemi");
+    click("Skapa kategori");
+    seeGone("Kategorinamn");
+    EXPECT_EQ(valueOf(field), "Kemi");
+    press(Qt::Key_Escape);
+    click("Kasta");
+    seeGone(field);
+
+    // The category that the item already had is no change.
+    click("Isopropanol");
+    click("Redigera");
+    select("Välj kategori", "Rengöring");
+    press(Qt::Key_Escape);
+    seeGone(field);
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
+}
+
 TEST_F(Registers, AMaterialsNewMainPictureAsksBeforeTheChangedFormIsLeftUnsaved)
 {
     show<RegisterScreen>(settings, RegisterKind::Material, "krymp");

@@ -79,8 +79,19 @@ TEST_F(Duplicates, TheFirstFailureStopsTheRest)
     click("Slå ihop markerade");
     see("1 klara innan fel: Komponenten har ändrats.");
     see("2 exakta");
-    see("Slå ihop markerade (0)");
     EXPECT_EQ(workshop.count(merge), 2);
+
+    // The pair that was not sent is still ticked, and the one that failed is not.
+    see("Slå ihop markerade (1)");
+    EXPECT_TRUE(closingAsks());
+    click("Slå ihop markerade (1)");
+    click("Slå ihop markerade");
+    see("1 dubblettpar slogs ihop.");
+    see("1 exakta");
+    EXPECT_EQ(workshop.count(merge), 3);
+    EXPECT_EQ(sample::lot(workshop, 13)["component_id"], 103);
+    EXPECT_EQ(sample::lot(workshop, 15)["component_id"], 105);
+    EXPECT_FALSE(closingAsks());
 }
 
 TEST_F(Duplicates, TickedPairsAreNotLeftOrDroppedByAnotherChangeUnasked)

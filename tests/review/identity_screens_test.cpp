@@ -212,6 +212,36 @@ TEST_F(IdentityScreens, RefusedInputAndADeclinedQuestionSendNothing)
     EXPECT_EQ(workshop.count(split), 0);
 }
 
+TEST_F(IdentityScreens, TourOfNumbersThatCannotBeRightRefusedBeneathTheirOwnFields)
+{
+    auto changed = openCorrection(1, 101);
+    type("Namn", "Motstånd");
+    type("Motivering och underlag", "Läst");
+    tickBoth();
+    const std::pair<const char*, const char*> typings[] = {
+        {"Märkspänning (V)", "10 V"},
+        {"Antal ben", "2,5"},
+        {"Tolerans (%)", "-1"},
+        {"Delning (mm)", "nan"},
+    };
+    for (const auto& [field, typed] : typings) {
+        type(field, typed);
+        // Said as it is typed, beneath the field, before anything is pressed.
+        see(beside(field, "Ogiltigt tal: " + QString::fromUtf8(field) + "."));
+    }
+    type("Tekniskt värde", "-4,7");
+    click("Granska och separera");
+    // The line at the foot names the first field, as well.
+    see(nth(1, "Ogiltigt tal: Tolerans (%)."));
+    EXPECT_EQ(count(containing("Ogiltigt tal: ")), 5);
+    snap("identity-correction-numbers-refused");
+    for (const auto& [field, typed] : typings)
+        EXPECT_EQ(valueOf(field), typed);
+    click("Stäng");
+    EXPECT_EQ(await(std::move(changed)), std::nullopt);
+    EXPECT_EQ(workshop.count(split), 0);
+}
+
 TEST_F(IdentityScreens, WhatWasTypedAndNotSentIsNotLeftWithoutAQuestion)
 {
     auto correction = openCorrection(1, 101);

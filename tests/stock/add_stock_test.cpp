@@ -258,6 +258,28 @@ TEST_F(AddStockTest, ThePhotosForAnIdentificationAreNotDroppedUnasked)
     EXPECT_FALSE(shows("Kasta ändringarna?"));
 }
 
+TEST_F(AddStockTest, TourOfThePhotosBeingIdentifiedThatAreNotDroppedUnasked)
+{
+    workshop.hold(severalPhotos);
+    identifyFromTwoPhotos(online);
+    workshop.waitFor(severalPhotos);
+    const QString progress = "Identifierar komponent från 2 bilder…";
+    see(progress);
+    EXPECT_TRUE(closingAsks());
+    press(Qt::Key_Escape);
+    see("Kasta ändringarna?");
+    snap("stock-identifying-asks");
+    click("Avbryt");
+    see(progress);
+
+    press(Qt::Key_Escape);
+    click("Kasta");
+    seeGone(progress);
+    workshop.release();
+    settle();
+    EXPECT_FALSE(shows("Bekräfta AI-identifiering"));
+}
+
 TEST_F(AddStockTest, AnIdentificationThatFailsOrIsCancelledOpensNoForm)
 {
     workshop.once(severalPhotos, ServerAnswer(Json::object(), 500));

@@ -52,6 +52,22 @@ FullDisk::FullDisk(const QString& pathPart)
 {
 }
 
+SlowDisk::SlowDisk(const QString& pathPart)
+    : m_disk([this, pathPart](DiskStep step, const QString& path) {
+          if (step == DiskStep::Write && path.contains(pathPart) && !m_released) {
+              m_holding = true;
+              m_gate.acquire();
+          }
+      })
+{
+}
+
+void SlowDisk::release()
+{
+    if (!m_released.exchange(true))
+        m_gate.release();
+}
+
 QByteArray samplePng(QSize size, QColor color)
 {
     return encodePng(plainImage(size, color));

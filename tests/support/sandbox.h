@@ -9,6 +9,9 @@
 #include <QColor>
 #include <QSize>
 
+#include <atomic>
+#include <semaphore>
+
 namespace dizur {
 
 /// A computer of its own for as long as it lives: an empty home with real files, preferences and databases, and a fake
@@ -40,6 +43,26 @@ public:
 class FullDisk : DiskObserver {
 public:
     explicit FullDisk(const QString& pathPart = {});
+};
+
+/// While it lives, the first write to a file whose path holds `pathPart` waits on its worker until release(), as on a
+/// slow disk. Meanwhile nothing else may be written, by any thread.
+class SlowDisk {
+public:
+    explicit SlowDisk(const QString& pathPart);
+    SlowDisk(const SlowDisk&) = delete;
+    ~SlowDisk() { release(); }
+
+    /// The write has begun, and waits.
+    bool isHolding() const { return m_holding; }
+    void release();
+
+private:
+    std::atomic<bool> m_holding = false;
+    std::atomic<bool> m_released = false;
+    std::binary_semaphore m_gate{0};
+    /// Last, so that it is gone before the gate.
+    DiskObserver m_disk;
 };
 
 QByteArray samplePng(QSize size = {64, 48}, QColor color = Qt::darkGreen);

@@ -109,9 +109,7 @@ void checkPromotion(const PcbBoard& board, const QuickScan& scan, const QuickPro
             throw Error(u"Sökpunkten och den låsta referenspunkten kan inte vara samma punkt."_s);
         return;
     }
-    const QString name = trim(promotion.name);
-    const auto isNamesake = [&](const PcbPoint& point) { return compareLowerCase(point.name({}), name) == 0; };
-    if (name.isEmpty() || std::ranges::any_of(board.points(), isNamesake))
+    if (isBlank(promotion.name) || board.hasPointNamed(promotion.name))
         throw Error(u"Punktnamnet måste vara unikt och får inte vara tomt."_s);
 }
 

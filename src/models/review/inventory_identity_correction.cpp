@@ -35,10 +35,9 @@ Json fieldValue(const IdentityField& field, const QString& text)
     using enum IdentityField::Kind;
     if (field.kind == Text || isBlank(text))
         return nonBlank(text);
-    const Json number = field.kind == Integer ? Json(parseInteger(text)) : Json(parseDecimal(text));
-    if (number.isNull() || (field.kind != SignedReal && number.asNumber() < 0))
-        throw Error::format(invalidNumberMessage(field.label));
-    return number;
+    if (const QString refusal = identityFieldRefusal(field, text); !refusal.isEmpty())
+        throw Error::format(refusal);
+    return field.kind == Integer ? Json(parseInteger(text)) : Json(parseDecimal(text));
 }
 
 } // namespace

@@ -31,6 +31,17 @@ std::span<const IdentityField> identityFields()
     return fields;
 }
 
+QString identityFieldRefusal(const IdentityField& field, QStringView text)
+{
+    using enum IdentityField::Kind;
+    if (field.kind == Text || isBlank(text))
+        return {};
+    const bool fits = field.kind == Integer ? parseInteger(text) >= 0
+        : field.kind == Real                ? parseDecimal(text) >= 0
+                                            : parseDecimal(text).has_value();
+    return fits ? QString() : invalidNumberMessage(field.label);
+}
+
 const QStringList& linkKeys()
 {
     static const QStringList keys{u"datasheet_url"_s, u"purchase_url"_s, u"estimated_new_price"_s};

@@ -20,6 +20,10 @@ struct IdentityField {
 /// The 18 identity fields in the order of forms and requests.
 std::span<const IdentityField> identityFields();
 
+/// What a field says beneath its text: invalidNumberMessage() when a number field holds what is no number of its
+/// kind (a whole one for Integer, and none below zero but for SignedReal), and nothing for a blank or a text field.
+QString identityFieldRefusal(const IdentityField& field, QStringView text);
+
 /// `datasheet_url`, `purchase_url` and `estimated_new_price`.
 const QStringList& linkKeys();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error.h"
+
 #include <QStringList>
 
 namespace dizur {
@@ -16,6 +18,21 @@ struct InventoryFullArchiveResult {
     /// Lots whose datasheet is only a link.
     qint64 linkedOnlyDatasheets = 0;
     qint64 totalPartBytes = 0;
+};
+
+/// An export that failed and could not take back all that it had written. It is the failure; leftBehind() says, for
+/// each file or folder that stayed in the chosen folder, why it could not be removed.
+class ArchiveLeftBehind : public Error {
+public:
+    ArchiveLeftBehind(const Error& failure, QStringList leftBehind)
+        : Error(failure), m_leftBehind(std::move(leftBehind))
+    {
+    }
+
+    const QStringList& leftBehind() const { return m_leftBehind; }
+
+private:
+    QStringList m_leftBehind;
 };
 
 } // namespace dizur

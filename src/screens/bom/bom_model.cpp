@@ -84,6 +84,7 @@ void BomModel::newBom()
     m_savedSource.clear();
     m_projectId = m_projectOfNewList;
     m_matchOverrides = {};
+    m_unstoredMatches = false;
     m_reserved.own.clear();
     m_reservationsFailure.clear();
 }
@@ -99,8 +100,12 @@ Task<> BomModel::confirmMatch(QString requirementKey, StockLot lot)
     const Id bom = *m_savedBomId;
     const BomChange change{.matchOverridesJson = m_matchOverrides.encode()};
     const auto turn = co_await m_writes.enter();
-    // A failure is not shown: the confirmation goes along with the next one, or with the next save.
-    if (co_await failureOf(api().updateBom(bom, change)))
+    // A failure is not shown: the confirmation goes along with the next one, or with the next save. Until then it is
+    // unsaved input, which leaving the list asks before it discards.
+    const bool stored = !co_await failureOf(api().updateBom(bom, change));
+    if (m_savedBomId == bom && (!stored || change.matchOverridesJson == m_matchOverrides.encode()))
+        m_unstoredMatches = !stored;
+    if (!stored)
         co_return;
     // The BOM is opened again from this list, and its next write would otherwise undo the confirmation.
     for (SavedBom& saved : m_savedBoms) {
@@ -135,6 +140,8 @@ Task<> BomModel::save(QString name, std::optional<Id> projectId)
     turn.reset();
     m_savedBomId = saved.id();
     m_savedSource = text;
+    if (overrides == m_matchOverrides.encode())
+        m_unstoredMatches = false;
     m_projectId = saved.projectId();
     title = saved.title(name);
     if (m_owner.isShown())

@@ -38,8 +38,8 @@ public:
     /// For the text as it was when it was last checked.
     const BomResult& result() const;
     /// A list that was typed, pasted or imported and differs from the saved BOM that is open, or that no saved BOM
-    /// holds.
-    bool hasUnsavedInput() const { return !isBlank(source) && source != m_savedSource; }
+    /// holds, and a confirmed match that the open saved BOM could not store.
+    bool hasUnsavedInput() const { return (!isBlank(source) && source != m_savedSource) || m_unstoredMatches; }
 
     Task<> load();
     /// Reads what the last load or opening could not: the whole stock, or the open BOM's reservations.
@@ -78,6 +78,8 @@ private:
     std::optional<Id> m_savedBomId;
     std::optional<Id> m_projectId;
     MatchOverrides m_matchOverrides;
+    /// A confirmation that the open saved BOM did not store when it was sent; the next confirmation or save sends it.
+    bool m_unstoredMatches = false;
     QString m_checkedText;
     /// The list as the open saved BOM holds it.
     QString m_savedSource;

@@ -45,6 +45,7 @@ std::optional<DiagnosticSession> DiagnosticWorkspace::selected() const
 
 void DiagnosticWorkspace::select(const QString& sessionId)
 {
+    m_choices.next();
     m_selectedId = sessionId;
     work = {.boardToOpen = work.boardToOpen};
 }
@@ -55,7 +56,12 @@ std::optional<QString> DiagnosticWorkspace::labelOf(const PcbLink& link) const
     return label == m_labelByLinkKey.cend() ? std::nullopt : std::optional(*label);
 }
 
-Task<bool> DiagnosticWorkspace::load(QString sessionToSelect)
+Task<bool> DiagnosticWorkspace::load()
+{
+    return load({}, m_choices.current());
+}
+
+Task<bool> DiagnosticWorkspace::load(QString sessionToSelect, int chosenAt)
 {
     // In turn, so that an older listing never replaces a newer one.
     const auto turn = co_await m_loads.enter();
@@ -77,7 +83,8 @@ Task<bool> DiagnosticWorkspace::load(QString sessionToSelect)
     for (const PcbMeasurementChoice& choice : choices.value_or(QList<PcbMeasurementChoice>()))
         m_labelByLinkKey.insert(choice.link.key(), choice.label);
     m_sessions = sessions;
-    m_selectedId = orElse(sessionToSelect, m_selectedId);
+    if (m_choices.isCurrent(chosenAt))
+        m_selectedId = orElse(sessionToSelect, m_selectedId);
     if (!selected())
         m_selectedId = m_sessions.value(0).session().id();
     m_loading = false;
@@ -95,9 +102,10 @@ Task<bool> DiagnosticWorkspace::save(DiagnosticSession session, std::optional<Di
 
 Task<> DiagnosticWorkspace::store(DiagnosticSession session, std::optional<DiagnosticSession> before)
 {
+    const int chosenAt = m_choices.current();
     co_await m_store.saveLocal(session, before);
     notice(u"Sparat lokalt."_s);
-    co_await load(session.id());
+    co_await load(session.id(), chosenAt);
     if (m_owner.isShown())
         m_syncAfterSave.once(4s, [this] { m_owner.run(syncSilently()); });
 }

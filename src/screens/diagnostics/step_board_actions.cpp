@@ -58,6 +58,11 @@ Task<> StepBoardActions::pickPoint(QString planId, MeasuringStep step, PointSlot
     m_workspace.work.pendingSlot = slot;
 }
 
+bool StepBoardActions::isStillAt(const QString& sessionId, const StepAddress& address) const
+{
+    return m_workspace.selectedId() == sessionId && m_workspace.work.active == address;
+}
+
 Task<> StepBoardActions::linkPcb(DiagnosticSession before, StepAddress address)
 {
     if (const auto failure = co_await failureOf(chooseLinks(before, address)))
@@ -122,7 +127,8 @@ Task<> StepBoardActions::linkToActiveStep(DiagnosticSession before, PcbLink link
     step.markDone();
     if (!co_await m_workspace.save(before.withStep(address.planId, step), before))
         co_return m_workspace.notice(u"PCB-mätningen sparades, men mätplanen behöver länkas manuellt."_s);
-    m_workspace.focusStepPoints(step, link.boardId());
+    if (isStillAt(before.id(), address))
+        m_workspace.focusStepPoints(step, link.boardId());
     m_workspace.notice(u"Mätningen är sparad i Kretskort & schema och kopplad till mätsteget."_s);
 }
 
@@ -144,8 +150,10 @@ Task<> StepBoardActions::pointSelected(PcbPointSelected point)
     step->setTarget(target.withPoint(slot, point.pointId));
     if (!co_await m_workspace.save(session->withStep(work.active.planId, *step), session))
         co_return;
-    m_workspace.work.pendingSlot.reset();
-    m_workspace.focusStepPoints(*step);
+    if (isStillAt(session->id(), work.active) && m_workspace.work.pendingSlot == slot) {
+        m_workspace.work.pendingSlot.reset();
+        m_workspace.focusStepPoints(*step);
+    }
     m_workspace.notice(u"Planerad punkt "_s + slotLetter(slot) + u" sparad på samma kretskort."_s);
 }
 

@@ -25,7 +25,8 @@ Task<std::optional<SimilarTool>> askAboutSimilar(Surface& opener, const Register
 RegisterEditDialog::RegisterEditDialog(RegisterModel& model, const std::optional<RegisterItem>& item)
     : m_model(model),
       m_draft(item ? RegisterDraft::of(model.kind(), *item) : RegisterDraft{.kind = model.kind()}),
-      m_lastCategory(m_draft.category)
+      m_lastCategory(m_draft.category),
+      m_categoryAtOpen(m_draft.category)
 {
     setSize(620);
     setDismissible(false, true);

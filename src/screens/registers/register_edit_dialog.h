@@ -18,8 +18,12 @@ class RegisterEditDialog : public DialogOf<RegisterEdit> {
 public:
     RegisterEditDialog(RegisterModel& model, const std::optional<RegisterItem>& item);
 
-    /// A chosen photo is input too, and so is what the AI filled in from it.
-    bool hasUnsavedInput() const override { return m_photo.path || Dialog::hasUnsavedInput(); }
+    /// A chosen photo is input too, and so is what the AI filled in from it, and a category picked from the menu.
+    bool hasUnsavedInput() const override
+    {
+        return m_photo.path || (m_userChoseCategory && m_draft.category != m_categoryAtOpen)
+            || Dialog::hasUnsavedInput();
+    }
 
 protected:
     Task<bool> mayClose() override { return ready(!m_saving); }
@@ -48,6 +52,7 @@ private:
     WorkshopItemPhotoController m_photo;
     /// What the category field returns to when "Annan…" leads to no name.
     QString m_lastCategory;
+    const QString m_categoryAtOpen;
     bool m_userChoseCategory = false;
     /// From then on a blank field that must be filled says so.
     bool m_pressedSave = false;

@@ -207,8 +207,11 @@ Task<> DuplicateMaintenanceScreen::mergeTicked()
     } catch (const Error& error) {
         showMessage(intText(merged) + u" klara innan fel: "_s + error.message());
     }
+    // The pairs after a failure were not sent, and stay ticked for another press; the one that failed is to be
+    // looked at again first.
+    for (qsizetype sent = 0; sent <= merged && sent < pairs.size(); ++sent)
+        m_ticked.remove(pairs[sent].key);
     co_await load();
-    m_ticked.clear();
 }
 
 Task<> DuplicateMaintenanceScreen::keepSeparate(DuplicatePair pair)

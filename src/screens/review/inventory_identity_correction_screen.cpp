@@ -109,6 +109,8 @@ View InventoryIdentityCorrectionScreen::field(const IdentityField& field)
         input.error([this, &typed] { return m_lacksName && isBlank(typed) ? u"Namn krävs"_s : QString(); })
             .onChange([this] { m_lacksName = false; })
             .revealedWhen(&m_lacksName);
+    } else if (field.kind != IdentityField::Kind::Text) {
+        input.error([field, &typed] { return identityFieldRefusal(field, typed); });
     }
     if (!registered.isNull()) {
         const auto copy = [&typed, registered] { typed = registered.text(); };

@@ -58,6 +58,9 @@ public:
         setActions({cancelButton()});
     }
 
+    /// The photos taken or chosen for it, which go with it unless it hands an answer on to the form.
+    bool hasUnsavedInput() const override { return !m_photos.isEmpty(); }
+
 protected:
     Task<> start() override
     {

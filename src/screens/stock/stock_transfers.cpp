@@ -1,5 +1,6 @@
 #include "screens/stock/stock_transfers.h"
 
+#include "models/stock/inventory_full_archive_result.h"
 #include "services/offline/offline_inventory_sync.h"
 #include "widgets/kit/dialog.h"
 #include "widgets/kit/window.h"
@@ -85,6 +86,9 @@ Task<> StockTransfers::exportFullArchive()
     try {
         const to::ArchiveExport request{*includePrivate, [&saved](const auto& result) { saved = result; }};
         co_await go(m_stock.page, m_stock.model.settings(), request);
+    } catch (const ArchiveLeftBehind& error) {
+        failure = error.text() + u"\n\nExporten kunde inte ta bort allt som den hade skrivit:\n"_s
+            + error.leftBehind().join(u'\n') + u"\n\nTa bort det för hand. Lagret ändrades inte."_s;
     } catch (const Error& error) {
         failure = error.text() + u"\n\nIngen ofullständig exportfil behölls. Lagret ändrades inte."_s;
     }

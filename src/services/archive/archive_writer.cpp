@@ -5,8 +5,6 @@
 #include "core/sha256.h"
 #include "core/zip.h"
 
-#include <QScopeGuard>
-
 namespace dizur {
 namespace {
 
@@ -150,12 +148,21 @@ QList<ArchivePart> ArchiveWriter::finish(const ArchiveContents& contents)
     return parts;
 }
 
-void ArchiveWriter::discard()
+QStringList ArchiveWriter::discard() noexcept
 {
-    const auto inAnyCase = qScopeGuard([this] { tryRemove(m_staging); });
+    // One file that will not go is no reason to leave the others.
+    QStringList left;
+    const auto remove = [&left](void (*removal)(const QString&), const QString& path) {
+        try {
+            removal(path);
+        } catch (const Error& error) {
+            left.append(error.message());
+        }
+    };
     for (const QString& path : std::as_const(m_moved))
-        removeFile(path);
-    removeFolder(m_staging);
+        remove(removeFile, path);
+    remove(removeFolder, m_staging);
+    return left;
 }
 
 } // namespace dizur

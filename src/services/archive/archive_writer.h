@@ -17,8 +17,9 @@ public:
     ArchivedFile addMedia(const QString& path, const Attachment& file, qint64 maxBytes);
     /// Gives the parts, the metadata part first.
     QList<ArchivePart> finish(const ArchiveContents& contents);
-    /// Removes all that was written, in the chosen folder too.
-    void discard();
+    /// Removes all that was written, in the chosen folder too, as far as it goes. Gives, for each file or folder that
+    /// stayed, why it could not be removed.
+    QStringList discard() noexcept;
 
 private:
     QString staged(const QString& name) const;

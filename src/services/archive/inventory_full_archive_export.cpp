@@ -68,7 +68,9 @@ public:
     {
         co_await inBackground([this] { m_writer.begin(); });
         if (const auto failure = co_await failureOf(write())) {
-            co_await inBackground([this] { m_writer.discard(); });
+            const QStringList left = co_await inBackground([this] { return m_writer.discard(); });
+            if (!left.isEmpty())
+                throw ArchiveLeftBehind(*failure, left);
             throw *failure;
         }
         const InventoryFullArchiveResult done = result();

@@ -14,7 +14,8 @@ class InventoryFullArchiveExport {
 public:
     explicit InventoryFullArchiveExport(AppSettings settings) : m_settings(std::move(settings)) {}
 
-    /// Nothing when the user cancels. Fails when the stock changes meanwhile, and a failure leaves no file behind.
+    /// Nothing when the user cancels. Fails when the stock changes meanwhile, and a failure leaves no file behind; one
+    /// whose files could not all be removed fails with ArchiveLeftBehind.
     Task<std::optional<InventoryFullArchiveResult>> exportOnline(const ApiService& api, bool includePrivate) const;
 
 private:

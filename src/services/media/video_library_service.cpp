@@ -10,6 +10,7 @@
 #include "services/media/video_files.h"
 #include "services/media/video_root_move.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 namespace dizur {
@@ -137,6 +138,10 @@ Task<VideoRootChange> VideoLibraryService::setLocalRoot(QString newRoot, bool mo
 {
     if (isBlank(newRoot))
         throw Error::argument(u"Videomappen får inte vara tom."_s);
+    // A relative folder would lie wherever the program happens to start, such as in its own folder, which an update
+    // replaces.
+    if (!QDir::isAbsolutePath(normalizePath(trim(newRoot))))
+        throw Error::argument(u"Välj en fullständig sökväg."_s);
     // A move goes on after its screen has closed, and two at once would take each other's files.
     static TaskQueue moves;
     const auto turn = co_await moves.enter();

@@ -24,7 +24,7 @@ public:
     static QString localRoot();
     static QString defaultLocalRoot();
 
-    /// After a failure the old root is still in force and whole.
+    /// A blank or relative folder is refused. After a failure the old root is still in force and whole.
     static Task<VideoRootChange> setLocalRoot(QString newRoot, bool moveExisting);
 
     /// Whether server videos are fetched without being asked for.

@@ -2,14 +2,18 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
+#include "platform/clipboard.h"
 #include "widgets/kit/field_frame.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/panel.h"
 #include "widgets/kit/popup.h"
+#include "widgets/kit/qt_texts.h"
+#include "widgets/kit/surface.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QTextEdit>
@@ -60,10 +64,13 @@ public:
           m_model(std::move(model))
     {
         setCursor(Qt::IBeamCursor);
-        if (line)
+        if (line) {
             connect(line, &QLineEdit::textEdited, this, &TextField::edited);
-        else
+        } else {
             connect(area, &QTextEdit::textChanged, this, &TextField::edited);
+            // A pointer's context menu goes to the area's viewport.
+            area->viewport()->installEventFilter(this);
+        }
         bind([this] {
             if (const QString now = m_model.get(); now != m_text)
                 show(now);
@@ -113,6 +120,12 @@ public:
 protected:
     bool eventFilter(QObject* target, QEvent* event) override
     {
+        if (event->type() == QEvent::ContextMenu) {
+            openMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        if (area && target == area->viewport())
+            return false;
         const bool fromMenu = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         if (event->type() == QEvent::FocusIn && !fromMenu) {
@@ -140,6 +153,8 @@ private:
     {
         if (hasSuggestionsOpen() && m_popup->handleKey(event))
             return true;
+        if (event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut))
+            return copySelection(event.matches(QKeySequence::Cut));
         if (suggestions && event.key() == Qt::Key_Down) {
             offerSuggestions({});
             return true;
@@ -148,6 +163,52 @@ private:
             return false;
         closeSuggestions();
         perform(this, onEnter);
+        return true;
+    }
+
+    /// The editor's own menu, whose copy and cut go through copySelection().
+    void openMenu(QPoint at)
+    {
+        QMenu* menu = line ? line->createStandardContextMenu() : area->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction* action : menu->actions()) {
+            const QString entry = action->text().section(u'\t', 0, 0);
+            const bool cut = entry == editMenuText("Cu&t");
+            if (cut || entry == editMenuText("&Copy")) {
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                connect(action, &QAction::triggered, this, [this, cut] { copySelection(cut); });
+            }
+        }
+        menu->popup(at);
+    }
+
+    /// Qt's editors only warn when another program holds the clipboard, and a cut then takes the text away all the
+    /// same. Here a text that the clipboard did not take stays where it was, and the user is told. False when there is
+    /// nothing that may be copied, as from a password, which the editor then handles as it would.
+    bool copySelection(bool cut)
+    {
+        const QString selected = line ? line->selectedText()
+                                      : area->textCursor()
+                                            .selectedText()
+                                            .replace(QChar::ParagraphSeparator, u'\n')
+                                            .replace(QChar::LineSeparator, u'\n');
+        if (selected.isEmpty() || (line && line->echoMode() != QLineEdit::Normal))
+            return false;
+        try {
+            Clipboard::get().copyText(selected);
+        } catch (const Error& error) {
+            reportFailure(this, error);
+            return true;
+        }
+        if (!cut || (line ? line->isReadOnly() : area->isReadOnly()))
+            return true;
+        if (line) {
+            line->del();
+        } else {
+            QTextCursor cursor = area->textCursor();
+            cursor.removeSelectedText();
+            area->setTextCursor(cursor);
+        }
         return true;
     }
 

@@ -65,4 +65,9 @@ QTranslator* qtTexts(QObject* parent)
     return new QtTexts(parent);
 }
 
+QString editMenuText(const char* source)
+{
+    return editMenu.value(source);
+}
+
 } // namespace dizur
