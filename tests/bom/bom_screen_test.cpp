@@ -243,7 +243,33 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
     openSaved("Nätdel till labbet");
     see("Reservationerna är oläsbara");
     EXPECT_FALSE(shows("1 reservationer"));
+    // Below the notice that says why.
+    reveal(see(containing("räknas aldrig in i säkert lager")));
     see("Behövs 12 · säkert fritt 5 · saknas 7");
+}
+
+// Unread, what the open BOM has reserved itself would count as taken by another: the screen says so, and reads them
+// again once the shell has found the server back.
+TEST_F(Bom, TourOfReservationsThatCouldNotBeReadWhichSayWhyAndAreReadAgainWhenTheServerReturns)
+{
+    const QString own = "GET /api/boms/1/reservations";
+    show<BomScreen>(online);
+    openSaved("Nätdel till labbet");
+    click("Reservera säkra träffar");
+    see("Säkra träffar reserverade. 3 BOM-rader är fortfarande ofullständiga.");
+    see("Behövs 12 · säkert fritt 9 · saknas 3");
+
+    workshop.once(own, ServerAnswer::error(503, "Reservationerna startar om"));
+    openSaved("Nätdel till labbet");
+    see("BOM:ens reservationer kunde inte läsas, så det den har reserverat räknas som upptaget. Reservationerna "
+        "startar om.");
+    snap("bom-reservations-unread");
+
+    const qsizetype reads = workshop.count(own);
+    shellFindsServerBack();
+    workshop.waitFor(own, reads + 1);
+    see("Behövs 12 · säkert fritt 9 · saknas 3");
+    EXPECT_FALSE(shows(containing("BOM:ens reservationer kunde inte läsas")));
 }
 
 TEST_F(Bom, ANewBomWhoseAnswerIsLostSaysItMayBeStored)

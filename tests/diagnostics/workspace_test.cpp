@@ -501,6 +501,42 @@ TEST_F(Diagnostics, TourOfLinksWhoseMeasurementsCouldNotBeReadThatSayWhyUntilThe
     EXPECT_FALSE(shows(containing("Mätningarna på projektets kretskort")));
 }
 
+// Sessions that could not be listed are no project without sessions, and are listed again at the next load.
+TEST_F(Diagnostics, TourOfSessionsThatCouldNotBeListedWhichSayWhyUntilTheyAre)
+{
+    storeSession(sessionCalled("Brum"));
+    const QString damaged = sessionPath("abcdefab-0b7e-4c1e-9a43-7f2e6b1d8c01");
+    writeFile(damaged, "[]");
+    open(ApiService(workshop.signIn()));
+    see("Felsökningssessionerna kunde inte läsas. Ogiltig lokal felsökningssession.");
+    EXPECT_FALSE(shows(containing("Inga felsökningssessioner ännu")));
+    snap("diagnostics-sessions-unread");
+
+    ASSERT_TRUE(QFile::remove(damaged));
+    click("Synka mätplaner och sessioner med servern");
+    select("Felsökningssession", "Brum");
+    EXPECT_FALSE(shows(containing("Felsökningssessionerna kunde inte läsas")));
+}
+
+// A sync that could not reach the server is made again once the shell has found it back, not at its next turn.
+TEST_F(Diagnostics, ASyncThatDidNotReachTheServerIsMadeAgainWhenTheServerReturns)
+{
+    const QString status = "GET /api/projects/*/diagnostics/status";
+    storeSession(sessionCalled("Brum"));
+    open(ApiService(workshop.signIn()));
+    workshop.waitFor(status);
+    settle();
+    workshop.stop();
+    click("Synka mätplaner och sessioner med servern");
+    see(containing("Servern kunde inte nås. Dina mätplaner är sparade lokalt. "));
+
+    workshop.start();
+    const qsizetype checks = workshop.count(status);
+    shellFindsServerBack();
+    workshop.waitFor(status, checks + 1);
+    seeGone(containing("Servern kunde inte nås."));
+}
+
 TEST_F(Diagnostics, SyncsReportConflictsAndShowWhatAFailedOneFetched)
 {
     const QString status = "GET /api/projects/*/diagnostics/status";

@@ -250,6 +250,26 @@ TEST_F(VideoScreens, TourOfStorageSetsTheServersFolder)
     snap(u"video_storage"_s);
 }
 
+// What the server could not give says why in its card, where the snack bar has gone, and is read again once the shell
+// has found the server back; a folder typed meanwhile stays as typed.
+TEST_F(VideoScreens, TourOfServerSettingsThatFailedWhichSayWhyAndAreReadAgainWhenTheServerReturns)
+{
+    const QString read = u"GET /api/projects/video-storage/settings"_s;
+    server.on(read, R"({"root_path": "E:\\Video", "video_count": 3, "video_bytes": 0, "free_bytes": 0})"_json);
+    server.once(read, ServerAnswer::error(503, u"Videodisken är inte monterad"_s));
+    show<VideoStorageScreen>(onServer);
+    see("Serverns videolagring kunde inte läsas. Videodisken är inte monterad.");
+    EXPECT_FALSE(shows("3 videor"));
+    sandbox.clock.advance(4s);
+    snap(u"video_storage_unread"_s);
+
+    shellFindsServerBack();
+    server.waitFor(read, 2);
+    see("3 videor");
+    EXPECT_EQ(valueOf("Videorot på servern"), "E:\\Video");
+    EXPECT_FALSE(shows(containing(u"Serverns videolagring kunde inte läsas"_s)));
+}
+
 // The server may have stored the folder or not: it is read again, and what was typed stays for another press.
 TEST_F(VideoScreens, TourOfAFolderWhoseSaveHasAnUnknownOutcomeStayingAsTyped)
 {

@@ -164,7 +164,7 @@ TEST_F(Settings, UpdateTour)
     see("Exception: Servern saknar komplett versionsinformation.");
 
     workshop.on(feed, R"({"version": "0.19.0+400", "download_url": "/dizur.zip", "size_text": "31 MB"})"_json);
-    click("Kunde inte kontrollera versionen");
+    click("Kunde inte kontrollera versionen. Servern saknar komplett versionsinformation.");
     see("Uppdatera till 0.19.0+400?");
     snap("settings-update");
     click("Uppdatera nu");
@@ -281,6 +281,20 @@ TEST_F(Settings, TourOfTheServerStatusWhichSaysNothingBeforeItKnowsAndThenFollow
     reached(true);
     see("Server online");
     watchServer({});
+}
+
+// A feed that the server refused says why in the card, since nobody sees the silent check's message, and is asked for
+// again once the shell has found the server back, as when the server's front answered while the rest was down.
+TEST_F(Settings, TourOfAnUpdateCheckThatTheServerRefusedWhichSaysWhyAndIsMadeAgainWhenTheServerReturns)
+{
+    const AppSettings settings = workshop.signIn();
+    workshop.once(feed, ServerAnswer::error(503));
+    showSettings(settings);
+    see("Kunde inte kontrollera versionen. Kunde inte kontrollera senaste Windows-versionen (503).");
+    snap("settings-update-refused");
+    shellFindsServerBack();
+    workshop.waitFor(feed, 2);
+    see("Du använder senaste versionen");
 }
 
 TEST_F(Settings, TourOfAnUpdateCheckAndABudgetThatDidNotReachTheServerAndAreReadAgainWhenItIsBack)

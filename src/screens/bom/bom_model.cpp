@@ -86,6 +86,7 @@ void BomModel::newBom()
     m_matchOverrides = {};
     m_unstoredMatches = false;
     m_reserved.own.clear();
+    m_reservationsFailure.clear();
 }
 
 Task<> BomModel::confirmMatch(QString requirementKey, StockLot lot)
@@ -163,6 +164,7 @@ Task<> BomModel::reserve()
         co_return;
     m_reserved.byLot = reservedNow;
     m_reserved.own = records<BomReservation>(ownNow);
+    m_reservationsFailure.clear();
     const ReservationPlan plan = planReservation(result());
     if (plan.items.isEmpty())
         co_return m_owner.showMessage(u"Inga säkra lagerträffar kunde reserveras."_s);
@@ -212,9 +214,25 @@ Task<> BomModel::readOwnReservations()
     const auto bom = m_savedBomId;
     if (!bom)
         co_return;
-    const JsonList reservations = co_await api().listBomReservations(*bom);
-    if (m_savedBomId == bom)
-        m_reserved.own = records<BomReservation>(reservations);
+    try {
+        const JsonList reservations = co_await api().listBomReservations(*bom);
+        if (m_savedBomId == bom) {
+            m_reserved.own = records<BomReservation>(reservations);
+            m_reservationsFailure.clear();
+        }
+    } catch (const std::exception&) {
+        // Unread, what the BOM holds counts as another's among the lots' totals, and the screen says so.
+        if (m_savedBomId == bom)
+            m_reservationsFailure = Error::current().message();
+        throw;
+    }
+}
+
+Task<> BomModel::readAgain()
+{
+    if (!m_error.isEmpty())
+        return load();
+    return m_reservationsFailure.isEmpty() ? ready() : readReservations();
 }
 
 /// False when a newer text or stock has come meanwhile.
@@ -236,6 +254,7 @@ Task<> BomModel::replaceReservations(QList<ReservationItem> items)
     const JsonList reservations =
         co_await UnclearWrite::once(replace, [this] { return readReservations(); }, UnclearWrite::changed);
     m_reserved.own = records<BomReservation>(reservations);
+    m_reservationsFailure.clear();
     m_reserved.byLot = co_await api().reservedInventoryByLot(m_settings.workshopId());
 }
 

@@ -33,6 +33,8 @@ public:
     const QList<Project>& projects() const { return m_projects; }
     const QList<SavedBom>& savedBoms() const { return m_savedBoms; }
     qsizetype reservationCount() const { return m_reserved.own.size(); }
+    /// Why the open BOM's own reservations could not be read; empty once they were, and for a BOM not saved.
+    const QString& reservationsFailure() const { return m_reservationsFailure; }
     /// For the text as it was when it was last checked.
     const BomResult& result() const;
     /// A list that was typed, pasted or imported and differs from the saved BOM that is open, or that no saved BOM
@@ -40,6 +42,8 @@ public:
     bool hasUnsavedInput() const { return (!isBlank(source) && source != m_savedSource) || m_unstoredMatches; }
 
     Task<> load();
+    /// Reads what the last load or opening could not: the whole stock, or the open BOM's reservations.
+    Task<> readAgain();
     Task<> analyze();
     /// Empties the text and its result; a saved BOM stays open.
     void clear();
@@ -86,6 +90,7 @@ private:
     BusyFlag m_checking;
     BusyFlag m_busy;
     QString m_error;
+    QString m_reservationsFailure;
     Generation m_loads;
     Generation m_matches;
     /// Each write of the confirmations holds them all, so an older one must not overtake a newer.

@@ -1,5 +1,6 @@
 #include "screens/bom/bom_screen.h"
 
+#include "core/text.h"
 #include "platform/clipboard.h"
 #include "screens/bom/bom_dialogs.h"
 #include "screens/bom/requirement_card.h"
@@ -48,10 +49,8 @@ BomScreen::BomScreen(const AppSettings& settings, std::optional<Id> projectId) :
         errorState([this] { return m_model.error(); }).hiddenWhen(loading).visibleWhen(failed),
         view(checkList()).hiddenWhen(loading).hiddenWhen(failed),
     }));
-    // Only the stock is read again: the list being checked stays as it is.
-    reloadWhenChanged(
-        *this, [] { return serverReturns(); },
-        [this] { return !m_model.error().isEmpty() ? m_model.load() : ready(); });
+    // Only what could not be read is read again: the list being checked stays as it is.
+    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_model.readAgain(); });
 }
 
 View BomScreen::checkList()
@@ -65,7 +64,7 @@ View BomScreen::checkList()
     return virtualList([this] { return m_model.result().lines; }, cardOf)
         .contentWidth(1000)
         .gap(12)
-        .header(column({listCard(), view(summary()).visibleWhen(checked)}).gap(16))
+        .header(column({listCard(), reservationsUnread(), view(summary()).visibleWhen(checked)}).gap(16))
         .footer(closingNote);
 }
 
@@ -96,6 +95,17 @@ View BomScreen::listCard()
         textArea(QString(), m_model.source, 9, 9).hint(example),
         buttons,
     }));
+}
+
+View BomScreen::reservationsUnread()
+{
+    return banner(Tone::WarningContainer, Icon::Info, [this] {
+        const QString& failure = m_model.reservationsFailure();
+        return failure.isEmpty()
+            ? QString()
+            : joinSentences(u"BOM:ens reservationer kunde inte läsas, så det den har reserverat räknas som upptaget."_s,
+                  sentence(failure));
+    });
 }
 
 View BomScreen::summary()

@@ -19,6 +19,7 @@ protected:
 private:
     View checkList();
     View listCard();
+    View reservationsUnread();
     View summary();
     View resultButtons();
     bool hasResult() const { return !m_model.result().lines.isEmpty(); }

@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "screens/diagnostics/diagnostic_context.h"
 #include "widgets/kit/kit.h"
 
@@ -169,7 +170,14 @@ View diagnosticPlanPanel(DiagnosticContext& context)
         actions(context),
     });
     return stack({
-        emptyState(Icon::Checklist, u"Inga felsökningssessioner ännu.\nSkapa en session för att börja mäta."_s)
+        // A list that could not be read is no project without sessions.
+        emptyState(Icon::Checklist,
+            [&context] {
+                const QString& failure = context.workspace.sessionsFailure();
+                return failure.isEmpty()
+                    ? u"Inga felsökningssessioner ännu.\nSkapa en session för att börja mäta."_s
+                    : joinSentences(u"Felsökningssessionerna kunde inte läsas."_s, sentence(failure));
+            })
             .hiddenWhen(hasSession),
         scrollable(content).contentWidth(900).visibleWhen(hasSession),
     });

@@ -70,9 +70,11 @@ Task<bool> DiagnosticWorkspace::load(QString sessionToSelect, int chosenAt)
         sessions = co_await m_store.listLocal();
     } catch (const Error& error) {
         m_loading = false;
+        m_sessionsFailure = error.message();
         notice(u"Kunde inte läsa lokala sessioner: "_s + error.message());
         co_return false;
     }
+    m_sessionsFailure.clear();
     QString choicesFailure;
     const auto choices = co_await orNothing(m_store.pcbMeasurementChoices(), &choicesFailure);
 
@@ -116,9 +118,11 @@ Task<> DiagnosticWorkspace::sync(bool silent)
     QString outcome;
     try {
         outcome = outcomeText(co_await DiagnosticSyncService(m_projectId, m_api).sync(), silent);
+        m_syncUnreached = false;
     } catch (const Error& error) {
         // A server that answered was reached, whatever it said.
-        outcome = (isUnreached(error) ? u"Servern kunde inte nås. "_s : u"Synken misslyckades. "_s)
+        m_syncUnreached = isUnreached(error);
+        outcome = (m_syncUnreached ? u"Servern kunde inte nås. "_s : u"Synken misslyckades. "_s)
             + u"Dina mätplaner är sparade lokalt. "_s + error.message();
     }
     // After a failure too: it may have replaced a session first, and every edit of the old copy would be refused.

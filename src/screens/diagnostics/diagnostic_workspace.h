@@ -46,6 +46,8 @@ public:
     bool isSyncing() const { return bool(m_syncing); }
 
     const QList<SessionFile>& sessions() const { return m_sessions; }
+    /// Why the last load could not list the sessions on this computer; empty when it could. The list read before stays.
+    const QString& sessionsFailure() const { return m_sessionsFailure; }
     const QString& selectedId() const { return m_selectedId; }
     /// As it was last listed.
     std::optional<DiagnosticSession> selected() const;
@@ -71,6 +73,8 @@ public:
     /// These do nothing without a server, or during a sync. The silent one reports only conflicts and failures.
     Task<> syncNow() { return sync(false); }
     Task<> syncSilently() { return sync(true); }
+    /// The last sync did not reach the server.
+    bool syncUnreached() const { return m_syncUnreached; }
 
     /// Leaves the view that hides the board.
     void revealBoard();
@@ -90,6 +94,7 @@ private:
     std::optional<ApiService> m_api;
     DiagnosticStore m_store;
     QList<SessionFile> m_sessions;
+    QString m_sessionsFailure;
     QHash<QString, QString> m_labelByLinkKey;
     QString m_labelsFailure;
     QString m_selectedId;
@@ -98,6 +103,7 @@ private:
     QString m_status;
     bool m_loading = true;
     BusyFlag m_syncing;
+    bool m_syncUnreached = false;
     TaskQueue m_loads;
     Timer m_syncAfterSave;
     Timer m_periodicSync;

@@ -3,8 +3,10 @@
 #include "core/lists.h"
 #include "screens/diagnostics/diagnostic_context.h"
 #include "screens/pcb/pcb_workspace_screen.h"
+#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/split_view.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 
@@ -116,6 +118,10 @@ DiagnosticWorkspaceScreen::DiagnosticWorkspaceScreen(
     DiagnosticWorkspace& workspace = m_context->workspace;
     sizing.fillsWidth = sizing.fillsHeight = true;
     onForeground([&workspace] { return workspace.syncSilently(); });
+    // The shell has found the server again: a sync that could not reach it need not wait for its next turn.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); },
+        [&workspace] { return workspace.syncUnreached() ? workspace.syncSilently() : ready(); });
 
     const auto loading = [&workspace] { return workspace.isLoading(); };
     const auto panes = [&workspace] { return panesOf(workspace.view); };

@@ -1,9 +1,12 @@
 #include "screens/media/video_storage_screen.h"
 
+#include "core/text.h"
 #include "platform/pickers.h"
 #include "services/api/api_service.h"
+#include "services/api/server_reachability.h"
 #include "services/media/video_library_service.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -32,6 +35,9 @@ VideoStorageScreen::VideoStorageScreen(AppSettings settings) : m_settings(std::m
         scrollable(column().gap(16).of({localCard(), onlyIf(m_settings.isServer(), serverCard())}))
             .hiddenWhen(m_loading),
     }));
+    // What the server could not give is read again once the shell has found it again; a folder typed stays.
+    reloadWhenChanged(
+        *this, [] { return serverReturns(); }, [this] { return m_serverFailure.isEmpty() ? ready() : load(false); });
 }
 
 bool VideoStorageScreen::hasUnsavedInput() const
@@ -72,6 +78,10 @@ View VideoStorageScreen::serverCard()
             u"Detta är en sökväg på själva servern, exempelvis D:\\DizurVideo. Bilder och andra bilagor påverkas inte."_s),
         textField(u"Videorot på servern"_s, m_serverRoot),
         figures.hiddenWhen([this] { return m_serverSettings.isNull(); }),
+        text([this] { return joinSentences(u"Serverns videolagring kunde inte läsas."_s, sentence(m_serverFailure)); })
+            .color(Tone::Warning)
+            .selectable()
+            .visibleWhen([this] { return !m_serverFailure.isEmpty(); }),
         checkbox(u"Flytta befintliga videor"_s, m_moveServer)
             .subtitle(
                 u"Av: endast nya videor använder den nya mappen. På: befintliga videor kopieras och verifieras innan originalen tas bort."_s),
@@ -84,20 +94,29 @@ View VideoStorageScreen::serverCard()
 Task<> VideoStorageScreen::load(bool withLocal)
 {
     const auto loading = m_loading.hold();
+    // Each part on its own: a local folder that cannot be read does not keep the server's part from being read.
     try {
         if (withLocal) {
             m_autoCopy = m_savedAutoCopy = VideoLibraryService::autoLocalCopyEnabled();
             m_localRoot = m_savedLocalRoot = co_await inBackground(&VideoLibraryService::localRoot);
         }
-        if (m_settings.isServer()) {
-            m_serverSettings = co_await ApiService(m_settings).workshop().videoStorageSettings();
-            const QString stored = m_serverSettings["root_path"].text();
-            // A folder typed and not yet stored stays, as after a save whose outcome is unknown, for another press.
-            if (m_serverRoot == m_savedServerRoot)
-                m_serverRoot = stored;
-            m_savedServerRoot = stored;
-        }
     } catch (const Error& error) {
+        showMessage(u"Kunde inte läsa videolagringen: "_s + error.text());
+    }
+    if (!m_settings.isServer())
+        co_return;
+    try {
+        const Json read = co_await ApiService(m_settings).workshop().videoStorageSettings();
+        m_serverSettings = read;
+        m_serverFailure.clear();
+        const QString stored = m_serverSettings["root_path"].text();
+        // A folder typed and not yet stored stays, as after a save whose outcome is unknown, for another press.
+        if (m_serverRoot == m_savedServerRoot)
+            m_serverRoot = stored;
+        m_savedServerRoot = stored;
+    } catch (const Error& error) {
+        // What was read before stays, and the card says that it may be old, and why.
+        m_serverFailure = error.message();
         showMessage(u"Kunde inte läsa videolagringen: "_s + error.text());
     }
 }

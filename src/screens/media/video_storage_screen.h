@@ -42,6 +42,8 @@ private:
     bool m_moveServer = false;
     /// Null until it has been read.
     Json m_serverSettings;
+    /// Why the last read of the server's settings failed; empty once one has succeeded.
+    QString m_serverFailure;
     BusyFlag m_savingServer;
 };
 

@@ -86,9 +86,8 @@ public:
                                   .trailing(spinner(20).visibleWhen(m_checking))
                                   .trailing(mark);
         setBody(entry.asCard().onTap([this] { return check(false); }));
-        // The shell has found the server again: a check that could not reach it is made again.
-        reloadWhenChanged(
-            *this, [] { return serverReturns(); }, [this] { return m_unreached ? check(true) : ready(); });
+        // The shell has found the server again: a check that failed, reached or not, is made again.
+        reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_failed ? check(true) : ready(); });
     }
 
 protected:
@@ -107,17 +106,16 @@ private:
         try {
             // Known without the server, and no longer "kontrollerar…" when the server cannot say what is newer.
             m_installed = co_await WindowsUpdateService::installedExeVersion();
-            m_unreached = false;
+            m_failed = false;
             m_latest = co_await m_service.check();
             m_status =
                 hasNewer() ? u"Ny version "_s + m_latest->version + u" finns"_s : u"Du använder senaste versionen"_s;
             if (!silent)
                 co_await (hasNewer() ? offerUpdate(*m_latest) : tellUpToDate());
         } catch (const Error& error) {
-            // Where the server was not reached, that is the reason to give, since nobody sees the silent check's.
-            m_unreached = isUnreached(error);
-            m_status = m_unreached ? joinSentences(u"Kunde inte kontrollera versionen."_s, error.message())
-                                   : u"Kunde inte kontrollera versionen"_s;
+            // The reason stands in the card, since nobody sees the silent check's snack bar.
+            m_failed = true;
+            m_status = joinSentences(u"Kunde inte kontrollera versionen."_s, error.message());
             if (!silent)
                 showMessage(error.text());
         }
@@ -149,7 +147,7 @@ private:
     std::optional<DizurUpdateInfo> m_latest;
     std::optional<QString> m_installed;
     QString m_status = u"Klicka för att söka efter uppdatering"_s;
-    bool m_unreached = false; ///< the last check did not reach the server
+    bool m_failed = false; ///< the last check found no answer to show
     BusyFlag m_checking;
 };
 
