@@ -77,7 +77,8 @@ Task<> LotModel::book(qint64 delta)
 
 Task<> LotModel::replaceLot(Task<StockLot> change)
 {
-    m_lot = co_await change;
+    const Id asked = m_lot.id();
+    m_lot = answeredFor(co_await change, asked);
 }
 
 Task<> LotModel::reload()
@@ -136,7 +137,8 @@ Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>
             ? workshop->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(*current)))
             : workshop->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
     };
-    m_lot = co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed);
+    const Id asked = m_lot.id();
+    m_lot = answeredFor(co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed), asked);
 }
 
 QString LotModel::nextAnalysisId() const
