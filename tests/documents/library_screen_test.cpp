@@ -258,8 +258,9 @@ TEST_F(LibraryScreen, AHitOpensTheVerifiedFileAndNamesItsPage)
     EXPECT_EQ(sandbox.opener.files.size(), 1);
 }
 
-// A search that found no server says why, and runs again once the shell finds the server back.
-TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenItIsBack)
+// A search that found no server says why. It runs again when the user asks, not on its own once the shell finds the
+// server back.
+TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenAskedFor)
 {
     const QString search = library.route("GET", "/search");
     showLibrary();
@@ -271,6 +272,10 @@ TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenItIsBack)
     server.start();
     const qsizetype asked = server.count(search);
     shellFindsServerBack();
+    settle();
+    EXPECT_EQ(server.count(search), asked);
+    see(containing(u"Dokumentsökningen misslyckades"_s));
+    click("Sök");
     server.waitFor(search, asked + 1);
     see("1 hämtade sidträffar");
     EXPECT_FALSE(shows(containing(u"Dokumentsökningen misslyckades"_s)));
