@@ -204,7 +204,7 @@ TEST_F(LotPage, ALocalEditKeepsWhatAnotherDizurChangedInTheFieldsItLeftAlone)
     EXPECT_EQ(after.quantity(), 5);
 }
 
-TEST_F(LotPage, AnEditWritesACategoryAsTheOneThatExistsAndLeavesTheLotsOwnAsItIs)
+TEST_F(LotPage, AnEditSavesACategoryAsTypedAndLeavesTheLotsOwnAsItIs)
 {
     settings = {.mode = StorageMode::Local};
     const LocalStore store;
@@ -222,7 +222,7 @@ TEST_F(LotPage, AnEditWritesACategoryAsTheOneThatExistsAndLeavesTheLotsOwnAsItIs
     click("Spara");
     seeGone("Redigera komponent");
     settle();
-    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "Diod");
+    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "DIOD");
 }
 
 TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)

@@ -111,9 +111,7 @@ private:
     {
         m_error.clear();
         try {
-            // The lot's own category first, so that one left as it was stays as it is stored.
-            const QString own = m_model.lot().category();
-            const LotFields fields = m_draft.fields(QStringList{own} + categoriesWith(own));
+            const LotFields fields = m_draft.fields();
             const auto shared = m_model.sharedLotIds();
             if (!shared || co_await confirmShared(*shared))
                 co_await store(fields, shared);
