@@ -457,7 +457,7 @@ TEST_F(LotPage, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
 // The form sends the lot as it was when the form opened, however often it is pressed: a change made meanwhile on
 // another computer is refused rather than overwritten, also after a press whose answer said nothing of what was
 // stored has made the page read the lot again.
-TEST_F(LotPage, ASecondPressAfterAnUnknownOutcomeStillSendsTheLotAsTheFormOpened)
+TEST_F(LotPage, TourOfASecondPressAfterAnUnknownOutcomeWhichStillSendsTheLotAsTheFormOpened)
 {
     const Json changeElsewhere = R"({"manufacturer": "Nordkomp"})"_json;
     const Json anotherLotOfTheComponent = R"({"component_id": 101, "quantity": 4, "location_id": 3})"_json;
@@ -497,6 +497,8 @@ TEST_F(LotPage, ASecondPressAfterAnUnknownOutcomeStillSendsTheLotAsTheFormOpened
         waitUntil([&] { return workshop.count(lotList) > reads; });
         press();
         see(containing(item.refusal));
+        if (!item.shared)
+            snap("lot-edit-changed-since-opened");
         EXPECT_EQ(workshop.count(saveRoute), saves + 2);
         EXPECT_EQ(workshop.last(saveRoute).json["expected_inventory"], opened);
         EXPECT_EQ(workshop.table("lots").row(item.lot), changed);
