@@ -11,8 +11,8 @@
 namespace dizur {
 namespace {
 
-/// Room for 500 megapixels. Qt's own limit refuses large photos; with none, a forged header could claim all memory.
-/// It holds where a header tells no size; the limit below is what refuses a large picture.
+/// Room for 500 megapixels, for a format whose header tells no size: Qt's own limit refuses large photos, and with none
+/// a forged header could claim all memory. A picture larger than a camera's is refused before, by largestPixels.
 constexpr int allocationLimitMiB = 2048;
 
 /// The most pixels that a picture may have. The largest sensors of cameras sold today take 200 megapixels (phones, at
@@ -151,8 +151,9 @@ QByteArray encode(const QImage& image, const char* format, int quality)
 } // namespace
 
 OversizedPicture::OversizedPicture(QSize size)
-    : Error(Error::format(u"Bilden är "_s + dimensionsOf(size) + u" bildpunkter, större än ett foto från en kamera."_s))
-    , dimensions(dimensionsOf(size))
+    : Error(
+          Error::format(u"Bilden är "_s + dimensionsOf(size) + u" bildpunkter, större än ett foto från en kamera."_s)),
+      dimensions(dimensionsOf(size))
 {
 }
 

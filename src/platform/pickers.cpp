@@ -46,10 +46,11 @@ Task<> refuseUnusablePictures(QStringList paths)
     if (refused.unreadable.size() == 1)
         sentences.append(u"Filen "_s + refused.unreadable.first() + u" kan inte läsas som bild och lades inte till."_s);
     else if (!refused.unreadable.isEmpty())
-        sentences.append(u"Filerna "_s + refused.unreadable.join(u", "_s)
-            + u" kan inte läsas som bilder och lades inte till."_s);
+        sentences.append(
+            u"Filerna "_s + refused.unreadable.join(u", "_s) + u" kan inte läsas som bilder och lades inte till."_s);
     if (refused.oversized.size() == 1)
-        sentences.append(u"Filen "_s + refused.oversized.first() + u" är "_s + refused.dimensions + u" bildpunkter, större än ett foto från en kamera, och lades inte till."_s);
+        sentences.append(u"Filen "_s + refused.oversized.first() + u" är "_s + refused.dimensions
+            + u" bildpunkter, större än ett foto från en kamera, och lades inte till."_s);
     else if (!refused.oversized.isEmpty())
         sentences.append(u"Filerna "_s + refused.oversized.join(u", "_s)
             + u" är större än foton från en kamera och lades inte till."_s);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QtEndian>
 
 namespace dizur {
 namespace {
@@ -175,6 +176,17 @@ TEST(Images, APictureLargerThanACamerasIsRefusedBeforeItIsDecoded)
     EXPECT_EQ(errorOf([&] { imageSize(huge); }).message(), refusal);
     EXPECT_EQ(errorOf([&] { decodeImage(huge, {64, 64}); }).message(), refusal);
     EXPECT_EQ(errorOf([&] { decodeImage(huge); }).kind(), Error::Kind::Format);
+
+    // A JPEG whose frame header claims the size, as the largest sensor sold, in a phone, takes it, and more.
+    const auto claiming = [](QSize size) {
+        QByteArray photo = sampleJpeg();
+        const qsizetype frame = photo.indexOf("\xFF\xC0");
+        qToBigEndian<quint16>(size.height(), photo.data() + frame + 5);
+        qToBigEndian<quint16>(size.width(), photo.data() + frame + 7);
+        return photo;
+    };
+    EXPECT_EQ(imageSize(claiming({16320, 12240})), QSize(16320, 12240));
+    EXPECT_EQ(errorOf([&] { imageSize(claiming({22000, 22000})); }).message(), refusal);
 }
 
 TEST(Images, ATwoColourPictureKeepsItsColoursWhenScaled)

@@ -59,11 +59,11 @@ QByteArray zlibZeros(qint64 count)
 {
     Bits bits;
     bits.put(0x0178, 16); // deflate with a 32 KiB window, written as 78 01
-    bits.put(1, 1); // the last block
-    bits.put(2, 2); // with codes of its own
-    bits.put(29, 5); // 286 lengths of literals and lengths
-    bits.put(0, 5); // one of distances
-    bits.put(14, 4); // 18 lengths of the code of code lengths, in deflate's order
+    bits.put(1, 1);       // the last block
+    bits.put(2, 2);       // with codes of its own
+    bits.put(29, 5);      // 286 lengths of literals and lengths
+    bits.put(0, 5);       // one of distances
+    bits.put(14, 4);      // 18 lengths of the code of code lengths, in deflate's order
     for (const int symbol : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1})
         bits.put(symbol == 18 ? 1 : symbol == 1 || symbol == 2 ? 2 : 0, 3);
     // That code: 18 (a run of zeros) is 0, length 1 is 10, length 2 is 11.
