@@ -103,11 +103,12 @@ TEST(PictureBench, APictureLargerThanACamerasCostsLessThanARealPhoto)
     };
     // The memory first, as what was freed stays with the process and would serve a second round.
     const auto pickPhoto = pick({photo});
-    budget("Memory added by picking a photo of 50 MP", addedMemoryOf(pickPhoto), 200, "MiB");
-    budget("Picking it", millisecondsOf(pickPhoto), 800);
-    const auto pickHuge = pick({huge, huge, huge, huge});
-    budget("Memory added by picking four pictures of 22000 × 22000", addedMemoryOf(pickHuge), 32, "MiB");
-    budget("Picking them", millisecondsOf(pickHuge), 100);
+    budget("Memory added by picking a photo of 50 MP", addedMemoryOf(pickPhoto), 64, "MiB");
+    budget("Picking it", millisecondsOf(pickPhoto), 500);
+    const auto pickHuge = pick({huge});
+    budget("Memory added by picking a picture of 22000 × 22000", addedMemoryOf(pickHuge), 16, "MiB");
+    budget("Picking it", millisecondsOf(pickHuge), 50);
+    budget("Picking four of them at once", millisecondsOf(pick({huge, huge, huge, huge})), 100);
 }
 
 TEST_F(MediaBench, MediaLibrariesWaitForTheirFirstUse)
