@@ -53,6 +53,12 @@ private:
     int m_held = 0;
 };
 
+void appendBigEndian(QByteArray& bytes, quint32 value)
+{
+    for (const int shift : {24, 16, 8, 0})
+        bytes.append(char(value >> shift));
+}
+
 /// A zlib stream of `count` zero bytes in one block whose codes are made for it: the literal zero and the end are two
 /// bits, and a copy of 258 bytes from one back is the single bit of its length and the single bit of its distance.
 QByteArray zlibZeros(qint64 count)
@@ -78,7 +84,8 @@ QByteArray zlibZeros(qint64 count)
     zeroRun(28);
     bits.code(2, 2); // length 258: 1 bit
     bits.code(2, 2); // distance 1: 1 bit
-    // The codes: 258 is 0, the literal zero 10, the end 11; distance 1 is 0.
+    // The codes: 258 is 0, the literal zero 10, the end 11; distance 1 is 0. The first zero is a literal, and each
+    // copy after it two zero bits.
     bits.code(2, 2);
     const qint64 copies = (count - 1) / 258;
     bits.zeros(2 * copies);
@@ -86,9 +93,7 @@ QByteArray zlibZeros(qint64 count)
         bits.code(2, 2);
     bits.code(3, 2);
     bits.align();
-    const quint32 adler = quint32(count % 65521) << 16 | 1;
-    for (const int shift : {24, 16, 8, 0})
-        bits.bytes.append(char(adler >> shift));
+    appendBigEndian(bits.bytes, quint32(count % 65521) << 16 | 1); // the Adler-32 of zeros
     return bits.bytes;
 }
 
@@ -108,12 +113,6 @@ quint32 crc32(QByteArrayView bytes)
     for (const char byte : bytes)
         crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFF;
-}
-
-void appendBigEndian(QByteArray& bytes, quint32 value)
-{
-    for (const int shift : {24, 16, 8, 0})
-        bytes.append(char(value >> shift));
 }
 
 void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
