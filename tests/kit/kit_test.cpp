@@ -379,7 +379,8 @@ TEST_F(KitTest, TheMouseBackButtonLeavesADialogAsEscapeDoes)
     QString name;
     Page& page = showView(text(u"Bakom"_s));
     const auto askName = [&] {
-        return ask(page, {.title = u"Lägg till komponent"_s, .content = textField(u"Namn"_s, name), .accept = u"Spara"_s});
+        return ask(
+            page, {.title = u"Lägg till komponent"_s, .content = textField(u"Namn"_s, name), .accept = u"Spara"_s});
     };
     const auto back = [&] { clickAt(see("Namn"), {8, 8}, Qt::BackButton); };
 
@@ -412,9 +413,11 @@ TEST_F(KitTest, AListBeneathAFloatingButtonBringsItsLastRowOutFromUnderIt)
             setTitle(u"Lista"_s);
             QList<int> rows(12);
             std::iota(rows.begin(), rows.end(), 1);
-            setBody(virtualList([rows] { return rows; }, [](int line) {
-                return row({text(u"Rad "_s + intText(line)).grow(), iconButton(Icon::Add, u"Öka rad "_s + intText(line), {})});
-            }).padding(0));
+            setBody(virtualList([rows] { return rows; },
+                [](int line) {
+                    return row({text(u"Rad "_s + intText(line)).grow(),
+                        iconButton(Icon::Add, u"Öka rad "_s + intText(line), {})});
+                }).padding(0));
             setFloating(floatingButton(u"Inventera"_s, Icon::Add, [] {}));
         }
     };

@@ -8,8 +8,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QPainter>
+#include <QWindow>
 
 namespace dizur {
 namespace {
