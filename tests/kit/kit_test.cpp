@@ -345,7 +345,7 @@ TEST_F(KitTest, ASnackBarLeavesTheFloatingButtonUncoveredAtEveryWidth)
     }
 }
 
-TEST_F(KitTest, ASnackBarLeavesTheOpenDialogsButtonsUncovered)
+TEST_F(KitTest, TourOfASnackBarThatLeavesTheOpenDialogsButtonsUncovered)
 {
     QString name;
     QString notes;
@@ -370,6 +370,7 @@ TEST_F(KitTest, ASnackBarLeavesTheOpenDialogsButtonsUncovered)
         EXPECT_GE(inWindow(shown).top(), 0) << width << "x" << height;
         EXPECT_LE(inWindow(shown).bottom(), height) << width << "x" << height;
     }
+    snap("kit-dialog-snack");
     click("Avbryt");
     EXPECT_FALSE(await(std::move(asked)));
 }
