@@ -330,9 +330,9 @@ bool Window::eventFilter(QObject* target, QEvent* event)
     if (target == this && event->type() == QEvent::Resize)
         stateChanged(); // a binding may read the window's size
     if (event->type() == QEvent::MouseButtonPress && target->isWindowType() && target == window()->windowHandle()
-        && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && activeLayer() != m_content) {
-        // The mouse's back button leaves a dialog or a menu as Escape does, asking first where Escape asks. The pages
-        // beneath are the shell's to step back through.
+        && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && dynamic_cast<Dialog*>(activeLayer())) {
+        // The mouse's back button leaves a dialog as Escape does, asking first where Escape asks. Pages are the
+        // shell's to step back through.
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window(), &escape);
         return true;
