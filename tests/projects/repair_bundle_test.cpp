@@ -84,13 +84,16 @@ TEST(RepairBundle, OnlyKnownPathsAreAccepted)
     }
     // A control character is written out, as the ZIP reader writes it, rather than hidden or cutting the name short.
     const std::pair<QByteArray, QString> hidden[] = {
-        {"media/a\x01" "b.txt", "media/a\\x01b.txt"},
+        {"media/a\x01"
+         "b.txt",
+            "media/a\\x01b.txt"},
         {QByteArray("media/a\0b.txt", 13), "media/a\\x00b.txt"},
     };
     for (const auto& [raw, shown] : hidden) {
         SampleBundle bundle;
         bundle.files["media/a_b.txt"] = "";
-        EXPECT_EQ(refusal(bundle.zip().replace("media/a_b.txt", raw)), u"Otillåten filsökväg, länk eller dubblett: "_s + shown);
+        EXPECT_EQ(refusal(bundle.zip().replace("media/a_b.txt", raw)),
+            u"Otillåten filsökväg, länk eller dubblett: "_s + shown);
     }
 }
 
