@@ -77,7 +77,7 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     EXPECT_EQ(valueOf("Namn *"), "");
 }
 
-TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategoryThatLandsOnTheOneThatExists)
+TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategorySavedAsTyped)
 {
     openStock("settings");
     click("Inventera");
@@ -99,7 +99,7 @@ TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategoryThatLan
     saveUnplaced();
     settle();
     ASSERT_EQ(workshop.count(creation), 1);
-    EXPECT_EQ(workshop.last(creation).json["category"], "Diod");
+    EXPECT_EQ(workshop.last(creation).json["category"], "DIOD") << "beside Diod, as a category of its own";
 }
 
 TEST_F(AddStockTest, MorePiecesThanALotHoldsAreRefusedWithTheFormKept)
