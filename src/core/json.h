@@ -204,6 +204,13 @@ protected:
     Json m_json;
 };
 
+/// The answer to a change of the record with this id, named by that id where the answer names none.
+template <class T>
+T answeredFor(const T& answer, Id id)
+{
+    return answer["id"].isNull() ? T(answer.json().with("id", id)) : answer;
+}
+
 template <class T>
 QList<T> records(const JsonList& rows)
 {

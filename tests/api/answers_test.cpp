@@ -146,14 +146,14 @@ TEST_F(AnswersTest, ARecordReadByItsIdMustBeThatRecord)
         {R"({"id": 3, "title": "Köksradio"})"_json,
             "FormatException: Servern svarade med ID 3 när ID 1 efterfrågades, "
             "så svaret används inte."},
-        {R"({"title": "Köksradio"})"_json,
-            "FormatException: Servern svarade utan giltigt ID när ID 1 efterfrågades, "
-            "så svaret används inte."},
         {R"({"id": "1"})"_json,
             "FormatException: Servern svarade utan giltigt ID när ID 1 efterfrågades, "
             "så svaret används inte."},
         {R"({"id": 1})"_json, ""},
         {R"({"id": 1.0})"_json, ""},
+        // An answer that names no record is passed on as it came.
+        {R"({"title": "Köksradio"})"_json, ""},
+        {R"({"id": null, "title": "Köksradio"})"_json, ""},
     };
     for (const auto& [body, expected] : answers) {
         answer(body);
@@ -166,7 +166,8 @@ TEST_F(AnswersTest, ARecordReadByItsIdMustBeThatRecord)
 }
 
 // The answer to a change is the record as stored, and screens take it in place of the one they show, with its id: an
-// answer for another record would send the next press, photo or save there. The change itself has been made.
+// answer for another record would send the next press, photo or save there. The change itself has been made. An answer
+// that names no record is passed on as it came.
 TEST_F(AnswersTest, ARecordChangedByItsIdMustBeAnsweredWithThatRecord)
 {
     const LotFields lot{.name = "R"};
@@ -183,9 +184,10 @@ TEST_F(AnswersTest, ARecordChangedByItsIdMustBeAnsweredWithThatRecord)
         CALL(registers().adjustMaterial(1, 1)),
         CALL(projects().updateProject(1, {"P", {}, {}, "active"})),
         CALL(bom().updateBom(1, {.title = "B", .includeProjectId = true})),
+        CALL(workshop().decideSecondHandInbox(7, 1, "donor")),
     };
     for (const auto& [body, named] :
-        {std::pair(R"({"id": 3})"_json, "med ID 3"), {R"({"name": "R"})"_json, "utan giltigt ID"}}) {
+        {std::pair(R"({"id": 3})"_json, "med ID 3"), {R"({"id": "1"})"_json, "utan giltigt ID"}}) {
         answer(body);
         for (const auto& write : writes) {
             const std::optional<Error> failure = await(failureOf(write()));
@@ -195,9 +197,11 @@ TEST_F(AnswersTest, ARecordChangedByItsIdMustBeAnsweredWithThatRecord)
             EXPECT_TRUE(failure->isOutcomeUnknown());
         }
     }
-    answer(R"({"id": 1})"_json);
-    for (const auto& write : writes)
-        EXPECT_FALSE(await(failureOf(write()))) << server.last().line().toStdString();
+    for (const Json& body : {R"({"id": 1})"_json, R"({"name": "R"})"_json, R"({"id": null, "name": "R"})"_json}) {
+        answer(body);
+        for (const auto& write : writes)
+            EXPECT_FALSE(await(failureOf(write()))) << server.last().line().toStdString() << body.encode();
+    }
     // Confirmations alone are not read back.
     answer(Json::object());
     EXPECT_FALSE(await(failureOf(CALL(bom().updateBom(1, {.matchOverridesJson = "{}"}))())));
@@ -214,16 +218,19 @@ TEST_F(AnswersTest, AnAiValueIsThatOfTheLotAskedFor)
         CALL(review().dismissInventoryAiValue(1, 2, 3)),
     };
     for (const auto& [body, expected] :
-        {std::pair(R"({"lot_id": 3})"_json, "med ID 3"), {R"({"id": 1})"_json, "utan giltigt ID"}}) {
+        {std::pair(R"({"lot_id": 3})"_json, "med ID 3"), {R"({"lot_id": "1"})"_json, "utan giltigt ID"}}) {
         answer(body);
         for (const auto& call : calls) {
             EXPECT_EQ(errorOf(call()).message(),
                 u"Servern svarade "_s + expected + u" när ID 1 efterfrågades, så svaret används inte."_s);
         }
     }
-    answer(R"({"lot_id": 1})"_json);
-    for (const auto& call : calls)
-        EXPECT_FALSE(await(failureOf(call())));
+    // A value that names no lot, as the record may, is the lot's asked for.
+    for (const Json& body : {R"({"lot_id": 1})"_json, R"({"id": 1, "status": "suggested"})"_json}) {
+        answer(body);
+        for (const auto& call : calls)
+            EXPECT_FALSE(await(failureOf(call()))) << body.encode();
+    }
     answer(Json());
     EXPECT_FALSE(await(api.review().getInventoryAiValue(1)).has_value());
 }

@@ -324,6 +324,23 @@ TEST_F(Bom, ASaveAnsweredWithAnotherBomGoesOnWritingToItsOwn)
     EXPECT_EQ(workshop.last("PATCH /api/boms/*").line(), "PATCH /api/boms/1");
 }
 
+// A save answered with no id is the open BOM's: it is saved, and what follows goes to that BOM.
+TEST_F(Bom, ASaveAnsweredWithoutAnIdStaysTheOpenBoms)
+{
+    show<BomScreen>(online);
+    openSaved("Nätdel till labbet");
+    click("Spara ändringar");
+    type("Namn", "Nätdel v2");
+    workshop.replaceNextAnswer("PATCH /api/boms/1", R"({"title": "Nätdel v2", "project_id": null})"_json);
+    click("Spara");
+    see("BOM · Nätdel v2");
+    EXPECT_FALSE(shows(containing("efterfrågades")));
+    settle();
+    click("Reservera säkra träffar");
+    see(containing("Säkra träffar reserverade."));
+    EXPECT_EQ(workshop.last("PUT /api/boms/*/reservations").line(), "PUT /api/boms/1/reservations");
+}
+
 TEST_F(Bom, AListIsUnsavedInputUntilTheBomHoldsIt)
 {
     show<BomScreen>(online);

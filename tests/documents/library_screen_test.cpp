@@ -100,7 +100,9 @@ TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
     EXPECT_FALSE(shows(actionFailed));
 }
 
-// The server took the change and answered with a record that does not show it: the change may be stored all the same.
+// The server took the change and answered with a record that does not show it. The edit form says so and keeps what
+// was typed; a removal says that the action could not be confirmed, as any failed action does. Nothing is read again
+// on its own: the user is asked to update the library first.
 TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
 {
     library.addStockItem(u"tools"_s, 1, u"Tång 1"_s);
@@ -110,7 +112,7 @@ TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
         const char* name;
         std::function<void()> press;
         const char* route;
-        const char* told;
+        QString told;
     } changes[] = {
         {"metadata",
             [&] {
@@ -118,13 +120,13 @@ TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
                 type("Revision", u"B"_s);
                 click("Spara uppgifter");
             },
-            "/1/metadata", "Oklar metadata-kvittens."},
+            "/1/metadata", "Oklar metadata-kvittens"},
         {"detach",
             [&] {
                 command("Oscilloskop", beside(u"tools #1 – Aktuell"_s, "Ta bort lagerkoppling"));
                 click("Ta bort koppling");
             },
-            "/1/detach", "Oklar kopplingskvittens."},
+            "/1/detach", actionFailed},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
@@ -132,13 +134,12 @@ TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
         const qsizetype reads = server.count(library.route("GET"));
         server.replaceNextAnswer(library.route("POST", change.route), library.documents[1].record);
         change.press();
-        see(containing(QString::fromUtf8(change.told)
-            + u" Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s));
-        waitUntil([&] { return server.count(library.route("GET")) > reads; });
+        see(change.told);
+        settle();
+        EXPECT_EQ(server.count(library.route("GET")), reads);
         EXPECT_EQ(server.count(library.route("POST", change.route)), 1);
         snap(u"documents-unclear-receipt-"_s + QString::fromUtf8(change.name));
     }
-    EXPECT_FALSE(shows(actionFailed));
 }
 
 TEST_F(LibraryScreen, TourOfAnEditWhoseAnswerIsLost)
@@ -201,10 +202,10 @@ TEST_F(LibraryScreen, LinkingStopsAtTheFirstUnclearReceipt)
         click(item);
     click("Bekräfta 3 kopplingar");
     see("1 av 3 kopplingar verifierade. Import stoppad; kontrollera biblioteket före nytt försök.");
-    see("Oklar kvittens. Ändringen kan redan vara sparad – kontrollera innan du försöker igen.");
+    see(actionFailed);
     settle();
     EXPECT_EQ(server.count(library.route("POST", "/1/attach")), 2);
-    EXPECT_EQ(server.count(library.route("GET")), 2);
+    EXPECT_EQ(server.count(library.route("GET")), 1);
 
     for (const Json& page : {R"({"items": [{"owner_id": 8, "section": "components", "item_id": 1}]})"_json,
              R"({"items": [], "next_after_id": 0})"_json}) {
@@ -258,8 +259,9 @@ TEST_F(LibraryScreen, AHitOpensTheVerifiedFileAndNamesItsPage)
     EXPECT_EQ(sandbox.opener.files.size(), 1);
 }
 
-// A search that found no server says why, and runs again once the shell finds the server back.
-TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenItIsBack)
+// A search that found no server says why. It runs again when the user asks, not on its own once the shell finds the
+// server back.
+TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenAskedFor)
 {
     const QString search = library.route("GET", "/search");
     showLibrary();
@@ -271,6 +273,10 @@ TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenItIsBack)
     server.start();
     const qsizetype asked = server.count(search);
     shellFindsServerBack();
+    settle();
+    EXPECT_EQ(server.count(search), asked);
+    see(containing(u"Dokumentsökningen misslyckades"_s));
+    click("Sök");
     server.waitFor(search, asked + 1);
     see("1 hämtade sidträffar");
     EXPECT_FALSE(shows(containing(u"Dokumentsökningen misslyckades"_s)));

@@ -71,6 +71,21 @@ TEST_F(Inbox, TourOfADecisionAnsweredWithAnotherFindWhichIsNotShownInItsPlace)
     EXPECT_TRUE(workshop.waitFor(decisions, 2).path().endsWith(u"/inbox/1/decide"_s));
 }
 
+// An answer that names no find is the find decided: its row takes it, and its next press goes to the same find.
+TEST_F(Inbox, ADecisionAnsweredWithoutAnIdIsTheFindDecided)
+{
+    show<SecondHandInboxScreen>(settings);
+    see("Bläckstråleskrivare");
+    Json radio = workshop.table("inbox").row(1).with("linked_project_id", 7);
+    radio.remove("id");
+    workshop.replaceNextAnswer(decisions, radio);
+    select(nth(0, menu), "Skapa projekt");
+    see("Projekt skapades som projekt #7.");
+    see("Rörradio från 50-talet");
+    select(nth(0, menu), "Reparera");
+    EXPECT_TRUE(workshop.waitFor(decisions, 2).path().endsWith(u"/inbox/1/decide"_s));
+}
+
 // Of two presses of "Uppdatera", the first answers last, with a failure: the list read for the second stays.
 TEST_F(Inbox, AnOlderFailureDoesNotReplaceANewerList)
 {

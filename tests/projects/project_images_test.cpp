@@ -153,8 +153,9 @@ TEST_F(ProjectImagesTest, OpeningAPictureReleasesOnlyItsOwnHold)
     EXPECT_FALSE(isEnabled("Redigera projekt"));
 }
 
-// A picture that the server could not give says why, and is asked for again once the shell finds the server back.
-TEST_F(ProjectImagesTest, AGalleryPictureThatFailedIsAskedForAgainWhenTheServerReturns)
+// A picture that the server could not give says why. It is not asked for again while the gallery stays open, also once
+// the shell finds the server back: its page shows the same failure when the user comes back to it.
+TEST_F(ProjectImagesTest, AGalleryPictureThatFailedIsNotAskedForAgainWhileTheGalleryIsOpen)
 {
     workshop.table("project_images").update(1, Json::object({{"log_entry_id", 3}}));
     openProject();
@@ -166,8 +167,9 @@ TEST_F(ProjectImagesTest, AGalleryPictureThatFailedIsAskedForAgainWhenTheServerR
     see(containing(u"Bildlagret startar om"_s));
     EXPECT_EQ(workshop.count(file), 1);
     shellFindsServerBack();
-    workshop.waitFor(file, 2);
-    seeGone("Kunde inte öppna bilden");
+    settle();
+    EXPECT_EQ(workshop.count(file), 1);
+    see("Kunde inte öppna bilden");
 }
 
 TEST_F(ProjectImagesTest, AJournalTileOpensTheGalleryAtItsPicture)

@@ -112,8 +112,9 @@ TEST_F(AiValueCard, TourOfAValueThatIsAnotherLotsWhichIsNeitherShownNorKept)
     EXPECT_FALSE(shows("47 Ω"));
 }
 
-// A value that the server could not give is read again once the shell finds the server back.
-TEST_F(AiValueCard, AnUnreadValueIsReadAgainWhenTheServerReturns)
+// A value that the server could not give stays unread while the card is shown, also once the shell finds the server
+// back: the card never reloads on its own.
+TEST_F(AiValueCard, AnUnreadValueIsNotReadAgainOnItsOwn)
 {
     const QString route = "GET /api/inventory/3/ai-value";
     workshop.once(route, ServerAnswer::error(503, "AI-tjänsten startar om"));
@@ -122,7 +123,11 @@ TEST_F(AiValueCard, AnUnreadValueIsReadAgainWhenTheServerReturns)
     see("Kunde inte hämtas");
     const qsizetype asked = workshop.count(route);
     shellFindsServerBack();
-    workshop.waitFor(route, asked + 1);
+    settle();
+    EXPECT_EQ(workshop.count(route), asked);
+    see("Kunde inte hämtas");
+    // The card of the page opened again reads it.
+    showCard();
     see("Ej angivet");
     EXPECT_FALSE(shows(containing(u"AI-värdet kunde inte hämtas"_s)));
 }

@@ -143,9 +143,9 @@ TEST_F(DatasheetDialog, TourOfADamagedCopyThatIsNamedAndFetchedAgain)
     EXPECT_FALSE(shows(baseName(path)));
 }
 
-// Whatever kept the list away is named after the offline text, and the list is read again once the shell finds the
-// server back.
-TEST_F(DatasheetDialog, AnUnreadListSaysWhyAndIsReadAgainWhenTheServerReturns)
+// Whatever kept the list away is named after the offline text. The dialog reads the list only as it opens, after a
+// fetch or an offline save and on "Uppdatera": a server found again leaves it as it is until the user asks.
+TEST_F(DatasheetDialog, AnUnreadListSaysWhyAndIsReadAgainOnlyWhenAskedFor)
 {
     const QString list = "GET /api/inventory/8/datasheets";
     openDialog();
@@ -165,6 +165,10 @@ TEST_F(DatasheetDialog, AnUnreadListSaysWhyAndIsReadAgainWhenTheServerReturns)
             workshop.start();
         const qsizetype asked = workshop.count(list);
         shellFindsServerBack();
+        settle();
+        EXPECT_EQ(workshop.count(list), asked);
+        see(containing(offline));
+        click("Uppdatera");
         workshop.waitFor(list, asked + 1);
         see("Öppna PDF från server");
         EXPECT_FALSE(shows(containing(offline)));

@@ -59,19 +59,22 @@ TEST_F(GlobalSearchTest, TellsAFailingServerFromAMissingOne)
     see("Relä 12 V växlande");
 }
 
-TEST_F(GlobalSearchTest, TourOfAProjectCoverThatCouldNotBeReadAndIsReadAgainWhenTheServerReturns)
+// A project whose images cannot be read is found as any other, simply without its cover; nothing more is said or
+// read for it.
+TEST_F(GlobalSearchTest, TourOfAProjectCoverThatCouldNotBeReadWhichIsSimplyLeftOut)
 {
     const QString images = u"GET /api/projects/*/images"_s;
     workshop.once(images, ServerAnswer::error(503, "Bildtjänsten startar om"));
     show<GlobalSearchScreen>(online, "köksradio");
-    see("Omslagsbilder för 1 projekt kunde inte hämtas; övrig sökning fungerar. Bildtjänsten startar om.");
     see("Köksradio utan ljud");
+    settle();
+    EXPECT_FALSE(shows(containing("Bildtjänsten startar om")));
     snap("global-search-cover-missing");
 
     const qsizetype projects = workshop.count(images);
     shellFindsServerBack();
-    workshop.waitFor(images, 2 * projects);
-    waitUntil([this] { return !shows(containing("Omslagsbilder för")); });
+    settle();
+    EXPECT_EQ(workshop.count(images), projects);
     see("Köksradio utan ljud");
 }
 

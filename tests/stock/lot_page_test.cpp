@@ -152,6 +152,35 @@ TEST_F(LotPage, TourOfAChangeAnsweredWithAnotherLotWhichLeavesThePageOnItsOwnLot
     EXPECT_TRUE(workshop.table("lots").has(8));
 }
 
+// An answer that names no lot is the lot's as stored: the page takes it, and what it does next is still done to its
+// own lot.
+TEST_F(LotPage, AChangeAnsweredWithoutAnIdIsTakenForThePagesOwnLot)
+{
+    openLot(12);
+    see("3 st");
+    const auto withoutId = [&](Json lot) {
+        lot.remove("id");
+        return lot;
+    };
+    workshop.replaceNextAnswer(adjustRoute, withoutId(stored(12).with("quantity", 4)));
+    click("Lägg till 1");
+    see("4 st");
+    EXPECT_FALSE(shows(containing("efterfrågades")));
+    click("Redigera");
+    type("Tillverkare", "Elkon");
+    workshop.replaceNextAnswer(saveRoute, withoutId(stored(12).with("manufacturer", "Elkon").with("quantity", 4)));
+    click("Spara");
+    see("Elkon");
+    EXPECT_FALSE(shows(containing("Ändringen kan redan vara sparad")));
+    click("Lägg till 1");
+    see("5 st");
+    EXPECT_EQ(workshop.last(adjustRoute).line(), "POST /api/inventory/12/adjust");
+    click("Radera komponent");
+    click("Radera");
+    EXPECT_EQ(answer(), true);
+    EXPECT_EQ(workshop.last("DELETE /api/inventory/*").line(), "DELETE /api/inventory/12");
+}
+
 TEST_F(LotPage, ANewBalanceIsReckonedFromTheLotAsStoredInEitherMode)
 {
     const auto setBalance = [&](const QString& shown, const QString& typed) {

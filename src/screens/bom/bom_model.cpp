@@ -136,7 +136,10 @@ Task<> BomModel::save(QString name, std::optional<Id> projectId)
     const QString overrides = m_matchOverrides.encode();
     auto request = m_savedBomId ? api().updateBom(*m_savedBomId, {name, text, projectId, true, overrides})
                                 : api().createBom(m_settings.workshopId(), {name, text, projectId, overrides});
-    const SavedBom saved(co_await request);
+    const std::optional<Id> asked = m_savedBomId;
+    SavedBom saved(co_await request);
+    if (asked)
+        saved = answeredFor(saved, *asked);
     turn.reset();
     m_savedBomId = saved.id();
     m_savedSource = text;

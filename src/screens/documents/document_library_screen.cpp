@@ -48,11 +48,7 @@ DocumentLibraryScreen::DocumentLibraryScreen(AppSettings settings) : m_settings(
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },
-        [this] {
-            if (!m_library.error().isEmpty())
-                return m_library.reload();
-            return !m_library.searchError().isEmpty() ? m_library.search() : ready();
-        });
+        [this] { return !m_library.error().isEmpty() ? m_library.reload() : ready(); });
 }
 
 Task<> DocumentLibraryScreen::start()

@@ -150,7 +150,8 @@ Task<> SecondHandInboxScreen::decide(Id find, FindAction action)
         const auto send = [&] {
             return ApiService(m_settings).workshop().decideSecondHandInbox(m_settings.workshopId(), find, action.key);
         };
-        const SecondHandFind decided(co_await UnclearWrite::once(send, [this] { return load(); }));
+        const auto decided =
+            answeredFor(SecondHandFind(co_await UnclearWrite::once(send, [this] { return load(); })), find);
         m_finds = mapped(m_finds, [&](const SecondHandFind& old) { return old.id() == find ? decided : old; });
         showMessage(outcomeOf(action, decided));
     } catch (const Error& error) {

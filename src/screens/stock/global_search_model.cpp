@@ -5,22 +5,6 @@
 
 namespace dizur {
 
-namespace {
-
-struct ImageList {
-    std::optional<JsonList> list;
-    QString failure;
-};
-
-Task<ImageList> imagesOf(std::shared_ptr<const WorkshopStore> store, Id project)
-{
-    ImageList images;
-    images.list = co_await orNothing(store->listProjectImages(project), &images.failure);
-    co_return std::move(images);
-}
-
-} // namespace
-
 Task<> GlobalSearchModel::load()
 {
     const int ticket = m_loads.begin();
@@ -100,32 +84,23 @@ Task<SearchSources> GlobalSearchModel::readServer(QStringList* warnings) const
         warnings->prepend(
             joinSentences(u"Referensbiblioteket kunde inte hämtas; övrig sökning fungerar."_s, sentence(failure)));
     if (m_covers == Covers::Read)
-        sources.coverImageIds = co_await readCovers(sources.projects, warnings);
+        sources.coverImageIds = co_await readCovers(sources.projects);
     co_return std::move(sources);
 }
 
-Task<QHash<Id, Id>> GlobalSearchModel::readCovers(QList<Project> projects, QStringList* warnings) const
+Task<QHash<Id, Id>> GlobalSearchModel::readCovers(QList<Project> projects) const
 {
     const auto store = WorkshopStore::of(m_settings);
-    std::vector<std::pair<Id, Task<ImageList>>> lookups;
+    std::vector<std::pair<Id, Task<std::optional<JsonList>>>> lookups;
     for (const Project& project : std::as_const(projects))
-        lookups.emplace_back(project.id(), imagesOf(store, project.id()));
+        lookups.emplace_back(project.id(), orNothing(store->listProjectImages(project.id())));
 
     QHash<Id, Id> covers;
-    qsizetype failed = 0;
-    QString firstFailure;
-    for (std::size_t index = 0; index < lookups.size(); ++index) {
-        const Id project = lookups[index].first;
-        const ImageList images = co_await lookups[index].second;
-        if (!images.list && failed++ == 0)
-            firstFailure = images.failure;
-        if (const auto cover = images.list.value_or(JsonList()).value(0)["id"].optTruncated())
-            covers.insert(project, *cover);
+    for (auto& lookup : lookups) {
+        const JsonList images = (co_await lookup.second).value_or(JsonList());
+        if (const auto cover = images.value(0)["id"].optTruncated())
+            covers.insert(lookup.first, *cover);
     }
-    if (failed > 0)
-        warnings->append(joinSentences(
-            u"Omslagsbilder för "_s + intText(failed) + u" projekt kunde inte hämtas; övrig sökning fungerar."_s,
-            sentence(firstFailure)));
     co_return covers;
 }
 

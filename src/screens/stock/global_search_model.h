@@ -45,8 +45,8 @@ private:
     Task<bool> isOffline() const;
     Task<SearchSources> readLocal() const;
     Task<SearchSources> readServer(QStringList* warnings) const;
-    /// A project whose images cannot be read has no cover, and the warnings say so.
-    Task<QHash<Id, Id>> readCovers(QList<Project> projects, QStringList* warnings) const;
+    /// A project whose images cannot be read simply has no cover.
+    Task<QHash<Id, Id>> readCovers(QList<Project> projects) const;
 
     AppSettings m_settings;
     Covers m_covers;

@@ -56,11 +56,12 @@ Task<HttpAnswer> reported(Task<HttpAnswer> sending, QString baseUrl)
     }
 }
 
-/// The object, once it is known to be the record asked for, if one was.
+/// The object, once it is known to be no other record than the one asked for, if one was. An answer that names no
+/// record is passed on as it came: the caller knows which record it asked for.
 Json recordAskedFor(Json answer, std::optional<Id> asked, const char* key)
 {
     answer.asObject();
-    if (!asked || answer[key] == Json(*asked))
+    if (!asked || answer[key].isNull() || answer[key] == Json(*asked))
         return answer;
     const std::optional<qint64> other = answer[key].optInt();
     const QString named = other ? u"med ID "_s + intText(*other) : u"utan giltigt ID"_s;

@@ -72,9 +72,9 @@ public:
     /// What a list said of the body; a 200 answer that differs fails, and nothing of it is kept or saved.
     ApiRequest& expectBody(std::optional<qint64> size, std::optional<QString> sha256 = std::nullopt);
     ApiRequest& alsoAccept(int status);
-    /// The answer is the record with this id under `key`: an object that names another, or none, is a format error, so
-    /// that an answer meant for another request never takes this record's place. A JSON null that json() accepts is
-    /// no record, and passes.
+    /// The answer is the record with this id under `key`: an object that names another, or whose `key` is no id, is a
+    /// format error, so that an answer meant for another request never takes this record's place. An object without
+    /// `key`, and a JSON null that json() accepts, name no other record, and pass as they came.
     ApiRequest& answersFor(Id id, const char* key = "id");
 
     /// A refusal gives errorText().

@@ -42,7 +42,7 @@ Task<> DocumentLibraryClient::saveMetadata(TechnicalDocument document, Json meta
     const TechnicalDocument reply(
         co_await m_api.documents().editTechnicalMetadata(m_owner, document.id(), document.metadataToken(), metadata));
     if (!confirmsMetadata(reply, document, metadata))
-        throw Error::unclearReceipt(u"Oklar metadata-kvittens"_s);
+        throw Error::state(u"Oklar metadata-kvittens"_s);
 }
 
 Task<QList<StockItemIdentity>> DocumentLibraryClient::stockItems(IsCurrent isCurrent) const
@@ -73,7 +73,7 @@ Task<> DocumentLibraryClient::attach(TechnicalDocument document, StockItemIdenti
 {
     const TechnicalDocument reply(co_await m_api.documents().attachTechnicalDocument(m_owner, document.id(), item));
     if (!confirmsLink(reply, document, item))
-        throw Error::unclearReceipt(u"Oklar kvittens"_s);
+        throw Error::state(u"Oklar kvittens"_s);
 }
 
 Task<> DocumentLibraryClient::detach(TechnicalDocument document, DocumentLink link) const
@@ -81,7 +81,7 @@ Task<> DocumentLibraryClient::detach(TechnicalDocument document, DocumentLink li
     const TechnicalDocument reply(co_await m_api.documents().detachTechnicalDocument(
         m_owner, document.id(), link.section(), link.itemId(), link.token()));
     if (!confirmsRemoval(reply, document, link))
-        throw Error::unclearReceipt(u"Oklar kopplingskvittens"_s);
+        throw Error::state(u"Oklar kopplingskvittens"_s);
 }
 
 Task<RevisionGroup> DocumentLibraryClient::revisions(Id documentId) const
@@ -94,7 +94,7 @@ Task<> DocumentLibraryClient::changeRevision(Id documentId, RevisionGroup group,
     const Json reply = co_await m_api.documents().changeTechnicalRevision(
         m_owner, documentId, {change.actionKey(), change.target.id(), group.token(), change.target.metadataToken()});
     if (!group.isChangedIn(reply, change))
-        throw Error::unclearReceipt(u"Oklar revisionskvittens"_s);
+        throw Error::state(u"Oklar revisionskvittens"_s);
 }
 
 Task<qint64> DocumentLibraryClient::uploadLimit() const

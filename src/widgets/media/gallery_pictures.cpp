@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "platform/folders.h"
-#include "services/api/server_reachability.h"
 
 namespace dizur {
 
@@ -16,7 +15,7 @@ Task<> GalleryPictures::show(qsizetype index)
         co_await runLoader(index);
     if (!m_shows.isCurrent(ticket))
         co_return;
-    m_failure = m_loaderFailures.value(index).text;
+    m_failure = m_loaderFailures.value(index);
     if (!m_failure.isEmpty())
         co_return;
     try {
@@ -31,20 +30,14 @@ Task<> GalleryPictures::show(qsizetype index)
 
 Task<> GalleryPictures::runLoader(qsizetype index)
 {
-    if (!m_items.at(index).loader || m_items.at(index).image.load)
+    const auto loader = std::exchange(m_items[index].loader, {});
+    if (!loader || m_items.at(index).image.load)
         co_return;
-    // A failure stands until the shell has found the server again; then the picture is asked for once more.
-    if (const auto failure = m_loaderFailures.find(index);
-        failure != m_loaderFailures.end() && failure->serverReturns == serverReturns())
-        co_return;
-    const auto loader = m_items.at(index).loader;
     try {
         const PictureSource delivered = co_await putAside(index, co_await loader());
         m_items[index].image = delivered;
-        m_items[index].loader = {};
-        m_loaderFailures.remove(index);
     } catch (const Error& error) {
-        m_loaderFailures.insert(index, {error.text(), serverReturns()});
+        m_loaderFailures.insert(index, error.text());
     }
 }
 

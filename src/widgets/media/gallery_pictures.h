@@ -28,14 +28,8 @@ private:
     Task<> runLoader(qsizetype index);
     Task<PictureSource> putAside(qsizetype index, QByteArray bytes);
 
-    struct LoaderFailure {
-        QString text;
-        /// serverReturns() when it failed.
-        int serverReturns = 0;
-    };
-
     QList<SwipeGalleryItem> m_items;
-    QHash<qsizetype, LoaderFailure> m_loaderFailures;
+    QHash<qsizetype, QString> m_loaderFailures;
     std::optional<TempFolder> m_folder;
     /// Two pages are at work at most; those that are passed meanwhile are skipped.
     std::array<TaskQueue, 2> m_lanes;

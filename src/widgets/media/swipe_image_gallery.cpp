@@ -1,8 +1,6 @@
 #include "widgets/media/swipe_image_gallery.h"
 
-#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
-#include "widgets/kit/window.h"
 #include "widgets/media/gallery_page_view.h"
 #include "widgets/media/gallery_pictures.h"
 #include "widgets/media/photo_stage.h"
@@ -61,10 +59,6 @@ public:
             loadingState().visibleWhen([this] { return m_pictures.picture().isNull(); }).hiddenWhen(hasFailed),
             pictureFailure(u"Kunde inte öppna bilden"_s, failure).visibleWhen(hasFailed),
         });
-        // The shell has found the server again: a picture that it could not give is asked for once more.
-        reloadWhenChanged(
-            *this, [] { return serverReturns(); },
-            [this, hasFailed] { return hasFailed() ? m_pictures.show(m_index) : ready(); });
         notices.widget()->setAttribute(Qt::WA_TransparentForMouseEvents); // a page with no picture can be swiped too
         setBody(stage({
             m_view,

@@ -1,9 +1,7 @@
 #include "widgets/review/inventory_ai_value_card.h"
 
 #include "services/api/api_service.h"
-#include "services/api/server_reachability.h"
 #include "widgets/kit/kit.h"
-#include "widgets/kit/window.h"
 #include "widgets/stock/field_row.h"
 
 namespace dizur {
@@ -78,8 +76,6 @@ public:
             progressBar().visibleWhen(m_busy),
             errorLine(&m_error),
         }));
-        // The shell has found the server again: the value that it could not give is read now.
-        reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_unread ? read() : ready(); });
     }
 
 protected:

@@ -7,10 +7,8 @@
 #include "platform/folders.h"
 #include "platform/opener.h"
 #include "services/api/api_service.h"
-#include "services/api/server_reachability.h"
 #include "services/offline/inventory_datasheet_cache.h"
 #include "widgets/kit/kit.h"
-#include "widgets/kit/window.h"
 
 namespace dizur {
 namespace {
@@ -57,8 +55,6 @@ InventoryDatasheetDialog::InventoryDatasheetDialog(
         filledButton(u"Hämta och spara PDF"_s, Icon::Download, [this] { return fetch(); }).enabledWhen(canFetch),
         cancelButton(u"Stäng"_s),
     });
-    // The shell has found the server again: the list that it could not give is read now.
-    reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_online ? ready() : refresh(); });
 }
 
 View InventoryDatasheetDialog::entryCard(const Entry& entry)

@@ -77,7 +77,8 @@ Task<> LotModel::book(qint64 delta)
 
 Task<> LotModel::replaceLot(Task<StockLot> change)
 {
-    m_lot = co_await change;
+    const Id asked = m_lot.id();
+    m_lot = answeredFor(co_await change, asked);
 }
 
 Task<> LotModel::reload()
@@ -137,7 +138,8 @@ Task<> LotModel::save(
             ? workshop->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(*current)))
             : workshop->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(opened), confirmedSharedLotIds);
     };
-    m_lot = co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed);
+    const Id asked = m_lot.id();
+    m_lot = answeredFor(co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed), asked);
 }
 
 QString LotModel::nextAnalysisId() const
