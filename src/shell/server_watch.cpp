@@ -1,9 +1,9 @@
 #include "shell/server_watch.h"
 
+#include "core/text.h"
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "services/offline/offline_inventory_sync.h"
-#include "core/text.h"
 #include "widgets/kit/page.h"
 #include "widgets/kit/picture.h"
 

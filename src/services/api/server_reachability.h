@@ -22,7 +22,8 @@ void watchServer(const QString& baseUrl);
 int serverReturns();
 /// Counts a return, if the server is reachable and was missed since the last one.
 void announceServerReturn();
-/// Counts a new login after the session had ended as a return as well: what the ended session was refused is read again.
+/// Counts a new login after the session had ended as a return as well: what the ended session was refused is read
+/// again.
 void announceSessionRenewal();
 
 /// What a request to `baseUrl` met: an answer with this status, or a failure.
