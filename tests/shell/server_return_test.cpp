@@ -75,6 +75,7 @@ TEST_F(ServerReturn, TourOfPagesWhichSayTheirFiguresAreTheLastReadWhileTheServer
         {{"Batterilucka till radio"}, "2 delgrupper", nullptr},
         {{beside("Inställningar", "BOM"), "Komponentlistor"}, "Kontrollera mot lagret", nullptr},
         {{"Projekt", "Aktiva projekt"}, "Förstärkare med brum", nullptr},
+        {{"Förstärkare med brum"}, "Arbetsjournal", nullptr},
     };
     launchOnline();
     for (const Page& page : pages) {
