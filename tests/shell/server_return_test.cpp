@@ -96,6 +96,15 @@ TEST_F(ServerReturn, TourOfPagesWhichSayTheirFiguresAreTheLastReadWhileTheServer
         see("Online");
         seeGone(notice);
     }
+
+    // A page whose own read failed shows no figures, and says why itself.
+    click("Verktyg");
+    see("Lödstation");
+    workshop.stop();
+    click("Uppdatera");
+    see("Servern tar inte emot anslutningar.");
+    see("Offline");
+    EXPECT_FALSE(shows(notice));
 }
 
 TEST_F(ServerReturn, AListThatFailedWhileTheServerWasAwayComesBackWithIt)
