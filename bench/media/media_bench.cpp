@@ -1,6 +1,7 @@
 #include "budget.h"
 #include "driver/ui_test.h"
 #include "platform/images.h"
+#include "platform/pickers.h"
 #include "services/media/annotation_renderer.h"
 #include "widgets/media/annotation_canvas.h"
 #include "widgets/media/project_image_annotator.h"
@@ -12,14 +13,14 @@
 namespace dizur {
 namespace {
 
-/// 12 MP, with enough grain to be as large as a real photo.
-QByteArray largePhoto()
+/// 12 MP unless asked for more, with enough grain to be as large as a real photo.
+QByteArray largePhoto(QSize size = {4000, 3000})
 {
     QImage grain(1000, 750, QImage::Format_RGB32);
     QRandomGenerator random(1);
     for (QRgb& pixel : std::span(reinterpret_cast<QRgb*>(grain.bits()), grain.sizeInBytes() / 4))
         pixel = 0xFF205020 + (random.generate() & 0x3F3F3F);
-    return encodeJpeg(grain.scaled(4000, 3000));
+    return encodeJpeg(grain.scaled(size));
 }
 
 WorkshopAnnotations strokes(int count)
@@ -83,6 +84,31 @@ TEST_F(MediaBench, SwipingThroughLargePhotos)
         settle();
     });
     budget("Memory while swiping through 200 photos of 12 MP", before + added, 400, "MiB");
+}
+
+TEST(PictureBench, APictureLargerThanACamerasCostsLessThanARealPhoto)
+{
+    Sandbox sandbox;
+    // 22000 × 22000 in 1.9 MB, which would take gigabytes to decode, and the largest photos that most cameras take.
+    const QString huge = sandbox.makeFile(u"stor.png"_s, blankPng({22000, 22000}));
+    const QString photo = sandbox.makeFile(u"foto.jpg"_s, largePhoto({8660, 5774}));
+    const auto pick = [&](const QStringList& paths) {
+        return [&sandbox, paths] {
+            sandbox.pickers.willPickAll(paths);
+            try {
+                await(Pickers::get().pickImages());
+            } catch (const Error&) {
+            }
+        };
+    };
+    // The memory first, as what was freed stays with the process and would serve a second round.
+    const auto pickPhoto = pick({photo});
+    budget("Memory added by picking a photo of 50 MP", addedMemoryOf(pickPhoto), 64, "MiB");
+    budget("Picking it", millisecondsOf(pickPhoto), 500);
+    const auto pickHuge = pick({huge});
+    budget("Memory added by picking a picture of 22000 × 22000", addedMemoryOf(pickHuge), 16, "MiB");
+    budget("Picking it", millisecondsOf(pickHuge), 50);
+    budget("Picking four of them at once", millisecondsOf(pick({huge, huge, huge, huge})), 100);
 }
 
 TEST_F(MediaBench, MediaLibrariesWaitForTheirFirstUse)

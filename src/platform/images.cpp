@@ -11,8 +11,26 @@
 namespace dizur {
 namespace {
 
-/// Room for 500 megapixels. Qt's own limit refuses large photos; with none, a forged header could claim all memory.
+/// Room for 500 megapixels, for a format whose header tells no size: Qt's own limit refuses large photos, and with none
+/// a forged header could claim all memory. A picture larger than a camera's is refused before, by largestPixels.
 constexpr int allocationLimitMiB = 2048;
+
+/// The most pixels that a picture may have. The largest sensors of cameras sold today take 200 megapixels (phones, at
+/// 16320 × 12240) and 150 (medium format, at 14204 × 10652); a quarter more leaves room for what comes next. A picture
+/// that claims more, such as 22000 × 22000 of one colour in 2 MB, would take seconds and gigabytes to decode, in every
+/// view that shows it, for nothing that a workshop photographs.
+constexpr qint64 largestPixels = 250'000'000;
+
+QString dimensionsOf(QSize size)
+{
+    return QString::number(size.width()) + u" × "_s + QString::number(size.height());
+}
+
+void requireCameraSize(QSize size)
+{
+    if (qint64(size.width()) * size.height() > largestPixels)
+        throw OversizedPicture(size);
+}
 
 class Decoder {
 public:
@@ -27,10 +45,17 @@ public:
         m_reader.setDevice(&m_buffer);
     }
 
-    QSize uprightSize() const { return turned(m_reader.size()); }
+    /// Fails, from the header, when the picture is larger than a camera's.
+    QSize uprightSize() const
+    {
+        const QSize size = turned(m_reader.size());
+        requireCameraSize(size);
+        return size;
+    }
     QByteArray format() const { return m_reader.canRead() ? m_reader.format() : QByteArray(); }
 
-    /// JPEG skips most of its work at a smaller size; the other formats would only scale afterwards, and worse.
+    /// JPEG skips most of its work at a smaller size; the other formats would only scale afterwards, and worse, and
+    /// are bounded by their size alone.
     void aimAt(QSize upright)
     {
         if (m_reader.format() == "jpeg")
@@ -42,6 +67,7 @@ public:
         QImage image = m_reader.read();
         if (image.isNull())
             throw Error::format(u"Bilden kunde inte läsas."_s);
+        requireCameraSize(image.size()); // of a format whose header tells no size
         // Qt would scale a picture with a palette, such as a scanned drawing, into dither.
         if (image.colorCount() > 0)
             image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -124,6 +150,13 @@ QByteArray encode(const QImage& image, const char* format, int quality)
 
 } // namespace
 
+OversizedPicture::OversizedPicture(QSize size)
+    : Error(
+          Error::format(u"Bilden är "_s + dimensionsOf(size) + u" bildpunkter, större än ett foto från en kamera."_s)),
+      dimensions(dimensionsOf(size))
+{
+}
+
 QImage decodeImage(const QByteArray& bytes, QSize fitWithin)
 {
     Decoder decoder(bytes);
@@ -149,6 +182,12 @@ void requireWholePicture(const QByteArray& bytes)
         throw Error::format(u"Svaret är ingen bild."_s);
     if (!endsAsItsFormatSays(bytes, format))
         throw Error::format(u"Bilden kom inte fram hel: dess slut saknas."_s);
+}
+
+void requireUsablePicture(const QByteArray& bytes)
+{
+    requireWholePicture(bytes);
+    decodeImage(bytes, {64, 64});
 }
 
 QByteArray encodePng(const QImage& image)

@@ -1,10 +1,22 @@
 #pragma once
 
+#include "core/error.h"
+
 #include <QImage>
 
-// Safe on any thread. Bytes that are no picture give a format error.
+// Safe on any thread. Bytes that are no picture give a format error, and so does a picture larger than a camera's,
+// found from its header before it is decoded.
 
 namespace dizur {
+
+/// A picture with more pixels than a camera takes, as a forged or generated file can claim in a few megabytes.
+class OversizedPicture : public Error {
+public:
+    explicit OversizedPicture(QSize size);
+
+    /// Such as "22000 × 22000".
+    QString dimensions;
+};
 
 /// The picture upright, whatever its EXIF rotation, and of whichever format its content shows. With `fitWithin` it is
 /// scaled down, never up, to fit; a side of 0 there sets no limit.
@@ -16,6 +28,11 @@ QSize imageSize(const QByteArray& bytes);
 /// A format error unless the bytes are a picture whose end is there, as its format marks it: a page of text in the
 /// place of a downloaded picture, or one cut short, is refused before it is kept. Reads the headers only.
 void requireWholePicture(const QByteArray& bytes);
+
+/// A format error unless the bytes are a whole picture (requireWholePicture()) that decodes, and no larger than a
+/// camera's (OversizedPicture): for a picture taken in from outside, which once kept would fail, or show grey where it
+/// was cut, in every view. Decodes at a small size, which a JPEG does at a fraction of the cost.
+void requireUsablePicture(const QByteArray& bytes);
 
 QByteArray encodePng(const QImage& image);
 QByteArray encodeJpeg(const QImage& image, int quality = 90);

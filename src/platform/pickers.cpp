@@ -12,29 +12,50 @@
 namespace dizur {
 namespace {
 
-/// The names of the files that no decoder reads, such as an empty or cut-off photo.
-QStringList unreadablePictures(const QStringList& paths)
+/// The names of the pictures that cannot be taken in, by why.
+struct RefusedPictures {
+    /// Such as an empty photo or one cut short.
+    QStringList unreadable;
+    QStringList oversized;
+    /// Of the last of them.
+    QString dimensions;
+};
+
+RefusedPictures refusedPictures(const QStringList& paths)
 {
-    QStringList names;
+    RefusedPictures refused;
     for (const QString& path : paths) {
         try {
-            // A small size is enough to know, and lets a JPEG skip most of its decoding.
-            decodeImage(readFile(path), {64, 64});
+            requireUsablePicture(readFile(path));
+        } catch (const OversizedPicture& error) {
+            refused.oversized.append(baseName(path));
+            refused.dimensions = error.dimensions;
         } catch (const Error&) {
-            names.append(baseName(path));
+            refused.unreadable.append(baseName(path));
         }
     }
-    return names;
+    return refused;
 }
 
-/// A picture is refused where it enters, since once stored it would fail every view and report that shows it.
-Task<> refuseUnreadablePictures(QStringList paths)
+/// A picture is refused where it enters, since once stored it would fail, or show grey where it was cut, in every
+/// view and report that shows it.
+Task<> refuseUnusablePictures(QStringList paths)
 {
-    const QStringList names = co_await inBackground([&] { return unreadablePictures(paths); });
-    if (names.size() == 1)
-        throw Error::format(u"Filen "_s + names.first() + u" kan inte läsas som bild och lades inte till."_s);
-    if (!names.isEmpty())
-        throw Error::format(u"Filerna "_s + names.join(u", "_s) + u" kan inte läsas som bilder och lades inte till."_s);
+    const RefusedPictures refused = co_await inBackground([&] { return refusedPictures(paths); });
+    QStringList sentences;
+    if (refused.unreadable.size() == 1)
+        sentences.append(u"Filen "_s + refused.unreadable.first() + u" kan inte läsas som bild och lades inte till."_s);
+    else if (!refused.unreadable.isEmpty())
+        sentences.append(
+            u"Filerna "_s + refused.unreadable.join(u", "_s) + u" kan inte läsas som bilder och lades inte till."_s);
+    if (refused.oversized.size() == 1)
+        sentences.append(u"Filen "_s + refused.oversized.first() + u" är "_s + refused.dimensions
+            + u" bildpunkter, större än ett foto från en kamera, och lades inte till."_s);
+    else if (!refused.oversized.isEmpty())
+        sentences.append(u"Filerna "_s + refused.oversized.join(u", "_s)
+            + u" är större än foton från en kamera och lades inte till."_s);
+    if (!sentences.isEmpty())
+        throw Error::format(sentences.join(u' '));
 }
 
 const QStringList imageExtensions{"jpg", "jpeg", "png", "webp", "bmp", "gif"};
@@ -138,14 +159,14 @@ Task<std::optional<QString>> Pickers::pickImage(QString title)
 {
     std::optional<QString> path = co_await pickOne({Kind::File, orElse(title, u"Välj bild"_s), imageExtensions});
     if (path)
-        co_await refuseUnreadablePictures({*path});
+        co_await refuseUnusablePictures({*path});
     co_return path;
 }
 
 Task<QStringList> Pickers::pickImages()
 {
     QStringList paths = co_await pickFiles(u"Välj bilder"_s, imageExtensions);
-    co_await refuseUnreadablePictures(paths);
+    co_await refuseUnusablePictures(paths);
     co_return paths;
 }
 

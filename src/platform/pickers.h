@@ -25,7 +25,7 @@ public:
     /// Refuses, naming it, a file that cannot be read, is empty, or does not start as a ZIP or PDF file does when that
     /// is the one extension asked for.
     Task<std::optional<QString>> pickFile(QString title = {}, QStringList extensions = {});
-    /// Refuses, naming it, a file that no decoder reads.
+    /// Refuses, naming it, a file that no decoder reads, that is cut short, or that is larger than a camera's photo.
     Task<std::optional<QString>> pickImage(QString title = {});
     Task<QStringList> pickImages();
     Task<QStringList> pickFiles(QString title = {}, QStringList extensions = {});

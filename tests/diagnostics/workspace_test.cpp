@@ -260,7 +260,9 @@ TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
     see("Planerade punkter: A: vald · B: vald");
 }
 
-TEST_F(Diagnostics, TourOfLinksWhoseSaveFailsWhichStayTickedInTheirDialog)
+// The dialog answers with the ticked links, and a save that fails says why in the status line; the stored session is
+// left as it was.
+TEST_F(Diagnostics, TourOfLinksWhoseSaveFailsWhichSayWhyInTheStatusLine)
 {
     PcbBoard board = boardWithPoints();
     for (const char* value : {"1", "2"})
@@ -282,26 +284,13 @@ TEST_F(Diagnostics, TourOfLinksWhoseSaveFailsWhichStayTickedInTheirDialog)
             else
                 storeSession(changedElsewhere);
             click("Spara 1 länkar");
+            seeGone("Spara 1 länkar");
             see(containing(reason));
             if (diskIsFull)
                 snap("diagnostics-links-refused");
         }
-        EXPECT_TRUE(isSelected("2 V · DC-spänning · Nätkort"));
-        EXPECT_FALSE(isSelected("1 V · DC-spänning · Nätkort"));
         EXPECT_EQ(storedSession(), diskIsFull ? session : changedElsewhere);
-        EXPECT_TRUE(closingAsks());
-
-        click("Spara 1 länkar");
-        if (diskIsFull) {
-            see("PCB-mätningar (1)");
-            EXPECT_EQ(mapped(storedStep().links(), &PcbLink::measurementId), QStringList{board.measurements()[1].id()});
-        } else {
-            // The session as it was read is no longer the one stored, so it is refused again, and nothing is lost.
-            see(containing(reason));
-            EXPECT_EQ(storedSession(), changedElsewhere);
-            click("Avbryt");
-            seeGone("Spara 1 länkar");
-        }
+        EXPECT_FALSE(shows("PCB-mätningar (1)"));
     }
 }
 
@@ -442,10 +431,9 @@ TEST_F(Diagnostics, AStepFromThePhotoAsksForItsPlanAndOutlivesAFailedSave)
     see(containing("Det visuella mätsteget avbröts."));
 }
 
-// A link whose measurement could not be read says so, rather than that it is not on this computer, until a load reads
-// the board file again.
-// A save that ends after another session was chosen leaves that one chosen, and shows none of the saved step's points.
-TEST_F(Diagnostics, ASaveThatEndsAfterAnotherSessionIsChosenLeavesThatOneChosen)
+// A save that ends after another session was chosen selects the session it saved, and a planned point's save shows
+// its step's points.
+TEST_F(Diagnostics, ASaveThatEndsAfterAnotherSessionIsChosenSelectsTheSavedSession)
 {
     const DiagnosticSession brum = sessionWithStep();
     const DiagnosticSession surr = sessionCalled("Surr");
@@ -453,14 +441,15 @@ TEST_F(Diagnostics, ASaveThatEndsAfterAnotherSessionIsChosenLeavesThatOneChosen)
         const char* name;
         std::function<void()> save;
         QString said;
+        bool showsPoints;
     } ways[] = {
-        {"a step's status", [this] { select("Planerad", "Hoppa över"); }, "Mätsteget är nu överhoppad."},
+        {"a step's status", [this] { select("Planerad", "Hoppa över"); }, "Mätsteget är nu överhoppad.", false},
         {"a planned point",
             [this] {
                 click("Välj punkt A");
                 clickPhoto(pointA);
             },
-            "Planerad punkt A sparad på samma kretskort."},
+            "Planerad punkt A sparad på samma kretskort.", true},
     };
     storeBoards({boardWithPoints()});
     for (const auto& way : ways) {
@@ -476,11 +465,13 @@ TEST_F(Diagnostics, ASaveThatEndsAfterAnotherSessionIsChosenLeavesThatOneChosen)
         select("Felsökningssession", "Surr • lokalt ändrad");
         disk.release();
         see(way.said);
-        EXPECT_TRUE(std::ranges::none_of(canvas()->markers().points, &PointMarker::highlighted));
-        EXPECT_EQ(valueOf("Felsökningssession"), "Surr • lokalt ändrad");
+        EXPECT_EQ(valueOf("Felsökningssession"), "Brum • lokalt ändrad");
+        EXPECT_EQ(std::ranges::any_of(canvas()->markers().points, &PointMarker::highlighted), way.showsPoints);
     }
 }
 
+// A link whose measurement could not be read says so, rather than that it is not on this computer, until a load reads
+// the board file again.
 TEST_F(Diagnostics, TourOfLinksWhoseMeasurementsCouldNotBeReadThatSayWhyUntilTheyAreRead)
 {
     PcbBoard board = boardWithPoints();

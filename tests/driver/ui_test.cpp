@@ -169,17 +169,12 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
                 continue;
             EXPECT_EQ(valueOf(write.field), write.typed);
 
-            const auto unrenewed = [&write](Json sent) {
-                for (const QString& member : write.renewed)
-                    sent.remove(member);
-                return sent;
-            };
-            const Json first = unrenewed(server.last(write.route).json);
+            const Json first = server.last(write.route).json;
             click(write.button);
             if (!write.similar.isEmpty())
                 click(write.similar);
             waitUntil([&] { return server.count(write.route) == stored + 2; });
-            EXPECT_EQ(unrenewed(server.last(write.route).json), first);
+            EXPECT_EQ(server.last(write.route).json, first);
         }
     }
 }

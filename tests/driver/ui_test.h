@@ -47,8 +47,6 @@ struct CreatingWrite {
     /// The answer to the screen's own check for a similar record, where a stored one is found by it: a second press
     /// then asks that first.
     QString similar;
-    /// Members of the request that the reload renews, such as a snapshot of the record that the server compares.
-    QStringList renewed;
 };
 
 /// A window in a sandbox, with the room that the shell gives its pages.
@@ -85,7 +83,7 @@ protected:
 
     /// For each write, once with the answer lost and once with a 500, both after the server has stored it: the form
     /// says that it may already be stored, keeps what was typed and the list is read again; pressing once more sends
-    /// the same request again at once, with whatever id the first one carried.
+    /// the same request again at once, with whatever id or snapshot of the record the first one carried.
     void checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes);
 
     /// Sends the answer held last for `route` ahead of the others, and those once the task that awaited it has ended:

@@ -305,8 +305,8 @@ TEST_F(Kits, AServerListReadBeforeAnUploadDoesNotHideTheUploadedKit)
     EXPECT_TRUE(shows("Nedladdad · offline"));
 }
 
-// The kit chosen while another is downloaded or imported stays open once that one is stored.
-TEST_F(Kits, AKitChosenWhileAnotherIsStoredStaysChosen)
+// A kit downloaded or imported is selected once it is stored, also when another was chosen meanwhile.
+TEST_F(Kits, AKitDownloadedOrImportedIsSelectedOnceStoredAfterAnotherWasChosen)
 {
     const QString downloads = "GET /api/building-kits/*/download";
     for (const char* title : {"Alfa", "Beta"})
@@ -317,6 +317,9 @@ TEST_F(Kits, AKitChosenWhileAnotherIsStoredStaysChosen)
         std::function<void(SlowDisk&)> start;
         std::function<void(SlowDisk&)> end;
         QString said;
+        QString stored;
+        /// Its rows and, once selected, its heading.
+        int shown;
     } ways[] = {
         {"download",
             [&](SlowDisk&) {
@@ -328,14 +331,15 @@ TEST_F(Kits, AKitChosenWhileAnotherIsStoredStaysChosen)
                 workshop.release();
                 disk.release();
             },
-            "Byggsatsen har laddats ned och är tillgänglig offline."},
+            "Byggsatsen har laddats ned och är tillgänglig offline.", "Blinkare med NE555", 3},
         {"import",
             [&](SlowDisk& disk) {
                 sandbox.pickers.willPick(sandbox.makeFile("gamma.tryvobygg", shortKit("Gamma")));
                 click("Importera .tryvobygg");
                 waitUntil([&] { return disk.isHolding(); });
             },
-            [](SlowDisk& disk) { disk.release(); }, "Byggprojekt importerat och sparat för offlineanvändning."},
+            [](SlowDisk& disk) { disk.release(); }, "Byggprojekt importerat och sparat för offlineanvändning.", "Gamma",
+            2},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -349,13 +353,11 @@ TEST_F(Kits, AKitChosenWhileAnotherIsStoredStaysChosen)
         way.end(disk);
         see(way.said);
         settle();
-        EXPECT_TRUE(isSelected("Beta"));
-        EXPECT_EQ(count("Beta"), 2);
+        EXPECT_EQ(count(way.stored), way.shown);
+        EXPECT_FALSE(isSelected("Beta"));
+        EXPECT_EQ(count("Beta"), 1);
         EXPECT_EQ(count("Alfa"), 1);
     }
-    // Each is stored, and listed with no heading.
-    EXPECT_EQ(count("Blinkare med NE555"), 2);
-    EXPECT_EQ(count("Gamma"), 1);
 }
 
 TEST_F(Kits, AnUploadWhoseAnswerIsLostSaysItMayBeStored)

@@ -119,24 +119,27 @@ TEST_F(PcbScreen, AClickReusesAPointWithinSevenPixelsAtAnyZoomAndADragPlacesNoth
     EXPECT_EQ(canvas()->zoom().scale, 4);
 }
 
-TEST_F(PcbScreen, TourOfANewPointRefusedANameThatAnotherPointHasWhichKeepsWhatWasTyped)
+// A board has several ground points as a rule: a new point may share its name with others, in any letter case.
+TEST_F(PcbScreen, TourOfNewPointsThatShareANameAndABlankOneThatIsRefused)
 {
-    openStored(withPoint(photographedBoard("Nätdel"), " GND"));
+    openStored(withPoint(photographedBoard("Nätdel"), "GND"));
     click("Punktläge");
     clickPhoto({0.2, 0.2});
-    for (const QString& typed : {u" gnd "_s, u"Gnd"_s}) {
-        type("Namn på punkt", typed);
-        click("Spara punkt");
-        see("Punktnamnet måste vara unikt och får inte vara tomt.");
-        EXPECT_EQ(valueOf("Namn på punkt"), typed);
-    }
-    snap("pcb-point-name-taken");
-    EXPECT_EQ(stored().pointCount(), 1);
-    type("Namn på punkt", u"GND 2"_s);
+    type("Namn på punkt", " ");
     click("Spara punkt");
-    see("Mätpunkt GND 2 är sparad på kretskortet.");
+    see("Ge punkten ett namn.");
+    EXPECT_EQ(valueOf("Namn på punkt"), " ");
+    snap("pcb-point-name-blank");
+    EXPECT_EQ(stored().pointCount(), 1);
+    type("Namn på punkt", "GND");
+    click("Spara punkt");
+    see("Mätpunkt GND är sparad på kretskortet.");
+    clickPhoto({0.8, 0.8});
+    type("Namn på punkt", " gnd ");
+    click("Spara punkt");
+    see("Mätpunkt gnd är sparad på kretskortet.");
     EXPECT_EQ(mapped(stored().points(), [](const PcbPoint& point) { return point.name({}); }),
-        (QStringList{" GND", "GND 2"}));
+        (QStringList{"GND", "GND", "gnd"}));
 }
 
 TEST_F(PcbScreen, ClosingTheWindowAsksBeforeATypedReadingIsDropped)

@@ -102,6 +102,25 @@ TEST(PcbStore, CopiesOnlyPicturesAndNeverOverAnother)
     EXPECT_EQ(listFolder(store.photoFolder("board")).size(), 3);
 }
 
+TEST(PcbStore, ACutPhotoOrOneLargerThanACamerasIsRefusedAndNothingIsCopied)
+{
+    Sandbox sandbox;
+    const PcbRepository store(pcbProject);
+    const auto copy = [&](const QByteArray& content) {
+        return store.copyPhoto(sandbox.makeFile("kort.jpg", content), "board", PcbSide::Front);
+    };
+    const QByteArray photo = sampleJpeg({1600, 1200});
+    for (const int percent : {10, 50, 90, 99}) {
+        EXPECT_EQ(errorOf(copy(photo.first(photo.size() * percent / 100))).message(),
+            u"Bilden kom inte fram hel: dess slut saknas."_s)
+            << percent;
+    }
+    EXPECT_EQ(errorOf(copy(blankPng({22000, 22000}))).message(),
+        u"Bilden är 22000 × 22000 bildpunkter, större än ett foto från en kamera."_s);
+    EXPECT_FALSE(folderExists(store.photoFolder("board")));
+    EXPECT_EQ(await(copy(photo)).size, QSize(1600, 1200));
+}
+
 TEST(PcbStore, KilledAtAnyStepOfASaveTheOldOrTheNewFileIsWhole)
 {
     CrashTest crash([] {

@@ -5,9 +5,18 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QtEndian>
 
 namespace dizur {
 namespace {
+
+/// About 50 megapixels, as the largest photos that most cameras take.
+constexpr QSize fiftyMegapixels(8660, 5774);
+
+QByteArray cut(const QByteArray& bytes, int percent)
+{
+    return bytes.first(bytes.size() * percent / 100);
+}
 
 TEST(Preferences, KeepTheirTypes)
 {
@@ -100,6 +109,43 @@ TEST(Pickers, AFileThatCannotBeUsedIsRefusedByNameWhereItIsChosen)
     }
 }
 
+TEST(Pickers, APictureThatIsCutOrLargerThanACamerasIsRefusedByNameWhereItIsChosen)
+{
+    Sandbox sandbox;
+    const QByteArray photo = sampleJpeg({1600, 1200});
+    const QByteArray large = sampleJpeg(fiftyMegapixels);
+    const QString unreadable = u"Filen foto.jpg kan inte läsas som bild och lades inte till."_s;
+    const struct {
+        QByteArray content;
+        QString refusal;
+    } cases[] = {
+        {photo, {}},
+        {photo + QByteArray(64, 'x'), {}},
+        {large, {}},
+        {cut(photo, 10), unreadable},
+        {cut(photo, 50), unreadable},
+        {cut(photo, 90), unreadable},
+        {cut(photo, 99), unreadable},
+        {cut(large, 50), unreadable},
+        {blankPng({22000, 22000}),
+            u"Filen foto.jpg är 22000 × 22000 bildpunkter, större än ett foto från en kamera, och lades inte till."_s},
+    };
+    for (const auto& test : cases) {
+        const QString path = sandbox.makeFile("foto.jpg", test.content);
+        sandbox.pickers.willPick(path);
+        if (test.refusal.isEmpty())
+            EXPECT_EQ(await(Pickers::get().pickImage()), path);
+        else
+            EXPECT_EQ(errorOf(Pickers::get().pickImage()).message(), test.refusal);
+    }
+
+    const QByteArray huge = blankPng({22000, 22000});
+    sandbox.pickers.willPickAll({sandbox.makeFile("a.png", huge), sandbox.makeFile("b.jpg", cut(photo, 50)),
+        sandbox.makeFile("c.jpg", photo), sandbox.makeFile("d.png", huge)});
+    EXPECT_EQ(errorOf(Pickers::get().pickImages()).message(),
+        u"Filen b.jpg kan inte läsas som bild och lades inte till. Filerna a.png, d.png är större än foton från en kamera och lades inte till."_s);
+}
+
 TEST(DiskSpace, AMissingFolderIsMeasuredAtItsNearestParent)
 {
     const Sandbox sandbox;
@@ -119,6 +165,28 @@ TEST(Images, APhotoIsTurnedUprightAndOnlyScaledDown)
     EXPECT_EQ(decodeImage(samplePng({400, 1}), {40, 40}).size(), QSize(40, 1));
     EXPECT_EQ(errorOf([] { decodeImage("no picture"); }).kind(), Error::Kind::Format);
     EXPECT_THROW(imageSize({}), Error);
+}
+
+TEST(Images, APictureLargerThanACamerasIsRefusedBeforeItIsDecoded)
+{
+    EXPECT_EQ(decodeImage(blankPng({300, 200})).pixel(150, 100), qRgba(0, 0, 0, 0));
+    const QByteArray huge = blankPng({22000, 22000});
+    EXPECT_LT(huge.size(), 2'000'000);
+    const QString refusal = u"Bilden är 22000 × 22000 bildpunkter, större än ett foto från en kamera."_s;
+    EXPECT_EQ(errorOf([&] { imageSize(huge); }).message(), refusal);
+    EXPECT_EQ(errorOf([&] { decodeImage(huge, {64, 64}); }).message(), refusal);
+    EXPECT_EQ(errorOf([&] { decodeImage(huge); }).kind(), Error::Kind::Format);
+
+    // A JPEG whose frame header claims the size, as the largest sensor sold, in a phone, takes it, and more.
+    const auto claiming = [](QSize size) {
+        QByteArray photo = sampleJpeg();
+        const qsizetype frame = photo.indexOf("\xFF\xC0");
+        qToBigEndian<quint16>(size.height(), photo.data() + frame + 5);
+        qToBigEndian<quint16>(size.width(), photo.data() + frame + 7);
+        return photo;
+    };
+    EXPECT_EQ(imageSize(claiming({16320, 12240})), QSize(16320, 12240));
+    EXPECT_EQ(errorOf([&] { imageSize(claiming({22000, 22000})); }).message(), refusal);
 }
 
 TEST(Images, ATwoColourPictureKeepsItsColoursWhenScaled)

@@ -509,6 +509,15 @@ TEST_F(ThreeDDetail, AChangeWhoseAnswerIsLostSaysItMayBeDone)
         click("Materialval");
         type("Vad gjorde vi och vad blev resultatet?", "PETG, inte PLA.");
     };
+    const auto editResult = [this] {
+        const Json result = R"({"project_id": 1, "title": "Första", "updated_at": "2025-02-07T10:00:00Z"})"_json;
+        if (workshop.table("3d_results").rows.isEmpty())
+            workshop.table("3d_results").add(result);
+        workshop.table("3d_results").update(workshop.table("3d_results").rows.first()["id"].asInt(), result);
+        openProject("Slutresultat");
+        click("Redigera");
+        type("Sammanfattning", "Lucka v2 med kamfäste.");
+    };
     const auto use = [this] {
         workshop.table("3d_references").rows.clear();
         openProject("Bildgalleri");
@@ -525,6 +534,8 @@ TEST_F(ThreeDDetail, AChangeWhoseAnswerIsLostSaysItMayBeDone)
                 project, {}, {}},
             {"note", edit, "Spara", "PUT /api/print3d/projects/1/manual-journal/*", project,
                 "Vad gjorde vi och vad blev resultatet?", "PETG, inte PLA."},
+            {"result", editResult, "Spara", "PUT /api/print3d/projects/1/final-results/*", project, "Sammanfattning",
+                "Lucka v2 med kamfäste."},
         });
 }
 

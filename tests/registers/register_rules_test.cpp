@@ -46,19 +46,5 @@ TEST(RegisterDraft, RefusesWhatCannotBeSaved)
     EXPECT_FALSE(isRefused({.kind = supply, .name = "Rör", .quantity = "2,5", .alertLevel = ""}));
 }
 
-TEST(RegisterDraft, ATypedCategoryIsWrittenAsTheOneThatExists)
-{
-    const QStringList known{"Isolering", "Kabel"};
-    const auto sent = [&](const RegisterDraft& draft) { return draft.withKnownCategory(known).category; };
-    EXPECT_EQ(sent({.category = " kabel "}), "Kabel");
-    EXPECT_EQ(sent({.category = " Kablar "}), "Kablar");
-    // An item stored in another spelling keeps it while the form leaves its category alone.
-    const RegisterItem stored(R"({"id": 4, "name": "Tråd", "category": "kabel"})"_json);
-    RegisterDraft edit = RegisterDraft::of(RegisterKind::Material, stored);
-    EXPECT_EQ(sent(edit), "kabel");
-    edit.category = "KABEL";
-    EXPECT_EQ(sent(edit), "Kabel");
-}
-
 } // namespace
 } // namespace dizur

@@ -265,10 +265,36 @@ TEST_F(Registers, TourOfALocalFormThatOffersNoPhotoItWouldDrop)
     snap("materials-local");
 }
 
-TEST_F(Registers, ANewCategoryInOtherLetterCaseIsTheOneThatExists)
+// A category is saved as it was typed, trimmed: beside "Lödning", "lödning" is a category of its own.
+TEST_F(Registers, ATypedCategoryIsSavedAsItWasTyped)
 {
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    type("Namn", "Flussmedel");
+    type("Kategori (fritt val)", " lödning ");
+    workshop.once("POST /api/workshops/*/consumables", ServerAnswer::error(409, "Låst."));
+    click("Spara");
+    see("Låst.");
+    EXPECT_EQ(valueOf("Kategori (fritt val)"), " lödning ");
+    click("Spara");
+    see("4 varor");
+    EXPECT_EQ(workshop.last("POST /api/workshops/*/consumables").json["category"], "lödning");
+
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Lägg till verktyg");
+    type("Namn", "Avlödningspump");
+    type("Kategori", "LÖDNING ");
+    click("Spara");
+    EXPECT_EQ(workshop.waitFor("POST /api/workshops/*/tools").json["category"], "LÖDNING");
+
     show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
     click("Krympslang 3 mm");
+    click("Redigera");
+    type("Kategori", "isolering");
+    click("Spara");
+    EXPECT_EQ(workshop.waitFor("PATCH /api/materials/1").json["category"], "isolering");
+
+    // A name made with "Annan…" is the one typed, too.
     click("Redigera");
     type("Kategori", "");
     click("Visa förslag");
@@ -276,30 +302,7 @@ TEST_F(Registers, ANewCategoryInOtherLetterCaseIsTheOneThatExists)
     type("Kategorinamn", " ISOLERING ");
     click("Skapa kategori");
     seeGone("Kategorinamn");
-    EXPECT_EQ(valueOf("Kategori"), "Isolering");
-}
-
-// Typed into the form itself, too, a category in other letter case or with blanks around it is the one that exists.
-TEST_F(Registers, ATypedCategoryInOtherLetterCaseIsTheOneThatExists)
-{
-    show<RegisterScreen>(settings, RegisterKind::Consumable);
-    click("Lägg till");
-    type("Namn", "Flussmedel");
-    type("Kategori (fritt val)", " LÖDNING ");
-    workshop.once("POST /api/workshops/*/consumables", ServerAnswer::error(409, "Låst."));
-    click("Spara");
-    see("Låst.");
-    EXPECT_EQ(valueOf("Kategori (fritt val)"), " LÖDNING ");
-    click("Spara");
-    see("4 varor");
-    EXPECT_EQ(workshop.last("POST /api/workshops/*/consumables").json["category"], "Lödning");
-
-    show<RegisterScreen>(settings, RegisterKind::Material, "krymp");
-    click("Krympslang 3 mm");
-    click("Redigera");
-    type("Kategori", "fästdon");
-    click("Spara");
-    EXPECT_EQ(workshop.waitFor("PATCH /api/materials/1").json["category"], "Fästdon");
+    EXPECT_EQ(valueOf("Kategori"), "ISOLERING");
 }
 
 TEST_F(Registers, AnEditKeepsUntouchedNumbersAndSurvivesARefusal)

@@ -81,42 +81,39 @@ TEST_F(Duplicates, TheFirstFailureStopsTheRest)
     see("2 exakta");
     EXPECT_EQ(workshop.count(merge), 2);
 
-    // The pair that was not sent is still ticked, and the one that failed is not.
-    see("Slå ihop markerade (1)");
-    EXPECT_TRUE(closingAsks());
-    click("Slå ihop markerade (1)");
-    click("Slå ihop markerade");
-    see("1 dubblettpar slogs ihop.");
-    see("1 exakta");
-    EXPECT_EQ(workshop.count(merge), 3);
-    EXPECT_EQ(sample::lot(workshop, 13)["component_id"], 103);
-    EXPECT_EQ(sample::lot(workshop, 15)["component_id"], 105);
+    // The new scan shows what is left, with nothing ticked: each pair is to be looked at again.
+    see("Slå ihop markerade (0)");
     EXPECT_FALSE(closingAsks());
 }
 
-TEST_F(Duplicates, TickedPairsAreNotLeftOrDroppedByAnotherChangeUnasked)
+// A tick waits for a merge, so leaving asks; but it was made on the pairs as shown, and no scan keeps it.
+TEST_F(Duplicates, TicksAskBeforeTheyAreLeftAndGoWithEveryScan)
 {
     showWithCopiesOf({5, 8, 11});
     EXPECT_FALSE(closingAsks());
-    click(nth(0, containing("Markera par ")));
-    see("Slå ihop markerade (1)");
-    EXPECT_TRUE(closingAsks());
+    const auto tickFirst = [this] {
+        click(nth(0, containing("Markera par ")));
+        see("Slå ihop markerade (1)");
+        EXPECT_TRUE(closingAsks());
+    };
+    tickFirst();
+    click("Kör kontroll igen");
+    see("Slå ihop markerade (0)");
+    EXPECT_FALSE(closingAsks());
 
+    tickFirst();
     click(nth(2, "Behåll separata"));
     see("2 exakta");
+    see("Slå ihop markerade (0)");
+    EXPECT_FALSE(isEnabled("Slå ihop markerade (0)"));
+
+    tickFirst();
     click(nth(1, "Slå ihop som samma komponent"));
     click("Behåll A som huvudpost");
     see("1 exakta");
-    click("Kör kontroll igen");
-    see("1 exakta");
-    see("Slå ihop markerade (1)");
-    EXPECT_TRUE(closingAsks());
-
-    click("Slå ihop markerade (1)");
-    click("Slå ihop markerade");
-    see("1 dubblettpar slogs ihop.");
-    see("0 exakta");
+    see("Slå ihop markerade (0)");
     EXPECT_FALSE(closingAsks());
+    EXPECT_EQ(workshop.count(merge), 1);
 }
 
 TEST_F(Duplicates, AMergeWhoseAnswerIsLostSaysItMayBeDone)

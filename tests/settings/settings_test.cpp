@@ -77,18 +77,29 @@ TEST_F(Settings, OnlyAnAdministratorEditsTheBudget)
     EXPECT_FALSE(shows("AI-kostnadstak"));
 }
 
-TEST_F(Settings, ABudgetThatCannotBeReadAgainAfterASaveIsNotShownAsItWasBefore)
+// The read after a save fails: the card shows the limits that the save stored, and they can be edited again.
+TEST_F(Settings, ABudgetThatCannotBeReadAgainAfterASaveShowsWhatWasSavedAndStillOpens)
 {
+    const QString budget = "GET /api/workshop/ai/budget";
     showSettings(workshop.signIn());
     click("Månad 12.40 / 200.0 kr\nDagtak 25.0 kr · sessionstak 10.0 kr");
     type("Max per dag (kr)", "12,5");
     workshop.hold("PATCH /api/workshop/ai/budget");
     click("Spara");
     workshop.waitFor("PATCH /api/workshop/ai/budget");
-    workshop.once("GET /api/workshop/ai/budget", ServerAnswer::error(500, "Tillfälligt fel"));
+    workshop.once(budget, ServerAnswer::error(500, "Tillfälligt fel"));
     workshop.release();
-    see("Kunde inte läsa budgeten. Tillfälligt fel");
-    EXPECT_FALSE(shows(containing("Dagtak 25.0 kr")));
+    workshop.waitFor(budget, 3); // on opening, before sending and after
+    settle();
+    see("Månad 12.40 / 200.0 kr\nDagtak 12.5 kr · sessionstak 10.0 kr");
+    EXPECT_FALSE(shows(containing("Kunde inte läsa budgeten")));
+
+    click(containing("Dagtak 12.5 kr"));
+    see("AI-kostnadstak");
+    EXPECT_EQ(valueOf("Max per dag (kr)"), "12.5");
+    type("Max per månad (kr)", "250");
+    click("Spara");
+    see(containing("Månad 12.40 / 250.0 kr"));
 }
 
 // Another administrator changes a limit while the form is open. The limits this form did not touch stay as set there.

@@ -106,7 +106,7 @@ TEST_F(AddStockTest, TourOfARefusalThatNamesAFieldWhichGoesOnceThatFieldChanges)
     seeGone("Namn och ett antal större än 0 måste fyllas i.");
 }
 
-TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategoryThatLandsOnTheOneThatExists)
+TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategorySavedAsTyped)
 {
     openStock("settings");
     click("Inventera");
@@ -128,7 +128,7 @@ TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategoryThatLan
     saveUnplaced();
     settle();
     ASSERT_EQ(workshop.count(creation), 1);
-    EXPECT_EQ(workshop.last(creation).json["category"], "Diod");
+    EXPECT_EQ(workshop.last(creation).json["category"], "DIOD") << "beside Diod, as a category of its own";
 }
 
 TEST_F(AddStockTest, MorePiecesThanALotHoldsAreRefusedWithTheFormKept)

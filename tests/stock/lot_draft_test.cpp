@@ -20,15 +20,14 @@ TEST(LotDraft, SavesWhatWasTypedAndKeepsTheRest)
     EXPECT_EQ(fields.locationId, 3);
 }
 
-TEST(LotDraft, ACategoryTypedInOtherLettersOrWithBlanksIsTheOneThatExists)
+TEST(LotDraft, ACategoryIsSavedAsTypedTrimmed)
 {
-    const QStringList known = {"motstånd", "Motstånd", "Diod"};
     const std::pair<QString, std::optional<QString>> cases[] = {
-        {" DIOD ", "Diod"}, {"Motstånd", "motstånd"}, {"Givare ", "Givare"}, {" ", std::nullopt}};
+        {" DIOD ", "DIOD"}, {"motstånd", "motstånd"}, {"Givare ", "Givare"}, {" ", std::nullopt}};
     for (const auto& [typed, saved] : cases) {
         LotDraft draft;
         draft.category = typed;
-        EXPECT_EQ(draft.fields(known).category, saved) << typed;
+        EXPECT_EQ(draft.fields().category, saved) << typed;
     }
 }
 

@@ -138,7 +138,10 @@ TEST_F(LotPage, TourOfAChangeAnsweredWithAnotherLotWhichLeavesThePageOnItsOwnLot
     click("Spara");
     see(containing(refusal));
     see(containing("Ändringen kan redan vara sparad"));
+    // The lot is no longer as the form opened: it holds the change already.
     click("Spara");
+    see(containing("Lagerposten har ändrats sedan den lästes."));
+    click("Avbryt");
     see("Elkon");
     EXPECT_FALSE(shows("Timerkrets NE555"));
     // What the page does next is done to its own lot, not to the one in the answer.
@@ -204,7 +207,7 @@ TEST_F(LotPage, ALocalEditKeepsWhatAnotherDizurChangedInTheFieldsItLeftAlone)
     EXPECT_EQ(after.quantity(), 5);
 }
 
-TEST_F(LotPage, AnEditWritesACategoryAsTheOneThatExistsAndLeavesTheLotsOwnAsItIs)
+TEST_F(LotPage, AnEditSavesACategoryAsTypedAndLeavesTheLotsOwnAsItIs)
 {
     settings = {.mode = StorageMode::Local};
     const LocalStore store;
@@ -222,7 +225,7 @@ TEST_F(LotPage, AnEditWritesACategoryAsTheOneThatExistsAndLeavesTheLotsOwnAsItIs
     click("Spara");
     seeGone("Redigera komponent");
     settle();
-    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "Diod");
+    EXPECT_EQ(await(store.getInventory(relay.id()))->category(), "DIOD");
 }
 
 TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
@@ -418,6 +421,9 @@ TEST_F(LotPage, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
     const Json lot = stored(5);
     host();
     const auto reopen = [this, lot] {
+        // A second press of the edit is refused: the first changed the lot that the form opened with.
+        if (shows("Redigera komponent"))
+            click("Avbryt");
         if (shows("Komponentinformation"))
             click("Tillbaka");
         openPage(lot);
@@ -426,7 +432,7 @@ TEST_F(LotPage, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
         workshop.table("lots").update(5, row);
         reopen();
         click("Redigera");
-        type("Tillverkare", "Elkon");
+        type("Tillverkare", "Nordkomp");
     };
     const auto removal = [this, row, reopen] {
         if (!workshop.table("lots").has(5))
@@ -436,7 +442,7 @@ TEST_F(LotPage, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
     };
     checkUnclearWrites(workshop,
         {
-            {"edit", edit, "Spara", saveRoute, lotList, "Tillverkare", "Elkon", {}, {"expected_inventory"}},
+            {"edit", edit, "Spara", saveRoute, lotList, "Tillverkare", "Nordkomp"},
             {"removal", removal, "Radera", "DELETE /api/inventory/5", lotList, {}, {}},
         });
     // A lot found gone leaves its page; one that is still stored keeps it.
@@ -446,6 +452,60 @@ TEST_F(LotPage, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
     click("Radera");
     see(containing(u"Lagerposten används."_s));
     EXPECT_TRUE(shows("Komponentinformation"));
+}
+
+// The form sends the lot as it was when the form opened, however often it is pressed: a change made meanwhile on
+// another computer is refused rather than overwritten, also after a press whose answer said nothing of what was
+// stored has made the page read the lot again.
+TEST_F(LotPage, TourOfASecondPressAfterAnUnknownOutcomeWhichStillSendsTheLotAsTheFormOpened)
+{
+    const Json changeElsewhere = R"({"manufacturer": "Nordkomp"})"_json;
+    const Json anotherLotOfTheComponent = R"({"component_id": 101, "quantity": 4, "location_id": 3})"_json;
+    struct Case {
+        const char* name;
+        Id lot;
+        std::function<void()> elsewhere;
+        QString refusal;
+        bool shared = false;
+    };
+    const QList<Case> cases = {
+        {"the lot changed", 5, [&] { workshop.table("lots").update(5, changeElsewhere); },
+            "Lagerposten har ändrats sedan den lästes."},
+        {"another lot joined its component", 1, [&] { workshop.table("lots").add(anotherLotOfTheComponent); },
+            "Komponenten delas av flera lagerposter.", true},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const Json opened = inventoryReuseSnapshot(stored(item.lot));
+        openLot(item.lot);
+        click("Redigera");
+        type("Övrigt / anteckning", "Sorterade vid inventeringen.");
+        const auto press = [this, &item] {
+            click("Spara");
+            if (item.shared) {
+                see(containing(u"Tekniska uppgifter delas av 2 lagerposter (1, 2)."_s));
+                click("Bekräfta alla lagerposter");
+            }
+        };
+        item.elsewhere();
+        const Json changed = workshop.table("lots").row(item.lot);
+        const qsizetype saves = workshop.count(saveRoute);
+        const qsizetype reads = workshop.count(lotList);
+        workshop.once(saveRoute, ServerAnswer::error(503, "Tillfälligt fel"));
+        press();
+        see(containing("Ändringen kan redan vara sparad"));
+        waitUntil([&] { return workshop.count(lotList) > reads; });
+        press();
+        see(containing(item.refusal));
+        if (!item.shared)
+            snap("lot-edit-changed-since-opened");
+        EXPECT_EQ(workshop.count(saveRoute), saves + 2);
+        EXPECT_EQ(workshop.last(saveRoute).json["expected_inventory"], opened);
+        EXPECT_EQ(workshop.table("lots").row(item.lot), changed);
+        EXPECT_EQ(valueOf("Övrigt / anteckning"), "Sorterade vid inventeringen.");
+        click("Avbryt");
+        click("Tillbaka");
+    }
 }
 
 TEST_F(LotPage, TourOfAnEditWhoseAnswerIsLost)

@@ -37,8 +37,7 @@ FakeDocumentLibrary::FakeDocumentLibrary(StandInServer& server, Id workshop) : m
     server.on(route("GET", "/upload-limits"), Json::object({{"max_bytes", 1 << 20}}));
     server.on(route("POST", "/upload/pdf"),
         [this](Request r) { return add(r.query(u"title"_s), {}, r.query(u"document_type"_s), r.body); });
-    server.on(
-        route("POST", "/*/metadata"), [this](Request r) { return documentOf(r).record.merge(r.json["metadata"]); });
+    server.on(route("POST", "/*/metadata"), [this](Request r) { return changeMetadata(r); });
     server.on(route("POST", "/*/revisions"), [this](Request r) { return changeRevisions(r); });
     server.on(route("POST", "/*/attach"), [this](Request r) { return changeLinks(r, true); });
     server.on(route("POST", "/*/detach"), [this](Request r) { return changeLinks(r, false); });
@@ -128,6 +127,15 @@ Json FakeDocumentLibrary::revisions(const Document& document) const
     return Json::object({{"series_id", group.size() > 1 ? Json(1) : Json()}, {"generation", group.size() - 1},
         {"active_document_id", group.first()}, {"revision_token", u'r' + intText(group.size())},
         {"items", mapped(group, [this](Id id) { return documents.at(id).record; })}});
+}
+
+Json FakeDocumentLibrary::changeMetadata(const ServerRequest& request)
+{
+    Json& record = documentOf(request).record;
+    const QString token = record["metadata_token"].text();
+    if (request.json["metadata_token"] != token)
+        throw ServerAnswer::error(409, u"Dokumentuppgifterna har ändrats sedan de lästes."_s);
+    return record.merge(request.json["metadata"]).set("metadata_token", token + u'+');
 }
 
 Json FakeDocumentLibrary::changeRevisions(const ServerRequest& request)

@@ -38,6 +38,8 @@ private:
     Json stockPage(const QString& section) const;
     Json pageText(const ServerRequest& request);
     Json revisions(const Document& document) const;
+    /// Refuses a change made to an older read of the document, and gives each change a new token.
+    Json changeMetadata(const ServerRequest& request);
     Json changeRevisions(const ServerRequest& request);
     Json changeLinks(const ServerRequest& request, bool attach);
 

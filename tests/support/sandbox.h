@@ -67,5 +67,8 @@ private:
 
 QByteArray samplePng(QSize size = {64, 48}, QColor color = Qt::darkGreen);
 QByteArray sampleJpeg(QSize size = {64, 48}, QColor color = Qt::darkGreen);
+/// A valid PNG of transparent pixels, of any size, made without holding them: its few megabytes hold the rows as
+/// runs, as the best compressor would write them.
+QByteArray blankPng(QSize size);
 
 } // namespace dizur

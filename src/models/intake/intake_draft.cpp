@@ -37,7 +37,6 @@ void IntakeDraft::setRows(const JsonList& parsed)
     m_rows = mapped(parsed.mid(0, maxRows), [this](const Json& map) {
         return std::make_shared<ImportDraftRow>(ImportDraftRow::fromMap(map, m_defaultLocation));
     });
-    writeCategoriesAsKnown();
     refreshDuplicates();
 }
 
@@ -69,7 +68,6 @@ void IntakeDraft::setStock(const QList<StockLot>& lots)
     QStringList names = used.values();
     names.sort();
     m_categories = categoryChoices(names);
-    writeCategoriesAsKnown();
 }
 
 QList<StockLot> IntakeDraft::namesakesOf(const ImportDraftRow& row) const
@@ -137,12 +135,6 @@ void IntakeDraft::chooseDefaultLocation(std::optional<Id> location)
     }
 }
 
-void IntakeDraft::writeCategoriesAsKnown()
-{
-    for (const DraftRow& row : m_rows)
-        row->typed.category = asWrittenIn(row->typed.category, m_categories);
-}
-
 QString IntakeDraft::addCategory(const QString& name)
 {
     const QString canonical = asWrittenIn(name, m_categories);
@@ -153,7 +145,7 @@ QString IntakeDraft::addCategory(const QString& name)
 
 void IntakeDraft::setCategory(ImportDraftRow& row, const QString& name)
 {
-    row.typed.category = asWrittenIn(name, m_categories);
+    row.typed.category = name;
     refreshDuplicate(row);
     if (m_sharesCategory && &row == m_rows.value(0).get())
         spreadCategory();
@@ -169,7 +161,7 @@ void IntakeDraft::setSharesCategory(bool shares)
 void IntakeDraft::spreadCategory()
 {
     for (const DraftRow& row : m_rows.mid(1)) {
-        row->typed.category = asWrittenIn(rows().first()->typed.category, m_categories);
+        row->typed.category = trim(rows().first()->typed.category);
         refreshDuplicate(*row);
     }
 }

@@ -54,9 +54,8 @@ public:
     /// For rows to come, and for those that have no location.
     void chooseDefaultLocation(std::optional<Id> location);
 
-    /// A row's category is written as the first of these that differs from it only in letter case or blanks around it,
-    /// from the moment the row is read and whenever the stock is read again, so that a parser's "motstånd" is saved
-    /// into the workshop's "Motstånd" rather than beside it.
+    /// What the category drop-downs offer. A row keeps its category as read or chosen; its drop-down shows it as the
+    /// first of these that differs from it only in letter case (asWrittenIn()).
     const QStringList& categories() const { return m_categories; }
     /// Offers it from now on, and gives it as the choices write it.
     QString addCategory(const QString& name);
@@ -69,8 +68,6 @@ public:
     QStringList sourceImages;
 
 private:
-    void writeCategoriesAsKnown();
-
     QList<StockLot> namesakesOf(const ImportDraftRow& row) const;
     void spreadCategory();
 

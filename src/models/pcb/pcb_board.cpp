@@ -124,13 +124,6 @@ void PcbBoard::addPoint(const PcbPoint& point)
     appendTo(m_json, "points", point);
 }
 
-bool PcbBoard::hasPointNamed(QStringView name) const
-{
-    const QString wanted = trim(name);
-    return std::ranges::any_of(
-        points(), [&](const PcbPoint& point) { return compareLowerCase(trim(point.name({})), wanted) == 0; });
-}
-
 QString PcbBoard::nextPointName(int digits) const
 {
     return u"TP"_s + paddedText(pointCount() + 1, digits);

@@ -66,8 +66,6 @@ public:
     qsizetype pointCount() const { return m_json["points"].items().size(); }
     std::optional<PcbPoint> point(const QString& id) const;
     void addPoint(const PcbPoint& point);
-    /// Whether a saved point is called `name`, in any letter case and with any blanks around either.
-    bool hasPointNamed(QStringView name) const;
     /// "TP07": what the next point is called unless the user names it.
     QString nextPointName(int digits = 2) const;
     /// Adds a through-hole point, and gives its name.

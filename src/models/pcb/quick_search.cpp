@@ -109,7 +109,9 @@ void checkPromotion(const PcbBoard& board, const QuickScan& scan, const QuickPro
             throw Error(u"Sökpunkten och den låsta referenspunkten kan inte vara samma punkt."_s);
         return;
     }
-    if (isBlank(promotion.name) || board.hasPointNamed(promotion.name))
+    const QString name = trim(promotion.name);
+    const auto isNamesake = [&](const PcbPoint& point) { return compareLowerCase(point.name({}), name) == 0; };
+    if (name.isEmpty() || std::ranges::any_of(board.points(), isNamesake))
         throw Error(u"Punktnamnet måste vara unikt och får inte vara tomt."_s);
 }
 

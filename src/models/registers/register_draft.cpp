@@ -79,14 +79,6 @@ bool RegisterDraft::hasValidAlertLevel() const
     return !alertEnabled || alertLevelOf(*this).value_or(-1) >= 0;
 }
 
-RegisterDraft RegisterDraft::withKnownCategory(const QStringList& known) const
-{
-    RegisterDraft draft = *this;
-    if (!stored || category != of(kind, *stored).category)
-        draft.category = asWrittenIn(category, known);
-    return draft;
-}
-
 ToolFields RegisterDraft::toolFields(Empty empty) const
 {
     return {

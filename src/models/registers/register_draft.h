@@ -21,9 +21,6 @@ struct RegisterDraft {
     bool hasValidQuantity() const;
     /// Whether the alert level can be saved: an amount of 0 or more while the alert is on.
     bool hasValidAlertLevel() const;
-    /// The draft with a category that differs from one of `known` only in letter case or surrounding blanks written
-    /// as that one, so that no category is made twice. A category left as the form showed it stays as stored.
-    RegisterDraft withKnownCategory(const QStringList& known) const;
     /// For a valid draft.
     ToolFields toolFields(Empty empty) const;
     SupplyFields supplyFields(Empty empty) const;

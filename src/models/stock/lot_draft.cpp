@@ -91,16 +91,13 @@ bool LotDraft::hasMistypedNumber() const
     return std::ranges::any_of(entries, [this](const Entry& entry) { return isMistyped(entry.field); });
 }
 
-LotFields LotDraft::fields(const QStringList& categories) const
+LotFields LotDraft::fields() const
 {
     for (const Entry& entry : entries) {
         if (isMistyped(entry.field))
             throw Error::format(invalidNumberMessage(entry.label.toString()));
     }
-    LotFields result = fieldsSoFar();
-    if (result.category)
-        result.category = asWrittenIn(*result.category, categories);
-    return result;
+    return fieldsSoFar();
 }
 
 LotFields LotDraft::fieldsSoFar() const

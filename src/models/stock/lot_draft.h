@@ -41,9 +41,8 @@ struct LotDraft {
     bool isMistyped(Field field) const;
     bool hasMistypedNumber() const;
 
-    /// What to save. Throws "Ogiltigt tal: …" for a mistyped number, which would otherwise erase the stored one. The
-    /// category is written as the first of `categories` that differs from it only in letter case (asWrittenIn()).
-    LotFields fields(const QStringList& categories = {}) const;
+    /// What to save. Throws "Ogiltigt tal: …" for a mistyped number, which would otherwise erase the stored one.
+    LotFields fields() const;
 
     /// The same while the user is still typing: a mistyped number counts as none.
     LotFields fieldsSoFar() const;

@@ -45,7 +45,6 @@ std::optional<DiagnosticSession> DiagnosticWorkspace::selected() const
 
 void DiagnosticWorkspace::select(const QString& sessionId)
 {
-    m_choices.next();
     m_selectedId = sessionId;
     work = {.boardToOpen = work.boardToOpen};
 }
@@ -56,12 +55,7 @@ std::optional<QString> DiagnosticWorkspace::labelOf(const PcbLink& link) const
     return label == m_labelByLinkKey.cend() ? std::nullopt : std::optional(*label);
 }
 
-Task<bool> DiagnosticWorkspace::load()
-{
-    return load({}, m_choices.current());
-}
-
-Task<bool> DiagnosticWorkspace::load(QString sessionToSelect, int chosenAt)
+Task<bool> DiagnosticWorkspace::load(QString sessionToSelect)
 {
     // In turn, so that an older listing never replaces a newer one.
     const auto turn = co_await m_loads.enter();
@@ -83,8 +77,7 @@ Task<bool> DiagnosticWorkspace::load(QString sessionToSelect, int chosenAt)
     for (const PcbMeasurementChoice& choice : choices.value_or(QList<PcbMeasurementChoice>()))
         m_labelByLinkKey.insert(choice.link.key(), choice.label);
     m_sessions = sessions;
-    if (m_choices.isCurrent(chosenAt))
-        m_selectedId = orElse(sessionToSelect, m_selectedId);
+    m_selectedId = orElse(sessionToSelect, m_selectedId);
     if (!selected())
         m_selectedId = m_sessions.value(0).session().id();
     m_loading = false;
@@ -102,10 +95,9 @@ Task<bool> DiagnosticWorkspace::save(DiagnosticSession session, std::optional<Di
 
 Task<> DiagnosticWorkspace::store(DiagnosticSession session, std::optional<DiagnosticSession> before)
 {
-    const int chosenAt = m_choices.current();
     co_await m_store.saveLocal(session, before);
     notice(u"Sparat lokalt."_s);
-    co_await load(session.id(), chosenAt);
+    co_await load(session.id());
     if (m_owner.isShown())
         m_syncAfterSave.once(4s, [this] { m_owner.run(syncSilently()); });
 }

@@ -51,7 +51,7 @@ public:
     const QString& selectedId() const { return m_selectedId; }
     /// As it was last listed.
     std::optional<DiagnosticSession> selected() const;
-    /// The user's choice. Ends the work on the board, which stays open.
+    /// Ends the work on the board, which stays open.
     void select(const QString& sessionId);
 
     /// What the linked measurement reads, if this computer has it.
@@ -64,7 +64,7 @@ public:
     void notice(const QString& message) { m_status = message; }
 
     /// Tells whether it could; the status says why not.
-    Task<bool> load();
+    Task<bool> load(QString sessionToSelect = {});
     /// `before` is the session that the edit started from; nothing for a new one. The status tells the outcome.
     Task<bool> save(DiagnosticSession session, std::optional<DiagnosticSession> before);
     /// As save(), but a failure is thrown, for a form that shows it and keeps what was typed.
@@ -85,8 +85,6 @@ public:
     BoardWork work;
 
 private:
-    /// Selects `sessionToSelect` unless the user has chosen a session since the ticket `chosenAt`.
-    Task<bool> load(QString sessionToSelect, int chosenAt);
     Task<> sync(bool silent);
 
     TaskOwner& m_owner;
@@ -98,8 +96,6 @@ private:
     QHash<QString, QString> m_labelByLinkKey;
     QString m_labelsFailure;
     QString m_selectedId;
-    /// The user's choices of a session, so that a save that ends after another was chosen leaves that one chosen.
-    Generation m_choices;
     QString m_status;
     bool m_loading = true;
     BusyFlag m_syncing;

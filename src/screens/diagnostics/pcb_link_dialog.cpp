@@ -5,32 +5,17 @@
 
 namespace dizur {
 
-PcbLinkDialog::PcbLinkDialog(QList<PcbMeasurementChoice> choices, QList<PcbLink> linked, Save saveLinks)
-    : m_choices(std::move(choices)), m_linked(std::move(linked)), m_save(std::move(saveLinks))
+PcbLinkDialog::PcbLinkDialog(QList<PcbMeasurementChoice> choices, QList<PcbLink> linked)
+    : m_choices(std::move(choices)), m_linked(std::move(linked))
 {
     for (const PcbLink& link : std::as_const(m_linked))
         m_chosenKeys.insert(link.key());
 
     setTitle(u"Koppla tidigare PCB-mätningar"_s);
     setSize(678, 580);
-    setBody(column().disabledWhen(m_saving).of({
-        virtualList(&m_choices, [this](const PcbMeasurementChoice& choice) { return choiceRow(choice); }).gap(0),
-        padded({24, 8, 24, 0}, errorLine(&m_error)).visibleWhen([this] { return !m_error.isEmpty(); }),
-    }));
+    setBody(virtualList(&m_choices, [this](const PcbMeasurementChoice& choice) { return choiceRow(choice); }).gap(0));
     const auto saveLabel = [this] { return u"Spara %1 länkar"_s.arg(m_chosenKeys.size()); };
-    setActions({
-        view(cancelButton()).disabledWhen(m_saving),
-        filledButton(saveLabel, [this] { return save(); }).busyWhile(m_saving),
-    });
-}
-
-Task<> PcbLinkDialog::save()
-{
-    if (m_saving)
-        co_return;
-    const auto saving = m_saving.hold();
-    const QList<PcbLink> links = chosenLinks();
-    co_await finishOnceStored(m_save(links), &m_error, links);
+    setActions({cancelButton(), filledButton(saveLabel, [this] { finish(chosenLinks()); })});
 }
 
 View PcbLinkDialog::choiceRow(const PcbMeasurementChoice& choice)

@@ -58,11 +58,6 @@ Task<> StepBoardActions::pickPoint(QString planId, MeasuringStep step, PointSlot
     m_workspace.work.pendingSlot = slot;
 }
 
-bool StepBoardActions::isStillAt(const QString& sessionId, const StepAddress& address) const
-{
-    return m_workspace.selectedId() == sessionId && m_workspace.work.active == address;
-}
-
 Task<> StepBoardActions::linkPcb(DiagnosticSession before, StepAddress address)
 {
     if (const auto failure = co_await failureOf(chooseLinks(before, address)))
@@ -74,21 +69,15 @@ Task<> StepBoardActions::chooseLinks(DiagnosticSession before, StepAddress addre
     const auto choices = co_await m_workspace.store().pcbMeasurementChoices();
     if (choices.isEmpty())
         co_return m_workspace.notice(u"Inga sparade PCB-mätningar ännu. Använd vänsterpanelen för att mäta."_s);
-    const auto linked = [](MeasuringStep step, const QList<PcbLink>& links) {
-        step.setLinks(links);
-        if (!links.isEmpty())
-            step.markDone();
-        return step;
-    };
-    // Stored before the dialog closes, so that a save that fails keeps what was ticked for another try.
-    const auto store = [this, before, address, linked](QList<PcbLink> links) {
-        return m_workspace.store(before.withStep(address.planId, linked(before.step(address), links)), before);
-    };
-    const auto links = co_await m_screen.open<PcbLinkDialog>(choices, before.step(address).links(), store);
+    MeasuringStep step = before.step(address);
+    const auto links = co_await m_screen.open<PcbLinkDialog>(choices, step.links());
     if (!links)
         co_return;
 
-    const MeasuringStep step = linked(before.step(address), *links);
+    step.setLinks(*links);
+    if (!links->isEmpty())
+        step.markDone();
+    co_await m_workspace.save(before.withStep(address.planId, step), before);
     if (!links->isEmpty() && co_await mayShowPointsOf(step, links->last().boardId()) && m_screen.isShown())
         m_workspace.focusStepPoints(step, links->last().boardId());
 }
@@ -127,8 +116,7 @@ Task<> StepBoardActions::linkToActiveStep(DiagnosticSession before, PcbLink link
     step.markDone();
     if (!co_await m_workspace.save(before.withStep(address.planId, step), before))
         co_return m_workspace.notice(u"PCB-mätningen sparades, men mätplanen behöver länkas manuellt."_s);
-    if (isStillAt(before.id(), address))
-        m_workspace.focusStepPoints(step, link.boardId());
+    m_workspace.focusStepPoints(step, link.boardId());
     m_workspace.notice(u"Mätningen är sparad i Kretskort & schema och kopplad till mätsteget."_s);
 }
 
@@ -150,10 +138,8 @@ Task<> StepBoardActions::pointSelected(PcbPointSelected point)
     step->setTarget(target.withPoint(slot, point.pointId));
     if (!co_await m_workspace.save(session->withStep(work.active.planId, *step), session))
         co_return;
-    if (isStillAt(session->id(), work.active) && m_workspace.work.pendingSlot == slot) {
-        m_workspace.work.pendingSlot.reset();
-        m_workspace.focusStepPoints(*step);
-    }
+    m_workspace.work.pendingSlot.reset();
+    m_workspace.focusStepPoints(*step);
     m_workspace.notice(u"Planerad punkt "_s + slotLetter(slot) + u" sparad på samma kretskort."_s);
 }
 

@@ -38,9 +38,6 @@ private:
     /// that holds unsaved input.
     Task<bool> mayShowPointsOf(const MeasuringStep& step, const QString& preferredBoardId);
     Task<bool> mayOpenBoard(QString boardId);
-    /// Whether the user is still at this step of this session, after a save that may have ended after another was
-    /// chosen.
-    bool isStillAt(const QString& sessionId, const StepAddress& address) const;
     Task<> selectSessionWhenAgreed(QString sessionId);
     Task<> chooseLinks(DiagnosticSession before, StepAddress address);
     Task<> linkToActiveStep(DiagnosticSession before, PcbLink link);

@@ -32,8 +32,7 @@ struct Card : DraftCardContext {
 Task<> chooseCategory(Card card, QString choice)
 {
     if (choice == newCategory) {
-        const auto name = co_await askCategoryName(
-            card.screen, u"Skapa ny kategori"_s, u"T.ex. Optokopplare"_s, card.draft.categories());
+        const auto name = co_await askCategoryName(card.screen, u"Skapa ny kategori"_s, u"T.ex. Optokopplare"_s);
         if (!name)
             co_return;
         choice = card.draft.addCategory(*name);

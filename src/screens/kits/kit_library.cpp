@@ -53,11 +53,6 @@ QString KitLibrary::damagedLine() const
 
 Task<> KitLibrary::refresh(std::optional<QString> selectHash)
 {
-    return refresh(std::move(selectHash), m_choices.current());
-}
-
-Task<> KitLibrary::refresh(std::optional<QString> selectHash, int chosenAt)
-{
     const int ticket = m_refreshes.next();
     m_loading = true;
     m_error.clear();
@@ -79,34 +74,22 @@ Task<> KitLibrary::refresh(std::optional<QString> selectHash, int chosenAt)
     const QList<BuildingKit>& kits = stored.kits;
     m_kits = kits;
     m_damaged = stored.damaged;
-    // A kit that the user chose while an import or a download ran stays chosen.
-    const QString selectedId = m_selected ? m_selected->kit().id : QString();
-    const auto wanted = kitWithId(kits, m_choices.isCurrent(chosenAt) ? selectHash.value_or(selectedId) : selectedId);
-    openKit(wanted || kits.isEmpty() ? wanted : kits.first());
+    const auto wanted = kitWithId(kits, selectHash.value_or(m_selected ? m_selected->kit().id : QString()));
+    selectKit(wanted || kits.isEmpty() ? wanted : kits.first());
     co_await loadServerKits();
 }
 
 void KitLibrary::selectKit(const std::optional<BuildingKit>& kit)
 {
-    if (openKit(kit))
-        m_choices.next();
-}
-
-bool KitLibrary::openKit(const std::optional<BuildingKit>& kit)
-{
     if (m_selected && !m_selected->savePendingNote())
-        return false;
-    if (!kit) {
-        m_selected.reset();
-        return true;
-    }
+        return;
+    if (!kit)
+        return m_selected.reset();
     try {
         m_selected = std::make_shared<OpenKit>(m_owner, m_settings, *kit, m_busy);
         m_owner.run(m_selected->loadPreviews());
-        return true;
     } catch (const Error& error) {
         m_owner.showMessage(u"Kunde inte öppna byggframsteg: "_s + error.message());
-        return false;
     }
 }
 
@@ -165,18 +148,16 @@ Task<QString> KitLibrary::importFile(QString path)
 {
     if (path.isEmpty())
         throw Error::format(u"Det gick inte att läsa filens sökväg."_s);
-    const int chosenAt = m_choices.current();
     const BuildingKit kit = co_await m_store.importFile(path);
-    co_await refresh(kit.id, chosenAt);
+    co_await refresh(kit.id);
     co_return u"Byggprojekt importerat och sparat för offlineanvändning."_s;
 }
 
 Task<QString> KitLibrary::download(QString id)
 {
-    const int chosenAt = m_choices.current();
     const QByteArray archive = co_await fetchArchive(id, u"Fel kontrollsumma från servern."_s);
     co_await m_store.importBytes(archive);
-    co_await refresh(id, chosenAt);
+    co_await refresh(id);
     co_return u"Byggsatsen har laddats ned och är tillgänglig offline."_s;
 }
 

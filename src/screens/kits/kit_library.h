@@ -25,8 +25,7 @@ public:
 
     /// Selects the kit with this id, or else the one selected so far, or else the first.
     Task<> refresh(std::optional<QString> selectHash = {});
-    /// The user's choice. The selection stays when a typed note cannot be saved, or the new kit's progress cannot be
-    /// read.
+    /// The selection stays when a typed note cannot be saved, or the new kit's progress cannot be read.
     void selectKit(const std::optional<BuildingKit>& kit);
 
     Task<> importKit();
@@ -39,10 +38,6 @@ public:
     Task<> retryServer();
 
 private:
-    /// As refresh(), but a kit that the user has chosen since the ticket `chosenAt` stays selected.
-    Task<> refresh(std::optional<QString> selectHash, int chosenAt);
-    /// Tells whether the selection is now `kit`.
-    bool openKit(const std::optional<BuildingKit>& kit);
     /// `work` gives the message of its success.
     Task<> perform(QString failurePrefix, std::function<Task<QString>()> work);
     Task<QString> importFile(QString path);
@@ -64,9 +59,6 @@ private:
     BusyFlag m_busy;
     Generation m_refreshes;
     Generation m_serverLoads;
-    /// The user's choices of a kit, so that an import or a download that ends after another was chosen leaves that
-    /// one selected.
-    Generation m_choices;
     QString m_error;
     QString m_serverError;
     QStringList m_damaged;

@@ -146,13 +146,11 @@ Task<> PcbPointActions::createStandalonePoint(PcbPoint place)
             .title = u"Ny mätpunkt"_s,
             .content = field,
             .accept = u"Spara punkt"_s,
-            // Checked against the board as it is then: a second point of one name would make its readings ambiguous.
+            // Several points may share a name, as a board's ground points do; only a blank one is refused.
             .onAccept =
-                [&] {
+                [&name] {
                     if (isBlank(name))
                         throw Error(u"Ge punkten ett namn."_s);
-                    if (m_workspace.isOpen(board.id()) && m_workspace.openBoard().hasPointNamed(name))
-                        throw Error(u"Punktnamnet måste vara unikt och får inte vara tomt."_s);
                 },
             .acceptsOnEnter = true,
         });

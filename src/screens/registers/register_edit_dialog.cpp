@@ -133,8 +133,7 @@ void RegisterEditDialog::chooseCategory(const QString& category)
 
 Task<> RegisterEditDialog::createCategory()
 {
-    if (const auto name = co_await askCategoryName(
-            *this, u"Ny kategori"_s, u"Skriv namnet på den nya kategorin"_s, m_model.list().categories()))
+    if (const auto name = co_await askCategoryName(*this, u"Ny kategori"_s, u"Skriv namnet på den nya kategorin"_s))
         chooseCategory(*name);
     else
         m_draft.category = m_lastCategory;
@@ -178,9 +177,8 @@ Task<std::optional<RegisterDraft>> RegisterEditDialog::draftToSave()
 {
     const bool isNewTool = m_model.holdsTools() && !m_draft.stored;
     const auto similar = isNewTool ? m_model.list().similarTool(m_draft.name, m_draft.model) : std::nullopt;
-    // An identification that ends during the question must not change what the question was about. The form keeps
-    // the category as it was typed, should the save fail.
-    const RegisterDraft entered = m_draft.withKnownCategory(m_model.list().categories());
+    // An identification that ends during the question must not change what the question was about.
+    const RegisterDraft entered = m_draft;
     if (!similar)
         co_return entered;
     const auto answer = co_await askAboutSimilar(*this, *similar);

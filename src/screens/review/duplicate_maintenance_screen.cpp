@@ -156,9 +156,9 @@ Task<> DuplicateMaintenanceScreen::load()
         co_return;
     m_scan = scan;
     m_error = failure;
-    // A scan after another pair's merge, or asked for again, keeps what is ticked among the pairs that it still finds.
-    const QStringList listed = mapped(m_scan.exact, &DuplicatePair::key);
-    m_ticked.intersect(QSet(listed.begin(), listed.end()));
+    // A tick stands for a pair as the last scan showed it: none outlives a scan that answers, so none a change.
+    if (failure.isEmpty())
+        m_ticked.clear();
     m_loading = false;
 }
 
@@ -207,10 +207,6 @@ Task<> DuplicateMaintenanceScreen::mergeTicked()
     } catch (const Error& error) {
         showMessage(intText(merged) + u" klara innan fel: "_s + error.message());
     }
-    // The pairs after a failure were not sent, and stay ticked for another press; the one that failed is to be
-    // looked at again first.
-    for (qsizetype sent = 0; sent <= merged && sent < pairs.size(); ++sent)
-        m_ticked.remove(pairs[sent].key);
     co_await load();
 }
 

@@ -71,11 +71,9 @@ private:
             if (m_loads.isCurrent(ticket))
                 m_budget = budget;
         } catch (const Error& error) {
-            if (m_loads.isCurrent(ticket)) {
-                // The limits read before may no longer be what is stored, after a save most of all.
-                m_budget.reset();
+            // The last budget stays shown, and stays open to edit: its save reads what is stored before sending.
+            if (m_loads.isCurrent(ticket))
                 m_failure = error.message();
-            }
         }
     }
 
@@ -123,9 +121,20 @@ private:
         keepEdited(storedMonthly, monthly, shown.monthly());
         keepEdited(storedDaily, daily, shown.daily());
         keepEdited(storedSession, session, shown.session());
-        co_return co_await m_api.workshop().updateWorkshopBudget({.daily = amountOf(storedDaily, dailyLabel),
+        const BudgetLimits limits{.daily = amountOf(storedDaily, dailyLabel),
             .monthly = amountOf(storedMonthly, monthlyLabel),
-            .session = amountOf(storedSession, sessionLabel)});
+            .session = amountOf(storedSession, sessionLabel)};
+        const Json answer = co_await m_api.workshop().updateWorkshopBudget(limits);
+        // The card shows what was saved (the server's answer over the limits sent) should the read after it fail; a
+        // read asked for before the save would bring back the limits it replaced.
+        Json saved = current.json();
+        saved.set("monthly_budget_sek", limits.monthly)
+            .set("daily_budget_sek", limits.daily)
+            .set("session_budget_sek", limits.session)
+            .merge(answer);
+        m_loads.next();
+        m_budget = Budget(saved);
+        co_return answer;
     }
 
     ApiService m_api;

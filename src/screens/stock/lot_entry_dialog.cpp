@@ -23,8 +23,7 @@ LotEntry LotEntry::startingFrom(const std::optional<Json>& suggestion)
     return entry;
 }
 
-LotEntryDialog::LotEntryDialog(LotEntry& entry, const StockCatalog& catalog)
-    : m_entry(entry), m_categories(categoryChoices(catalog.filterOptions().categories))
+LotEntryDialog::LotEntryDialog(LotEntry& entry, const StockCatalog& catalog) : m_entry(entry)
 {
     setSize(760);
     // A stray click beside the form must not cost what was typed, or a paid answer.
@@ -33,7 +32,7 @@ LotEntryDialog::LotEntryDialog(LotEntry& entry, const StockCatalog& catalog)
     const View form = column().gap(12).of({
         lotField(entry.draft, &LotDraft::name).error(markedWhenBlank(entry.draft.name)).autofocus(),
         errorLine(entry.categoryWarning),
-        properties(),
+        properties(catalog.filterOptions().categories),
         placement(catalog.locations().all()),
         field(&LotDraft::notes),
         field(&LotDraft::estimatedNewPrice),
@@ -59,11 +58,11 @@ Text LotEntryDialog::markedWhenBlank(const QString& typed) const
     };
 }
 
-View LotEntryDialog::properties()
+View LotEntryDialog::properties(const QStringList& usedCategories)
 {
     LotDraft& draft = m_entry.draft;
     return grid(170).of({
-        lotField(draft, &LotDraft::category).suggestions(m_categories),
+        lotField(draft, &LotDraft::category).suggestions(categoryChoices(usedCategories)),
         field(&LotDraft::subtype),
         field(&LotDraft::valueNumber),
         lotField(draft, &LotDraft::valueUnit).suggestions(unitChoices()),
@@ -104,7 +103,7 @@ NewLot LotEntryDialog::checkedLot() const
     const qint64 quantity = parseInteger(m_entry.quantity).value_or(0);
     if (isBlank(m_entry.draft.name) || quantity <= 0)
         throw Error(u"Namn och ett antal större än 0 måste fyllas i."_s);
-    return {m_entry.draft.fields(m_categories), quantity, {}, m_entry.lockLocation};
+    return {m_entry.draft.fields(), quantity, {}, m_entry.lockLocation};
 }
 
 Task<> LotEntryDialog::submit()

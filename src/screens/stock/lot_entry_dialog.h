@@ -40,15 +40,13 @@ public:
 private:
     View field(LotDraft::Field which);
     Text markedWhenBlank(const QString& typed) const;
-    View properties();
+    View properties(const QStringList& usedCategories);
     View placement(const QList<Location>& locations);
     NewLot checkedLot() const;
     Task<> submit();
     Task<bool> confirmUnplaced();
 
     LotEntry& m_entry;
-    /// The standard categories and those that the stock uses.
-    QStringList m_categories;
 };
 
 } // namespace dizur

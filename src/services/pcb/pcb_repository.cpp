@@ -20,8 +20,7 @@ PhotoCopy copyInto(const QString& folder, const QString& source, PcbSide side)
     if (!fileExists(source))
         throw Error::fileSystem(u"Bilden saknas"_s, source);
     const QByteArray bytes = readFile(source);
-    // A small decoding proves the picture whole at a fraction of the time and memory.
-    decodeImage(bytes, {64, 64});
+    requireUsablePicture(bytes);
 
     // A coarse clock gives two copies the same time, and a photo is never overwritten.
     QString path;

@@ -4,7 +4,7 @@
 
 namespace dizur {
 
-Task<std::optional<QString>> askCategoryName(Surface& opener, QString title, QString hint, QStringList existing)
+Task<std::optional<QString>> askCategoryName(Surface& opener, QString title, QString hint)
 {
     QString name;
     const bool accepted = co_await ask(opener,
@@ -15,9 +15,7 @@ Task<std::optional<QString>> askCategoryName(Surface& opener, QString title, QSt
             .canAccept = [&name] { return !isBlank(name); },
             .acceptsOnEnter = true,
         });
-    if (!accepted || isBlank(name))
-        co_return std::nullopt;
-    co_return asWrittenIn(name, existing);
+    co_return accepted ? nonBlank(name) : std::nullopt;
 }
 
 } // namespace dizur

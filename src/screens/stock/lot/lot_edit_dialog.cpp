@@ -26,8 +26,9 @@ class LotEditDialog : public Dialog {
 public:
     LotEditDialog(LotModel& model, QList<Location> locations)
         : m_model(model),
-          m_draft(LotDraft::of(model.lot())),
-          m_shown(shownFields(model.lot())),
+          m_opened(model.lot()),
+          m_draft(LotDraft::of(m_opened)),
+          m_shown(shownFields(m_opened)),
           m_locations(std::move(locations))
     {
         setTitle(u"Redigera komponent"_s);
@@ -111,10 +112,8 @@ private:
     {
         m_error.clear();
         try {
-            // The lot's own category first, so that one left as it was stays as it is stored.
-            const QString own = m_model.lot().category();
-            const LotFields fields = m_draft.fields(QStringList{own} + categoriesWith(own));
-            const auto shared = m_model.sharedLotIds();
+            const LotFields fields = m_draft.fields();
+            const auto shared = m_model.sharedLotIds(m_opened);
             if (!shared || co_await confirmShared(*shared))
                 co_await store(fields, shared);
         } catch (const Error& refusal) {
@@ -125,7 +124,7 @@ private:
     Task<> store(LotFields fields, std::optional<QList<Id>> shared)
     {
         const auto saving = m_saving.hold();
-        if (const auto failure = co_await failureOf(m_model.save(fields, m_shown, shared)))
+        if (const auto failure = co_await failureOf(m_model.save(m_opened, fields, m_shown, shared)))
             m_error = failure->text();
         else
             close();
@@ -143,6 +142,9 @@ private:
     }
 
     LotModel& m_model;
+    /// The lot as the form opened. Every press sends it as the state that the change is made to, and asks about the
+    /// lots that it shared its component with, even after a press whose outcome is unknown has read the lot again.
+    const StockLot m_opened;
     LotDraft m_draft;
     LotFields m_shown;
     QList<Location> m_locations;

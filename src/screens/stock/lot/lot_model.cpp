@@ -113,17 +113,18 @@ Task<QList<Location>> LotModel::locations()
     co_return {};
 }
 
-std::optional<QList<Id>> LotModel::sharedLotIds() const
+std::optional<QList<Id>> LotModel::sharedLotIds(const StockLot& opened) const
 {
-    if (!isOnServer() || m_lot.componentLotCount() <= 1)
+    if (!isOnServer() || opened.componentLotCount() <= 1)
         return std::nullopt;
-    QList<Id> ids = m_lot.componentLotIds();
-    if (ids.size() != m_lot.componentLotCount())
+    QList<Id> ids = opened.componentLotIds();
+    if (ids.size() != opened.componentLotCount())
         throw Error::state(u"Läs om komponenten innan gemensam redigering."_s);
     return ids;
 }
 
-Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds)
+Task<> LotModel::save(
+    StockLot opened, LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds)
 {
     const auto busy = m_busy.hold();
     // Nothing refuses a stale copy in the local file, so there the lot is read just before it is written.
@@ -134,7 +135,7 @@ Task<> LotModel::save(LotFields fields, LotFields shown, std::optional<QList<Id>
         const auto workshop = WorkshopStore::of(m_settings);
         return current
             ? workshop->updateInventory(m_lot.id(), fields.rebasedOn(shown, LotFields::of(*current)))
-            : workshop->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(m_lot), confirmedSharedLotIds);
+            : workshop->updateInventory(m_lot.id(), fields, inventoryReuseSnapshot(opened), confirmedSharedLotIds);
     };
     m_lot = co_await UnclearWrite::once(store, [this] { return reload(); }, UnclearWrite::changed);
 }
@@ -188,7 +189,7 @@ Task<> LotModel::accept(DeepIdentification result)
             u"AI-resultatet gäller en lagerpost. Granska eller separera den gemensamma komponenten först."_s);
         co_return;
     }
-    co_await save(result.appliedTo(m_lot), LotFields::of(m_lot));
+    co_await save(m_lot, result.appliedTo(m_lot), LotFields::of(m_lot));
     m_owner.showMessage(u"Det verifierade AI-resultatet har sparats."_s);
 }
 

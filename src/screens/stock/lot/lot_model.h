@@ -55,13 +55,15 @@ public:
     /// None when they cannot be read, and locationsFailure() then says why.
     Task<QList<Location>> locations();
     const QString& locationsFailure() const { return m_locationsFailure; }
-    /// The lots that an edit changes together, which the user must confirm; nothing when the lot stands alone.
-    /// Throws when the record does not name them all.
-    std::optional<QList<Id>> sharedLotIds() const;
-    /// The server refuses it unless the lot is still as this page shows it. The local file has no such check: there the
-    /// lot is read just before it is written, and what the user changed from `shown` is laid over it, so that what
-    /// another Dizur changed in the fields left alone stays.
-    Task<> save(LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds = {});
+    /// The lots that an edit of `opened` changes together, which the user must confirm; nothing when the lot stands
+    /// alone. Throws when the record does not name them all.
+    std::optional<QList<Id>> sharedLotIds(const StockLot& opened) const;
+    /// `opened` is the lot as the edit form opened, and the form hands in that same copy each time it is pressed,
+    /// whatever the page has read since: the server refuses the change unless the lot is still as it was then. The
+    /// local file has no such check: there the lot is read just before it is written, and what the user changed from
+    /// `shown` is laid over it, so that what another Dizur changed in the fields left alone stays.
+    Task<> save(
+        StockLot opened, LotFields fields, LotFields shown, std::optional<QList<Id>> confirmedSharedLotIds = {});
 
     /// The budget and the analysis of one deep identification are asked for under the same id. A press after an
     /// analysis whose answer was lost asks for that one again, unless its web choice is changed.
