@@ -10,6 +10,7 @@ if(WIN32)
     include_directories(SYSTEM "${CMAKE_BINARY_DIR}/portable")
 endif()
 find_package(SQLiteCpp REQUIRED)
+find_package(ZLIB REQUIRED)
 
 # Found by hand: libzip's own package file also demands its command-line tools.
 find_path(LIBZIP_INCLUDE_DIR zip.h REQUIRED)

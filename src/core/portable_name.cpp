@@ -8,6 +8,19 @@ bool isControl(QChar character)
     return character.unicode() < 0x20;
 }
 
+/// Windows holds these, but nobody sees them: DEL and the C1 controls.
+bool isInvisibleControl(QChar character)
+{
+    return character.unicode() >= 0x7F && character.unicode() <= 0x9F;
+}
+
+/// The embeddings, overrides and isolates turn what follows around as it is shown: "\u202Egnp.exe" reads "exe.png".
+bool isDirectionControl(QChar character)
+{
+    const char16_t unit = character.unicode();
+    return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
 bool isReserved(QChar character)
 {
     return QStringView(uR"(<>:"/\|?*)").contains(character);
@@ -74,10 +87,15 @@ QStringView deviceStem(QStringView name)
 QString shownName(const QString& name)
 {
     QString text;
-    for (const QChar character : name)
-        text += isControl(character)
-            ? u"\\x"_s + QString::number(character.unicode(), 16).rightJustified(2, u'0').toUpper()
-            : QString(character);
+    for (const QChar character : name) {
+        const QString code = QString::number(character.unicode(), 16).toUpper();
+        if (isControl(character) || isInvisibleControl(character))
+            text += u"\\x"_s + code.rightJustified(2, u'0');
+        else if (isDirectionControl(character))
+            text += u"\\u"_s + code;
+        else
+            text += character;
+    }
     return text;
 }
 
@@ -113,7 +131,7 @@ void requirePortablePath(const QString& path)
 QString withoutReservedCharacters(QString name)
 {
     for (QChar& character : name) {
-        if (isControl(character) || isReserved(character))
+        if (isControl(character) || isInvisibleControl(character) || isReserved(character))
             character = u'_';
     }
     return name;
@@ -121,6 +139,7 @@ QString withoutReservedCharacters(QString name)
 
 QString portableFileName(QString name)
 {
+    name.removeIf(isDirectionControl);
     name = withGoodEnding(shortened(withoutReservedCharacters(std::move(name))));
     return name.isEmpty() || !deviceStem(name).isEmpty() ? withGoodEnding(shortened(u'_' + name)) : name;
 }

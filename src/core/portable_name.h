@@ -17,15 +17,17 @@ bool isPortablePath(const QString& path);
 /// Refuses, with a format error that names it, an entry path from outside that Windows cannot hold.
 void requirePortablePath(const QString& path);
 
-/// A name given elsewhere, made one that names a file in the folder it is put in on every system: separators, a drive
-/// or stream colon, wildcards, quotes and control characters become "_", a trailing dot or blank is dropped as Windows
-/// would drop it, a device name gets "_" in front, and a name too long for a file is cut, keeping its extension.
+/// A name given elsewhere, made one that names a file in the folder it is put in on every system and reads as what it
+/// is: the direction controls (U+202A to U+202E, U+2066 to U+2069), which would show "\u202Egnp.exe" as "exe.png", are
+/// dropped; separators, a drive or stream colon, wildcards, quotes and control characters (DEL and U+0080 to U+009F
+/// too) become "_"; a trailing dot or blank is dropped as Windows would drop it, a device name gets "_" in front, and
+/// a name too long for a file is cut, keeping its extension.
 QString portableFileName(QString name);
 
 /// Only the reserved and control characters of portableFileName(), each made "_", and nothing else.
 QString withoutReservedCharacters(QString name);
 
-/// The name with its control characters written as \xNN, for a message.
+/// The name with its control characters written as \xNN and its direction controls as \uNNNN, for a message.
 QString shownName(const QString& name);
 
 /// Two names with the same key are one file where case is ignored or Unicode is normalised, as on Windows and macOS.

@@ -140,7 +140,8 @@ bool DesktopShell::eventFilter(QObject* target, QEvent* event)
     if (press.button() != Qt::BackButton)
         return closeNarrowSidebar(press);
     perform(this, [this] { return mouseBack(); });
-    return false;
+    // Taken: the question that it may open is not to be answered by the same press.
+    return true;
 }
 
 /// A narrow sidebar lies over the page, so a press beside it only closes it and reaches nothing underneath.

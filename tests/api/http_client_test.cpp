@@ -2,6 +2,8 @@
 #include "core/files.h"
 #include "core/sha256.h"
 #include "services/api/api_request.h"
+#include "support/gzip_body.h"
+#include "support/pouring_server.h"
 
 #include <QNetworkProxy>
 #include <QScopeGuard>
@@ -282,6 +284,49 @@ TEST_F(HttpClientTest, ABodyUnlikeWhatTheListSaidIsRefusedAndLeavesNoFile)
     await(ApiRequest(server.url(), "GET", "/file").expectBody(1000, digest).saveTo(joinPath(folder, u"video.mp4"_s)));
     EXPECT_TRUE(readFile(joinPath(folder, u"video.mp4"_s)) == whole);
     EXPECT_EQ(listFolder(folder).size(), 1);
+}
+
+// No real answer comes near 512 MiB: the largest, the stock list of 100,000 lots, is about 140 MiB.
+TEST_F(HttpClientTest, AnAnswerWithoutALengthIsRefusedOnceItIsLargerThanAnyRealOne)
+{
+    PouringServer endless("", QByteArray(1 << 20, 'x'), 513);
+    const Error refusal = errorOf(ApiRequest(endless.url(), "GET", "/").anonymous().json());
+    EXPECT_EQ(refusal.message(), "Serverns svar är större än 512 MiB och togs inte emot.");
+    EXPECT_EQ(refusal.kind(), Error::Kind::Format);
+}
+
+TEST_F(HttpClientTest, APackedAnswerIsUnpackedOrRefusedForWhatItIs)
+{
+    const auto packed = [](const QByteArray& body, const QByteArray& encoding = "gzip") {
+        return ServerAnswer::bytes(body, "application/json").withHeader("Content-Encoding", encoding);
+    };
+    server.on("GET /list", packed(gzipped("[", R"({"name": "Motstånd"},)", 1000, "{}]")));
+    EXPECT_EQ(await(ApiRequest(server.url(), "GET", "/list").anonymous().json()).items().size(), 1001);
+    EXPECT_EQ(server.last().headers.value("accept-encoding"), "gzip, deflate");
+
+    const QByteArray whole = gzipped("[", "1,", 1000, "1]");
+    const std::pair<ServerAnswer, QString> refused[] = {
+        // Half a megabyte that unpacks to 520 MiB.
+        {packed(gzipped("", QByteArray(1 << 20, ' '), 520)),
+            "Serverns svar packas upp till mer än 512 MiB och togs inte emot."},
+        {packed(whole.chopped(12)), "Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."},
+        {packed("[1]"), "Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."},
+        {packed("[1]", "br"), "Serverns svar är packat med br, som Dizur inte kan packa upp."},
+    };
+    for (const auto& [answer, message] : refused) {
+        server.on("GET /packed", answer);
+        const Error refusal = errorOf(ApiRequest(server.url(), "GET", "/packed").anonymous().json());
+        EXPECT_EQ(refusal.message(), message);
+        EXPECT_EQ(refusal.kind(), Error::Kind::Format);
+    }
+
+    // A file is asked for as the server keeps it, and one that comes packed all the same is not saved.
+    const QString film = sandbox.path("film.mp4");
+    server.on("GET /api/projects/1/videos/2/file", packed(whole));
+    EXPECT_EQ(errorOf(api.projects().downloadProjectVideoToFile(1, 2, film)).message(),
+        "Servern skickade filen packad fast den ombads skicka den som den är, och den sparades inte.");
+    EXPECT_EQ(server.last().headers.value("accept-encoding"), "identity");
+    EXPECT_FALSE(fileExists(film));
 }
 
 TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)

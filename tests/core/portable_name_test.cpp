@@ -52,12 +52,18 @@ TEST(PortableName, AProposedNameIsMadeOneThatWindowsCanHold)
         {"...", "_"},
         {"", "_"},
         {"COM10.stl", "COM10.stl"},
+        // Shown, these would read "exe.png" and "ab.png": nothing of a name may turn around what follows it.
+        {u"\u202Egnp.exe"_s, "gnp.exe"},
+        {u"a\u2066b\u2069\u202A\u202B\u202C\u202D\u2067\u2068.png"_s, "ab.png"},
+        {u"a\u007Fb\u0085\u009F.md"_s, "a_b__.md"},
+        {u"\u202E"_s, "_"},
     };
     for (const auto& [given, portable] : names) {
         EXPECT_EQ(portableFileName(given), portable) << given;
         EXPECT_EQ(nameFault(portableFileName(given)), "") << given;
     }
     EXPECT_EQ(withoutReservedCharacters("a.\tb:c "), "a._b_c ");
+    EXPECT_EQ(shownName(u"media/a\u0001b\u0000\u007F\u202Egnp.exe"_s), "media/a\\x01b\\x00\\x7F\\u202Egnp.exe");
 }
 
 TEST(PortableName, AProposedNameTooLongForAFileIsCutAndKeepsItsExtension)

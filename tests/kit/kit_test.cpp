@@ -7,6 +7,7 @@
 #include "widgets/kit/zoom_view.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTextEdit>
 
+#include <numeric>
 #include <thread>
 
 namespace dizur {
@@ -340,6 +343,135 @@ TEST_F(KitTest, ASnackBarLeavesTheFloatingButtonUncoveredAtEveryWidth)
         EXPECT_FALSE(bar.intersects(inWindow(see("Lägg till")))) << width;
         EXPECT_LT(bar.bottom(), 600) << width;
     }
+}
+
+TEST_F(KitTest, TourOfASnackBarThatLeavesTheOpenDialogsButtonsUncovered)
+{
+    QString name;
+    QString notes;
+    Page& page = showView(text(u"Bakom"_s));
+    Views fields;
+    for (const char* label : {"Namn", "Kategori", "Tillverkare", "Modell", "Plats", "Antal", "Inköpslänk"})
+        fields.push_back(textField(QString::fromUtf8(label), name));
+    fields.push_back(textArea(u"Anteckningar"_s, notes, 4));
+    auto asked = ask(page, {.title = u"Lägg till verktyg"_s, .content = column(fields), .accept = u"Spara i lager"_s});
+    const QString message = u"Din Dizur-session behöver förnyas. Logga in igen"_s;
+    const auto inWindow = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+    };
+    for (const auto& [width, height] : {std::pair{1280, 600}, {700, 600}, {700, 420}, {400, 700}}) {
+        rootWidget().resize(width, height);
+        page.showMessage(message);
+        QWidget* shown = see(message);
+        while (shown->objectName() != u"snack")
+            shown = shown->parentWidget();
+        for (const char* button : {"Avbryt", "Spara i lager"})
+            EXPECT_FALSE(inWindow(shown).intersects(inWindow(see(button)))) << width << "x" << height << " " << button;
+        EXPECT_GE(inWindow(shown).top(), 0) << width << "x" << height;
+        EXPECT_LE(inWindow(shown).bottom(), height) << width << "x" << height;
+    }
+    snap("kit-dialog-snack");
+    click("Avbryt");
+    EXPECT_FALSE(await(std::move(asked)));
+}
+
+TEST_F(KitTest, TheMouseBackButtonLeavesADialogAsEscapeDoes)
+{
+    QString name;
+    Page& page = showView(text(u"Bakom"_s));
+    const auto askName = [&] {
+        return ask(
+            page, {.title = u"Lägg till komponent"_s, .content = textField(u"Namn"_s, name), .accept = u"Spara"_s});
+    };
+    const auto back = [&] { clickAt(see("Namn"), {8, 8}, Qt::BackButton); };
+
+    // Nothing typed: it closes at once.
+    auto asked = askName();
+    back();
+    EXPECT_FALSE(await(std::move(asked)));
+
+    // Something typed: it asks, and "Avbryt" keeps it as it was.
+    asked = askName();
+    type("Namn", "Lödkolv");
+    back();
+    see("Kasta ändringarna?");
+    click("Avbryt");
+    seeGone("Kasta ändringarna?");
+    EXPECT_EQ(valueOf("Namn"), "Lödkolv");
+    EXPECT_FALSE(asked.isDone());
+    back();
+    click("Kasta");
+    EXPECT_FALSE(await(std::move(asked)));
+    EXPECT_TRUE(shows("Bakom"));
+}
+
+TEST_F(KitTest, AListBeneathAFloatingButtonBringsItsLastRowOutFromUnderIt)
+{
+    class Listing : public Page {
+    public:
+        Listing()
+        {
+            setTitle(u"Lista"_s);
+            QList<int> rows(12);
+            std::iota(rows.begin(), rows.end(), 1);
+            setBody(virtualList([rows] { return rows; },
+                [](int line) {
+                    return row({text(u"Rad "_s + intText(line)).grow(),
+                        iconButton(Icon::Add, u"Öka rad "_s + intText(line), {})});
+                }).padding(0));
+            setFloating(floatingButton(u"Inventera"_s, Icon::Add, [] {}));
+        }
+    };
+    show<Listing>();
+    const auto inWindow = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+    };
+    for (const int width : {1280, 700}) {
+        rootWidget().resize(width, 400);
+        see("Inventera");
+        for (QWidget* widget : rootWidget().findChildren<QWidget*>()) {
+            if (auto* list = dynamic_cast<Scroller*>(widget))
+                list->scrollTo(list->maximumOffset());
+        }
+        drainEvents();
+        EXPECT_FALSE(inWindow(see("Öka rad 12")).intersects(inWindow(see("Inventera")))) << width;
+    }
+}
+
+TEST_F(KitTest, AChipThatOnlyInformsIsTextToTheMouseTheKeyboardAndAScreenReader)
+{
+    int behind = 0;
+    int chosen = 0;
+    bool removed = false;
+    showView(card(row({
+                      chip(u"Pågår"_s),
+                      chip(u"bild.png"_s, Icon::Image).onRemove(u"Ta bort bilden"_s, [&] { removed = true; }),
+                      chip(u"Välj"_s, Icon::None, [&] { ++chosen; }),
+                  }))
+            .padding(16)
+            .onTap([&] { ++behind; }));
+    for (const char* informative : {"Pågår", "bild.png"}) {
+        auto* widget = static_cast<QAbstractButton*>(see(informative));
+        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << informative;
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_TRUE(heard) << informative;
+        EXPECT_EQ(heard->role(), QAccessible::StaticText) << informative;
+        EXPECT_TRUE(!heard->actionInterface() || heard->actionInterface()->actionNames().isEmpty()) << informative;
+        // A press on it shows no press, and goes to what lies behind it.
+        const QPoint at = widget->mapTo(widget->window(), QPoint(6, 6));
+        QTest::mousePress(widget->window()->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(widget->isDown()) << informative;
+        QTest::mouseRelease(widget->window()->windowHandle(), Qt::LeftButton, {}, at);
+        drainEvents();
+    }
+    EXPECT_EQ(behind, 2);
+    EXPECT_FALSE(removed);
+    click("Ta bort bilden");
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(see("Välj"))->role(), QAccessible::Button);
+    click("Välj");
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(behind, 2);
 }
 
 TEST_F(KitTest, AClosedPageFinishesItsTaskSilentlyAndIsThenDeleted)

@@ -148,7 +148,7 @@ TEST_F(KitStore, AnEncryptedOrNulNamedEntryIsRefusedAsSuch)
 TEST_F(KitStore, AttachmentsThatWouldShareOneFileAreViewedApart)
 {
     const QStringList paths = {"assets/docs/manual.pdf", "assets/extra/manual.pdf", "assets/Manual.PDF",
-        u"assets/\u00e9.txt"_s, u"assets/e\u0301.txt"_s};
+        u"assets/\u00e9.txt"_s, u"assets/e\u0301.txt"_s, u"assets/\u202Egnp.txt"_s, "assets/gnp.txt"};
     sample::Kit kit;
     for (const QString& path : paths)
         kit.attach(path, path.toUtf8());
@@ -159,6 +159,8 @@ TEST_F(KitStore, AttachmentsThatWouldShareOneFileAreViewedApart)
         copies.append(await(store.extractForViewer(stored, path)));
     EXPECT_EQ(copies[0], joinPath(parentPath(stored.file), "visning", stored.id, "manual.pdf"));
     EXPECT_EQ(copies[3], joinPath(parentPath(stored.file), "visning", stored.id, u"\u00e9.txt"_s));
+    // Shown, "\u202Egnp.txt" would read "txt.png".
+    EXPECT_EQ(copies[5], joinPath(parentPath(stored.file), "visning", stored.id, "gnp.txt"));
     QSet<QString> keys;
     for (qsizetype index = 0; index < paths.size(); ++index) {
         EXPECT_EQ(readFile(copies[index]), paths[index].toUtf8()) << paths[index];

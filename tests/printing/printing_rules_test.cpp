@@ -39,7 +39,7 @@ TEST(ThreeDFiles, AreGroupedByTheirLastExtensionAndSavedUnderTheirLastName)
     const QList<std::pair<QString, QString>> names = {{"../../.bashrc", ".bashrc"}, {R"(C:\Start\a.bat)", "a.bat"},
         {"a/..", "modell.stl"}, {"", "modell.stl"}, {"C:a.stl", "C_a.stl"}, {"a.stl:dold", "a.stl_dold"},
         {"fil?*\x01.stl", "fil___.stl"}, {"con.tar.stl", "_con.tar.stl"}, {"LPT¹", "_LPT¹"}, {"del.stl. ", "del.stl"},
-        {"Aux .stl", "_Aux .stl"}, {"COM10.stl", "COM10.stl"},
+        {"Aux .stl", "_Aux .stl"}, {"COM10.stl", "COM10.stl"}, {u"Konsol/\u202Elts.exe"_s, "lts.exe"},
         {u"Konsol/"_s + QString(300, u'\u00e5') + u".stl"_s, QString(125, u'\u00e5') + u".stl"_s}};
     for (const auto& [given, proposed] : names)
         EXPECT_EQ(file(1, given).saveName(), proposed) << given;

@@ -16,6 +16,7 @@ TEST(ProjectReportTexts, NamesLinesAndCells)
     EXPECT_EQ(report::fileName(Project(R"({"title": "Aux. ingång brummar"})"_json)),
         "_Aux. ingång brummar_projektrapport.pdf");
     EXPECT_EQ(report::fileName(Project(R"({"title": "Nätdel."})"_json)), "Nätdel._projektrapport.pdf");
+    EXPECT_EQ(report::fileName(Project(R"({"title": "\u202Egnp.exe"})"_json)), "gnp.exe_projektrapport.pdf");
 
     EXPECT_EQ(report::videoLine(Json()), "- Arbetsvideo");
     EXPECT_EQ(report::videoLine(R"({"caption": "Matning", "duration_ms": 125000, "markers_json": "[1]"})"_json),

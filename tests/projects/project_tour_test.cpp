@@ -49,6 +49,27 @@ TEST_F(ProjectTour, Journal)
     snap(u"projects-search"_s);
 }
 
+// The local store keeps no journal: its search, display and filters say that they need a server.
+TEST_F(ProjectTour, LocalJournal)
+{
+    const QStringList tools{
+        "Sök i arbetsjournalen...", "Sök", "Visa detaljerad journal med stora bilder", "Visa eller dölj journalfilter"};
+    openProject();
+    for (const QString& tool : tools)
+        EXPECT_TRUE(isEnabled(tool)) << tool.toStdString();
+    EXPECT_FALSE(shows("Kräver serverläge"));
+
+    openLocalProject();
+    see("Arbetsjournal 2.0 kräver serverläge.");
+    for (const QString& tool : tools)
+        EXPECT_FALSE(isEnabled(tool)) << tool.toStdString();
+    EXPECT_TRUE(shows("Kräver serverläge"));
+    snap(u"projects-journal-local"_s);
+    click("Översikt");
+    see("Pågår");
+    snap(u"projects-overview-local"_s);
+}
+
 TEST_F(ProjectTour, ServerDown)
 {
     show<ProjectsScreen>(settings, false);

@@ -1,4 +1,5 @@
 #include "core/lists.h"
+#include "core/portable_name.h"
 #include "core/sha256.h"
 #include "models/projects/repair_bundle_inspector.h"
 #include "models/projects/repair_dialogue.h"
@@ -79,7 +80,20 @@ TEST(RepairBundle, OnlyKnownPathsAreAccepted)
              "raw/a\tb.txt", "media/mapp /a.png"}) {
         SampleBundle bundle;
         bundle.files[path] = "";
-        EXPECT_EQ(refusal(bundle.zip()), u"Otillåten filsökväg, länk eller dubblett: "_s + path);
+        EXPECT_EQ(refusal(bundle.zip()), u"Otillåten filsökväg, länk eller dubblett: "_s + shownName(path));
+    }
+    // A control character is written out, as the ZIP reader writes it, rather than hidden or cutting the name short.
+    const std::pair<QByteArray, QString> hidden[] = {
+        {"media/a\x01"
+         "b.txt",
+            "media/a\\x01b.txt"},
+        {QByteArray("media/a\0b.txt", 13), "media/a\\x00b.txt"},
+    };
+    for (const auto& [raw, shown] : hidden) {
+        SampleBundle bundle;
+        bundle.files["media/a_b.txt"] = "";
+        EXPECT_EQ(refusal(bundle.zip().replace("media/a_b.txt", raw)),
+            u"Otillåten filsökväg, länk eller dubblett: "_s + shown);
     }
 }
 

@@ -265,6 +265,28 @@ TEST_F(Registers, TourOfALocalFormThatOffersNoPhotoItWouldDrop)
     snap("materials-local");
 }
 
+// Local mode keeps no pictures of tools and consumables: the picture filter and the picture size say so.
+TEST_F(Registers, TourOfLocalListsWhosePictureChoicesSayTheyNeedAServer)
+{
+    const QStringList choices{"Bild: alla", "Normal", "Stor", "Extra stor"};
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    see("Lödstation");
+    for (const QString& choice : choices)
+        EXPECT_TRUE(isEnabled(choice)) << choice.toStdString();
+    EXPECT_FALSE(shows("Kräver serverläge"));
+
+    SettingsService::saveLocal("Hemma", "p1");
+    for (const auto& [kind, name] :
+        {std::pair{RegisterKind::Tool, "tools-local"}, {RegisterKind::Consumable, "consumables-local"}}) {
+        show<RegisterScreen>(SettingsService::load(), kind);
+        see("Sök & filter");
+        for (const QString& choice : choices)
+            EXPECT_FALSE(isEnabled(choice)) << name << " " << choice.toStdString();
+        EXPECT_TRUE(shows("Kräver serverläge")) << name;
+        snap(QString::fromUtf8(name));
+    }
+}
+
 // A category is saved as it was typed, trimmed: beside "Lödning", "lödning" is a category of its own.
 TEST_F(Registers, ATypedCategoryIsSavedAsItWasTyped)
 {

@@ -29,7 +29,8 @@ bool BuildingKit::hasAttachment(const QString& path) const
 QString BuildingKit::viewerName(const QString& path) const
 {
     const QList<KitAttachment> all = attachments();
-    const auto fileName = [](const QString& path) { return path.section(u'/', -1); };
+    // The copy's name is made as any name from outside is, so that it reads as what it is.
+    const auto fileName = [](const QString& path) { return portableFileName(path.section(u'/', -1)); };
     const QString key = fileNameKey(fileName(path));
     const auto place = std::ranges::find(all, path, &KitAttachment::path);
     const bool isShared = std::any_of(

@@ -100,7 +100,7 @@ QString checkedName(const CentralHeader& header, qint64 directoryEnd, const QSet
     // Decoding drops a leading byte order mark, which would let one name pass for another.
     const bool isWhole = name->toUtf8().size() == header.nameLength();
     require(header.isRegularFile() && isWhole && safePath(*name) && !earlierNames.contains(*name),
-        u"Otillåten filsökväg, länk eller dubblett: "_s + *name);
+        u"Otillåten filsökväg, länk eller dubblett: "_s + shownName(*name));
     return *name;
 }
 
@@ -137,7 +137,7 @@ void checkAgainstHeader(const ZipEntry& entry, const CentralHeader& header)
             && entry.size <= maxEntryBytes,
         u"Osäker fil i reparationspaketet."_s);
     require(local.dataStart() + header.compressedSize() <= header.zip.size(),
-        u"ZIP-filens innehåll saknas: "_s + entry.name);
+        u"ZIP-filens innehåll saknas: "_s + shownName(entry.name));
 }
 
 File inflate(const ZipReader& reader, const ZipEntry& entry)
@@ -152,7 +152,7 @@ File inflate(const ZipReader& reader, const ZipEntry& entry)
     try {
         reader.readInChunks(entry, take, ZipReader::Crc::Ignore);
     } catch (const ZipSizeError&) {
-        throw Error::format(u"ZIP-filens verkliga storlek avviker: "_s + entry.name);
+        throw Error::format(u"ZIP-filens verkliga storlek avviker: "_s + shownName(entry.name));
     }
     file.sha256 = digest.finish();
     return file;

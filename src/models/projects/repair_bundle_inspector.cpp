@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/lists.h"
+#include "core/portable_name.h"
 #include "core/sha256.h"
 #include "core/text.h"
 #include "models/projects/repair_bundle_archive.h"
@@ -79,7 +80,7 @@ void checkFileList(const Json& list, const Files& files)
             u"Manifestet har dubbla eller saknade filposter."_s);
         const File file = files[path];
         require(item["size"].isInt() && item["size"] == file.size && item["sha256"] == file.sha256,
-            u"Storlek eller SHA-256 avviker för "_s + path);
+            u"Storlek eller SHA-256 avviker för "_s + shownName(path));
     }
     require(std::ranges::all_of(requiredPaths(), [&](const QString& path) { return listed.contains(path); }),
         u"Obligatoriska filer saknas eller ZIP innehåller olistade filer."_s);

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/prompt_sending.h"
+#include "services/api/answer_unpacking.h"
 #include "services/api/certificate_refusal.h"
 #include "services/api/upload_device.h"
 
@@ -34,6 +35,12 @@ QString serverOf(const QUrl& url)
 /// The most that one read on the UI thread takes from an answer; a large one arrives in pieces of this size.
 constexpr qint64 readBufferSize = 1 << 20;
 
+/// The most of an answer that is held in memory, as it came and unpacked. The largest that a workshop's server gives
+/// is the stock list: 100,000 lots with every field filled come to 140 MiB (bench/api), so this leaves room more than
+/// three times over. What is larger than this is a file, and is saved as it comes.
+constexpr qint64 largestHeldAnswer = qint64(512) << 20;
+const QString largestHeldText = u"512 MiB"_s;
+
 QString charsetOf(const QByteArray& contentType)
 {
     static const auto parameter = pattern(uR"(;\s*charset\s*=\s*"?([^";\s]+))");
@@ -62,9 +69,22 @@ QNetworkRequest networkRequest(const HttpRequest& request)
     result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     // HTTP/2 has resending rules of its own.
     result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // A large stock list compresses so well that Qt would take it for an archive bomb.
-    result.setDecompressedSafetyCheckThreshold(512 << 20);
+    // Qt would unpack a packed answer on the UI thread, and without a bound; one that it did not ask for itself it
+    // leaves as it came, and Exchange unpacks it on a worker. A file is asked for as it is, since it is saved as it
+    // comes.
+    if (!request.headers.contains("Accept-Encoding"))
+        result.setRawHeader("Accept-Encoding", request.saveTo.isEmpty() ? "gzip, deflate" : "identity");
     return result;
+}
+
+/// The pieces as one, each freed once it is copied, so that the body is held about once rather than twice.
+QByteArray joinedOnce(QByteArrayList pieces, qint64 size)
+{
+    QByteArray whole;
+    whole.reserve(size);
+    for (QByteArray& piece : pieces)
+        whole.append(std::exchange(piece, {}));
+    return whole;
 }
 
 /// Copying megabytes would hold up the UI thread, so a large body is put together on a worker.
@@ -75,8 +95,8 @@ Task<QByteArray> joined(QByteArrayList pieces)
     const qint64 size = std::accumulate(pieces.begin(), pieces.end(), qint64(0),
         [](qint64 sum, const QByteArray& piece) { return sum + piece.size(); });
     if (size <= readBufferSize)
-        co_return pieces.join();
-    co_return co_await inBackground([&pieces] { return std::exchange(pieces, {}).join(); });
+        co_return joinedOnce(std::move(pieces), size);
+    co_return co_await inBackground([&pieces, size] { return joinedOnce(std::exchange(pieces, {}), size); });
 }
 
 /// One request and its answer. Destroying it abandons both.
@@ -123,7 +143,11 @@ public:
         co_await m_ended.wait();
         if (m_saved)
             co_await inBackground([this] { m_saved->finish(); });
-        m_answer.body = co_await joined(std::move(m_pieces));
+        if (isPacked())
+            m_answer.body = co_await inBackground(
+                [this, encoding = m_reply->rawHeader("Content-Encoding")] { return unpacked(encoding); });
+        else
+            m_answer.body = co_await joined(std::move(m_pieces));
         co_return std::move(m_answer);
     }
 
@@ -180,14 +204,50 @@ private:
             return;
         m_pieces.append(bytes);
         m_received += bytes.size();
-        if (m_answer.status == 200)
+        // A packed body is checked once it is unpacked.
+        if (m_answer.status == 200 && !isPacked())
             expectPiece(bytes, m_received);
-        if (m_answer.status == 200 && m_request.bodyLimit && m_received > *m_request.bodyLimit)
-            m_ended.complete();
+        if (m_answer.status == 200 && m_request.bodyLimit && m_received > *m_request.bodyLimit && !isPacked())
+            return m_ended.complete();
+        if (m_received > largestHeldAnswer)
+            throw answered(u"Serverns svar är större än "_s + largestHeldText + u" och togs inte emot."_s);
+    }
+
+    /// Whether the body arrives packed, and is unpacked at the end.
+    bool isPacked() const { return isPackedEncoding(m_reply->rawHeader("Content-Encoding")); }
+
+    /// The packed body, unpacked and checked as one that came as it is would have been; run on a worker, while nothing
+    /// else touches the exchange. It may pass the caller's limit by a byte, and no further; past the one for all
+    /// answers it is refused.
+    QByteArray unpacked(const QByteArray& encoding)
+    {
+        const bool limited = m_answer.status == 200 && m_request.bodyLimit && *m_request.bodyLimit < largestHeldAnswer;
+        QByteArray body =
+            unpackedBody(std::exchange(m_pieces, {}), encoding, limited ? *m_request.bodyLimit : largestHeldAnswer);
+        if (!limited && body.size() > largestHeldAnswer)
+            throw answered(u"Serverns svar packas upp till mer än "_s + largestHeldText + u" och togs inte emot."_s);
+        if (m_answer.status == 200 && !(limited && body.size() > *m_request.bodyLimit)) {
+            expectPiece(body, body.size());
+            expectWhole(body.size());
+        }
+        return body;
+    }
+
+    /// The server has answered, but not with what Dizur can take: a write was received, and may have been carried out.
+    Error answered(const QString& text) const
+    {
+        Error failure = Error::format(text);
+        if (m_request.verb != "GET")
+            failure.setOutcomeUnknown();
+        return failure;
     }
 
     void save(const QByteArray& bytes)
     {
+        // The file was asked for as it is: packed, it is not what the server keeps.
+        if (isPacked())
+            throw answered(
+                u"Servern skickade filen packad fast den ombads skicka den som den är, och den sparades inte."_s);
         if (!m_saved)
             m_saved =
                 std::make_unique<SafeFileWriter>(m_request.saveTo, ReplaceRule{.temporarySuffix = u".dizur-part"_s});
@@ -218,7 +278,7 @@ private:
         const qint64 received = m_saved ? m_saved->size() : m_received;
         if (m_answer.status == 200 && received < declaredLength().value_or(0))
             throw transportFailure(u"Anslutningen till servern bröts."_s);
-        if (m_answer.status == 200)
+        if (m_answer.status == 200 && !isPacked())
             expectWhole(received);
         // No file that Dizur fetches is empty: an empty one would be kept as if it were whole.
         if (m_answer.status == 200 && !m_request.saveTo.isEmpty() && received == 0 && m_request.expectedSize != 0)
@@ -275,10 +335,10 @@ private:
         return failure;
     }
 
-    /// Unknown for a compressed body, which arrives here inflated.
+    /// That of the body as it came, packed or not: Qt leaves a packed one as it is.
     std::optional<qint64> declaredLength() const
     {
-        if (!m_reply->hasRawHeader("Content-Length") || m_reply->hasRawHeader("Content-Encoding"))
+        if (!m_reply->hasRawHeader("Content-Length"))
             return std::nullopt;
         return m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     }

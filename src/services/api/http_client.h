@@ -74,6 +74,11 @@ public:
     /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error. A failure after
     /// which the server may have received the request has an unknown outcome.
     ///
+    /// An answer that is held in memory is refused with a format error once it is larger than 512 MiB, as it came or
+    /// unpacked; a file is saved as it comes instead. Dizur asks for gzip or deflate itself, and unpacks a packed
+    /// answer on a worker; one that cannot be unpacked is a format error too. A file is asked for as it is, and is
+    /// refused packed.
+    ///
     /// Once any answer from a plain http origin has sent Dizur to https, a request with credentials for that origin is
     /// not sent: its answer is that redirect, pointing to the same path over https. Nor is such a request ever led from
     /// http to https by a redirect; it gets the redirect instead.

@@ -5,6 +5,7 @@
 #include "widgets/kit/progress.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -29,6 +30,9 @@ public:
     bool busy = false;
     bool selected = false;
     bool dense = false;
+    /// False for a chip that only informs: it is drawn as a chip, and is text to the mouse, the keyboard and a screen
+    /// reader alike.
+    bool pressable = true;
     QWidget* remover = nullptr;
 
     void changed()
@@ -63,7 +67,8 @@ protected:
             area.adjust(0, 0, 0, -2);
         }
         paintRounded(painter, area, radius, fill, border);
-        paintInteraction(painter, *this, area, radius, ink, isDown());
+        if (pressable)
+            paintInteraction(painter, *this, area, radius, ink, isDown());
         if (m_look == Look::Tab && selected)
             paintRounded(painter, QRectF(8, height() - 3, width() - 16, 3), 1.5, ink);
 
@@ -89,9 +94,15 @@ protected:
             remover->setGeometry(width() - 28, (height() - 24) / 2, 24, 24);
     }
 
+    /// A press on a chip that only informs goes to what lies behind it, as on a chip with a cross, whose cross alone
+    /// takes presses.
+    bool hitButton(const QPoint& point) const override { return pressable && QAbstractButton::hitButton(point); }
+
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (isEnterKey(*event))
+        if (!pressable)
+            event->ignore();
+        else if (isEnterKey(*event))
             click();
         else if (event->key() == Qt::Key_Space)
             QAbstractButton::keyPressEvent(event);
@@ -176,9 +187,22 @@ private:
     } m_measured;
 };
 
+/// A screen reader hears a chip that only informs as text, which offers nothing to press.
+QAccessibleInterface* informativeChipAccessible(const QString&, QObject* object)
+{
+    auto* button = dynamic_cast<Button*>(object);
+    return button && !button->pressable ? new QAccessibleWidget(button, QAccessible::StaticText) : nullptr;
+}
+
 ButtonView button(Look look, Text label, Value<Icon> icon, Action action)
 {
     auto* widget = new Button(look);
+    // Known before anything is named, which a screen reader may already hear.
+    widget->pressable = look != Look::Chip || bool(action);
+    if (!widget->pressable) {
+        static const bool installed = (QAccessible::installFactory(informativeChipAccessible), true);
+        Q_UNUSED(installed);
+    }
     const bool iconOnly = look == Look::Icon || look == Look::TonalIcon;
     widget->bind(label, [widget, iconOnly](const QString& now) {
         widget->label = iconOnly ? QString() : QString(now).replace(u'\n', u' ');
@@ -322,8 +346,11 @@ ButtonView ui::chip(Text label, Value<Icon> icon, Action action)
 {
     const ButtonView result = button(Look::Chip, std::move(label), std::move(icon), action);
     if (!action) {
-        result.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
-        result.widget()->setFocusPolicy(Qt::NoFocus);
+        auto* informative = result.widget();
+        informative->setAttribute(Qt::WA_TransparentForMouseEvents);
+        informative->setAttribute(Qt::WA_Hover, false);
+        informative->setFocusPolicy(Qt::NoFocus);
+        informative->unsetCursor();
     }
     return result;
 }

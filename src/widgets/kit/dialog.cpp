@@ -140,6 +140,7 @@ Dialog::Dialog()
     m_frame->add(m_title);
     m_frame->add(view(m_body).grow().widget());
     m_frame->add(m_buttons);
+    m_buttons->setObjectName("dialog-buttons"); // the window keeps its snack bars off them
     onKey(Qt::Key_Escape, [this] { return m_closesOnEscape ? dismiss() : ready(false); });
     // Read after every action, before the rows that it hides are taken away.
     bind([this] { noteInputs(); });

@@ -19,7 +19,8 @@ protected:
     void setBody(const View& body);
     /// Stays at the foot of the page, under the body.
     void setBottomBar(const View& bar);
-    /// Floats over the body's lower right corner; see floatingButton(). Give the body's list a bottom padding of 88.
+    /// Floats over the body's lower right corner; see floatingButton(). A list beneath it leaves room for it at its
+    /// end.
     void setFloating(const View& button);
 
     /// Covers the sidebar too, as a viewer does. A page that a dialog opens always does.

@@ -29,9 +29,9 @@ protected:
 
     void arrangeContent() override
     {
-        const int vertical = padding.top() + padding.bottom();
+        const int vertical = padding.top() + (m_vertical ? bottomPadding() : padding.bottom());
         if (m_vertical) {
-            const int extent = std::max(height(), heightForWidth(width()));
+            const int extent = std::max(height(), heightForWidth(width()) - padding.bottom() + bottomPadding());
             setExtent(extent);
             placeWithin(m_content, {innerLeft(), padding.top() - offset(), innerWidth(width()), extent - vertical});
         } else {
@@ -124,10 +124,34 @@ void Scroller::setExtent(int length)
     m_offset = m_pinnedToEnd ? maximumOffset() : std::clamp(m_offset, 0, maximumOffset());
 }
 
+/// The room that a floating button of the page takes at the foot of this area, so that the end of what scrolls can
+/// be brought out from under it.
+int Scroller::roomForFloatingButton() const
+{
+    if (m_bar->orientation() != Qt::Vertical)
+        return 0;
+    for (const QWidget* around = parentWidget(); around; around = around->parentWidget()) {
+        for (const QWidget* corner : around->findChildren<QWidget*>(u"floating-button"_s, Qt::FindDirectChildrenOnly)) {
+            if (corner->isHidden() || corner->isAncestorOf(this))
+                continue;
+            const QRect mine(mapTo(window(), QPoint()), size());
+            const QRect its(corner->mapTo(window(), QPoint()), corner->size());
+            // Placed after this area, it may not have its place yet; its height is known already.
+            const bool placed = !corner->geometry().isEmpty();
+            if (placed && (its.left() > mine.right() || its.right() < mine.left() || its.top() > mine.bottom()))
+                return 0;
+            const int top = placed ? its.top() : mine.bottom() + 1 - heightOf(corner, corner->sizeHint().width());
+            return std::max(0, mine.bottom() + 1 - top);
+        }
+    }
+    return 0;
+}
+
 void Scroller::arrange(QRect)
 {
     if (Node::isRetired(this))
         return;
+    m_floatingRoom = roomForFloatingButton();
     arrangeContent();
 
     const QSignalBlocker blocker(m_bar);

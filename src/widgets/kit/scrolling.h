@@ -46,6 +46,9 @@ protected:
     virtual void arrangeContent() = 0;
     virtual int offsetOfIndex(qsizetype) const { return 0; }
 
+    /// Below the content: the padding, or more where the page's floating button would cover the content's end.
+    int bottomPadding() const { return std::max(padding.bottom(), m_floatingRoom); }
+
     /// Clamps the offset to the content's whole length.
     void setExtent(int length);
     void shiftOffset(int distance) { m_offset += distance; }
@@ -59,6 +62,7 @@ protected:
 
 private:
     int viewportLength() const;
+    int roomForFloatingButton() const;
     void takeRequest();
 
     QScrollBar* m_bar;
@@ -66,6 +70,7 @@ private:
     int m_offset = 0;
     int m_extent = 0;
     bool m_pinnedToEnd = false;
+    int m_floatingRoom = 0;
 };
 
 template <class Self>

@@ -96,7 +96,7 @@ private:
     int belowRows(int inner) const
     {
         const int height = heightOf(footer, inner);
-        return padding.bottom() + (height ? height + gap : 0);
+        return bottomPadding() + (height ? height + gap : 0);
     }
 
     int heightOfLines(qsizetype count) const { return std::accumulate(m_heights.data(), m_heights.data() + count, 0); }

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace dizur {
 namespace {
@@ -62,6 +64,43 @@ QRect floatingButtons(const QWidget* window)
             area |= QRect(corner->mapTo(window, QPoint()), corner->size());
     }
     return area;
+}
+
+/// Where the shown dialogs' buttons are, in the window's coordinates.
+QList<QRect> dialogButtons(const QWidget* window)
+{
+    QList<QRect> areas;
+    for (const QWidget* buttons : window->findChildren<QWidget*>(u"dialog-buttons"_s)) {
+        if (buttons->isVisibleTo(window) && !Node::isRetired(buttons))
+            areas.append(QRect(buttons->mapTo(window, QPoint()), buttons->size()));
+    }
+    return areas;
+}
+
+/// Moves the bars off the dialogs' buttons: below them where there is room, else to the top of the window.
+void keepOffDialogButtons(QRect& snacks, QRect area, const QList<QRect>& buttons)
+{
+    const auto covers = [&buttons](const QRect& place) {
+        return std::ranges::any_of(buttons, [&place](const QRect& under) { return place.intersects(under); });
+    };
+    if (!covers(snacks))
+        return;
+    for (const QRect& under : buttons) {
+        QRect below = snacks;
+        below.moveTop(under.bottom() + 9);
+        if (below.bottom() < area.bottom() - 8 && !covers(below))
+            return void(snacks = below);
+    }
+    QRect top = snacks;
+    top.moveTop(area.top() + 16);
+    if (!covers(top))
+        return void(snacks = top);
+    for (const QRect& under : buttons) {
+        QRect above = snacks;
+        above.moveBottom(under.top() - 9);
+        if (above.top() >= area.top() && !covers(above))
+            return void(snacks = above);
+    }
 }
 
 void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
@@ -280,6 +319,9 @@ void Window::arrange(QRect area)
     // In a narrow window a bar would hide the page's floating button, which stays usable above it.
     if (const QRect floating = floatingButtons(this); height > 0 && snacks.intersects(floating))
         snacks.moveBottom(floating.top() - 1);
+    // A bar shows above a dialog, so it must leave the dialog's buttons to be pressed.
+    if (height > 0)
+        keepOffDialogButtons(snacks, area, dialogButtons(this));
     place(m_snacks, snacks);
 }
 
@@ -287,6 +329,14 @@ bool Window::eventFilter(QObject* target, QEvent* event)
 {
     if (target == this && event->type() == QEvent::Resize)
         stateChanged(); // a binding may read the window's size
+    if (event->type() == QEvent::MouseButtonPress && target->isWindowType() && target == window()->windowHandle()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && dynamic_cast<Dialog*>(activeLayer())) {
+        // The mouse's back button leaves a dialog as Escape does, asking first where Escape asks. Pages are the
+        // shell's to step back through.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window(), &escape);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && testAttribute(Qt::WA_KeyboardFocusChange)) {
         setAttribute(Qt::WA_KeyboardFocusChange, false); // focus rings are for the keyboard
         update();

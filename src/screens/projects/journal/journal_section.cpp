@@ -176,7 +176,10 @@ View journalSection(ProjectWorkspace& workspace)
             .header(column({localJournalQueuePanel(workspace), composer(workspace)}))
             .empty(withoutEntries)
             .steeredBy(browser.scroll);
-    return underTools({searchRow(workspace), filterBar(workspace, hitCounter(browser))}, list);
+    // The local store keeps no journal: its search, display and filters would find and show nothing.
+    const View tools =
+        serverOnly(workspace.isServer(), column({searchRow(workspace), filterBar(workspace, hitCounter(browser))}));
+    return underTools({tools}, list);
 }
 
 View offlineJournalSection(ProjectWorkspace& workspace)

@@ -1,0 +1,92 @@
+#include "budget.h"
+#include "large_stock.h"
+#include "services/api/api_service.h"
+#include "support/gzip_body.h"
+#include "support/pouring_server.h"
+#include "support/stand_in_server.h"
+
+namespace dizur {
+namespace {
+
+constexpr qint64 mebibyte = 1 << 20;
+constexpr int lotCount = 100'000;
+
+/// A lot with every field that the stock list gives filled as a busy workshop fills it.
+Json fullLot(const StockLot& lot)
+{
+    return lot.json()
+        .with("description", QString(u"Metallfilmsmotstånd för allmänt bruk, tålig mot värme och fukt. "_s).repeated(3))
+        .with("notes", QString(u"Plockad ur en kasserad förstärkare; mätt och sorterad. "_s).repeated(5))
+        .with("manufacturer_part_number", "MFR-" + intText(lot.id() * 13) + "-AB")
+        .with("supplier", "Komponentgrossisten i Norden AB")
+        .with("supplier_part_number", "KG-" + intText(lot.id() * 17))
+        .with("datasheet_url", "https://datablad.exempel.se/komponenter/" + intText(lot.id()) + "/datablad.pdf")
+        .with("purchase_url", "https://butik.exempel.se/produkt/" + intText(lot.id()) + "?kampanj=verkstad")
+        .with("image_path", "/data/bilder/lager/" + intText(lot.id()) + "/foto_framsida.jpg")
+        .with("thumbnail_image_id", lot.id())
+        .with("unit_cost", 0.35)
+        .with("estimated_new_price", 1.2)
+        .with("power_rating_w", 0.25)
+        .with("dielectric", "X7R")
+        .with("pin_count", 2)
+        .with("raw_marking", "472J")
+        .with("favorite", false)
+        .with("created_at", "2026-03-14T09:26:53.589793Z")
+        .with("checked_at", "2026-11-02T16:05:11.000000Z");
+}
+
+} // namespace
+
+// The largest answer that Dizur holds in memory: the whole stock, at the most lots that a workshop keeps.
+TEST(AnswerBench, TheLargestRealAnswerIsReadWellWithinTheBound)
+{
+    const LargeStock stock(lotCount);
+    Json rows = Json::array();
+    for (const StockLot& lot : stock.lots)
+        rows.append(fullLot(lot));
+    const qint64 size = rows.toUtf8().size();
+    budget("Size of the stock list of 100,000 fully filled lots", double(size) / mebibyte, 512.0 / 3, "MiB");
+
+    StandInServer server;
+    server.on("GET /**", rows);
+    rows = Json();
+    QList<StockLot> lots;
+    budget("Memory added while 100,000 fully filled lots are read",
+        addedMemoryOf([&] { lots = await(ApiService(server.url()).stock().listInventory(7)); }), 1536, "MiB");
+    ASSERT_EQ(lots.size(), lotCount);
+    destroyInBackground(std::move(lots));
+    server.forgetRequests();
+}
+
+TEST(AnswerBench, AnAnswerWithoutAnEndIsRefusedAtItsBound)
+{
+    // A gigabyte, named by no length.
+    PouringServer endless("", QByteArray(mebibyte, 'x'), 1024);
+    budget("Memory added while an answer of 1 GiB without a length is refused",
+        addedMemoryOf([&] { errorOf(ApiRequest(endless.url(), "GET", "/").anonymous().json()); }), 640, "MiB");
+}
+
+TEST(AnswerBench, UnpackingLeavesTheUiThreadFree)
+{
+    StandInServer server;
+    const QByteArray lot = fullLot(LargeStock(1).lots.first()).toUtf8() + ',';
+    const qint64 lots = 200 * mebibyte / lot.size();
+    server.on("GET /stock",
+        ServerAnswer::bytes(gzipped("[", lot, lots, "1]"), "application/json").withHeader("Content-Encoding", "gzip"));
+    QByteArray body;
+    budget("Longest stall while a 200 MB gzip answer is unpacked",
+        longestStallOf([&] { body = await(ApiRequest(server.url(), "GET", "/stock").anonymous().bytes()); }), 16);
+    ASSERT_EQ(body.size(), lots * lot.size() + 3);
+
+    server.on("GET /bomb",
+        ServerAnswer::bytes(gzipped("", QByteArray(mebibyte, ' '), 1024), "application/json")
+            .withHeader("Content-Encoding", "gzip"));
+    QString refusal;
+    budget("Longest stall while a 1 MB gzip answer that unpacks to 1 GiB is refused", longestStallOf([&] {
+        refusal = errorOf(ApiRequest(server.url(), "GET", "/bomb").anonymous().bytes()).message();
+    }),
+        16);
+    std::printf("     %s\n", qPrintable(refusal));
+}
+
+} // namespace dizur
