@@ -249,6 +249,31 @@ TEST_F(Leaving, AFormWhoseSaveMetAnEndedSessionComesBackAndSurvivesTheNewLogin)
     see(containing("Metallfilm"));
 }
 
+TEST_F(Leaving, TourOfAnEndedSessionsRefusalWhichGoesOnceTheNewLoginHasSucceeded)
+{
+    launchOnline();
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    workshop.endSessions();
+    click("Spara i lager");
+    click("Spara som Oplacerad");
+    see("Exception: Inte inloggad.");
+    // A login that fails leaves it, since the session has still ended.
+    click("Logga in igen");
+    type("Lösenord", u"fel"_s);
+    click("Logga in igen");
+    see(containing("Fel"));
+    click("Avbryt");
+    see("Exception: Inte inloggad.");
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Namn *"), "Metallfilm");
+    seeGone("Exception: Inte inloggad.");
+    snap("stock-new-lot-after-new-login");
+}
+
 TEST_F(Leaving, ANoteOnTheReadCopyOutlivesTheNewLoginAfterSynka)
 {
     launchOnline();

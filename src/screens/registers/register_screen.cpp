@@ -27,6 +27,7 @@ RegisterScreen::RegisterScreen(AppSettings settings, RegisterKind kind, const QS
     setFloating(floatingButton(m_model.texts().addLabel, Icon::Add, [this] { return editItem(*this, m_model); })
             .unavailableWhen(!m_model.store().isAvailable(), needsServerMode())
             .disabledWhen(loading));
+    showsServerReadings([this] { return m_model.error().isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },

@@ -76,6 +76,7 @@ GlobalSearchScreen::GlobalSearchScreen(AppSettings settings, const QString& init
         errorState([this] { return m_model.error(); }, reload).visibleWhen(is(State::Failed)),
         view(results()).visibleWhen(is(State::Ready)),
     }));
+    showsServerReadings(is(State::Ready));
     // The shell has found the server again: the offline copy, a failed read or a missing part gives way to what the
     // server holds.
     reloadWhenChanged(
