@@ -121,7 +121,8 @@ TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
             },
             "Automatisk lokal kopia", [this] { return !isSelected("Automatisk lokal kopia"); }},
     };
-    launchLocal();
+    // In server mode, where the automatic copy of server videos can be chosen.
+    launchOnline();
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         page.fill();

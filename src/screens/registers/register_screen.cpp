@@ -46,8 +46,7 @@ View RegisterScreen::list()
         column({heading(texts.heading), text(texts.introduction).muted()}).gap(4),
         counters(),
         filters(),
-        // Local mode keeps no pictures of these items, so their size would change nothing.
-        serverOnly(m_model.settings().isServer(), stockImageSizeSection()),
+        stockImageSizeSection(m_model.settings()),
     });
     return virtualList([this] { return hits(); }, itemCard)
         .contentWidth(1100)
