@@ -1,5 +1,6 @@
 #include "core/text.h"
 #include "project_media_test.h"
+#include "services/local/local_store.h"
 #include "services/media/annotation_sidecar.h"
 #include "widgets/kit/scrolling.h"
 
@@ -224,6 +225,36 @@ TEST_F(ProjectImagesTest, TourOfALocalPictureWhoseKindSaysItNeedsAServer)
     click("Spara");
     see("Kortet");
     EXPECT_EQ(workshop.count(upload), 0);
+}
+
+// The local store keeps neither a photo's markings nor its publication, so the camera says that both need a server.
+TEST_F(ProjectImagesTest, TourOfALocalCameraWhoseMarkingAndPublishingSayTheyNeedAServer)
+{
+    for (const bool isServer : {true, false}) {
+        SCOPED_TRACE(isServer);
+        isServer ? openProject() : openLocalProject();
+        click("Bilder");
+        click("Bild");
+        click("Kamera");
+        sandbox.clock.advance(1s);
+        click("Ta bild");
+        EXPECT_EQ(isEnabled("Markera bilden"), isServer);
+        EXPECT_EQ(shows("Kräver serverläge"), !isServer);
+        if (!isServer)
+            snap(u"projects-camera-frozen-local"_s);
+        click("Spara / godkänn");
+        for (const char* control : {"Markera senaste", "Publicera till dummies"}) {
+            SCOPED_TRACE(control);
+            EXPECT_EQ(isEnabled(control), isServer);
+        }
+        EXPECT_EQ(shows("Markera"), isServer);
+        if (!isServer)
+            snap(u"projects-camera-tray-local"_s);
+        click("Använd bilden");
+        click("Spara");
+        settle();
+    }
+    EXPECT_EQ(await(LocalStore().listProjectImages(1)).size(), 1);
 }
 
 TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)

@@ -377,7 +377,7 @@ TEST_F(ProjectVideosTest, TourOfALocalProjectKeepsTheVideoAndThePhotos)
     recordWithOneMarker();
     takePhoto();
     snap(u"projects-video-recorded"_s);
-    publishLastPhoto(u"Lokal"_s);
+    EXPECT_FALSE(isEnabled("Publicera till dummies")); // the local store keeps no publication
     click("Använd 1");
     settle();
     EXPECT_EQ(count("Väntar på serverkopiering"), 1);

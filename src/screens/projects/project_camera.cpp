@@ -14,6 +14,7 @@ CameraOptions projectCameraOptions(ProjectWorkspace& workspace)
         .enableVideo = true,
         .onVideoCaptured = [&](const WorkshopVideoCapture& capture) { return videos.uploadCapturedVideo(capture); },
         .onPublishDummies = [&](const DummiesPublishDraft& choice) { publishing.queueCameraDummies(choice); },
+        .serverMode = workspace.isServer(),
     };
 }
 

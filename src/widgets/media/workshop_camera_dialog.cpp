@@ -260,17 +260,19 @@ private:
 
     View reviewControls()
     {
-        const View buttons = wrap()
-                                 .alignItems(Qt::AlignRight)
-                                 .of({
-                                     frozenCameraOutlineStyle(outlinedButton(u"Markera bilden"_s, Icon::Gesture,
-                                         [this] { return m_shots.annotate(m_shots.pending().value_or(QString())); })),
-                                     frozenCameraOutlineStyle(outlinedButton(u"Kopiera till urklipp"_s,
-                                         Icon::ContentCopy, [this] { return m_shots.copyPending(); })),
-                                     frozenCameraOutlineStyle(outlinedButton(
-                                         u"Ta om"_s, Icon::Refresh, [this] { m_shots.discardPending(); })),
-                                     filledButton(u"Spara / godkänn"_s, Icon::Check, [this] { acceptPending(); }),
-                                 });
+        const View buttons =
+            wrap()
+                .alignItems(Qt::AlignRight)
+                .of({
+                    serverOnly(m_setup.options.serverMode,
+                        frozenCameraOutlineStyle(outlinedButton(u"Markera bilden"_s, Icon::Gesture,
+                            [this] { return m_shots.annotate(m_shots.pending().value_or(QString())); }))),
+                    frozenCameraOutlineStyle(outlinedButton(
+                        u"Kopiera till urklipp"_s, Icon::ContentCopy, [this] { return m_shots.copyPending(); })),
+                    frozenCameraOutlineStyle(
+                        outlinedButton(u"Ta om"_s, Icon::Refresh, [this] { m_shots.discardPending(); })),
+                    filledButton(u"Spara / godkänn"_s, Icon::Check, [this] { acceptPending(); }),
+                });
         return shade(0.82, buttons).padding(12).disabledWhen(whileBusy());
     }
 
@@ -294,16 +296,18 @@ private:
                     .grow()
                     .hiddenWhen(hasAccepted()),
                 column().gap(4).of({
-                    outlinedButton(u"Markera senaste"_s, Icon::Gesture,
-                        [this] { return m_shots.annotate(m_shots.accepted().last()); })
-                        .dense()
-                        .fill()
+                    serverOnly(options.serverMode,
+                        outlinedButton(u"Markera senaste"_s, Icon::Gesture,
+                            [this] { return m_shots.annotate(m_shots.accepted().last()); })
+                            .dense()
+                            .fill())
                         .visibleWhen(options.enableAnnotations)
                         .visibleWhen(hasAccepted()),
-                    outlinedButton(u"Publicera till dummies"_s, Icon::MenuBook,
-                        [this] { return m_shots.publish(m_setup.options.onPublishDummies); })
-                        .dense()
-                        .fill()
+                    serverOnly(options.serverMode,
+                        outlinedButton(u"Publicera till dummies"_s, Icon::MenuBook,
+                            [this] { return m_shots.publish(m_setup.options.onPublishDummies); })
+                            .dense()
+                            .fill())
                         .visibleWhen(bool(options.onPublishDummies))
                         .visibleWhen(hasAccepted()),
                     // It closes as "Stäng" does, so that a recording under way is handed over and not lost.
@@ -326,9 +330,10 @@ private:
             padded(4, badge(u"Markerad"_s, Tone::PrimaryContainer))
                 .align(Qt::AlignLeft | Qt::AlignTop)
                 .hiddenWhen(isUnmarked),
+            // Without server mode it is left out: no reason fits on the thumbnail, and "Markera senaste" gives it.
             padded(4, tonalButton(u"Markera"_s, annotate).color(dark).dense())
                 .align(Qt::AlignLeft | Qt::AlignBottom)
-                .visibleWhen(m_setup.options.enableAnnotations),
+                .visibleWhen(m_setup.options.enableAnnotations && m_setup.options.serverMode),
             padded(2, tonalIconButton(Icon::Close, u"Ta bort bilden"_s, remove).color(dark).dense())
                 .align(Qt::AlignRight | Qt::AlignTop),
         };

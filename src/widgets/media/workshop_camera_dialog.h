@@ -7,13 +7,16 @@
 namespace dizur {
 
 struct CameraOptions {
-    /// Offers to mark accepted shots too; a frozen shot can always be marked.
+    /// Offers to mark accepted shots too; a frozen shot can be marked without it.
     bool enableAnnotations = false;
     bool enableVideo = false;
     /// Awaited for each finished recording. Throw when the video was not stored.
     Handler<WorkshopVideoCapture> onVideoCaptured;
     /// Awaited for each publication. Its image ids are the photos' paths.
     Handler<DummiesPublishDraft> onPublishDummies;
+    /// False for a project's camera in local mode, whose store keeps neither the markings of a photo nor its
+    /// publication: marking and publishing then say that they need server mode, and a thumbnail offers no marking.
+    bool serverMode = true;
 };
 
 /// The one photo-taking dialog. The photos are lasting files; read their markings with annotationsForPath().
