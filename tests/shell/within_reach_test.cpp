@@ -167,6 +167,19 @@ protected:
         return shown;
     }
 
+    /// "Lägg in manuellt", saved once the server has forgotten the session: the form comes back with the refusal.
+    void saveAFormAfterTheSessionEnded()
+    {
+        go("Lager", "Komponenter");
+        click("Inventera");
+        click("Lägg in manuellt");
+        type("Namn *", u"Metallfilm"_s);
+        workshop.endSessions();
+        click("Spara i lager");
+        click("Spara som Oplacerad");
+        see(containing(u"Inte inloggad"_s));
+    }
+
     /// The mouse's back button, pressed over what lies on top.
     void mouseBack() { clickAt(topLayer(), {24, 24}, Qt::BackButton); }
 
@@ -236,16 +249,9 @@ TEST_F(WithinReach, TheLastRowOfTheOverviewComesOutFromUnderItsFloatingButtonLoc
 TEST_F(WithinReach, TheOfferToLogInAgainLeavesTheButtonsOfTheOpenFormFree)
 {
     launchOnline();
-    go("Lager", "Komponenter");
-    click("Inventera");
-    click("Lägg in manuellt");
-    type("Namn *", u"Metallfilm"_s);
-    workshop.endSessions();
-    click("Spara i lager");
-    click("Spara som Oplacerad");
+    saveAFormAfterTheSessionEnded();
     const QString offer = u"Din Dizur-session behöver förnyas."_s;
     see(offer);
-    see(containing(u"Inte inloggad"_s)); // the form has come back
     for (const QSize size : windowSizes) {
         rootWidget().resize(size);
         drainEvents();
@@ -326,14 +332,7 @@ TEST_F(WithinReach, TourOfTheOverviewAtItsEndAndALoginOfferOverAForm)
     settle();
     snap("stock-overview-end");
 
-    click("Komponenter");
-    click("Inventera");
-    click("Lägg in manuellt");
-    type("Namn *", u"Metallfilm"_s);
-    workshop.endSessions();
-    click("Spara i lager");
-    click("Spara som Oplacerad");
-    see(containing(u"Inte inloggad"_s));
+    saveAFormAfterTheSessionEnded();
     snap("stock-form-login-offer");
 }
 
