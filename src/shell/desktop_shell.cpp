@@ -1,8 +1,10 @@
 #include "shell/desktop_shell.h"
 
 #include "screens/account/session_expired_screen.h"
+#include "services/api/server_reachability.h"
 #include "services/api/token_refresh.h"
 #include "widgets/kit/kit.h"
+#include "widgets/kit/refusal.h"
 #include "widgets/kit/window.h"
 
 #include <QApplication>
@@ -82,6 +84,9 @@ Task<> DesktopShell::renewSession()
         offerLogin();
         co_return;
     }
+    // What the ended session refused may be pressed again now; its words would only say what no longer holds.
+    withdrawRefusals([](const QString& shown) { return tellsOfEndedSession(shown); });
+    announceSessionRenewal();
     // The new tokens already serve the open screens, so staying is safe when the reload would discard input.
     const Question reloading{
         .title = u"Ladda om Dizur?"_s,

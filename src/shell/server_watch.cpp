@@ -1,8 +1,10 @@
 #include "shell/server_watch.h"
 
+#include "core/text.h"
 #include "services/api/api_service.h"
 #include "services/api/server_reachability.h"
 #include "services/offline/offline_inventory_sync.h"
+#include "widgets/kit/page.h"
 #include "widgets/kit/picture.h"
 
 namespace dizur {
@@ -13,6 +15,11 @@ void ServerWatch::start()
     if (!m_settings.isServer())
         return;
     retryFailedPicturesOn([] { return serverReturns(); });
+    explainServerReadingsWith([url = m_settings.serverUrl] {
+        return serverReachable() == false
+            ? joinSentences(offlineReason(url, u"Servern är offline."_s), u"Sidan visar senast lästa uppgifter."_s)
+            : QString();
+    });
     const auto check = [this] { m_owner.run(checkServerConnection()); };
     m_timer.every(10s, check);
     check();
@@ -23,6 +30,7 @@ void ServerWatch::stop()
     m_timer.stop();
     watchServer({});
     retryFailedPicturesOn({});
+    explainServerReadingsWith({});
 }
 
 std::optional<bool> ServerWatch::online() const

@@ -539,6 +539,49 @@ TEST_F(KitTest, ARefusedFormKeepsWhatWasTypedAndTabStaysInside)
     EXPECT_EQ(name, "abcd");
 }
 
+TEST_F(KitTest, AFormsRefusalThatNamesAFieldGoesOnceTheUserChangesThatField)
+{
+    Page& page = showView(text(u"Bakom"_s));
+    struct Case {
+        const char* refusal;
+        std::function<void()> change;
+        bool goes;
+    };
+    const std::vector<Case> cases = {
+        {"Ogiltigt tal: Antal.", [&] { type("Antal *", "4"); }, true},
+        {"Ogiltigt tal: Antal.", [&] { type("Namn", "Tång"); }, false},
+        {"Namnet är upptaget.", [&] { type("Namn", "Tång"); }, false}, // names no field
+        {"Status saknas för Namn.", [&] { select("Status", "Klar"); }, true},
+        {"Status saknas.", [&] { select("Status", "Aktiv"); }, false}, // the same value again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        QString name;
+        QString count;
+        QString status = u"active"_s;
+        const QString refusal = QString::fromUtf8(c.refusal);
+        auto asked = ask(page,
+            {.title = u"Verktyg"_s,
+                .content = column({
+                    textField(u"Namn"_s, name),
+                    textField(u"Antal *"_s, count),
+                    dropdown(u"Status"_s, status, {{u"active"_s, u"Aktiv"_s}, {u"done"_s, u"Klar"_s}}),
+                }),
+                .onAccept = [refusal] { throw Error(refusal); }});
+        click("OK");
+        see(refusal);
+        c.change();
+        if (c.goes)
+            seeGone(refusal);
+        else
+            EXPECT_TRUE(shows(refusal));
+        click("Avbryt");
+        if (shows("Kasta ändringarna?"))
+            click("Kasta");
+        EXPECT_FALSE(await(std::move(asked)));
+    }
+}
+
 TEST_F(KitTest, TextPastedIntoALineStaysOnOneLineAndAPasswordAsItCame)
 {
     QString name = u"Kondensator"_s;

@@ -57,10 +57,21 @@ protected:
             await(VideoLibraryService::saveCapture(7, {clip, 4000, {}}));
     }
 
+    /// The storage page in server mode, where the automatic copy of server videos can be chosen.
+    void showOnServer()
+    {
+        server.on(u"GET /api/projects/video-storage/settings"_s, R"({"root_path": "E:\\Video"})"_json);
+        show<VideoStorageScreen>(onServer);
+        see("Serverns videobibliotek");
+    }
+
     /// Moves the local videos to a new folder, which it gives.
     QString moveTheVideos(bool alsoTurningOffTheAutomaticCopy = false)
     {
-        show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+        if (alsoTurningOffTheAutomaticCopy)
+            showOnServer();
+        else
+            show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
         const QString disk = sandbox.path(u"videodisk"_s);
         sandbox.pickers.willPick(disk);
         click("Välj mapp");
@@ -140,6 +151,24 @@ TEST_F(VideoScreens, TourWithoutAPlayerEditsMarkersAndLosesOrFalselySavesNoEdit)
     see(containing(u"Kunde inte öppna videon: "_s));
 }
 
+// Local mode has no server videos to copy: the automatic copy says that it needs a server, and the server's card is
+// not offered.
+TEST_F(VideoScreens, TourOfLocalStorageWhoseAutomaticCopySaysItNeedsAServer)
+{
+    showOnServer();
+    EXPECT_TRUE(isEnabled("Automatisk lokal kopia"));
+    EXPECT_FALSE(shows("Kräver serverläge"));
+
+    show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+    see("Lokal videomapp");
+    EXPECT_FALSE(isEnabled("Automatisk lokal kopia"));
+    EXPECT_TRUE(shows("Kräver serverläge"));
+    EXPECT_FALSE(shows("Serverns videobibliotek"));
+    for (const char* control : {"Välj mapp", "Flytta befintliga lokala videor", "Spara lokal lagring"})
+        EXPECT_TRUE(isEnabled(control)) << control;
+    snap(u"video_storage_local"_s);
+}
+
 TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
 {
     const QString clip = sandbox.path(u"klipp.mp4"_s);
@@ -147,9 +176,8 @@ TEST_F(VideoScreens, AfterMovingTheRootBothVideosAreListedAndPlay)
     for (int copy = 0; copy < 2; ++copy)
         await(VideoLibraryService::saveCapture(7, {clip, 4000, {WorkshopVideoMarker::numbered(1, 3600)}}));
 
-    show<VideoStorageScreen>(AppSettings{.mode = StorageMode::Local});
+    showOnServer();
     const QString root = VideoLibraryService::localRoot();
-    EXPECT_FALSE(shows("Serverns videobibliotek"));
     click("Automatisk lokal kopia");
     // A relative folder would lie wherever the program was started.
     const std::pair<QString, QString> refusals[] = {

@@ -205,6 +205,27 @@ TEST_F(ProjectImagesTest, TourOfAPictureWhoseRecordNamesAPathWhichOpensNoFileOnT
     EXPECT_EQ(count("Bild"), 0);
 }
 
+// The local store keeps no kind of picture: the form's choice of it says that it needs a server.
+TEST_F(ProjectImagesTest, TourOfALocalPictureWhoseKindSaysItNeedsAServer)
+{
+    openProject();
+    click("Bilder");
+    addFile(u"Kortet"_s);
+    EXPECT_TRUE(isEnabled("Bildtyp"));
+    EXPECT_FALSE(shows("Kräver serverläge"));
+    click("Avbryt");
+
+    openLocalProject();
+    click("Bilder");
+    addFile(u"Kortet"_s);
+    EXPECT_FALSE(isEnabled("Bildtyp"));
+    EXPECT_TRUE(shows("Kräver serverläge"));
+    snap(u"projects-add-image-local"_s);
+    click("Spara");
+    see("Kortet");
+    EXPECT_EQ(workshop.count(upload), 0);
+}
+
 TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)
 {
     openLocalProject();

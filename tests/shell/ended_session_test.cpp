@@ -83,6 +83,28 @@ TEST_F(EndedSession, TheLoginOfferedOverTheScreensAsksBeforeItsReloadDiscardsInp
     EXPECT_EQ(widget<PageStack>()->pages().size(), 3);
 }
 
+TEST_F(EndedSession, AListThatTheEndedSessionCouldNotReadIsReadAgainOnceTheNewLoginHasSucceeded)
+{
+    launchOnline();
+    click("Verktyg");
+    see("Lödstation");
+    workshop.endSessions();
+    click("Uppdatera");
+    see(containing("Inte inloggad"));
+    EXPECT_FALSE(shows("Lödstation"));
+    // What is typed meanwhile holds the reload back, and with it the new read, until it has gone.
+    click("Lägg till verktyg");
+    type("Namn", "Tång");
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Namn"), "Tång");
+    press(Qt::Key_Escape);
+    click("Kasta");
+    see("Lödstation");
+    seeGone(containing("Inte inloggad"));
+}
+
 TEST_F(EndedSession, TheNextStartAsksForThePasswordEvenWhenTheProgramEndsWhileTheTokensAreCleared)
 {
     const AppSettings settings = workshop.signIn();

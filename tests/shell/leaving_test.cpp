@@ -121,7 +121,8 @@ TEST_F(Leaving, TheSidebarAsksBeforeAPastedBomOrATypedVideoFolderIsDropped)
             },
             "Automatisk lokal kopia", [this] { return !isSelected("Automatisk lokal kopia"); }},
     };
-    launchLocal();
+    // In server mode, where the automatic copy of server videos can be chosen.
+    launchOnline();
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         page.fill();
@@ -246,6 +247,31 @@ TEST_F(Leaving, AFormWhoseSaveMetAnEndedSessionComesBackAndSurvivesTheNewLogin)
     click("Spara som Oplacerad");
     seeGone("Lägg till komponent");
     see(containing("Metallfilm"));
+}
+
+TEST_F(Leaving, TourOfAnEndedSessionsRefusalWhichGoesOnceTheNewLoginHasSucceeded)
+{
+    launchOnline();
+    openIntake();
+    click("Lägg in manuellt");
+    type("Namn *", u"Metallfilm"_s);
+    workshop.endSessions();
+    click("Spara i lager");
+    click("Spara som Oplacerad");
+    see("Exception: Inte inloggad.");
+    // A login that fails leaves it, since the session has still ended.
+    click("Logga in igen");
+    type("Lösenord", u"fel"_s);
+    click("Logga in igen");
+    see(containing("Fel"));
+    click("Avbryt");
+    see("Exception: Inte inloggad.");
+    logInAgain();
+    see("Ladda om Dizur?");
+    click("Avbryt");
+    EXPECT_EQ(valueOf("Namn *"), "Metallfilm");
+    seeGone("Exception: Inte inloggad.");
+    snap("stock-new-lot-after-new-login");
 }
 
 TEST_F(Leaving, ANoteOnTheReadCopyOutlivesTheNewLoginAfterSynka)

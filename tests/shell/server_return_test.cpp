@@ -58,6 +58,55 @@ TEST_F(ServerReturn, AScreenThatFoundNoServerReadsItAgainOnceTheShellFindsItBack
     }
 }
 
+TEST_F(ServerReturn, TourOfPagesWhichSayTheirFiguresAreTheLastReadWhileTheServerIsGone)
+{
+    const QString notice = u"Servern är offline. Sidan visar senast lästa uppgifter."_s;
+    struct Page {
+        std::vector<Target> way;
+        const char* content;
+        const char* shot;
+    };
+    const QList<Page> pages = {
+        {{}, "Lagerposter", "stock-overview-last-read"}, // where the shell opens
+        {{"Verktyg"}, "Lödstation", nullptr},
+        {{"Dokumentbibliotek"}, "Oscilloskop OS-200", nullptr},
+        {{"Mottagna fynd"}, "Rörradio från 50-talet", nullptr},
+        {{"3D-utskrift & reservdelar", "3D-projekt"}, "Batterilucka till radio", nullptr},
+        {{"Batterilucka till radio"}, "2 delgrupper", nullptr},
+        {{beside("Inställningar", "BOM"), "Komponentlistor"}, "Kontrollera mot lagret", nullptr},
+        {{"Projekt", "Aktiva projekt"}, "Förstärkare med brum", nullptr},
+        {{"Förstärkare med brum"}, "Arbetsjournal", nullptr},
+    };
+    launchOnline();
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.content);
+        for (const Target& step : page.way)
+            click(step);
+        see(page.content);
+        EXPECT_FALSE(shows(notice));
+        workshop.stop();
+        nextCheck();
+        see("Offline");
+        see(notice);
+        see(page.content);
+        if (page.shot)
+            snap(page.shot);
+        workshop.start();
+        nextCheck();
+        see("Online");
+        seeGone(notice);
+    }
+
+    // A page whose own read failed shows no figures, and says why itself.
+    click("Verktyg");
+    see("Lödstation");
+    workshop.stop();
+    click("Uppdatera");
+    see("Servern tar inte emot anslutningar.");
+    see("Offline");
+    EXPECT_FALSE(shows(notice));
+}
+
 TEST_F(ServerReturn, AListThatFailedWhileTheServerWasAwayComesBackWithIt)
 {
     launchOnline();

@@ -77,6 +77,35 @@ TEST_F(AddStockTest, NoRefusalLosesWhatWasTyped)
     EXPECT_EQ(valueOf("Namn *"), "");
 }
 
+TEST_F(AddStockTest, TourOfARefusalThatNamesAFieldWhichGoesOnceThatFieldChanges)
+{
+    openStock("settings");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", "Metallfilm");
+    for (const char* corrected : {"", "4700"}) {
+        type("Värde", "abc");
+        click("Spara i lager");
+        EXPECT_EQ(count("Ogiltigt tal: Värde."), 2); // beneath the field, and by the buttons
+        // Another field's change leaves it, since it still holds.
+        type("Tolerans %", "5");
+        EXPECT_EQ(count("Ogiltigt tal: Värde."), 2);
+        type("Värde", corrected);
+        seeGone("Ogiltigt tal: Värde.");
+    }
+    snap("stock-new-lot-refusal-gone-with-its-field");
+
+    // A refusal that names no field stays until the next press.
+    type("Antal *", "");
+    click("Spara i lager");
+    see("Namn och ett antal större än 0 måste fyllas i.");
+    type("Värde", "47");
+    see("Namn och ett antal större än 0 måste fyllas i.");
+    // The "Namn" that it names goes with it.
+    type("Namn *", "Metallfilmsmotstånd");
+    seeGone("Namn och ett antal större än 0 måste fyllas i.");
+}
+
 TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategorySavedAsTyped)
 {
     openStock("settings");

@@ -393,6 +393,45 @@ TEST_F(StockScreenTest, TourOfTheArchiveExportReportingEachOutcomeAndTakingItsNo
     settle();
 }
 
+// Local mode shows no stock pictures: wherever a list offers their size, or a search filters by them, the choice says
+// that it needs a server.
+TEST_F(StockScreenTest, TourOfLocalListsWhosePictureChoicesSayTheyNeedAServer)
+{
+    const QStringList sizes{"Normal", "Stor", "Extra stor"};
+    openStock("components");
+    for (const QString& size : sizes)
+        EXPECT_TRUE(isEnabled(size)) << size.toStdString();
+    show<GlobalSearchScreen>(online, "lö");
+    see("Lödstation");
+    EXPECT_TRUE(isEnabled("Bild: alla"));
+    EXPECT_FALSE(shows("Kräver serverläge"));
+
+    const auto store = WorkshopStore::of(local);
+    const Location shelf = await(store->createLocation("Hylla", "shelf", std::nullopt));
+    await(store->addInventory({.name = "Timerkrets NE555", .locationId = shelf.id()}, 0));
+    await(store->addInventory({.name = "Transistor BC547"}, 3));
+    const std::function<void()> shelfChosen = [this] { click("Hylla"); };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QStringList choices;
+    } lists[] = {
+        {"overview", [&] { openStock(local, "overview"); }, sizes},
+        {"components", [&] { openStock(local, "components"); }, sizes},
+        {"locations", [&] { openStock(local, "locations"), shelfChosen(); }, sizes},
+        {"outOfStock", [&] { openStock(local, "outOfStock"); }, sizes},
+        {"unplaced", [&] { openStock(local, "unplaced"); }, sizes},
+        {"search", [&] { show<GlobalSearchScreen>(local), see("2 träffar"); }, QStringList{"Bild: alla"} + sizes},
+    };
+    for (const auto& [name, open, choices] : lists) {
+        open();
+        for (const QString& choice : choices)
+            EXPECT_FALSE(isEnabled(choice)) << name << " " << choice.toStdString();
+        EXPECT_TRUE(shows("Kräver serverläge")) << name;
+        snap(u"stock-"_s + QString::fromLatin1(name) + u"-local"_s);
+    }
+}
+
 TEST_F(StockScreenTest, Tour)
 {
     workshop.table("ai_values")

@@ -49,6 +49,7 @@ BomScreen::BomScreen(const AppSettings& settings, std::optional<Id> projectId) :
         errorState([this] { return m_model.error(); }).hiddenWhen(loading).visibleWhen(failed),
         view(checkList()).hiddenWhen(loading).hiddenWhen(failed),
     }));
+    showsServerReadings([this] { return m_model.error().isEmpty(); });
     // Only what could not be read is read again: the list being checked stays as it is.
     reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return m_model.readAgain(); });
 }

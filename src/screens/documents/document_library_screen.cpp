@@ -45,6 +45,7 @@ DocumentLibraryScreen::DocumentLibraryScreen(AppSettings settings) : m_settings(
         when(&m_showLocal, [this] { return localDocumentsView(*this, m_local, [this] { m_showLocal = false; }); })
             .visibleWhen(&m_showLocal),
     }));
+    showsServerReadings([this] { return m_library.error().isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },

@@ -74,6 +74,7 @@ SecondHandInboxScreen::SecondHandInboxScreen(AppSettings settings) : m_settings(
             ? inbox()
             : emptyState(Icon::CloudOff,
                   u"Mottagna Kvarnlo-fynd finns i serverläge. Lokal dizur fungerar fortsatt fristående."_s));
+    showsServerReadings([this] { return m_error.isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return !m_error.isEmpty() ? load() : ready(); });
 }

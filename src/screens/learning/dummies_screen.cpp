@@ -28,6 +28,7 @@ DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settin
             .contentWidth(900)
             .header(header())
             .footer(progressBar().visibleWhen(m_loading)));
+    showsServerReadings([this] { return m_failure.isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); }, [this] { return !m_failure.isEmpty() ? loadContributions() : ready(); });

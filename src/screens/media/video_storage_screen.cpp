@@ -52,9 +52,11 @@ View VideoStorageScreen::localCard()
         text(u"Välj gärna en separat disk med gott om plats. Originalfilen sparas här före serveruppladdning."_s),
         textField(u"Lokal videomapp"_s, m_localRoot)
             .suffix(iconButton(Icon::FolderOpen, u"Välj mapp"_s, [this] { return pickLocalFolder(); }).dense()),
-        switchRow(u"Automatisk lokal kopia"_s, m_autoCopy)
-            .subtitle(u"När en servervideo saknas lokalt hämtas den automatiskt när videofliken öppnas. "
-                      u"På mobil sker automatiken bara över Wi‑Fi/Ethernet."_s),
+        // Local mode has no server videos to copy.
+        serverOnly(m_settings.isServer(),
+            switchRow(u"Automatisk lokal kopia"_s, m_autoCopy)
+                .subtitle(u"När en servervideo saknas lokalt hämtas den automatiskt när videofliken öppnas. "
+                          u"På mobil sker automatiken bara över Wi‑Fi/Ethernet."_s)),
         checkbox(u"Flytta befintliga lokala videor"_s, m_moveLocal)
             .subtitle(
                 u"Använd när du byter videodisk/mapp. Filer kopieras och storleksverifieras innan den gamla kopian tas bort."_s),

@@ -189,6 +189,7 @@ ThreeDModelLibraryScreen::ThreeDModelLibraryScreen(const AppSettings& settings) 
             .disabledWhen(m_library.loading()),
     });
     setBody(underLoadStatus(projectList(m_library), m_library.loading(), &m_library.error()));
+    showsServerReadings([this] { return m_library.error().isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },

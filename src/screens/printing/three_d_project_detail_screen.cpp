@@ -60,6 +60,7 @@ ThreeDProjectDetailScreen::ThreeDProjectDetailScreen(AppSettings settings, Id pr
         return stack({loadingState().hiddenWhen(failed), errorState(&m_model.error()).visibleWhen(failed)});
     };
     setBody(when([this] { return m_model.hasRecord(); }, loaded, waiting));
+    showsServerReadings([this] { return m_model.hasRecord(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); }, [this] { return m_model.lacksSomething() ? m_model.load() : ready(); });

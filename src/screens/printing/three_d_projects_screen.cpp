@@ -37,6 +37,7 @@ ThreeDProjectsScreen::ThreeDProjectsScreen(AppSettings settings) : m_settings(st
     });
     setBody(underLoadStatus(projectList(), m_loading, &m_error));
     setFloating(floatingButton(u"Nytt 3D-projekt"_s, Icon::Add, [this] { return create(); }).disabledWhen(m_loading));
+    showsServerReadings([this] { return m_error.isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return !m_error.isEmpty() ? load() : ready(); });
 }

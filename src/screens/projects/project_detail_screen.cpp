@@ -85,6 +85,7 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
         if (m_workspace.isOffline())
             leaveReadCopy();
     });
+    showsServerReadings([this] { return m_workspace.isOnline() && m_workspace.error().isEmpty(); });
     // The origins that the server did not give are asked for again.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },

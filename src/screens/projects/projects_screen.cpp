@@ -92,6 +92,7 @@ ProjectsScreen::ProjectsScreen(AppSettings settings, bool archived)
     setActions(actions());
     setBody(column({offlineBanner(), view(content).grow()}).gap(0));
     setFloating(floatingButton(u"Nytt projekt"_s, Icon::Add, [this] { return create(); }).hiddenWhen(readOnly));
+    showsServerReadings([this] { return !isOffline() && m_error.isEmpty(); });
     // The shell has found the server again: the saved list gives way to the server's.
     reloadWhenChanged(
         *this, [] { return serverReturns(); }, [this] { return isOffline() || !m_error.isEmpty() ? load() : ready(); });

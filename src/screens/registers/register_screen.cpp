@@ -27,6 +27,7 @@ RegisterScreen::RegisterScreen(AppSettings settings, RegisterKind kind, const QS
     setFloating(floatingButton(m_model.texts().addLabel, Icon::Add, [this] { return editItem(*this, m_model); })
             .unavailableWhen(!m_model.store().isAvailable(), needsServerMode())
             .disabledWhen(loading));
+    showsServerReadings([this] { return m_model.error().isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },
@@ -45,8 +46,7 @@ View RegisterScreen::list()
         column({heading(texts.heading), text(texts.introduction).muted()}).gap(4),
         counters(),
         filters(),
-        // Local mode keeps no pictures of these items, so their size would change nothing.
-        serverOnly(m_model.settings().isServer(), stockImageSizeSection()),
+        stockImageSizeSection(m_model.settings()),
     });
     return virtualList([this] { return hits(); }, itemCard)
         .contentWidth(1100)

@@ -115,6 +115,7 @@ WorkshopItemDetailScreen::WorkshopItemDetailScreen(RegisterModel& model, Registe
         rebuildOn([this] { return std::pair(m_item.name(), m_item.model()); }, [this] { return libraryCard(); }),
     });
     setBody(stack({scrollable(content).contentWidth(860), progressBar().align(Qt::AlignTop).visibleWhen(m_busy)}));
+    showsServerReadings();
     // A picture list that could not be read is read again once the shell has found the server again.
     reloadWhenChanged(
         *this, [] { return serverReturns(); }, [this] { return m_imagesFailure.isEmpty() ? ready() : loadImages(); });

@@ -65,6 +65,7 @@ DuplicateMaintenanceScreen::DuplicateMaintenanceScreen(const AppSettings& settin
                 return loadingState();
             return m_error.isEmpty() ? list() : errorState(m_error);
         }));
+    showsServerReadings([this] { return !m_loading && m_error.isEmpty(); });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(*this, [] { return serverReturns(); }, [this] { return !m_error.isEmpty() ? load() : ready(); });
 }

@@ -14,7 +14,8 @@ LotImagesDialog::LotImagesDialog(LotImages images, CorrectionPreview preview)
     setTitle(u"Befintliga komponentbilder"_s);
     setContent(column({
         spinner().align(Qt::AlignCenter).visibleWhen(m_loading),
-        errorLine(&m_error),
+        // A read that failed says so until it is read again.
+        errorLine([this] { return m_error; }),
         forEach(&m_ids, [this](Id id, qsizetype index) { return imageRow(id, index); }).gap(0),
     }));
     setActions({cancelButton(u"Stäng bilder"_s)});

@@ -76,6 +76,7 @@ GlobalSearchScreen::GlobalSearchScreen(AppSettings settings, const QString& init
         errorState([this] { return m_model.error(); }, reload).visibleWhen(is(State::Failed)),
         view(results()).visibleWhen(is(State::Ready)),
     }));
+    showsServerReadings(is(State::Ready));
     // The shell has found the server again: the offline copy, a failed read or a missing part gives way to what the
     // server holds.
     reloadWhenChanged(
@@ -90,7 +91,7 @@ View GlobalSearchScreen::results()
         caption([this] { return m_model.warnings().join(u'\n'); }).color(Tone::Warning).hiddenWhen([this] {
             return m_model.warnings().isEmpty();
         }),
-        row({count.grow(), stockImageSizeToggle()}),
+        row({count.grow(), stockImageSizeToggle(m_model.settings())}),
     });
     return virtualList([this] { return hits(); }, [this](const SearchEntry& entry) { return resultCard(entry); })
         .header(header)
@@ -112,7 +113,8 @@ View GlobalSearchScreen::filterCard()
         kindSelector(),
         textSelector(u"Alla kategorier"_s, m_filter.category, [this] { return m_model.options(m_kind).categories; }),
         textSelector(u"Alla platser"_s, m_filter.location, [this] { return m_model.options(m_kind).locations; }),
-        imageSelector(m_filter.image),
+        // Local mode keeps no pictures of what it finds, so every hit would be one without.
+        serverOnly(m_model.settings().isServer(), imageSelector(m_filter.image)),
         levelSelector(m_filter.stock),
         textButton(u"Rensa"_s, Icon::Clear, clear).align(Qt::AlignLeft | Qt::AlignVCenter),
     });

@@ -18,6 +18,7 @@ InventoryScreen::InventoryScreen(AppSettings settings, InventoryScreenOptions op
     setActions(actions());
     setBody(body());
     setFloating(floatingButton(u"Inventera"_s, Icon::Add, [this] { return addChoice(stock()); }));
+    showsServerReadings([this] { return !m_model.error(); });
     // The shell has found the server again: what it did not give is read now.
     reloadWhenChanged(
         *this, [] { return serverReturns(); }, [this] { return m_model.lacksSomething() ? m_model.load() : ready(); });

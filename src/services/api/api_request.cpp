@@ -397,6 +397,8 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
             refusal(told);
         throw Error(errorText(told, u"Servern avvisade begäran"_s));
     } catch (Error& refused) {
+        if (m_authorized && answer.status == 401)
+            noteSessionRefusal(refused.message());
         // A server that failed may have failed after the change was made, and one that answered a write with another
         // success than the one expected has made it.
         const bool otherSuccess = answer.status >= 200 && answer.status < 300 && m_http.verb != "GET";

@@ -53,6 +53,12 @@ void announceServerReturn()
     }
 }
 
+void announceSessionRenewal()
+{
+    ++returns;
+    stateChanged();
+}
+
 void watchServer(const QString& baseUrl)
 {
     watched = baseUrl;

@@ -17,10 +17,14 @@ void setServerReachable(std::optional<bool> reachable);
 void watchServer(const QString& baseUrl);
 
 /// How often the shell has found the watched server healthy again after it was not reached, and has handed it what was
-/// queued meanwhile. A screen that fell back to its offline copy watches this grow, and tries the server again.
+/// queued meanwhile, or a new login has succeeded after the session had ended. A screen that fell back to its offline
+/// copy, or whose read failed, watches this grow, and tries the server again.
 int serverReturns();
 /// Counts a return, if the server is reachable and was missed since the last one.
 void announceServerReturn();
+/// Counts a new login after the session had ended as a return as well: what the ended session was refused is read
+/// again.
+void announceSessionRenewal();
 
 /// What a request to `baseUrl` met: an answer with this status, or a failure.
 void noteServerAnswer(const QString& baseUrl, int status);

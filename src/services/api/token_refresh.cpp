@@ -8,6 +8,7 @@ namespace {
 
 std::optional<Completer<bool>> pendingRefresh;
 int endings = 0;
+QStringList sessionRefusals;
 
 Task<bool> performRefresh(QString baseUrl, QString refusedToken)
 {
@@ -63,6 +64,17 @@ Task<bool> refreshTokens(QString baseUrl, QString refusedToken)
 int sessionEndings()
 {
     return endings;
+}
+
+void noteSessionRefusal(const QString& message)
+{
+    if (!message.isEmpty() && !sessionRefusals.contains(message))
+        sessionRefusals.append(message);
+}
+
+bool tellsOfEndedSession(const QString& shown)
+{
+    return std::ranges::any_of(sessionRefusals, [&shown](const QString& message) { return shown.contains(message); });
 }
 
 } // namespace dizur

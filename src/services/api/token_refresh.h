@@ -12,4 +12,10 @@ Task<bool> refreshTokens(QString baseUrl, QString refusedToken);
 /// or no refresh token left to try. Whoever can offer a new login watches it grow.
 int sessionEndings();
 
+/// Notes the words of a refusal that an ended session met: the server's answer to a request with a token that it no
+/// longer takes.
+void noteSessionRefusal(const QString& message);
+/// Whether a text that a screen shows tells of such a refusal, which a new login ends.
+bool tellsOfEndedSession(const QString& shown);
+
 } // namespace dizur

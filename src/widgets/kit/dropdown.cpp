@@ -52,7 +52,11 @@ FieldView detail::dropdown(Text label, Text shown, Callback<QList<Option<qsizety
         const qsizetype chosen = current();
         QList<MenuItem> items;
         for (const Option<qsizetype>& option : offered) {
-            const auto choose = [pick, index = option.value] { return pick(index); };
+            const auto choose = [pick, frame = QPointer(frame), index = option.value, chosen] {
+                if (frame && index != chosen)
+                    frame->noteChangeByUser();
+                return pick(index);
+            };
             items.append(
                 {option.label, choose, option.icon, option.enabled, option.value == chosen, false, option.swatch});
         }

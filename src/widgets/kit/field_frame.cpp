@@ -1,5 +1,7 @@
 #include "widgets/kit/field_frame.h"
 
+#include "widgets/kit/refusal.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -45,6 +47,11 @@ void FieldFrame::setInvalid(bool invalid)
 {
     m_invalid = invalid;
     update();
+}
+
+void FieldFrame::noteChangeByUser() const
+{
+    withdrawRefusalsNaming(this, m_label);
 }
 
 int FieldFrame::notesHeight(int width) const

@@ -99,6 +99,7 @@ public:
     {
         m_before = m_before.value_or(m_text);
         show(text);
+        noteChangeByUser();
         perform(this, [this, text] { return m_model.set(text); });
         perform(this, onChange);
     }
@@ -241,6 +242,7 @@ private:
         m_before = m_before.value_or(m_text);
         m_text = typed;
         setHasContent(!typed.isEmpty());
+        noteChangeByUser();
         perform(this, [this, typed] { return m_model.set(typed); });
         perform(this, onChange);
         if (suggestions)

@@ -56,6 +56,10 @@ TextView title(Text content);
 TextView heading(Text content);
 /// In the error colour, and selectable.
 TextView errorLine(Text content);
+/// The line on which a form or a page says why it refused: as errorLine(), and it empties `refusal` once that no
+/// longer holds. A refusal that names a field of its page, dialog or section by its label goes as the user changes
+/// that field; see also withdrawRefusals().
+TextView errorLine(QString* refusal);
 
 IconView icon(Value<Icon> glyph);
 

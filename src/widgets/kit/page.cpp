@@ -2,17 +2,32 @@
 
 #include "widgets/kit/buttons.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/progress.h"
 #include "widgets/kit/window.h"
 
 #include <QPainter>
 
 namespace dizur {
+namespace {
+
+Callback<QString()>& readingsReason()
+{
+    static Callback<QString()> reason;
+    return reason;
+}
+
+} // namespace
+
+void explainServerReadingsWith(Callback<QString()> reason)
+{
+    readingsReason() = std::move(reason);
+}
 
 Page::Page()
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::ClickFocus);
-    add(column({m_titleBar, view(m_body).grow(), m_bottomBar}).gap(0).widget());
+    add(column({m_titleBar, m_notice, view(m_body).grow(), m_bottomBar}).gap(0).widget());
     m_actions->setParent(this);
     m_actions->hide();
 }
@@ -46,6 +61,16 @@ void Page::setActions(const Views& actions)
 {
     for (const View& action : actions)
         m_actions->add(action.widget());
+}
+
+void Page::showsServerReadings(Condition shown)
+{
+    const Text reason = [shown] {
+        const Callback<QString()>& why = readingsReason();
+        return why && shown() ? why() : QString();
+    };
+    const AnyView notice = padded({16, 8, 16, 0}, banner(Tone::WarningContainer, Icon::CloudOff, reason));
+    m_notice->add(notice.visibleWhen([reason] { return !reason().isEmpty(); }).widget());
 }
 
 void Page::setBody(const View& body)

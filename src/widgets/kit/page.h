@@ -25,6 +25,9 @@ protected:
 
     /// Covers the sidebar too, as a viewer does. A page that a dialog opens always does.
     void setFullWindow() { m_fullWindow = true; }
+    /// For a page that shows what it read from the server, while `shown` holds: once the server is found gone, it says
+    /// beneath its title that this is what was last read (see explainServerReadingsWith()).
+    void showsServerReadings(Condition shown = true);
 
     void attach(Surface& opener) override;
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +38,7 @@ private:
 
     Slot* m_titleBar = new Slot;
     Box* m_actions = new Flow(Flow::Kind::Wrap);
+    Box* m_notice = new Box;
     Box* m_body = new Box;
     Box* m_bottomBar = new Box;
     bool m_fullWindow = false;
@@ -42,6 +46,10 @@ private:
 
 template <class Result>
 using PageOf = Returning<Result, Page>;
+
+/// Why what a page read from the server may no longer hold, as the running shell finds it: empty while the server
+/// answers, and outside server mode. Every page that showsServerReadings() says it while it is not empty.
+void explainServerReadingsWith(Callback<QString()> reason);
 
 /// Pages on top of one another. Only the top one is shown and refreshed; those below keep their state.
 class PageStack : public Box {

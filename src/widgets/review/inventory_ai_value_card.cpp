@@ -74,7 +74,8 @@ public:
         setBody(column().gap(4).of({
             fieldRow(u"AI-värde"_s, row({shown, buttons})).minHeight(32),
             progressBar().visibleWhen(m_busy),
-            errorLine(&m_error),
+            // A read that failed says so until it is read again.
+            errorLine([this] { return m_error; }),
         }));
     }
 

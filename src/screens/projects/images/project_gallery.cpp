@@ -17,7 +17,7 @@
 namespace dizur {
 namespace {
 
-View imageForm(ProjectImageUpload& upload)
+View imageForm(ProjectImageUpload& upload, bool isServer)
 {
     const QList<Option<QString>> kinds{
         {u"general"_s, u"Översikt / allmän"_s},
@@ -29,7 +29,8 @@ View imageForm(ProjectImageUpload& upload)
     return column().gap(12).of({
         onlyIf(
             fileExists(upload.path), picture(PictureSource::file(upload.path)).maxHeight(360).align(Qt::AlignHCenter)),
-        dropdown(u"Bildtyp"_s, upload.kind, kinds),
+        // The local store keeps no kind of picture.
+        serverOnly(isServer, dropdown(u"Bildtyp"_s, upload.kind, kinds)),
         textArea(u"Beskrivning"_s, upload.caption, 2, 4).autofocus(),
     });
 }
@@ -71,7 +72,7 @@ Task<> ProjectGallery::addImage()
     // Stored before the form closes, so that a failure keeps what was typed.
     co_await ask(m_workspace.page,
         {.title = u"Lägg till projektbild"_s,
-            .content = imageForm(upload),
+            .content = imageForm(upload, m_workspace.isServer()),
             .accept = u"Spara"_s,
             .onAccept = [&] { return storing.attempt(send, [this] { return m_workspace.load(); }); },
             .width = 620,

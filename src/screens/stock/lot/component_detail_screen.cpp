@@ -38,6 +38,7 @@ ComponentDetailScreen::ComponentDetailScreen(
     if (!m_model.offline())
         setActions(titleActions());
     setBody(stack({view(body()).disabledWhen(m_model.busy()), view(busyLayer()).visibleWhen(m_model.busy())}));
+    showsServerReadings();
     // A picture list that could not be read is read again once the shell has found the server again.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },
