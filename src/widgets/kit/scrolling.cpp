@@ -152,7 +152,13 @@ void Scroller::arrange(QRect)
     if (Node::isRetired(this))
         return;
     m_floatingRoom = roomForFloatingButton();
+    // A list that was read to its end stays at its end when the window narrows and its rows grow taller, so that its
+    // last row does not slip under a floating button or out of sight.
+    const bool resized = std::exchange(m_arrangedSize, size()) != size();
+    const bool pinned = std::exchange(m_pinnedToEnd, m_pinnedToEnd || (resized && m_atEnd));
     arrangeContent();
+    m_pinnedToEnd = pinned;
+    m_atEnd = m_offset > 0 && m_offset == maximumOffset();
 
     const QSignalBlocker blocker(m_bar);
     m_bar->setRange(0, maximumOffset());

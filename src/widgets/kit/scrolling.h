@@ -70,6 +70,8 @@ private:
     int m_offset = 0;
     int m_extent = 0;
     bool m_pinnedToEnd = false;
+    bool m_atEnd = false;
+    QSize m_arrangedSize;
     int m_floatingRoom = 0;
 };
 
