@@ -68,11 +68,14 @@ void NewPcbDialog::replaceDraft(PcbSide side, const QString& path)
 
 Task<> NewPcbDialog::importBoth()
 {
-    const QStringList paths = co_await Pickers::get().pickImages();
-    if (!paths.isEmpty())
-        replaceDraft(PcbSide::Front, paths.at(0));
-    if (paths.size() > 1)
-        replaceDraft(PcbSide::Back, paths.at(1));
+    // The first picked is the front and the second the back, so a refused one leaves its own side as it was.
+    const PickedPictures picked = co_await Pickers::get().pickImages(2);
+    for (qsizetype position = 0; position < picked.paths.size(); ++position) {
+        if (const std::optional<QString>& path = picked.paths[position])
+            replaceDraft(position == 0 ? PcbSide::Front : PcbSide::Back, *path);
+    }
+    if (picked.refusal)
+        throw *picked.refusal;
 }
 
 Task<> NewPcbDialog::importSide(PcbSide side)
