@@ -33,9 +33,11 @@ TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
     click("Importera bilder");
     snap("pcb-new-board");
     const QString name = valueOf("Kretskortets namn");
+    // A blank name leaves the dialog as it was, with nothing said and no board stored.
     type("Kretskortets namn", " ");
     click("Spara kretskort");
-    see("Ge kretskortet ett namn.");
+    see("Kretskortets namn");
+    EXPECT_FALSE(shows("Ge kretskortet ett namn."));
     type("Kretskortets namn", name);
     click("Spara kretskort");
 
