@@ -218,12 +218,20 @@ private:
 
     /// The packed body, unpacked and checked as one that came as it is would have been; run on a worker, while nothing
     /// else touches the exchange. It may pass the caller's limit by a byte, and no further; past the one for all
-    /// answers it is refused.
+    /// answers it is refused. The body of a failure that cannot be unpacked is left out, so that the failure is told
+    /// by its status, as one whose body is not JSON would be.
     QByteArray unpacked(const QByteArray& encoding)
     {
         const bool limited = m_answer.status == 200 && m_request.bodyLimit && *m_request.bodyLimit < largestHeldAnswer;
-        QByteArray body =
-            unpackedBody(std::exchange(m_pieces, {}), encoding, limited ? *m_request.bodyLimit : largestHeldAnswer);
+        QByteArray body;
+        try {
+            body =
+                unpackedBody(std::exchange(m_pieces, {}), encoding, limited ? *m_request.bodyLimit : largestHeldAnswer);
+        } catch (const Error& unreadable) {
+            if (m_answer.status < 200 || m_answer.status >= 300)
+                return {};
+            throw answered(unreadable);
+        }
         if (!limited && body.size() > largestHeldAnswer)
             throw answered(u"Serverns svar packas upp till mer än "_s + largestHeldText + u" och togs inte emot."_s);
         if (m_answer.status == 200 && !(limited && body.size() > *m_request.bodyLimit)) {
@@ -234,13 +242,13 @@ private:
     }
 
     /// The server has answered, but not with what Dizur can take: a write was received, and may have been carried out.
-    Error answered(const QString& text) const
+    Error answered(Error failure) const
     {
-        Error failure = Error::format(text);
         if (m_request.verb != "GET")
             failure.setOutcomeUnknown();
         return failure;
     }
+    Error answered(const QString& text) const { return answered(Error::format(text)); }
 
     void save(const QByteArray& bytes)
     {
