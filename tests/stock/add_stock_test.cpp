@@ -2,6 +2,7 @@
 
 #include "models/stock/stock_quantity.h"
 #include "services/local/workshop_store.h"
+#include "support/gzip_body.h"
 
 namespace dizur {
 
@@ -357,6 +358,25 @@ TEST_F(AddStockTest, Tour)
     press(Qt::Key_Escape);
     see("Kasta ändringarna?");
     snap("stock-discard");
+}
+
+TEST_F(AddStockTest, ASaveWhosePackedAnswerIsCutKeepsTheFormAndSaysItMayBeStored)
+{
+    openStock("overview");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Namn *", "Zenerdiod 5,1 V");
+    type("Antal *", "30");
+    select("Placering", "Skåp A / Låda 2");
+    const QByteArray stored = gzipped("", R"({"id": 13, "name": "Zenerdiod 5,1 V", "quantity": 30})", 1);
+    workshop.replaceNextAnswer(
+        creation, ServerAnswer::bytes(stored.chopped(8), "application/json").withHeader("Content-Encoding", "gzip"));
+    click("Spara i lager");
+    see("FormatException: Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp. Det kan redan "
+        "vara sparat – kontrollera innan du sparar igen.");
+    EXPECT_EQ(valueOf("Namn *"), "Zenerdiod 5,1 V");
+    EXPECT_EQ(valueOf("Antal *"), "30");
+    EXPECT_EQ(workshop.count(creation), 1);
 }
 
 TEST_F(AddStockTest, TourOfASaveWhoseAnswerIsLost)
