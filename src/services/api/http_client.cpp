@@ -136,6 +136,9 @@ public:
         m_reply->disconnect(this);
         m_reply->abort();
         delete m_reply;
+        // What arrived of an answer that failed, up to the bound.
+        if (m_received >= readBufferSize && !m_pieces.isEmpty())
+            destroyInBackground(std::exchange(m_pieces, {}));
     }
 
     Task<HttpAnswer> answer()
@@ -484,6 +487,14 @@ std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& ans
 
 } // namespace
 
+void releaseBody(QByteArray& body)
+{
+    if (body.size() >= readBufferSize)
+        destroyInBackground(std::exchange(body, {}));
+    else
+        body = {};
+}
+
 QString HttpAnswer::text() const
 {
     const QString charset = charsetOf(contentType);
@@ -515,6 +526,7 @@ Task<HttpAnswer> HttpClient::send(HttpRequest request)
             co_return answer;
         if (redirects == maxRedirects)
             throw Error(u"För många omdirigeringar."_s, Error::Kind::Transport);
+        releaseBody(answer.body);
         request = std::move(*next);
     }
 }
