@@ -13,21 +13,28 @@
 
 namespace dizur {
 
-using HttpClientTest = ApiTest;
+class HttpClientTest : public ApiTest {
+protected:
+    /// A write of each verb and a multipart one, by its route, each giving its failure.
+    QList<std::pair<QString, std::function<Error()>>> writes()
+    {
+        const QString photo = sandbox.makeFile("bild.png", samplePng());
+        return {
+            {"POST /api/inventory/1/adjust", [this] { return errorOf(api.stock().adjustInventory(1, -2)); }},
+            {"PATCH /api/locations/1", [this] { return errorOf(api.stock().updateLocation(1, {})); }},
+            {"PUT /api/projects/1/log/order", [this] { return errorOf(api.projects().reorderProjectLog(1, {2})); }},
+            {"DELETE /api/inventory/1", [this] { return errorOf(api.stock().deleteInventory(1)); }},
+            {"POST /api/inventory/1/images",
+                [this, photo] { return errorOf(api.stock().uploadInventoryImage(1, photo)); }},
+        };
+    }
+};
 
 TEST_F(HttpClientTest, AWriteWhoseAnswerIsLostIsSeenExactlyOnce)
 {
-    const QString photo = sandbox.makeFile("bild.png", samplePng());
-    const std::pair<QString, std::function<Error()>> writes[] = {
-        {"POST /api/inventory/1/adjust", [&] { return errorOf(api.stock().adjustInventory(1, -2)); }},
-        {"PATCH /api/locations/1", [&] { return errorOf(api.stock().updateLocation(1, {})); }},
-        {"PUT /api/projects/1/log/order", [&] { return errorOf(api.projects().reorderProjectLog(1, {2})); }},
-        {"DELETE /api/inventory/1", [&] { return errorOf(api.stock().deleteInventory(1)); }},
-        {"POST /api/inventory/1/images", [&] { return errorOf(api.stock().uploadInventoryImage(1, photo)); }},
-    };
     server.on("GET /api/projects", JsonList());
     for (const bool reusedConnection : {false, true}) {
-        for (const auto& [route, write] : writes) {
+        for (const auto& [route, write] : writes()) {
             server.forgetRequests();
             server.on(route, ServerAnswer::drop());
             if (reusedConnection)
@@ -361,16 +368,8 @@ TEST_F(HttpClientTest, AWriteWhosePackedAnswerCannotBeUnpackedMayHaveBeenCarried
                 .withHeader("Connection", "close"),
             damaged},
     };
-    const QString photo = sandbox.makeFile("bild.png", samplePng());
-    const std::pair<QString, std::function<Error()>> writes[] = {
-        {"POST /api/inventory/1/adjust", [&] { return errorOf(api.stock().adjustInventory(1, -2)); }},
-        {"PATCH /api/locations/1", [&] { return errorOf(api.stock().updateLocation(1, {})); }},
-        {"PUT /api/projects/1/log/order", [&] { return errorOf(api.projects().reorderProjectLog(1, {2})); }},
-        {"DELETE /api/inventory/1", [&] { return errorOf(api.stock().deleteInventory(1)); }},
-        {"POST /api/inventory/1/images", [&] { return errorOf(api.stock().uploadInventoryImage(1, photo)); }},
-    };
     for (const auto& [answer, message] : unreadable) {
-        for (const auto& [route, write] : writes) {
+        for (const auto& [route, write] : writes()) {
             server.forgetRequests();
             server.on(route, answer);
             const Error failure = write();
