@@ -7,6 +7,7 @@
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "services/offline/stock_outbox.h"
+#include "support/gzip_body.h"
 #include "widgets/kit/scrolling.h"
 
 namespace dizur {
@@ -160,6 +161,18 @@ TEST_F(StockScreenTest, TourOfAPressWhoseOutcomeIsUnknownShowingWhatTheServerHol
     see("Kunde inte ändra lagret (500). Ändringen kan redan vara bokförd – kontrollera saldot.");
     see(quantityOf(11));
     EXPECT_EQ(sample::lot(workshop, 8)["quantity"], 11);
+
+    // So may one whose packed answer was cut on the way.
+    const QByteArray booked = gzipped("", R"({"id": 8, "quantity": 12})", 1);
+    workshop.on(adjustment, [&](const ServerRequest& request) {
+        sample::book(workshop, request.id(0), request.json["quantity_delta"].asInt());
+        return ServerAnswer::bytes(booked.chopped(8), "application/json").withHeader("Content-Encoding", "gzip");
+    });
+    click(plus);
+    see("Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp. Ändringen kan redan vara "
+        "bokförd – kontrollera saldot.");
+    see(quantityOf(12));
+    EXPECT_EQ(workshop.count(adjustment), 3);
 }
 
 TEST_F(StockScreenTest, ANewBalanceIsReckonedFromTheLotAsStoredNotAsShown)
