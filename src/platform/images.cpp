@@ -115,11 +115,14 @@ public:
     }
     QByteArray format() const { return m_reader.canRead() ? m_reader.format() : QByteArray(); }
 
-    /// JPEG skips most of its work at a smaller size. The other formats that Qt reads are decoded whole, and PNG's
-    /// reader would then scale the picture itself, through a copy of it at full size.
+    /// Where the format's reader can read at a smaller size without the picture whole: JPEG skips most of its work
+    /// there, and PNG's reader scales an opaque 8-bit colour picture a row at a time as it reads it. It would average
+    /// a transparent one without weighing each pixel by its opacity, so that a colour hidden under transparent pixels
+    /// shows at the edges, and scale any other after it is read whole, through a copy at full size. The other formats
+    /// that Qt reads are decoded whole.
     void aimAt(QSize upright)
     {
-        if (m_reader.format() == "jpeg")
+        if (m_reader.format() == "jpeg" || (m_reader.format() == "png" && readsPngScaled()))
             m_reader.setScaledSize(turned(upright));
     }
 
@@ -143,6 +146,13 @@ public:
     }
 
 private:
+    bool readsPngScaled() const
+    {
+        const QByteArray& bytes = m_buffer.data();
+        constexpr qsizetype interlaceAt = 28; // in the header, which a PNG starts with
+        return m_reader.imageFormat() == QImage::Format_RGB32 && bytes.size() > interlaceAt && bytes[interlaceAt] == 0;
+    }
+
     QBuffer m_buffer;
     QImageReader m_reader;
 };

@@ -11,8 +11,8 @@ namespace {
 /// of the picture, never the longer, lies within one of the result or across the border between two.
 struct Share {
     int into;
-    quint64 inFirst;
-    quint64 inSecond;
+    quint32 inFirst;
+    quint32 inSecond;
 };
 
 std::vector<Share> sharesAlong(int picture, int result)
@@ -23,8 +23,8 @@ std::vector<Share> sharesAlong(int picture, int result)
         const qint64 end = start + result;
         const int into = int(start / picture);
         const qint64 border = qint64(into + 1) * picture;
-        shares[size_t(at)] = end <= border ? Share{into, quint64(result), 0}
-                                           : Share{into, quint64(border - start), quint64(end - border)};
+        shares[size_t(at)] = end <= border ? Share{into, quint32(result), 0}
+                                           : Share{into, quint32(border - start), quint32(end - border)};
     }
     return shares;
 }

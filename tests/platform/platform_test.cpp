@@ -279,7 +279,7 @@ TEST(Images, APictureIsTurnedAsQtsOwnReaderTurnsIt)
 }
 
 /// A thumbnail, or the check of a picture that is picked, costs the pixels of the picture at most, in whichever format
-/// it comes; a JPEG is read at a fraction of its size.
+/// it comes; a JPEG, and an opaque PNG, at a fraction of that.
 TEST(Images, AThumbnailCostsNoMoreThanThePicture)
 {
 #ifndef DIZUR_COUNTS_ALLOCATIONS
