@@ -1,3 +1,4 @@
+#include "platform/clipboard.h"
 #include "platform/images.h"
 #include "platform/network.h"
 #include "platform/video.h"
@@ -5,9 +6,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QtEndian>
 
 #if defined(__has_feature)
@@ -370,6 +373,19 @@ TEST(Images, AJpegOfMoreScansThanAnyEncoderWritesIsRefusedBeforeItIsDecoded)
             u"Filen foto.jpg är en "_s + test.refusal + u", och lades inte till."_s);
     }
     const QByteArray forged = progressiveJpeg({800, 600}, 2000);
+    // Another program offers it on the clipboard.
+    auto* offered = new QMimeData;
+    offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    offered->setData(u"image/jpeg"_s, forged);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    EXPECT_EQ(errorOf([] { Clipboard::system().readImage(); }).message(),
+        u"Bilden är en JPEG i 2010 svep, fler än någon kamera eller något bildprogram skriver."_s);
+    offered = new QMimeData;
+    offered->setData(u"image/jpeg"_s, progressiveJpeg({800, 600}));
+    offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(offered);
+    EXPECT_EQ(Clipboard::system().readImage()->size(), QSize(800, 600));
+
     sandbox.pickers.willPickAll({sandbox.makeFile("a.jpg", forged), sandbox.makeFile("b.jpg", forged)});
     EXPECT_EQ(errorOf(Pickers::get().pickImages()).message(),
         u"Filerna a.jpg, b.jpg är JPEG-bilder i fler svep än någon kamera eller något bildprogram skriver och lades inte till."_s);
