@@ -1,6 +1,6 @@
 #include "budget.h"
+#include "core/files.h"
 #include "platform/images.h"
-#include "platform/pickers.h"
 #include "support/sandbox.h"
 
 #include <QBuffer>
@@ -65,7 +65,7 @@ TEST(PictureCostBench, APhotoOf50MegapixelsCostsAsBefore)
 
 TEST(PictureCostBench, AJpegOfEndlessScansIsRefusedAtOnce)
 {
-    Sandbox sandbox;
+    const Sandbox sandbox;
     // 24 MP whose last scan comes 2,000 times, in 271 KB.
     const QByteArray forged = progressiveJpeg({6000, 4000}, 2000);
     const QString path = sandbox.makeFile(u"svep.jpg"_s, forged);
@@ -78,11 +78,8 @@ TEST(PictureCostBench, AJpegOfEndlessScansIsRefusedAtOnce)
         };
     };
     budget("Its thumbnail", millisecondsOf(refused([&] { decodeImage(forged, {260, 260}); })), 50);
-    budget("Picking it", millisecondsOf(refused([&] {
-        sandbox.pickers.willPick(path);
-        await(Pickers::get().pickImage());
-    })),
-        50);
+    // As a picker checks it, in the background while the user waits, before it is taken in.
+    budget("Its check when it is picked", millisecondsOf(refused([&] { requireUsablePicture(readFile(path)); })), 50);
     budget("Its full view", millisecondsOf(refused([&] { decodeImage(forged); })), 50);
 }
 

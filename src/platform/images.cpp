@@ -45,21 +45,29 @@ bool isMarker(quint8 byte)
     return byte != 0x00 && byte != 0xFF && !(byte >= 0xD0 && byte <= 0xD7); // nor a stuffed 0xFF, fill or restart
 }
 
-/// The scans of a JPEG before its end of image, counted from its markers. A marker segment is skipped by its length
-/// and a scan's coded data up to the next marker, so that the scans of a thumbnail in the EXIF block are not counted.
-int jpegScans(const QByteArray& bytes)
+/// The marker that stands at `at`, past any fill bytes, with `at` moved past its segment; 0 where none stands. The end
+/// of image has no segment.
+quint8 nextJpegSegment(const QByteArray& bytes, qsizetype& at)
 {
-    int scans = 0;
-    qsizetype at = 2;
     while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF) {
         const quint8 marker = quint8(bytes[at + 1]);
         if (marker == 0xFF) {
             ++at; // fill byte
             continue;
         }
-        if (marker == 0xD9)
-            break;
-        at += 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+        at += marker == 0xD9 ? 2 : 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+        return marker;
+    }
+    return 0;
+}
+
+/// The scans of a JPEG before its end of image, counted from its markers. A marker segment is skipped by its length
+/// and a scan's coded data up to the next marker, so that the scans of a thumbnail in the EXIF block are not counted.
+int jpegScans(const QByteArray& bytes)
+{
+    int scans = 0;
+    qsizetype at = 2;
+    for (quint8 marker = 0; (marker = nextJpegSegment(bytes, at)) != 0 && marker != 0xD9;) {
         if (marker != 0xDA)
             continue;
         ++scans;
@@ -171,15 +179,9 @@ QSize fitted(QSize size, QSize limit)
 bool jpegEnds(const QByteArray& bytes)
 {
     qsizetype at = 2;
-    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF) {
-        const quint8 marker = quint8(bytes[at + 1]);
-        if (marker == 0xFF) {
-            ++at; // fill byte
-            continue;
-        }
+    for (quint8 marker = 0; (marker = nextJpegSegment(bytes, at)) != 0 && marker != 0xD9;) {
         if (marker == 0xDA) // searched from the end, where it lies, rather than through the whole scan
-            return bytes.lastIndexOf("\xFF\xD9") >= at + 2;
-        at += 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+            return bytes.lastIndexOf("\xFF\xD9") >= at;
     }
     return false;
 }
