@@ -335,7 +335,7 @@ TEST(Images, AThumbnailAveragesThePixelsItCovers)
         EXPECT_EQ(thumbnail.size(), QSize(100, 50)) << format;
         // Each pixel of it is half opaque red, half transparent blue: red at half strength, with no blue.
         for (const QPoint at : {QPoint(0, 0), QPoint(50, 30), QPoint(99, 49)}) {
-            const QRgb pixel = thumbnail.pixel(at);
+            const QRgb pixel = thumbnail.convertToFormat(QImage::Format_ARGB32).pixel(at);
             EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u) << format;
             EXPECT_NEAR(qAlpha(pixel), 128, 1) << format;
         }
