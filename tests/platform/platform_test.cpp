@@ -199,10 +199,20 @@ TEST(Pickers, APictureThatIsCutOrLargerThanACamerasIsRefusedByNameWhereItIsChose
     }
 
     const QByteArray huge = blankPng({22000, 22000});
-    sandbox.pickers.willPickAll({sandbox.makeFile("a.png", huge), sandbox.makeFile("b.jpg", cut(photo, 50)),
-        sandbox.makeFile("c.jpg", photo), sandbox.makeFile("d.png", huge)});
-    EXPECT_EQ(errorOf(Pickers::get().pickImages()).message(),
+    const QStringList four{sandbox.makeFile("a.png", huge), sandbox.makeFile("b.jpg", cut(photo, 50)),
+        sandbox.makeFile("c.jpg", photo), sandbox.makeFile("d.png", huge)};
+    sandbox.pickers.willPickAll(four);
+    // Those picked together that can be used are kept in their places.
+    PickedPictures picked = await(Pickers::get().pickImages());
+    EXPECT_EQ(picked.paths, (QList<std::optional<QString>>{std::nullopt, std::nullopt, four[2], std::nullopt}));
+    EXPECT_EQ(picked.refusal.value_or(Error({})).message(),
         u"Filen b.jpg kan inte läsas som bild och lades inte till. Filerna a.png, d.png är större än foton från en kamera och lades inte till."_s);
+
+    sandbox.pickers.willPickAll(four.mid(1));
+    picked = await(Pickers::get().pickImages(2));
+    EXPECT_EQ(picked.paths, (QList<std::optional<QString>>{std::nullopt, four[2]}));
+    EXPECT_EQ(
+        picked.refusal.value_or(Error({})).message(), u"Filen b.jpg kan inte läsas som bild och lades inte till."_s);
 }
 
 TEST(DiskSpace, AMissingFolderIsMeasuredAtItsNearestParent)
@@ -387,7 +397,7 @@ TEST(Images, AJpegOfMoreScansThanAnyEncoderWritesIsRefusedBeforeItIsDecoded)
     EXPECT_EQ(Clipboard::system().readImage()->size(), QSize(800, 600));
 
     sandbox.pickers.willPickAll({sandbox.makeFile("a.jpg", forged), sandbox.makeFile("b.jpg", forged)});
-    EXPECT_EQ(errorOf(Pickers::get().pickImages()).message(),
+    EXPECT_EQ(await(Pickers::get().pickImages()).refusal.value_or(Error({})).message(),
         u"Filerna a.jpg, b.jpg är JPEG-bilder i fler svep än någon kamera eller något bildprogram skriver och lades inte till."_s);
 }
 
