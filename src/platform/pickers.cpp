@@ -19,6 +19,10 @@ struct RefusedPictures {
     QStringList oversized;
     /// Of the last of them.
     QString dimensions;
+    /// JPEGs of more scans than any camera writes.
+    QStringList overscanned;
+    /// Of the last of them.
+    int scans = 0;
     /// Of all of them, in the list looked at.
     QList<qsizetype> positions;
 };
@@ -34,6 +38,9 @@ RefusedPictures refusedPictures(const QStringList& paths)
         } catch (const OversizedPicture& error) {
             refused.oversized.append(baseName(path));
             refused.dimensions = error.dimensions;
+        } catch (const TooManyScans& error) {
+            refused.overscanned.append(baseName(path));
+            refused.scans = error.scans;
         } catch (const Error&) {
             refused.unreadable.append(baseName(path));
         }
@@ -58,6 +65,13 @@ std::optional<Error> refusalOf(const RefusedPictures& refused)
     else if (!refused.oversized.isEmpty())
         sentences.append(u"Filerna "_s + refused.oversized.join(u", "_s)
             + u" är större än foton från en kamera och lades inte till."_s);
+    if (refused.overscanned.size() == 1)
+        sentences.append(u"Filen "_s + refused.overscanned.first() + u" är en JPEG i "_s
+            + QString::number(refused.scans)
+            + u" svep, fler än någon kamera eller något bildprogram skriver, och lades inte till."_s);
+    else if (!refused.overscanned.isEmpty())
+        sentences.append(u"Filerna "_s + refused.overscanned.join(u", "_s)
+            + u" är JPEG-bilder i fler svep än någon kamera eller något bildprogram skriver och lades inte till."_s);
     if (sentences.isEmpty())
         return std::nullopt;
     return Error::format(sentences.join(u' '));
