@@ -445,12 +445,14 @@ TEST_F(KitTest, AChipThatOnlyInformsIsTextToTheMouseTheKeyboardAndAScreenReader)
     int chosen = 0;
     bool removed = false;
     showView(card(row({
-                      chip(u"Pågår"_s),
+                      chip(u"Pågår"_s).tooltip(u"Reparationen är inte klar"_s),
                       chip(u"bild.png"_s, Icon::Image).onRemove(u"Ta bort bilden"_s, [&] { removed = true; }),
                       chip(u"Välj"_s, Icon::None, [&] { ++chosen; }),
                   }))
             .padding(16)
             .onTap([&] { ++behind; }));
+    // It says more on hover, as a label would.
+    EXPECT_EQ(hoverText("Pågår"), "Reparationen är inte klar");
     for (const char* informative : {"Pågår", "bild.png"}) {
         auto* widget = static_cast<QAbstractButton*>(see(informative));
         EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << informative;
