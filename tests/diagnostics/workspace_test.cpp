@@ -220,6 +220,21 @@ TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWa
     EXPECT_EQ(storedSessions().size(), 2);
 }
 
+TEST_F(Diagnostics, ANewSessionsRefusalGoesOnceItsTitleIsTyped)
+{
+    open();
+    click("Ny session");
+    click("Spara");
+    see("Ange en titel.");
+    type("Symptom", "Brum");
+    EXPECT_TRUE(shows("Ange en titel."));
+    type("Titel *", "Brum i förstärkaren");
+    seeGone("Ange en titel.");
+    submit("Titel *", " ");
+    see("Ange en titel.");
+    EXPECT_TRUE(storedSessions().isEmpty());
+}
+
 TEST_F(Diagnostics, TourOfLinkingEarlierMeasurementsAndPlanningPoints)
 {
     PcbBoard board = boardWithPoints();

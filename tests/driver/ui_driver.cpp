@@ -7,10 +7,14 @@
 #include "widgets/kit/window.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
@@ -32,11 +36,21 @@ bool isEditor(QWidget* widget)
     return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget);
 }
 
+/// Whether a press on the button is its own: not on one that lets the mouse through, nor on a chip that only informs,
+/// which a screen reader hears as text.
+bool isPressable(QWidget* widget)
+{
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return false;
+    const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(widget);
+    return !heard || heard->role() != QAccessible::StaticText;
+}
+
 bool isControl(QWidget* widget)
 {
     const auto* panel = dynamic_cast<Panel*>(widget);
     return isEditor(widget) || (panel && panel->isTappable())
-        || (qobject_cast<QAbstractButton*>(widget) && !widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+        || (qobject_cast<QAbstractButton*>(widget) && isPressable(widget));
 }
 
 bool isInSnackBar(const QWidget* widget)
@@ -186,6 +200,26 @@ void UiDriver::clickAt(QWidget* widget, QPoint point, Qt::MouseButton button)
 {
     sendMouse(QTest::MouseClick, widget, point, button);
     drainEvents();
+}
+
+QString UiDriver::hoverText(const Target& target)
+{
+    QWidget* widget = see(target);
+    const QPoint point = bringIntoSight(widget);
+    sendMouse(QTest::MouseMove, widget, point);
+    drainEvents();
+    // As Qt does once the mouse rests: it asks the widget under the mouse, and then each that holds it in turn.
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, point);
+    QWidget* under = window->childAt(at);
+    under = under ? under : window;
+    QHelpEvent rest(QEvent::ToolTip, under->mapFrom(window, at), window->mapToGlobal(at));
+    QCoreApplication::sendEvent(under, &rest);
+    if (!rest.isAccepted() || !QToolTip::isVisible())
+        return {};
+    const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    QToolTip::hideText();
+    return QString(shown).replace(QChar::Nbsp, u' ');
 }
 
 void UiDriver::dragAt(QWidget* widget, QPoint from, QPoint to)

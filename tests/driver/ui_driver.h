@@ -43,6 +43,9 @@ public:
     void press(const QKeySequence& key);
     void drag(const Target& from, const Target& to);
 
+    /// Rests the mouse on it, and gives the tooltip that then shows there, as plain text; empty when none shows.
+    QString hoverText(const Target& target);
+
     /// For canvases. Points are in the widget's coordinates.
     void clickAt(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton);
     void dragAt(QWidget* widget, QPoint from, QPoint to);

@@ -4,6 +4,7 @@
 #include "widgets/kit/drag_drop.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/membership.h"
+#include "widgets/kit/refusal.h"
 #include "widgets/kit/zoom_view.h"
 
 #include <QAbstractButton>
@@ -444,12 +445,14 @@ TEST_F(KitTest, AChipThatOnlyInformsIsTextToTheMouseTheKeyboardAndAScreenReader)
     int chosen = 0;
     bool removed = false;
     showView(card(row({
-                      chip(u"Pågår"_s),
+                      chip(u"Pågår"_s).tooltip(u"Reparationen är inte klar"_s),
                       chip(u"bild.png"_s, Icon::Image).onRemove(u"Ta bort bilden"_s, [&] { removed = true; }),
                       chip(u"Välj"_s, Icon::None, [&] { ++chosen; }),
                   }))
             .padding(16)
             .onTap([&] { ++behind; }));
+    // It says more on hover, as a label would.
+    EXPECT_EQ(hoverText("Pågår"), "Reparationen är inte klar");
     for (const char* informative : {"Pågår", "bild.png"}) {
         auto* widget = static_cast<QAbstractButton*>(see(informative));
         EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << informative;
@@ -579,6 +582,58 @@ TEST_F(KitTest, AFormsRefusalThatNamesAFieldGoesOnceTheUserChangesThatField)
         if (shows("Kasta ändringarna?"))
             click("Kasta");
         EXPECT_FALSE(await(std::move(asked)));
+    }
+}
+
+// The refusals that the forms give, beside the labels of the fields on the same form.
+TEST(RefusalLine, NamesAFieldInAnyCaseAnywhereInTheSentenceAlsoByTheMainWordOfItsLabel)
+{
+    struct Case {
+        const char* refusal;
+        const char* label;
+        bool names;
+    };
+    const Case cases[] = {
+        {"Ange namn och ett giltigt antal.", "Namn", true},
+        {"Ange namn och ett giltigt antal.", "Antal", true},
+        {"Ange namn och ett giltigt antal.", "Tillverkare", false},
+        {"Ange namn och ett giltigt antal.", "Kategori", false},
+        {"Kontrollera namn, mängd, enhet och larmnivå.", "Namn", true},
+        {"Kontrollera namn, mängd, enhet och larmnivå.", "Nuvarande mängd", true},
+        {"Kontrollera namn, mängd, enhet och larmnivå.", "Mängd", true},
+        {"Kontrollera namn, mängd, enhet och larmnivå.", "Enhet", true},
+        {"Kontrollera namn, mängd, enhet och larmnivå.", "Larmnivå", true},
+        {"Kontrollera namn, mängd, enhet och larmnivå.", "Kategori (fritt val)", false},
+        {"Kontrollera namn, mängd, enhet och larmnivå.", "Inköpslänk (valfritt)", false},
+        {"Ange en titel.", "Titel *", true},
+        {"Ange en titel.", "Symptom", false},
+        {"Namn och ett antal större än 0 måste fyllas i.", "Namn *", true},
+        {"Namn och ett antal större än 0 måste fyllas i.", "Antal *", true},
+        {"Namn och ett antal större än 0 måste fyllas i.", "Antal pinnar", false},
+        {"Namn och ett antal större än 0 måste fyllas i.", "Värde", false},
+        {"Ange ett namn på mätplanen.", "Mätplanens namn *", true},
+        {"Ange vad som ska mätas.", "Vad ska mätas? *", true},
+        {"Ange giltigt antal och eventuellt projekt-ID.", "Antal att ta ut", true},
+        {"Ange giltigt antal och eventuellt projekt-ID.", "Projekt-ID (valfritt)", true},
+        {"Ange giltigt antal och eventuellt projekt-ID.", "Syfte / byggprojekt (valfritt)", false},
+        {"Ange ett giltigt positivt antal (högst 100 000).", "Antal att lägga till", true},
+        {"Välj filament, ange giltiga gram med högst tre decimaler och orsak vid korrigering.",
+            "Orsak till korrigering (obligatorisk)", true},
+        {"Ange både rubrik och journaltext.", "Rubrik", true},
+        {"Ange händelsedatum som ÅÅÅÅ-MM-DD, t.ex. 2025-03-09.", "Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", true},
+        {"Ge punkten ett namn.", "Namn på punkt", true},
+        {"Skriv en rubrik.", "Rubrik / vad visar objektet?", true},
+        {"Skriv en rubrik.", "Kategori", false},
+        {"Ogiltigt tal: Tolerans %.", "Tolerans %", true},
+        {"Ogiltigt tal: Värde.", "Kapsling / footprint", false},
+        // A word that only holds the name is another word.
+        {"Ge profilen ett namn.", "Profilnamn", false},
+        {"Namnet är upptaget.", "Namn", false},
+        {"Ange giltigt antal och eventuellt projekt-ID.", "ID", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusalNames(QString::fromUtf8(c.refusal), QString::fromUtf8(c.label)), c.names)
+            << c.refusal << " / " << c.label;
     }
 }
 

@@ -404,6 +404,23 @@ TEST_F(PcbScreen, AReadingPressedTwiceWhileItIsWrittenIsStoredOnce)
     EXPECT_EQ(readings(), 2);
 }
 
+// The reference and the method only inform: a press on them does nothing, and they say more on hover.
+TEST_F(PcbScreen, TourOfAQuickSearchWhoseChipsSayMoreOnHover)
+{
+    openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));
+    click("Snabbsökning");
+    select("Mätmetod", "Resistans");
+    click("Starta");
+    see("Svart: GND");
+    EXPECT_EQ(hoverText("Svart: GND"), "Svart mätspets står kvar på samma punkt under sökningen");
+    EXPECT_EQ(hoverText("Resistans"), "Enbart på spänningslöst, säkert urladdat kort");
+    click("Svart: GND");
+    click("Resistans");
+    see("Klicka nästa plats på bilden (röd mätspets).");
+    EXPECT_TRUE(stored().quickScans().at(0).targets().isEmpty());
+    snap("pcb-quick-search-chips");
+}
+
 TEST_F(PcbScreen, TourOfAQuickSearchWhoseReadingEndsUpOnceInTheHistory)
 {
     openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));

@@ -115,6 +115,48 @@ TEST_F(Registers, TourOfValuesRefusedBeneathTheirFields)
     EXPECT_EQ(await(tools.list()).value(0).quantity(), 3);
 }
 
+// The register's refusal names several fields in lower case: it goes as soon as one of them changes, and a press
+// that is refused again brings it back.
+TEST_F(Registers, ARefusalGoesOnceAFieldThatItNamesChanges)
+{
+    workshop.table("consumables").rows.clear();
+    workshop.table("tools").rows.clear();
+    show<RegisterScreen>(settings, RegisterKind::Tool);
+    click("Lägg till verktyg");
+    const QString tool = u"Ange namn och ett giltigt antal."_s;
+    click("Spara");
+    see(tool);
+    type("Modell", "UT61E");
+    EXPECT_TRUE(shows(tool));
+    type("Namn", "Multimeter");
+    seeGone(tool);
+    type("Antal", "-1");
+    click("Spara");
+    see(tool);
+    type("Antal", "2");
+    seeGone(tool);
+    click("Spara");
+    see("Multimeter");
+
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    type("Enhet", "");
+    const QString consumable = u"Kontrollera namn, mängd, enhet och larmnivå."_s;
+    const std::pair<const char*, const char*> corrections[] = {
+        {"Namn", "Lödtenn"}, {"Nuvarande mängd", "250"}, {"Enhet", "g"}};
+    for (const auto& [field, typed] : corrections) {
+        SCOPED_TRACE(field);
+        click("Spara");
+        see(consumable);
+        type("Anteckningar", field);
+        EXPECT_TRUE(shows(consumable));
+        type(field, typed);
+        seeGone(consumable);
+    }
+    click("Spara");
+    see("Lödtenn");
+}
+
 // Another computer changes the item while the form is open. What this form did not touch stays as the other left it.
 TEST_P(EitherMode, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
 {

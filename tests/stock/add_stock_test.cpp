@@ -96,7 +96,7 @@ TEST_F(AddStockTest, TourOfARefusalThatNamesAFieldWhichGoesOnceThatFieldChanges)
     }
     snap("stock-new-lot-refusal-gone-with-its-field");
 
-    // A refusal that names no field stays until the next press.
+    // A refusal stays while a field that it does not name changes.
     type("Antal *", "");
     click("Spara i lager");
     see("Namn och ett antal större än 0 måste fyllas i.");
@@ -105,6 +105,14 @@ TEST_F(AddStockTest, TourOfARefusalThatNamesAFieldWhichGoesOnceThatFieldChanges)
     // The "Namn" that it names goes with it.
     type("Namn *", "Metallfilmsmotstånd");
     seeGone("Namn och ett antal större än 0 måste fyllas i.");
+
+    // So does the "antal" that it names in the middle of the sentence, and the next refused press brings it back.
+    type("Antal *", "0");
+    click("Spara i lager");
+    see("Namn och ett antal större än 0 måste fyllas i.");
+    type("Antal *", "5");
+    seeGone("Namn och ett antal större än 0 måste fyllas i.");
+    snap("stock-new-lot-refusal-gone-with-its-count");
 }
 
 TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategorySavedAsTyped)

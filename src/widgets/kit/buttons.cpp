@@ -31,7 +31,7 @@ public:
     bool selected = false;
     bool dense = false;
     /// False for a chip that only informs: it is drawn as a chip, and is text to the mouse, the keyboard and a screen
-    /// reader alike.
+    /// reader alike. Its tooltip shows on hover, as a label's does.
     bool pressable = true;
     QWidget* remover = nullptr;
 
@@ -94,8 +94,7 @@ protected:
             remover->setGeometry(width() - 28, (height() - 24) / 2, 24, 24);
     }
 
-    /// A press on a chip that only informs goes to what lies behind it, as on a chip with a cross, whose cross alone
-    /// takes presses.
+    /// A press on a chip that only informs goes on to what holds it, as a press beside the cross of a chip with one.
     bool hitButton(const QPoint& point) const override { return pressable && QAbstractButton::hitButton(point); }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -277,7 +276,6 @@ ButtonView ButtonView::onRemove(const QString& name, Action action) const
     const View cross = iconButton(Icon::Close, name, std::move(action)).dense();
     cross.widget()->setParent(widget());
     as<Button>()->remover = cross.widget();
-    widget()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     return *this;
 }
 
@@ -346,8 +344,8 @@ ButtonView ui::chip(Text label, Value<Icon> icon, Action action)
 {
     const ButtonView result = button(Look::Chip, std::move(label), std::move(icon), action);
     if (!action) {
+        // It still takes the mouse, so that its tooltip shows on hover; hitButton() passes each press on.
         auto* informative = result.widget();
-        informative->setAttribute(Qt::WA_TransparentForMouseEvents);
         informative->setAttribute(Qt::WA_Hover, false);
         informative->setFocusPolicy(Qt::NoFocus);
         informative->unsetCursor();

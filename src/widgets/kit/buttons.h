@@ -59,7 +59,7 @@ ButtonView tonalIconButton(Value<Icon> icon, Text name, Action action);
 ButtonView menuButton(Value<Icon> icon, Text name, MenuItems items);
 ButtonView labelledMenuButton(Text label, Value<Icon> icon, MenuItems items);
 
-/// With no action it only informs, and clicks go to what lies behind it.
+/// With no action it only informs: clicks go to what holds it, and its tooltip shows on hover.
 ButtonView chip(Text label, Value<Icon> icon = Icon::None, Action action = {});
 /// A chip that is on or off.
 ButtonView filterChip(Text label, Bound<bool> selected);

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace dizur {
 namespace {
 
@@ -32,18 +34,85 @@ QList<QPointer<RefusalMark>>& marks()
     return all;
 }
 
-/// Whether `name` stands in `text` as a word of its own, and not as a part of a longer one.
-bool names(const QString& text, const QString& name)
+/// A letter, a digit or a hyphen, which joins the parts of a word such as "projekt-ID".
+bool isWordPart(QChar character)
+{
+    return character.isLetterOrNumber() || character == u'-';
+}
+
+/// Whether `name` stands in `text` as a word or words of its own, and not as a part of a longer one.
+bool standsIn(const QString& text, const QString& name)
 {
     for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
         const qsizetype end = at + name.size();
-        if ((at == 0 || !text[at - 1].isLetterOrNumber()) && (end == text.size() || !text[end].isLetterOrNumber()))
+        if ((at == 0 || !isWordPart(text[at - 1])) && (end == text.size() || !isWordPart(text[end])))
             return true;
     }
     return false;
 }
 
+QStringList wordsOf(const QString& text)
+{
+    QStringList words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && isWordPart(text[i]);
+        if (inWord && start < 0)
+            start = i;
+        if (!inWord && start >= 0) {
+            words.append(text.sliced(start, i - start));
+            start = -1;
+        }
+    }
+    return words;
+}
+
+/// The word that a label of several words stands for: the last one before a preposition or "att", which begin what
+/// is said about it ("Nuvarande mängd", "Orsak till korrigering", "Antal att ta ut"). A word of one or two letters,
+/// such as a unit, is none.
+QString mainWordOf(const QString& name)
+{
+    static const QStringList follows{u"att"_s, u"av"_s, u"efter"_s, u"från"_s, u"för"_s, u"i"_s, u"med"_s, u"mot"_s,
+        u"om"_s, u"per"_s, u"på"_s, u"som"_s, u"till"_s, u"under"_s, u"utan"_s, u"vid"_s};
+    QString main;
+    for (const QString& word : wordsOf(name)) {
+        if (follows.contains(word))
+            break;
+        if (word.size() >= 3)
+            main = word;
+    }
+    return main;
+}
+
+/// The names by which a refusal may call the field labelled `label`, in lower case: the label as it stands, without a
+/// closing "*", and each of its alternatives ("Kapsling / footprint") without what it says aside, with its main word.
+QStringList namesOfLabel(const QString& label)
+{
+    QString whole = trim(label.toLower());
+    if (whole.endsWith(u'*'))
+        whole = trim(whole.chopped(1));
+    if (whole.isEmpty())
+        return {};
+    QStringList names{whole};
+    // What stands in brackets, or after a comma, a colon, a dash or a question mark, says more about the field.
+    static const QRegularExpression aside = pattern(uR"(\([^)]*\)?|[,:?–].*)");
+    for (const QString& alternative : QString(whole).remove(aside).split(u'/')) {
+        for (const QString& name : {trim(alternative), mainWordOf(alternative)}) {
+            if (!name.isEmpty() && !names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
+}
+
 } // namespace
+
+bool refusalNames(const QString& refusal, const QString& label)
+{
+    const QString text = refusal.toLower();
+    const QStringList names = namesOfLabel(label);
+    return std::ranges::any_of(names, [&text](const QString& name) { return standsIn(text, name); });
+}
 
 TextView ui::errorLine(QString* refusal)
 {
@@ -55,15 +124,10 @@ TextView ui::errorLine(QString* refusal)
 
 void withdrawRefusalsNaming(const QWidget* field, const QString& label)
 {
-    QString name = trim(label);
-    if (name.endsWith(u'*'))
-        name = trim(name.chopped(1));
-    if (name.isEmpty())
-        return;
     for (const QPointer<RefusalMark>& mark : marks()) {
         QString* refusal = mark ? mark->live() : nullptr;
         const auto* surface = refusal ? ancestorOf<Surface>(mark->line) : nullptr;
-        if (surface && surface->isAncestorOf(field) && names(*refusal, name))
+        if (surface && surface->isAncestorOf(field) && !refusal->isEmpty() && refusalNames(*refusal, label))
             refusal->clear();
     }
 }

@@ -6,8 +6,15 @@ class QWidget;
 
 namespace dizur {
 
+/// Whether `refusal` names the field labelled `label`, in any letter case and wherever it stands, as words of their
+/// own: the label without a closing "*", or without what it says aside (in brackets, or after a comma, a colon, a dash
+/// or a question mark), either of the alternatives of "Kapsling / footprint", or the main word of a label of several
+/// words ("mängd" of "Nuvarande mängd", "orsak" of "Orsak till korrigering"). A word that only holds the name
+/// ("namnet", "profilnamn") is another word.
+bool refusalNames(const QString& refusal, const QString& label);
+
 /// As the user changes `field`, labelled `label`: a refusal on an errorLine() of a variable within the same page,
-/// dialog or section that names the label goes. A label's closing "*" is no part of its name.
+/// dialog or section that names the field goes.
 void withdrawRefusalsNaming(const QWidget* field, const QString& label);
 
 /// Empties every refusal shown on an errorLine() of a variable, in any open page, dialog or section, for which
