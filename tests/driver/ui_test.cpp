@@ -179,6 +179,23 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
     }
 }
 
+void UiTest::checkSilentRefusals(StandInServer& server, const QString& route, const QString& field,
+    const QString& button, const QStringList& refused)
+{
+    const QStringList asOpened = shownTexts();
+    const qsizetype sent = server.count(route);
+    for (const QString& typed : refused) {
+        SCOPED_TRACE(typed.toStdString());
+        type(field, typed);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(isEnabled(button));
+        EXPECT_EQ(valueOf(field), typed);
+        EXPECT_EQ(shownTexts(), asOpened);
+        EXPECT_EQ(snackTexts(), QStringList());
+    }
+    EXPECT_EQ(server.count(route), sent);
+}
+
 void UiTest::answerNewestFirst(StandInServer& server, const QString& route)
 {
     const int running = Surface::runningTasks();

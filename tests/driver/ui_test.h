@@ -86,6 +86,11 @@ protected:
     /// the same request again at once, with whatever id or snapshot of the record the first one carried.
     void checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes);
 
+    /// Types each of `refused` in the field of the open dialog and presses Enter: the dialog stays as it was, with what
+    /// was typed, its button disabled and nothing said, and the server sees no request for `route`.
+    void checkSilentRefusals(StandInServer& server, const QString& route, const QString& field, const QString& button,
+        const QStringList& refused);
+
     /// Sends the answer held last for `route` ahead of the others, and those once the task that awaited it has ended:
     /// the newer read answers first, and the older one after it.
     void answerNewestFirst(StandInServer& server, const QString& route);

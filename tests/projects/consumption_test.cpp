@@ -27,11 +27,9 @@ TEST_F(ConsumptionTest, TourOfAWithdrawalAndAReturn)
     see("Förbrukat 3 st · NPN-transistor BC547B");
 
     click("Återför till lagret");
-    for (const char* refused : {"0", "-1", "2.5", "4", ""}) {
-        type("Antal (1–3)", refused);
-        EXPECT_FALSE(isEnabled("Återför")) << refused;
-        EXPECT_EQ(shows("Skriv ett antal från 1 till 3."), *refused != '\0') << refused;
-    }
+    // What is no count from 1 to 3 leaves the dialog as it is, with nothing said and nothing booked.
+    checkSilentRefusals(
+        workshop, "POST /api/inventory/*/adjust", "Antal (1–3)", "Återför", {"", "abc", "-1", "2,5", "2.5", "0", "4"});
     type("Antal (1–3)", u" 1 "_s);
     snap("project-consumption-return");
     click("Återför");

@@ -1,7 +1,6 @@
 #include "core/sha256.h"
 #include "driver/ui_test.h"
 #include "models/stock/lot_identity.h"
-#include "models/stock/stock_quantity.h"
 #include "sample/sample_stock.h"
 #include "screens/stock/lot/component_detail_screen.h"
 #include "services/api/server_reachability.h"
@@ -86,13 +85,13 @@ TEST_F(LotPage, QuantityChangesAreBookedOneAtATimeToTheChosenProject)
     EXPECT_EQ(stored(12)["quantity"], 0);
 }
 
-TEST_F(LotPage, TourOfANewBalanceBeyondWhatALotHolds)
+// What is no count of 0 or more, or more than a lot holds, leaves the dialog as it is, with nothing said and nothing
+// booked.
+TEST_F(LotPage, TourOfANewBalanceThatIsNoCountALotCanHold)
 {
     openLot(12);
     click("3 st");
-    type("Nytt antal", "2147483648");
-    see(stockLimitMessage());
-    EXPECT_FALSE(isEnabled("Sätt saldo"));
+    checkSilentRefusals(workshop, adjustRoute, "Nytt antal", "Sätt saldo", {"", "abc", "-1", "2,5", "2147483648"});
     snap("lot-balance-beyond-a-lot");
     type("Nytt antal", "2147483647");
     click("Sätt saldo");

@@ -130,11 +130,8 @@ TEST_F(StockScreenTest, ASlowOlderLoadDoesNotBringBackTheQuantityThatANewBalance
 
     click("Ändra lagersaldo");
     EXPECT_EQ(valueOf("Nytt antal"), "10");
-    for (const char* refused : {"-1", "2.5", "abc"}) {
-        type("Nytt antal", refused);
-        EXPECT_FALSE(isEnabled("Sätt saldo"));
-        see("Skriv ett heltal, 0 eller mer.");
-    }
+    // What is no count of 0 or more leaves the dialog as it is, with nothing said and nothing booked.
+    checkSilentRefusals(workshop, adjustment, "Nytt antal", "Sätt saldo", {"", "abc", "-1", "2,5", "2.5"});
     type("Nytt antal", "25");
     press(Qt::Key_Return);
     see(quantityOf(25));

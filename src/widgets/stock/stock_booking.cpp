@@ -26,13 +26,12 @@ Task<StockLot> storedLot(const AppSettings& settings, Id lotId)
 Task<std::optional<qint64>> askQuantity(Surface& opener, qint64 shown, QString helper)
 {
     QString typed = intText(shown);
+    // The button waits for a count that a lot can hold; nothing is said meanwhile.
     const auto isValid = [&typed] { return isPieceCount(typed, 0); };
-    // The button waits for a valid count, and the field says what that is.
-    const auto refusal = [&typed] { return pieceCountRefusal(typed, 0); };
     const bool accepted = co_await ask(opener,
         {
             .title = u"Ändra lagersaldo"_s,
-            .content = textField(u"Nytt antal"_s, typed).helper(helper).error(refusal).selectsOnFocus().autofocus(),
+            .content = textField(u"Nytt antal"_s, typed).helper(helper).selectsOnFocus().autofocus(),
             .accept = u"Sätt saldo"_s,
             .canAccept = isValid,
             .acceptsOnEnter = true,

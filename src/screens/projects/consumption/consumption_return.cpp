@@ -13,15 +13,11 @@ Task<std::optional<qint64>> askQuantity(Surface& page, ConsumptionRow row, qint6
         const qint64 quantity = parseInteger(typed).value_or(0);
         return quantity >= 1 && quantity <= limit;
     };
+    // The button waits for a count within the label's range, and nothing is said meanwhile.
     const bool accepted = co_await ask(page,
         {.title = u"Återför till lagret"_s,
             .message = u"Hur många av "_s + row.name(u"komponenten"_s) + u" ska återföras?"_s,
-            .content = textField(u"Antal (1–"_s + typed + u')', typed)
-                .error([&, range = typed] {
-                    return isBlank(typed) || isValid() ? QString() : u"Skriv ett antal från 1 till "_s + range + u'.';
-                })
-                .selectsOnFocus()
-                .autofocus(),
+            .content = textField(u"Antal (1–"_s + typed + u')', typed).selectsOnFocus().autofocus(),
             .accept = u"Återför"_s,
             .canAccept = isValid,
             .acceptsOnEnter = true});
