@@ -553,7 +553,8 @@ TEST_F(KitTest, AFormsRefusalThatNamesAFieldGoesOnceTheUserChangesThatField)
     const std::vector<Case> cases = {
         {"Ogiltigt tal: Antal.", [&] { type("Antal *", "4"); }, true},
         {"Ogiltigt tal: Antal.", [&] { type("Namn", "Tång"); }, false},
-        {"Namnet är upptaget.", [&] { type("Namn", "Tång"); }, false}, // names no field
+        {"Namnet är upptaget.", [&] { type("Namn", "Tång"); }, true},
+        {"Antalsgränsen är nådd.", [&] { type("Antal *", "4"); }, false}, // names no field
         {"Status saknas för Namn.", [&] { select("Status", "Klar"); }, true},
         {"Status saknas.", [&] { select("Status", "Aktiv"); }, false}, // the same value again
     };
@@ -626,9 +627,15 @@ TEST(RefusalLine, NamesAFieldInAnyCaseAnywhereInTheSentenceAlsoByTheMainWordOfIt
         {"Skriv en rubrik.", "Kategori", false},
         {"Ogiltigt tal: Tolerans %.", "Tolerans %", true},
         {"Ogiltigt tal: Värde.", "Kapsling / footprint", false},
+        // In its known or plural form, as a sentence speaks of it.
+        {"Namnet är upptaget.", "Namn", true},
+        {"Ange åtgärden.", "Utförd åtgärd *", true},
+        {"Mätvärdet får inte vara tomt.", "Mätvärde *", true},
+        {"Kontrollera enheterna.", "Enhet", true},
         // A word that only holds the name is another word.
         {"Ge profilen ett namn.", "Profilnamn", false},
-        {"Namnet är upptaget.", "Namn", false},
+        {"Antalsgränsen är nådd.", "Antal", false},
+        {"Namnlösa poster hoppas över.", "Namn", false},
         {"Ange giltigt antal och eventuellt projekt-ID.", "ID", false},
     };
     for (const Case& c : cases) {

@@ -40,12 +40,29 @@ bool isWordPart(QChar character)
     return character.isLetterOrNumber() || character == u'-';
 }
 
-/// Whether `name` stands in `text` as a word or words of its own, and not as a part of a longer one.
+/// The endings with which Swedish names a thing known or many ("namnet", "åtgärden", "mätvärdet", "enheterna"): a
+/// refusal that says "Namnet är upptaget." speaks of the field "Namn".
+bool endsAsAnInflection(const QString& text, qsizetype at)
+{
+    static const QStringList endings{
+        u"arna"_s, u"erna"_s, u"orna"_s, u"en"_s, u"et"_s, u"na"_s, u"ar"_s, u"er"_s, u"or"_s, u"n"_s, u"t"_s};
+    return std::ranges::any_of(endings, [&](const QString& ending) {
+        const qsizetype end = at + ending.size();
+        return QStringView(text).sliced(at).startsWith(ending) && (end == text.size() || !isWordPart(text[end]));
+    });
+}
+
+/// Whether `name` stands in `text` as a word or words of its own, also with an ending that makes it the known or the
+/// many of its kind, and not as a part of a longer word.
 bool standsIn(const QString& text, const QString& name)
 {
+    // A name of one or two letters, such as "ID", would take too many words with an ending for its own.
+    const bool inflects = name.size() >= 3 && name.back().isLetter();
     for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
         const qsizetype end = at + name.size();
-        if ((at == 0 || !isWordPart(text[at - 1])) && (end == text.size() || !isWordPart(text[end])))
+        if (at > 0 && isWordPart(text[at - 1]))
+            continue;
+        if (end == text.size() || !isWordPart(text[end]) || (inflects && endsAsAnInflection(text, end)))
             return true;
     }
     return false;
