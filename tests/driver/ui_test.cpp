@@ -179,6 +179,38 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
     }
 }
 
+void UiTest::checkFailedReadsBeforeWrites(StandInServer& server, const QList<CreatingWrite>& writes)
+{
+    const Target mayBeStored = containing(u"kan redan vara"_s);
+    // A connection dropped before the answer began is not among them: Qt sends a read again by itself then.
+    const std::pair<ServerAnswer, QString> failedReads[] = {
+        {ServerAnswer::error(500, u"Internt serverfel."_s), u"Internt serverfel."_s},
+        {ServerAnswer::error(503, u"Servern startar om."_s), u"Servern startar om."_s},
+        {ServerAnswer::bytes("[{").withHeader("Content-Length", "90").withHeader("Connection", "close"),
+            u"Anslutningen till servern bröts."_s},
+    };
+    for (const CreatingWrite& write : writes) {
+        for (const auto& [failure, told] : failedReads) {
+            SCOPED_TRACE((write.name + u", "_s + told).toStdString());
+            write.fill();
+            const qsizetype sent = server.count(write.route);
+            const qsizetype read = server.count(write.listRoute);
+            server.replaceNextAnswer(write.listRoute, failure);
+            click(write.button);
+            waitUntil([&] { return server.count(write.listRoute) > read; });
+            see(told);
+            EXPECT_FALSE(shows(mayBeStored));
+            EXPECT_EQ(valueOf(write.field), write.typed);
+            EXPECT_EQ(server.count(write.route), sent);
+        }
+        SCOPED_TRACE(write.name.toStdString());
+        server.replaceNextAnswer(write.route, ServerAnswer::error(500, u"Internt serverfel."_s));
+        click(write.button);
+        see(mayBeStored);
+        EXPECT_EQ(valueOf(write.field), write.typed);
+    }
+}
+
 void UiTest::answerNewestFirst(StandInServer& server, const QString& route)
 {
     const int running = Surface::runningTasks();

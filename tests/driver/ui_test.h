@@ -86,6 +86,11 @@ protected:
     /// the same request again at once, with whatever id or snapshot of the record the first one carried.
     void checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes);
 
+    /// For each write whose form reads what is stored (`listRoute`) just before it sends: with that read failing in
+    /// each way that it can, the form shows the read's own error and keeps what was typed, nothing says that the change
+    /// may be saved, and nothing is sent. The write itself answered with a 500 still says that it may be.
+    void checkFailedReadsBeforeWrites(StandInServer& server, const QList<CreatingWrite>& writes);
+
     /// Sends the answer held last for `route` ahead of the others, and those once the task that awaited it has ended:
     /// the newer read answers first, and the older one after it.
     void answerNewestFirst(StandInServer& server, const QString& route);

@@ -160,6 +160,20 @@ TEST_F(Settings, ABudgetWhoseAnswerIsLostSaysItMayBeStoredAndKeepsWhatWasTyped)
             "12,5"}});
 }
 
+// The limits are read just before they are sent. That read failing stored nothing, and must not say it may have.
+TEST_F(Settings, ABudgetWhoseReadBeforeTheSaveFailsSaysWhyAndSendsNothing)
+{
+    const AppSettings settings = workshop.signIn();
+    const auto budget = [this, settings] {
+        showSettings(settings);
+        click(containing(u"Dagtak"_s));
+        type("Max per dag (kr)", "12,5");
+    };
+    checkFailedReadsBeforeWrites(workshop,
+        {{"budget", budget, "Spara", "PATCH /api/workshop/ai/budget", "GET /api/workshop/ai/budget", "Max per dag (kr)",
+            "12,5"}});
+}
+
 TEST_F(Settings, UpdateTour)
 {
     showSettings(workshop.signIn());
