@@ -154,6 +154,7 @@ TEST_F(Kits, TourOfAnAttachmentWhoseNameWouldReadAsAnotherKindOfFile)
     made.attach(u"assets/docs/\u202Efdp.txt"_s, "Rad A: +9 V\n");
     const BuildingKit kit = await(BuildingProjectsStore(local).importBytes(made.archive()));
     open(local);
+    click("Komponentlista (4 rader)"); // folded, so that the attachments are in sight
     click("Originalritningar och underlag (5)");
     click("assets/docs/\\u202Efdp.txt");
     EXPECT_FALSE(shows(containing(u"\u202E"_s)));

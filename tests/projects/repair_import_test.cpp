@@ -85,7 +85,7 @@ TEST_F(RepairImport, TourOfAnAttachmentWhoseNameWouldReadAsAnotherKindOfFile)
     bundle.files[u"media/foto\u202Egnp.stl"_s] = "solid del\nendsolid del\n";
     preview(bundle.zip());
     see("Bilagor (3)");
-    see("media/foto\\u202Egnp.stl");
+    click("media/foto\\u202Egnp.stl"); // and in sight
     EXPECT_FALSE(shows(containing(u"\u202E"_s)));
     snap(u"projects-bundle-attachment-names"_s);
 }
