@@ -145,6 +145,15 @@ void UiTest::closeWindow()
     WorkshopTheme::setDark(true);
 }
 
+void UiTest::pressSpoiling(
+    StandInServer& server, const CreatingWrite& write, const QString& route, const ServerAnswer& answer)
+{
+    const qsizetype before = server.count(route);
+    server.replaceNextAnswer(route, answer);
+    click(write.button);
+    waitUntil([&] { return server.count(route) > before; });
+}
+
 void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes)
 {
     const Target mayBeStored = containing(u"kan redan vara"_s);
@@ -159,9 +168,7 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
             }
             const qsizetype stored = server.count(write.route);
             const qsizetype listed = server.count(write.listRoute);
-            server.replaceNextAnswer(write.route, spoiled);
-            click(write.button);
-            waitUntil([&] { return server.count(write.route) > stored; });
+            pressSpoiling(server, write, write.route, spoiled);
             see(mayBeStored);
             waitUntil([&] { return server.count(write.listRoute) > listed; });
             EXPECT_EQ(server.count(write.route), stored + 1);
@@ -194,10 +201,7 @@ void UiTest::checkFailedReadsBeforeWrites(StandInServer& server, const QList<Cre
             SCOPED_TRACE((write.name + u", "_s + told).toStdString());
             write.fill();
             const qsizetype sent = server.count(write.route);
-            const qsizetype read = server.count(write.listRoute);
-            server.replaceNextAnswer(write.listRoute, failure);
-            click(write.button);
-            waitUntil([&] { return server.count(write.listRoute) > read; });
+            pressSpoiling(server, write, write.listRoute, failure);
             see(told);
             EXPECT_FALSE(shows(mayBeStored));
             EXPECT_EQ(valueOf(write.field), write.typed);

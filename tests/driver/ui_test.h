@@ -31,6 +31,7 @@ private:
 };
 
 class StandInServer;
+struct ServerAnswer;
 
 /// A form that stores, changes or removes something on the server, for UiTest::checkUnclearWrites().
 struct CreatingWrite {
@@ -108,6 +109,9 @@ protected:
 private:
     void showPage(Page* page);
     void closeWindow();
+    /// Presses the form's button with the next answer to `route` replaced, and waits until that request has come.
+    void pressSpoiling(
+        StandInServer& server, const CreatingWrite& write, const QString& route, const ServerAnswer& answer);
 
     std::unique_ptr<Window> m_window;
     QPointer<PageStack> m_pages;
