@@ -158,6 +158,7 @@ TEST_F(Kits, TourOfAnAttachmentWhoseNameWouldReadAsAnotherKindOfFile)
     click("Originalritningar och underlag (5)");
     click("assets/docs/\\u202Efdp.txt");
     EXPECT_FALSE(shows(containing(u"\u202E"_s)));
+    waitUntil([&] { return !sandbox.opener.files.isEmpty(); });
     EXPECT_EQ(sandbox.opener.files.value(0), joinPath(parentPath(kit.file), "visning", kit.id, "fdp.txt"));
     snap("kits-attachment-names");
 }
