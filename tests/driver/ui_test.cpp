@@ -189,7 +189,7 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
 void UiTest::checkFailedReadsBeforeWrites(StandInServer& server, const QList<CreatingWrite>& writes)
 {
     const Target mayBeStored = containing(u"kan redan vara"_s);
-    // A connection dropped before the answer began is not among them: Qt sends a read again by itself then.
+    // A connection dropped before any answer is not among them: Qt may send a read again by itself on a reused one.
     const std::pair<ServerAnswer, QString> failedReads[] = {
         {ServerAnswer::error(500, u"Internt serverfel."_s), u"Internt serverfel."_s},
         {ServerAnswer::error(503, u"Servern startar om."_s), u"Servern startar om."_s},
