@@ -35,8 +35,9 @@ public:
     /// The message behind its kind's prefix, such as "Exception: " or "Bad state: ".
     QString text() const;
 
-    /// Whether what failed may have been carried out all the same: a request whose connection broke or timed out
-    /// after it was sent, or that the server failed on. Such a change is never repeated by itself; read what is stored.
+    /// Whether what failed may have been carried out all the same: a write whose connection broke or timed out after
+    /// it was sent, or that the server failed on. Such a change is never repeated by itself; read what is stored. A
+    /// read that failed changed nothing, and never has an unknown outcome.
     bool isOutcomeUnknown() const { return m_outcomeUnknown; }
     void setOutcomeUnknown() { m_outcomeUnknown = true; }
 

@@ -21,6 +21,25 @@ bool isDirectionControl(QChar character)
     return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
 }
 
+/// Half of a pair without its other half. UTF-8 cannot hold one, so Linux would write each as the same U+FFFD.
+bool isLoneSurrogate(QStringView name, qsizetype at)
+{
+    const QChar unit = name[at];
+    if (unit.isHighSurrogate())
+        return at + 1 == name.size() || !name[at + 1].isLowSurrogate();
+    return unit.isLowSurrogate() && (at == 0 || !name[at - 1].isHighSurrogate());
+}
+
+/// The name with each lone surrogate made `replacement`.
+QString withLoneSurrogatesAs(QString name, QChar replacement)
+{
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        if (isLoneSurrogate(name, at))
+            name[at] = replacement;
+    }
+    return name;
+}
+
 bool isReserved(QChar character)
 {
     return QStringView(uR"(<>:"/\|?*)").contains(character);
@@ -140,13 +159,14 @@ QString withoutReservedCharacters(QString name)
 QString portableFileName(QString name)
 {
     name.removeIf(isDirectionControl);
+    name = withLoneSurrogatesAs(std::move(name), u'_');
     name = withGoodEnding(shortened(withoutReservedCharacters(std::move(name))));
     return name.isEmpty() || !deviceStem(name).isEmpty() ? withGoodEnding(shortened(u'_' + name)) : name;
 }
 
 QString fileNameKey(const QString& name)
 {
-    return name.normalized(QString::NormalizationForm_C).toLower();
+    return withLoneSurrogatesAs(name, QChar::ReplacementCharacter).normalized(QString::NormalizationForm_C).toLower();
 }
 
 } // namespace dizur

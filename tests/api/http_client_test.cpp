@@ -83,6 +83,44 @@ TEST_F(HttpClientTest, OnlyAClearRefusalOrNoConnectionTellsThatAWriteWasNotCarri
     EXPECT_FALSE(errorOf(api.stock().adjustInventory(1, 1)).isOutcomeUnknown());
 }
 
+// A read changes nothing on the server, so however it fails, nothing may say that a change was perhaps made.
+TEST_F(HttpClientTest, AReadThatFailsLeavesNoDoubtAboutWhatTheServerHolds)
+{
+    const QString project = "GET /api/projects/1";
+    const std::pair<ServerAnswer, QString> failures[] = {
+        {ServerAnswer::error(500, "Databasen är låst."), "Databasen är låst."},
+        {ServerAnswer::error(503), "Kunde inte läsa projektet (503)"},
+        {ServerAnswer::bytes("<html>Bad Gateway</html>", "text/html", 502), "Kunde inte läsa projektet (502)"},
+        {ServerAnswer::drop(), "Anslutningen till servern bröts."},
+        {ServerAnswer::bytes("{").withHeader("Content-Length", "9").withHeader("Connection", "close"),
+            "Anslutningen till servern bröts."},
+    };
+    for (const auto& [answer, message] : failures) {
+        server.on(project, answer);
+        const Error failure = errorOf(api.projects().getProject(1));
+        EXPECT_EQ(failure.message(), message) << answer.status;
+        EXPECT_FALSE(failure.isOutcomeUnknown()) << answer.status;
+    }
+
+    // One that is given up on as its time runs out is left to end unobserved, and changes nothing either.
+    const QString kits = "GET /api/building-kits";
+    server.on(kits, JsonList());
+    server.hold(kits);
+    auto listing = api.kits().listBuildingKits();
+    server.waitFor(kits);
+    sandbox.clock.advance(9s);
+    const Error late = errorOf(std::move(listing));
+    EXPECT_EQ(late.kind(), Error::Kind::Timeout);
+    EXPECT_FALSE(late.isOutcomeUnknown());
+    server.release();
+
+    // A write that meets the same stays one whose outcome is unknown.
+    for (const auto& [answer, message] : failures) {
+        server.on("PATCH /api/locations/1", answer);
+        EXPECT_TRUE(errorOf(api.stock().updateLocation(1, {})).isOutcomeUnknown()) << answer.status;
+    }
+}
+
 TEST_F(HttpClientTest, TheTokenNeverFollowsARedirectToAnotherOrigin)
 {
     const auto redirect = [](int status, const QString& to) {

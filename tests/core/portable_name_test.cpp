@@ -96,4 +96,40 @@ TEST(PortableName, NamesThatDifferOnlyInCaseOrNormalisationShareAKey)
     EXPECT_NE(fileNameKey("a.pdf"), fileNameKey("b.pdf"));
 }
 
+// What the key tells apart, the disk keeps apart: no file made from one name replaces one made from another.
+TEST(PortableName, NamesWithDifferentKeysAreWrittenToDifferentFiles)
+{
+    // A lone surrogate cannot be written in a C++ literal.
+    const auto named = [](std::initializer_list<char16_t> units) {
+        return QString(reinterpret_cast<const QChar*>(std::data(units)), qsizetype(units.size()));
+    };
+    const QString plug = u"\U0001F50C"_s;
+    const QStringList names = {
+        named({u'd', 0xD800, u'.', u's', u't', u'l'}),
+        named({u'd', 0xDBFF, u'.', u's', u't', u'l'}),
+        named({u'd', 0xDC00, u'.', u's', u't', u'l'}),
+        named({u'd', 0xFFFD, u'.', u's', u't', u'l'}),
+        u"d_.stl"_s,
+        u"d"_s + plug + u".stl"_s,
+        named({u'd', 0xD83D}) + plug + u".stl"_s,
+        named({0xDC00, 0xD800}),
+    };
+    const Sandbox sandbox;
+    const QString folder = sandbox.folders.temporary();
+    QHash<QString, qsizetype> lastByKey; // the key of each file written, and the name last written under it
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const QString portable = portableFileName(names[index]);
+        EXPECT_EQ(nameFault(portable), "") << index;
+        writeFile(joinPath(folder, portable), QByteArray::number(index));
+        lastByKey.insert(fileNameKey(portable), index);
+    }
+    for (const qsizetype index : std::as_const(lastByKey))
+        EXPECT_EQ(readFile(joinPath(folder, portableFileName(names[index]))), QByteArray::number(index)) << index;
+
+    EXPECT_EQ(portableFileName(names[0]), "d_.stl");
+    EXPECT_EQ(portableFileName(names[6]), u"d_"_s + plug + u".stl"_s);
+    EXPECT_EQ(fileNameKey(names[0]), fileNameKey(names[1]));
+    EXPECT_NE(fileNameKey(names[5]), fileNameKey(names[6]));
+}
+
 } // namespace dizur

@@ -145,6 +145,15 @@ void UiTest::closeWindow()
     WorkshopTheme::setDark(true);
 }
 
+void UiTest::pressSpoiling(
+    StandInServer& server, const CreatingWrite& write, const QString& route, const ServerAnswer& answer)
+{
+    const qsizetype before = server.count(route);
+    server.replaceNextAnswer(route, answer);
+    click(write.button);
+    waitUntil([&] { return server.count(route) > before; });
+}
+
 void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite>& writes)
 {
     const Target mayBeStored = containing(u"kan redan vara"_s);
@@ -159,9 +168,7 @@ void UiTest::checkUnclearWrites(StandInServer& server, const QList<CreatingWrite
             }
             const qsizetype stored = server.count(write.route);
             const qsizetype listed = server.count(write.listRoute);
-            server.replaceNextAnswer(write.route, spoiled);
-            click(write.button);
-            waitUntil([&] { return server.count(write.route) > stored; });
+            pressSpoiling(server, write, write.route, spoiled);
             see(mayBeStored);
             waitUntil([&] { return server.count(write.listRoute) > listed; });
             EXPECT_EQ(server.count(write.route), stored + 1);
@@ -194,6 +201,35 @@ void UiTest::checkSilentRefusals(StandInServer& server, const QString& route, co
         EXPECT_EQ(snackTexts(), QStringList());
     }
     EXPECT_EQ(server.count(route), sent);
+}
+
+void UiTest::checkFailedReadsBeforeWrites(StandInServer& server, const QList<CreatingWrite>& writes)
+{
+    const Target mayBeStored = containing(u"kan redan vara"_s);
+    // A connection dropped before any answer is not among them: Qt may send a read again by itself on a reused one.
+    const std::pair<ServerAnswer, QString> failedReads[] = {
+        {ServerAnswer::error(500, u"Internt serverfel."_s), u"Internt serverfel."_s},
+        {ServerAnswer::error(503, u"Servern startar om."_s), u"Servern startar om."_s},
+        {ServerAnswer::bytes("[{").withHeader("Content-Length", "90").withHeader("Connection", "close"),
+            u"Anslutningen till servern bröts."_s},
+    };
+    for (const CreatingWrite& write : writes) {
+        for (const auto& [failure, told] : failedReads) {
+            SCOPED_TRACE((write.name + u", "_s + told).toStdString());
+            write.fill();
+            const qsizetype sent = server.count(write.route);
+            pressSpoiling(server, write, write.listRoute, failure);
+            see(told);
+            EXPECT_FALSE(shows(mayBeStored));
+            EXPECT_EQ(valueOf(write.field), write.typed);
+            EXPECT_EQ(server.count(write.route), sent);
+        }
+        SCOPED_TRACE(write.name.toStdString());
+        server.replaceNextAnswer(write.route, ServerAnswer::error(500, u"Internt serverfel."_s));
+        click(write.button);
+        see(mayBeStored);
+        EXPECT_EQ(valueOf(write.field), write.typed);
+    }
 }
 
 void UiTest::answerNewestFirst(StandInServer& server, const QString& route)

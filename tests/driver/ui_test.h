@@ -31,6 +31,7 @@ private:
 };
 
 class StandInServer;
+struct ServerAnswer;
 
 /// A form that stores, changes or removes something on the server, for UiTest::checkUnclearWrites().
 struct CreatingWrite {
@@ -91,6 +92,11 @@ protected:
     void checkSilentRefusals(StandInServer& server, const QString& route, const QString& field, const QString& button,
         const QStringList& refused);
 
+    /// For each write whose form reads what is stored (`listRoute`) just before it sends: with that read failing in
+    /// each way that it can, the form shows the read's own error and keeps what was typed, nothing says that the change
+    /// may be saved, and nothing is sent. The write itself answered with a 500 still says that it may be.
+    void checkFailedReadsBeforeWrites(StandInServer& server, const QList<CreatingWrite>& writes);
+
     /// Sends the answer held last for `route` ahead of the others, and those once the task that awaited it has ended:
     /// the newer read answers first, and the older one after it.
     void answerNewestFirst(StandInServer& server, const QString& route);
@@ -108,6 +114,9 @@ protected:
 private:
     void showPage(Page* page);
     void closeWindow();
+    /// Presses the form's button with the next answer to `route` replaced, and waits until that request has come.
+    void pressSpoiling(
+        StandInServer& server, const CreatingWrite& write, const QString& route, const ServerAnswer& answer);
 
     std::unique_ptr<Window> m_window;
     QPointer<PageStack> m_pages;

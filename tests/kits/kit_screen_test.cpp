@@ -147,6 +147,22 @@ TEST_F(Kits, DrawingsOpenAndAreReadOnlyOnce)
     see("Offlinepaketets kontroll misslyckades: Den lokala byggsatsen är inte komplett.");
 }
 
+// Shown as it is, "\u202Efdp.txt" would read "txt.pdf": the list writes out the direction control, as a message does.
+TEST_F(Kits, TourOfAnAttachmentWhoseNameWouldReadAsAnotherKindOfFile)
+{
+    sample::Kit made;
+    made.attach(u"assets/docs/\u202Efdp.txt"_s, "Rad A: +9 V\n");
+    const BuildingKit kit = await(BuildingProjectsStore(local).importBytes(made.archive()));
+    open(local);
+    click("Komponentlista (4 rader)"); // folded, so that the attachments are in sight
+    click("Originalritningar och underlag (5)");
+    click("assets/docs/\\u202Efdp.txt");
+    EXPECT_FALSE(shows(containing(u"\u202E"_s)));
+    waitUntil([&] { return !sandbox.opener.files.isEmpty(); });
+    EXPECT_EQ(sandbox.opener.files.value(0), joinPath(parentPath(kit.file), "visning", kit.id, "fdp.txt"));
+    snap("kits-attachment-names");
+}
+
 TEST_F(Kits, TourOfADrawingThatTheArchiveCouldNotGiveThatSaysWhy)
 {
     stored("Blinkare");

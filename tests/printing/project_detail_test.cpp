@@ -170,6 +170,36 @@ TEST_F(ThreeDDetail, ABookingOfUnknownOutcomeIsReadAgainAndItsNextTrySendsTheSam
     EXPECT_EQ(workshop.table("consumables").row(3)["quantity"], 807.5);
 }
 
+// The correction was booked, but the journal that would tell whether it booked what was asked cannot be read: that
+// is no failure of the correction, which may be saved, and its next try sends the same key.
+TEST_F(ThreeDDetail, ACorrectionWhoseCheckCannotBeReadMayBeSavedAndItsNextTrySendsTheSameKey)
+{
+    const QString correction = "POST /api/print3d/prints/2/filament/correction";
+    openProject("Utskrifter");
+    click("Bekräfta uttag (g)");
+    select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+    click("Bekräfta lageruttag");
+    see("Bokfört: 12.5 g · Filament #3");
+    const auto correct = [&] {
+        click("Korrigera uttag");
+        type("Ny TOTAL förbrukning (g)", "10");
+        type("Orsak till korrigering (obligatorisk)", "Vägde om");
+        click("Bekräfta korrigering");
+    };
+    workshop.hold(correction);
+    correct();
+    workshop.waitFor(correction);
+    workshop.once("GET /api/print3d/prints/2/filament", ServerAnswer::error(500, "Databasen är låst."));
+    workshop.release();
+    see(containing(u"Databasen är låst. Ändringen kan redan vara sparad – kontrollera innan du försöker igen."_s));
+
+    correct();
+    see("Ingen saldoändring: den nya totalen är samma som den redan bokförda.");
+    const QList<ServerRequest> sent = workshop.requests(correction);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].json["idempotency_key"], sent[0].json["idempotency_key"]);
+}
+
 TEST_F(ThreeDDetail, TourOfAFailedBookingThatEndsTheServersSentenceOnce)
 {
     const QString withdrawal = "POST /api/print3d/prints/2/filament/withdrawal";

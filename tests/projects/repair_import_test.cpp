@@ -76,6 +76,20 @@ TEST_F(RepairImport, RefusesATamperedOrEmptyFile)
     EXPECT_EQ(workshop.count(imports), 0);
 }
 
+// Shown as it is, "foto\u202Egnp.stl" would read "fotolts.png": the preview writes out the direction control, as a
+// message does.
+TEST_F(RepairImport, TourOfAnAttachmentWhoseNameWouldReadAsAnotherKindOfFile)
+{
+    openProject();
+    SampleBundle bundle;
+    bundle.files[u"media/foto\u202Egnp.stl"_s] = "solid del\nendsolid del\n";
+    preview(bundle.zip());
+    see("Bilagor (3)");
+    click("media/foto\\u202Egnp.stl"); // and in sight
+    EXPECT_FALSE(shows(containing(u"\u202E"_s)));
+    snap(u"projects-bundle-attachment-names"_s);
+}
+
 TEST_F(RepairImport, TourOfTheLargestJournal)
 {
     const QString question = "**Användarens originaltext:**\nVad mäter jag nu?\n";

@@ -455,6 +455,20 @@ TEST_F(Registers, AnEditOrRemovalWhoseAnswerIsLostSaysItMayBeDone)
         });
 }
 
+// An edit reads the item as stored just before it is sent. That read failing stored nothing, and must not say it may
+// have.
+TEST_F(Registers, AnEditWhoseReadBeforeTheSaveFailsSaysWhyAndSendsNothing)
+{
+    const auto edit = [this] {
+        show<RegisterScreen>(settings, RegisterKind::Tool);
+        click("Multimeter");
+        click("Redigera");
+        type("Anteckningar", "Kalibrerad");
+    };
+    checkFailedReadsBeforeWrites(workshop,
+        {{"tool", edit, "Spara", "PATCH /api/tools/2", "GET /api/workshops/7/tools", "Anteckningar", "Kalibrerad"}});
+}
+
 TEST_F(Registers, ASimilarToolCanBeCountedUp)
 {
     show<RegisterScreen>(settings, RegisterKind::Tool);

@@ -36,6 +36,18 @@ protected:
         show<AppSettingsScreen>(settings, [] {});
     }
 
+    /// The budget's form, with a limit typed, up to the press that saves it.
+    CreatingWrite budgetEdit()
+    {
+        const auto fill = [this, settings = workshop.signIn()] {
+            showSettings(settings);
+            click(containing(u"Dagtak"_s));
+            type("Max per dag (kr)", "12,5");
+        };
+        return {"budget", fill, "Spara", "PATCH /api/workshop/ai/budget", "GET /api/workshop/ai/budget",
+            "Max per dag (kr)", "12,5"};
+    }
+
     const QString feed = "GET /api/dizur/windows/latest";
     SampleWorkshop workshop;
     FakeNetwork network;
@@ -149,15 +161,13 @@ TEST_F(Settings, ABudgetReadBeforeASaveDoesNotBringBackTheOldLimits)
 
 TEST_F(Settings, ABudgetWhoseAnswerIsLostSaysItMayBeStoredAndKeepsWhatWasTyped)
 {
-    const AppSettings settings = workshop.signIn();
-    const auto budget = [this, settings] {
-        showSettings(settings);
-        click(containing(u"Dagtak"_s));
-        type("Max per dag (kr)", "12,5");
-    };
-    checkUnclearWrites(workshop,
-        {{"budget", budget, "Spara", "PATCH /api/workshop/ai/budget", "GET /api/workshop/ai/budget", "Max per dag (kr)",
-            "12,5"}});
+    checkUnclearWrites(workshop, {budgetEdit()});
+}
+
+// The limits are read just before they are sent. That read failing stored nothing, and must not say it may have.
+TEST_F(Settings, ABudgetWhoseReadBeforeTheSaveFailsSaysWhyAndSendsNothing)
+{
+    checkFailedReadsBeforeWrites(workshop, {budgetEdit()});
 }
 
 TEST_F(Settings, UpdateTour)

@@ -1,5 +1,6 @@
 #include "screens/kits/kit_detail.h"
 
+#include "core/portable_name.h"
 #include "core/text.h"
 #include "screens/kits/image_preview.h"
 #include "screens/kits/kit_part_views.h"
@@ -69,7 +70,7 @@ View KitDetail::attachments()
                                .leading(Icon::AttachFile)
                                .bold();
     const auto fileRow = [this](const KitAttachment& file) {
-        return listRow(file.path())
+        return listRow(shownName(file.path()))
             .dense()
             .subtitle(file.role())
             .leading(Icon::Description)

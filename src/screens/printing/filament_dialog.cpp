@@ -101,7 +101,14 @@ Task<QString> correct(ThreeDContext context, FilamentBooking booking)
     const Json receipt =
         co_await api.threeDCorrectFilament(booking.printId, total, trim(booking.reason), booking.requestId);
     co_await context.model.load();
-    const Json after = co_await api.threeDFilamentHistory(booking.printId);
+    Json after;
+    try {
+        after = co_await api.threeDFilamentHistory(booking.printId);
+    } catch (Error& unread) {
+        // The correction is booked by now: only whether it booked what was asked is unknown.
+        unread.setOutcomeUnknown();
+        throw;
+    }
     co_return correctionVerdict(total, before, receipt, after);
 }
 

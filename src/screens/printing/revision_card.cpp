@@ -1,3 +1,4 @@
+#include "core/portable_name.h"
 #include "screens/printing/part_actions.h"
 #include "screens/printing/three_d_image_preview.h"
 #include "screens/printing/three_d_sections.h"
@@ -33,7 +34,7 @@ View imageTile(ThreeDContext context, const ThreeDFile& file)
 {
     return column().gap(4).width(164).of({
         threeDImagePreview(context.model.api(), file.image(), {150, 110}, file.name()).align(Qt::AlignHCenter),
-        text(file.name()).size(12).centered().lines(2),
+        text(shownName(file.name())).size(12).centered().lines(2),
         caption(u"Tillagd: "_s + file.createdText()).size(11).centered(),
         textButton(u"Hämta"_s, [=] { return downloadFile(context, file); }).dense().align(Qt::AlignHCenter),
     });
@@ -43,7 +44,7 @@ View attachmentRow(ThreeDContext context, const ThreeDFile& file)
 {
     const QString source = isBlank(file.sourceNote()) ? QString() : u"Ursprung: "_s + file.sourceNote();
     const auto download = [=] { return downloadFile(context, file); };
-    return listRow(file.name())
+    return listRow(shownName(file.name()))
         .dense()
         .padding({0, 4})
         .subtitle(joinNonEmpty({u"Tillagd i Dizur: "_s + file.createdText(), file.sizeAndDigest(), source}, u"\n"))

@@ -379,7 +379,7 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
     try {
         answer = co_await request.answer();
     } catch (Error& failure) {
-        if (failure.kind() == Error::Kind::Timeout)
+        if (failure.kind() == Error::Kind::Timeout && request.m_http.isWrite())
             failure.setOutcomeUnknown(); // the exchange goes on unobserved
         throw;
     }
@@ -404,10 +404,10 @@ void ApiRequest::refuse(const HttpAnswer& answer) const
     } catch (Error& refused) {
         if (m_authorized && answer.status == 401)
             noteSessionRefusal(refused.message());
-        // A server that failed may have failed after the change was made, and one that answered a write with another
-        // success than the one expected has made it.
-        const bool otherSuccess = answer.status >= 200 && answer.status < 300 && m_http.verb != "GET";
-        if (answer.status >= 500 || otherSuccess)
+        // A server that failed on a write may have failed after the change was made, and one that answered a write
+        // with another success than the one expected has made it. A read changed nothing, whatever its answer.
+        const bool otherSuccess = answer.status >= 200 && answer.status < 300;
+        if (m_http.isWrite() && (answer.status >= 500 || otherSuccess))
             refused.setOutcomeUnknown();
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())

@@ -26,9 +26,9 @@ QString withRedirect(const QString& text, const HttpAnswer& answer, const QStrin
 /// The description of one call to the workshop server, and its sending. Unless it says otherwise, the call carries the
 /// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
 /// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive. A
-/// refused redirect names its target after the refusal's text. A broken connection, a time-out, a 5xx answer, another
-/// 2xx than the one expected for a write, and an accepted answer to a write that cannot be read leave the outcome
-/// unknown (Error::isOutcomeUnknown()).
+/// refused redirect names its target after the refusal's text. A write's broken connection, time-out or 5xx answer,
+/// another 2xx than the one expected for it, and an accepted answer to it that cannot be read leave the outcome
+/// unknown (Error::isOutcomeUnknown()). A read's failure never does: a GET changes nothing on the server.
 class ApiRequest {
 public:
     /// Throws what a refused answer means.

@@ -328,21 +328,22 @@ private:
         }
     }
 
-    /// Only a connection that was never made leaves no doubt that the server did not carry the request out.
+    /// Only a connection that was never made leaves no doubt that the server did not carry a write out.
     Error transportFailure(const QString& text) const
     {
         Error failure(text, Error::Kind::Transport);
         static constexpr std::array unsent = {QNetworkReply::ConnectionRefusedError, QNetworkReply::HostNotFoundError,
             QNetworkReply::SslHandshakeFailedError};
-        if (std::ranges::find(unsent, m_reply->error()) == unsent.end())
+        if (m_request.isWrite() && std::ranges::find(unsent, m_reply->error()) == unsent.end())
             failure.setOutcomeUnknown();
         return failure;
     }
 
-    static Error unansweredTimeout()
+    Error unansweredTimeout() const
     {
         Error failure = Error::timeout();
-        failure.setOutcomeUnknown();
+        if (m_request.isWrite())
+            failure.setOutcomeUnknown();
         return failure;
     }
 

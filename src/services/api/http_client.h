@@ -49,6 +49,10 @@ struct HttpRequest {
     QString saveTo;
     /// Told after each piece saved: the bytes so far, and the declared length or else 0.
     std::function<void(qint64 saved, qint64 declared)> onSaved;
+
+    /// Whether the request may change what the server holds: any but a GET. Only a write's failure can leave its
+    /// outcome unknown; a read that failed changed nothing.
+    bool isWrite() const { return verb != "GET"; }
 };
 
 struct HttpAnswer {
@@ -75,8 +79,8 @@ void releaseBody(QByteArray& body);
 /// The one way to the network. It keeps no cookies, adds no content type, and never sends a write twice.
 class HttpClient {
 public:
-    /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error. A failure after
-    /// which the server may have received the request has an unknown outcome.
+    /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error. A write's failure
+    /// after which the server may have received it has an unknown outcome.
     ///
     /// An answer that is held in memory is refused with a format error once it is larger than 512 MiB, as it came or
     /// unpacked; a file is saved as it comes instead. Dizur asks for gzip or deflate itself, and unpacks a packed

@@ -10,11 +10,11 @@ namespace dizur {
 using Reload = std::function<Task<>()>;
 
 /// One form's write, guarded against a lost answer. A write whose outcome is unknown (Error::isOutcomeUnknown(): a
-/// broken connection, a cut answer, a time-out, a 5xx) may have been stored all the same, so a second press on the same
-/// form would store it twice. Then `reload` runs, for the screen to show what is stored, and the failure comes back
-/// with a sentence saying that the change may already be stored: the form shows it and keeps what was typed, so that
-/// pressing again sends the same form, with whatever id it carries. A clear refusal comes back as it was. A screen that
-/// never reads again on its own passes no `reload`, and only says it.
+/// broken connection, a cut answer, a time-out, a 5xx, each to the write itself) may have been stored all the same, so
+/// a second press on the same form would store it twice. Then `reload` runs, for the screen to show what is stored, and
+/// the failure comes back with a sentence saying that the change may already be stored: the form shows it and keeps
+/// what was typed, so that pressing again sends the same form, with whatever id it carries. A clear refusal comes back
+/// as it was. A screen that never reads again on its own passes no `reload`, and only says it.
 ///
 /// Keep one for as long as the form lives, and send what the form holds through it:
 ///

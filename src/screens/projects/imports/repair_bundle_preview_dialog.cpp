@@ -1,6 +1,7 @@
 #include "screens/projects/imports/repair_bundle_preview_dialog.h"
 
 #include "core/lists.h"
+#include "core/portable_name.h"
 #include "widgets/kit/kit.h"
 #include "widgets/kit/long_text.h"
 #include "widgets/kit/membership.h"
@@ -75,7 +76,7 @@ View mediaList(const QList<RepairPreviewMedia>& media)
     if (media.isEmpty())
         return {};
     const auto line = [](const RepairPreviewMedia& file) {
-        return row({icon(Icon::AttachFile).size(18), text(file.path).selectable().grow(),
+        return row({icon(Icon::AttachFile).size(18), text(shownName(file.path)).selectable().grow(),
             caption(intText(file.size) + u" B"_s)});
     };
     return column().gap(12).of({
