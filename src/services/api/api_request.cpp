@@ -466,7 +466,7 @@ Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
         co_return json;
     } catch (Error& unreadable) {
         // The server took the write: only what it did is unknown.
-        if (request.m_http.verb != "GET")
+        if (request.m_http.isWrite())
             unreadable.setOutcomeUnknown();
         throw;
     }

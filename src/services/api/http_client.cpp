@@ -247,7 +247,7 @@ private:
     /// The server has answered, but not with what Dizur can take: a write was received, and may have been carried out.
     Error answered(Error failure) const
     {
-        if (m_request.verb != "GET")
+        if (m_request.isWrite())
             failure.setOutcomeUnknown();
         return failure;
     }
