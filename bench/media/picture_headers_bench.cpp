@@ -38,12 +38,16 @@ TEST(PictureHeadersBench, APictureInsideAnotherCostsWhatTheSamePictureCostsBare)
     Sandbox sandbox;
     const QByteArray large = blankPng({16000, 15000}); // 240 MP in 0.9 MB
     const auto pickBare = picking(sandbox, u"bar.png"_s, large);
+    const double decodedMemory = addedMemoryOf([&] { decodeImage(large); });
     const double bareMemory = addedMemoryOf(pickBare);
     const double bareTime = millisecondsOf(pickBare);
-    budget("Memory added by picking a PNG of 240 MP", bareMemory, 2048, "MiB");
+    budget("Memory added by decoding a PNG of 240 MP", decodedMemory, 2048, "MiB");
+    budget("Memory added by picking it", bareMemory, 2048, "MiB");
     budget("Picking it", bareTime, 10'000);
+    // An icon's PNG is decoded whole, as the bare one may be.
     const auto pickIcon = picking(sandbox, u"ikon.ico"_s, iconHolding(large));
-    budget("Memory added by picking an icon that holds it", addedMemoryOf(pickIcon), bareMemory * 1.1 + 16, "MiB");
+    budget("Memory added by picking an icon that holds it", addedMemoryOf(pickIcon),
+        std::max(bareMemory, decodedMemory) * 1.1 + 16, "MiB");
     budget("Picking it", millisecondsOf(pickIcon), bareTime * 1.2 + 50);
 
     const auto pickHugeIcon = picking(sandbox, u"stor.ico"_s, iconHolding(blankPng({22000, 22000})));

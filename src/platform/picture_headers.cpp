@@ -144,7 +144,8 @@ void requireXbmPixels(const Bytes& bytes)
 {
     const qint64 width = defined(bytes, "_width");
     const qint64 height = defined(bytes, "_height");
-    if (width <= 0 || height <= 0)
+    constexpr qint64 largestSide = std::numeric_limits<int>::max(); // no picture that Qt makes is wider
+    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)
         return;
     const qint64 wanted = (width + 7) / 8 * height;
     qint64 at = std::max<qint64>(bytes.indexOf("{", 0), 0);
@@ -173,9 +174,10 @@ qint64 lzwPixels(const Bytes& bytes, qint64 at, qint64 wanted)
     for (int block = 0; bytes.has(at, 1) && (block = bytes[at]) > 0; at += 1 + block) {
         for (qint64 byte = at + 1; byte <= at + block && byte < bytes.size(); ++byte) {
             held |= quint32(bytes[byte]) << heldBits;
-            for (heldBits += 8; heldBits >= width; heldBits -= width) {
+            for (heldBits += 8; heldBits >= width;) {
                 const int code = int(held & ((1U << width) - 1));
                 held >>= width;
+                heldBits -= width; // before the width grows for the next code
                 if (code == clear) {
                     width = smallest + 1;
                     next = clear + 2;

@@ -77,6 +77,13 @@ TEST(Images, APictureWhosePixelsAreMissingIsRefusedAndAWholeOneIsTaken)
         }
     }
     EXPECT_EQ(errorOf([&] { requireWholePicture(bmp.first(bmp.size() / 2)); }).message(), missingPixels);
+
+    // Its codes grow to twelve bits and start again, and each pixel comes out as it was coded.
+    const QImage gif = decodeImage(gifCoding({80, 60}, 4800));
+    const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (const int pixel : {0, 7, 2046, 2047, 4090, 4091, 4799})
+        EXPECT_EQ(gif.pixel(pixel % 80, pixel / 80), colours[gifColourAt(pixel)]) << pixel;
+    EXPECT_EQ(errorOf([&] { decodeImage(gifCoding({80, 60}, 4799)); }).message(), missingPixels);
 }
 
 TEST(Pickers, APictureInsideAnotherOrWithoutItsPixelsIsRefusedByNameWhereItIsChosen)

@@ -98,6 +98,11 @@ QByteArray runCodedBmp(int rows, bool ends)
     return bmp + runs;
 }
 
+int gifColourAt(int pixel)
+{
+    return pixel / 7 % 4;
+}
+
 QByteArray gifCoding(QSize size, int coded)
 {
     QByteArray gif = "GIF89a";
@@ -112,14 +117,27 @@ QByteArray gifCoding(QSize size, int coded)
     QByteArray codes;
     quint32 held = 0;
     int bits = 0;
+    int width = 3;
+    int next = 6;
     const auto put = [&](quint32 code) {
         held |= code << bits;
-        for (bits += 3; bits >= 8; bits -= 8, held >>= 8)
+        for (bits += width; bits >= 8; bits -= 8, held >>= 8)
             codes.append(char(held));
     };
+    // Each pixel is a code of its own, as wide as the decoder's table has grown, which starts again before it is full.
+    put(4);
+    bool first = true;
     for (int pixel = 0; pixel < coded; ++pixel) {
-        put(4);
-        put(pixel % 4);
+        put(gifColourAt(pixel));
+        if (!first && ++next == 1 << width && width < 12)
+            ++width;
+        first = false;
+        if (next == 4095) {
+            put(4);
+            width = 3;
+            next = 6;
+            first = true;
+        }
     }
     put(5);
     if (bits > 0)

@@ -27,9 +27,10 @@ QByteArray bmpClaiming(QSize size);
 /// `ends` is false.
 QByteArray runCodedBmp(int rows, bool ends = true);
 
-/// A GIF of four colours whose picture codes the first `coded` of its pixels, each after a clear code, so that every
-/// code keeps three bits.
+/// A GIF of black, red, green and blue whose picture codes the first `coded` of its pixels, each in a code of its own.
 QByteArray gifCoding(QSize size, int coded);
+/// The colour that gifCoding() gives a pixel, by its place in the picture: 0 to 3.
+int gifColourAt(int pixel);
 
 /// A TGA of true colour with `bytes` of its pixels, and the footer by which Qt's reader knows it.
 QByteArray tgaWith(QSize size, int bytes);
