@@ -62,8 +62,12 @@ TEST(AnswerBench, AnAnswerWithoutAnEndIsRefusedAtItsBound)
 {
     // A gigabyte, named by no length.
     PouringServer endless("", QByteArray(mebibyte, 'x'), 1024);
-    budget("Memory added while an answer of 1 GiB without a length is refused",
-        addedMemoryOf([&] { errorOf(ApiRequest(endless.url(), "GET", "/").anonymous().json()); }), 640, "MiB");
+    double stall = 0;
+    const auto refuse = [&] {
+        stall = longestStallOf([&] { errorOf(ApiRequest(endless.url(), "GET", "/").anonymous().json()); });
+    };
+    budget("Memory added while an answer of 1 GiB without a length is refused", addedMemoryOf(refuse), 640, "MiB");
+    budget("Longest stall while an answer of 1 GiB without a length is refused", stall, 16);
 }
 
 TEST(AnswerBench, UnpackingLeavesTheUiThreadFree)
@@ -87,6 +91,29 @@ TEST(AnswerBench, UnpackingLeavesTheUiThreadFree)
     }),
         16);
     std::printf("     %s\n", qPrintable(refusal));
+}
+
+// Freeing hundreds of megabytes takes longer than a frame, so what is dropped of a large answer once it has been
+// joined, unpacked or parsed is freed on a worker.
+TEST(AnswerBench, ALargeAnswerIsDroppedWithoutHoldingUpTheUiThread)
+{
+    const QByteArray lot = fullLot(LargeStock(1).lots.first()).toUtf8();
+    PouringServer stock("[", lot + ',', lotCount - 1, lot + ']');
+    QList<StockLot> lots;
+    budget("Longest stall while 100,000 fully filled lots are read and their answer dropped",
+        longestStallOf([&] { lots = await(ApiService(stock.url()).stock().listInventory(7)); }), 16);
+    ASSERT_EQ(lots.size(), lotCount);
+    destroyInBackground(std::move(lots));
+
+    // Just under the bound, in texts of 4 KiB, which are quick to parse.
+    const QByteArray text = '"' + QByteArray(4093, 'x') + "\",";
+    const qint64 texts = (511 * mebibyte) / text.size();
+    PouringServer largest("[", text, texts, "1]");
+    Json answer;
+    budget("Longest stall while an answer of 511 MiB is read and dropped",
+        longestStallOf([&] { answer = await(ApiRequest(largest.url(), "GET", "/").anonymous().json()); }), 16);
+    ASSERT_EQ(answer.items().size(), texts + 1);
+    destroyInBackground(std::move(answer));
 }
 
 } // namespace dizur

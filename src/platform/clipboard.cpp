@@ -1,6 +1,7 @@
 #include "platform/clipboard.h"
 
 #include "core/error.h"
+#include "platform/images.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,6 +37,20 @@ public:
         const QMimeData* content = QGuiApplication::clipboard()->mimeData();
         if (!content || !content->hasImage())
             return std::nullopt;
+        // A picture that comes encoded is read by the one decoder, which bounds it as every picture from outside,
+        // rather than by Qt's own reading, which would take any size, and any number of scans, on this thread.
+        std::optional<Error> failure;
+        for (const QString& format : content->formats()) {
+            if (!format.startsWith(u"image/"_s))
+                continue;
+            try {
+                return decodeImage(content->data(format));
+            } catch (const Error& error) {
+                failure = failure.value_or(error);
+            }
+        }
+        if (failure)
+            throw *failure;
         return content->imageData().value<QImage>();
     }
 };

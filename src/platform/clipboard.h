@@ -42,7 +42,8 @@ public:
     /// Throws, in the user's words, where writeText() gives false.
     void copyText(const QString& text);
 
-    /// Nothing when the clipboard holds no picture; a null image when it holds one that cannot be read.
+    /// Nothing when the clipboard holds no picture; a null image when it holds one that cannot be read. A picture that
+    /// another program offers encoded fails as decodeImage() does, with the error of the first of its formats.
     virtual std::optional<QImage> readImage() = 0;
 };
 

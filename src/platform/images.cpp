@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "platform/picture_headers.h"
+#include "platform/shrinking.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -33,6 +34,75 @@ void requireCameraSize(QSize size)
         throw OversizedPicture(size);
 }
 
+/// The most scans that a JPEG may have. A progressive JPEG sends its picture in scans, and its decoder passes over
+/// every block of the picture for each, whatever the scan holds: a file of 271 KB that repeats its last scan 2,000
+/// times takes 43 s for 24 megapixels, in every view that shows it. Cameras and programs write far fewer: the
+/// progression of libjpeg, which most of them use, has 6 scans for grey, 10 for colour and 18 for CMYK, and the
+/// encoders that search for the smallest file choose their scans among 64.
+constexpr int mostScans = 64;
+
+bool isMarker(quint8 byte)
+{
+    return byte != 0x00 && byte != 0xFF && !(byte >= 0xD0 && byte <= 0xD7); // nor a stuffed 0xFF, fill or restart
+}
+
+/// The marker that stands at `at`, past any fill bytes, with `at` moved past its segment; 0 where none stands. The end
+/// of image has no segment.
+quint8 nextJpegSegment(const QByteArray& bytes, qsizetype& at)
+{
+    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF) {
+        const quint8 marker = quint8(bytes[at + 1]);
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        at += marker == 0xD9 ? 2 : 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+        return marker;
+    }
+    return 0;
+}
+
+/// The scans of a JPEG before its end of image, counted from its markers. A marker segment is skipped by its length
+/// and a scan's coded data up to the next marker, so that the scans of a thumbnail in the EXIF block are not counted.
+int jpegScans(const QByteArray& bytes)
+{
+    int scans = 0;
+    qsizetype at = 2;
+    for (quint8 marker = 0; (marker = nextJpegSegment(bytes, at)) != 0 && marker != 0xD9;) {
+        if (marker != 0xDA)
+            continue;
+        ++scans;
+        do
+            at = bytes.indexOf('\xFF', at) + 1;
+        while (at > 0 && at < bytes.size() && !isMarker(quint8(bytes[at])));
+        if (at <= 0)
+            break;
+        --at;
+    }
+    return scans;
+}
+
+/// Before anything of the picture is decoded, since decoding is what would take the time.
+void requireFewScans(const QByteArray& bytes)
+{
+    if (const int scans = jpegScans(bytes); scans > mostScans)
+        throw TooManyScans(scans);
+}
+
+/// What the reader's automatic transform does, here done after a thumbnail is scaled, so that only its pixels turn.
+QImage turnedBy(QImage image, QImageIOHandler::Transformations transformation)
+{
+    if (transformation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    if (transformation & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip)) {
+        image = std::move(image).mirrored(transformation.testFlag(QImageIOHandler::TransformationMirror),
+            transformation.testFlag(QImageIOHandler::TransformationFlip));
+    }
+    if (transformation & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
 class Decoder {
 public:
     explicit Decoder(const QByteArray& bytes)
@@ -42,7 +112,6 @@ public:
         m_buffer.setData(bytes);
         m_buffer.open(QIODevice::ReadOnly);
         m_reader.setDecideFormatFromContent(true);
-        m_reader.setAutoTransform(true);
         m_reader.setDevice(&m_buffer);
     }
 
@@ -58,30 +127,42 @@ public:
     }
     QByteArray format() const { return m_reader.canRead() ? m_reader.format() : QByteArray(); }
 
-    /// JPEG skips most of its work at a smaller size; the other formats would only scale afterwards, and worse, and
-    /// are bounded by their size alone.
+    /// Where the format's reader can read at a smaller size without the picture whole: JPEG skips most of its work
+    /// there, and PNG's reader scales an opaque 8-bit colour picture a row at a time as it reads it. It would average
+    /// a transparent one without weighing each pixel by its opacity, so that a colour hidden under transparent pixels
+    /// shows at the edges, and scale any other after it is read whole, through a copy at full size. The other formats
+    /// that Qt reads are decoded whole.
     void aimAt(QSize upright)
     {
-        if (m_reader.format() == "jpeg")
+        if (m_reader.format() == "jpeg" || (m_reader.format() == "png" && readsPngScaled()))
             m_reader.setScaledSize(turned(upright));
     }
 
+    /// As it lies in the file, before it is turned: upright() turns it.
     QImage read()
     {
+        if (m_reader.format() == "jpeg")
+            requireFewScans(m_buffer.data());
         QImage image = m_reader.read();
         if (image.isNull())
             throw Error::format(u"Bilden kunde inte läsas."_s);
         requireCameraSize(image.size()); // of a format whose header tells no size
-        // Qt would scale a picture with a palette, such as a scanned drawing, into dither.
-        if (image.colorCount() > 0)
-            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         return image;
     }
 
-private:
+    QImage upright(QImage image) const { return turnedBy(std::move(image), m_reader.transformation()); }
+
     QSize turned(QSize size) const
     {
         return m_reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? size.transposed() : size;
+    }
+
+private:
+    bool readsPngScaled() const
+    {
+        const QByteArray& bytes = m_buffer.data();
+        constexpr qsizetype interlaceAt = 28; // in the header, which a PNG starts with
+        return m_reader.imageFormat() == QImage::Format_RGB32 && bytes.size() > interlaceAt && bytes[interlaceAt] == 0;
     }
 
     QBuffer m_buffer;
@@ -102,15 +183,9 @@ QSize fitted(QSize size, QSize limit)
 bool jpegEnds(const QByteArray& bytes)
 {
     qsizetype at = 2;
-    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF) {
-        const quint8 marker = quint8(bytes[at + 1]);
-        if (marker == 0xFF) {
-            ++at; // fill byte
-            continue;
-        }
+    for (quint8 marker = 0; (marker = nextJpegSegment(bytes, at)) != 0 && marker != 0xD9;) {
         if (marker == 0xDA) // searched from the end, where it lies, rather than through the whole scan
-            return bytes.lastIndexOf("\xFF\xD9") >= at + 2;
-        at += 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+            return bytes.lastIndexOf("\xFF\xD9") >= at;
     }
     return false;
 }
@@ -161,20 +236,35 @@ OversizedPicture::OversizedPicture(QSize size)
 {
 }
 
+TooManyScans::TooManyScans(int scans)
+    : Error(Error::format(u"Bilden är en JPEG i "_s + QString::number(scans)
+          + u" svep, fler än någon kamera eller något bildprogram skriver."_s)),
+      scans(scans)
+{
+}
+
 QImage decodeImage(const QByteArray& bytes, QSize fitWithin)
 {
     Decoder decoder(bytes);
     if (const QSize full = decoder.uprightSize(); !full.isEmpty() && fitted(full, fitWithin) != full)
         decoder.aimAt(fitted(full, fitWithin));
-    const QImage image = decoder.read();
-    return image.scaled(fitted(image.size(), fitWithin), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image = decoder.read();
+    // Scaled before it is turned, and without a copy at full size: a picture costs its pixels as decoded, and no more.
+    const QSize wanted = decoder.turned(fitted(decoder.turned(image.size()), fitWithin));
+    if (wanted != image.size())
+        return decoder.upright(shrunk(std::move(image), wanted));
+    image = decoder.upright(std::move(image));
+    // Qt would scale a picture with a palette, such as a scanned drawing, into dither.
+    if (image.colorCount() > 0)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return image;
 }
 
 QSize imageSize(const QByteArray& bytes)
 {
     Decoder decoder(bytes);
     const QSize size = decoder.uprightSize();
-    return size.isEmpty() ? decoder.read().size() : size;
+    return size.isEmpty() ? decoder.turned(decoder.read().size()) : size;
 }
 
 void requireWholePicture(const QByteArray& bytes)
@@ -192,7 +282,10 @@ void requireWholePicture(const QByteArray& bytes)
 void requireUsablePicture(const QByteArray& bytes)
 {
     requireWholePicture(bytes);
-    decodeImage(bytes, {64, 64});
+    Decoder decoder(bytes);
+    if (const QSize full = decoder.uprightSize(); !full.isEmpty() && fitted(full, {64, 64}) != full)
+        decoder.aimAt(fitted(full, {64, 64}));
+    decoder.read(); // at a small size where the format allows it, and neither scaled nor turned
 }
 
 QByteArray encodePng(const QImage& image)

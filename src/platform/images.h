@@ -19,8 +19,19 @@ public:
     QString dimensions;
 };
 
+/// A JPEG sent in more scans than any camera or program writes, as a forged file can, each a pass of the decoder over
+/// the whole picture: found from its markers before it is decoded.
+class TooManyScans : public Error {
+public:
+    explicit TooManyScans(int scans);
+
+    int scans;
+};
+
 /// The picture upright, whatever its EXIF rotation, and of whichever format its content shows. With `fitWithin` it is
-/// scaled down, never up, to fit; a side of 0 there sets no limit.
+/// scaled down, never up, to fit; a side of 0 there sets no limit. A JPEG is then read at a fraction of its size, and
+/// any other format is decoded whole and scaled without a copy at full size, so that a picture costs no more than its
+/// pixels as decoded.
 QImage decodeImage(const QByteArray& bytes, QSize fitWithin = {});
 
 /// The size that decodeImage() gives unscaled, mostly without decoding.

@@ -19,29 +19,40 @@ struct RefusedPictures {
     QStringList oversized;
     /// Of the last of them.
     QString dimensions;
+    /// JPEGs of more scans than any camera writes.
+    QStringList overscanned;
+    /// Of the last of them.
+    int scans = 0;
+    /// Of all of them, in the list looked at.
+    QList<qsizetype> positions;
 };
 
 RefusedPictures refusedPictures(const QStringList& paths)
 {
     RefusedPictures refused;
-    for (const QString& path : paths) {
+    for (qsizetype position = 0; position < paths.size(); ++position) {
+        const QString& path = paths[position];
         try {
             requireUsablePicture(readFile(path));
+            continue;
         } catch (const OversizedPicture& error) {
             refused.oversized.append(baseName(path));
             refused.dimensions = error.dimensions;
+        } catch (const TooManyScans& error) {
+            refused.overscanned.append(baseName(path));
+            refused.scans = error.scans;
         } catch (const Error&) {
             refused.unreadable.append(baseName(path));
         }
+        refused.positions.append(position);
     }
     return refused;
 }
 
 /// A picture is refused where it enters, since once stored it would fail, or show grey where it was cut, in every
 /// view and report that shows it.
-Task<> refuseUnusablePictures(QStringList paths)
+std::optional<Error> refusalOf(const RefusedPictures& refused)
 {
-    const RefusedPictures refused = co_await inBackground([&] { return refusedPictures(paths); });
     QStringList sentences;
     if (refused.unreadable.size() == 1)
         sentences.append(u"Filen "_s + refused.unreadable.first() + u" kan inte läsas som bild och lades inte till."_s);
@@ -54,8 +65,16 @@ Task<> refuseUnusablePictures(QStringList paths)
     else if (!refused.oversized.isEmpty())
         sentences.append(u"Filerna "_s + refused.oversized.join(u", "_s)
             + u" är större än foton från en kamera och lades inte till."_s);
-    if (!sentences.isEmpty())
-        throw Error::format(sentences.join(u' '));
+    if (refused.overscanned.size() == 1)
+        sentences.append(u"Filen "_s + refused.overscanned.first() + u" är en JPEG i "_s
+            + QString::number(refused.scans)
+            + u" svep, fler än någon kamera eller något bildprogram skriver, och lades inte till."_s);
+    else if (!refused.overscanned.isEmpty())
+        sentences.append(u"Filerna "_s + refused.overscanned.join(u", "_s)
+            + u" är JPEG-bilder i fler svep än någon kamera eller något bildprogram skriver och lades inte till."_s);
+    if (sentences.isEmpty())
+        return std::nullopt;
+    return Error::format(sentences.join(u' '));
 }
 
 const QStringList imageExtensions{"jpg", "jpeg", "png", "webp", "bmp", "gif"};
@@ -158,16 +177,24 @@ Task<std::optional<QString>> Pickers::pickFile(QString title, QStringList extens
 Task<std::optional<QString>> Pickers::pickImage(QString title)
 {
     std::optional<QString> path = co_await pickOne({Kind::File, orElse(title, u"Välj bild"_s), imageExtensions});
-    if (path)
-        co_await refuseUnusablePictures({*path});
+    if (!path)
+        co_return path;
+    if (const auto refusal = refusalOf(co_await inBackground([&] { return refusedPictures({*path}); })))
+        throw *refusal;
     co_return path;
 }
 
-Task<QStringList> Pickers::pickImages()
+Task<PickedPictures> Pickers::pickImages(qsizetype atMost)
 {
     QStringList paths = co_await pickFiles(u"Välj bilder"_s, imageExtensions);
-    co_await refuseUnusablePictures(paths);
-    co_return paths;
+    paths = paths.first(std::min(paths.size(), atMost));
+    const RefusedPictures refused = co_await inBackground([&] { return refusedPictures(paths); });
+    PickedPictures picked{.refusal = refusalOf(refused)};
+    for (qsizetype position = 0; position < paths.size(); ++position) {
+        const bool usable = !refused.positions.contains(position);
+        picked.paths.append(usable ? std::optional(paths[position]) : std::nullopt);
+    }
+    co_return picked;
 }
 
 Task<QStringList> Pickers::pickFiles(QString title, QStringList extensions)

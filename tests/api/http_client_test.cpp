@@ -1,6 +1,7 @@
 #include "api_test.h"
 #include "core/files.h"
 #include "core/sha256.h"
+#include "services/api/answer_unpacking.h"
 #include "services/api/api_request.h"
 #include "support/gzip_body.h"
 #include "support/pouring_server.h"
@@ -12,21 +13,28 @@
 
 namespace dizur {
 
-using HttpClientTest = ApiTest;
+class HttpClientTest : public ApiTest {
+protected:
+    /// A write of each verb and a multipart one, by its route, each giving its failure.
+    QList<std::pair<QString, std::function<Error()>>> writes()
+    {
+        const QString photo = sandbox.makeFile("bild.png", samplePng());
+        return {
+            {"POST /api/inventory/1/adjust", [this] { return errorOf(api.stock().adjustInventory(1, -2)); }},
+            {"PATCH /api/locations/1", [this] { return errorOf(api.stock().updateLocation(1, {})); }},
+            {"PUT /api/projects/1/log/order", [this] { return errorOf(api.projects().reorderProjectLog(1, {2})); }},
+            {"DELETE /api/inventory/1", [this] { return errorOf(api.stock().deleteInventory(1)); }},
+            {"POST /api/inventory/1/images",
+                [this, photo] { return errorOf(api.stock().uploadInventoryImage(1, photo)); }},
+        };
+    }
+};
 
 TEST_F(HttpClientTest, AWriteWhoseAnswerIsLostIsSeenExactlyOnce)
 {
-    const QString photo = sandbox.makeFile("bild.png", samplePng());
-    const std::pair<QString, std::function<Error()>> writes[] = {
-        {"POST /api/inventory/1/adjust", [&] { return errorOf(api.stock().adjustInventory(1, -2)); }},
-        {"PATCH /api/locations/1", [&] { return errorOf(api.stock().updateLocation(1, {})); }},
-        {"PUT /api/projects/1/log/order", [&] { return errorOf(api.projects().reorderProjectLog(1, {2})); }},
-        {"DELETE /api/inventory/1", [&] { return errorOf(api.stock().deleteInventory(1)); }},
-        {"POST /api/inventory/1/images", [&] { return errorOf(api.stock().uploadInventoryImage(1, photo)); }},
-    };
     server.on("GET /api/projects", JsonList());
     for (const bool reusedConnection : {false, true}) {
-        for (const auto& [route, write] : writes) {
+        for (const auto& [route, write] : writes()) {
             server.forgetRequests();
             server.on(route, ServerAnswer::drop());
             if (reusedConnection)
@@ -303,6 +311,14 @@ TEST_F(HttpClientTest, APackedAnswerIsUnpackedOrRefusedForWhatItIs)
     server.on("GET /list", packed(gzipped("[", R"({"name": "Motstånd"},)", 1000, "{}]")));
     EXPECT_EQ(await(ApiRequest(server.url(), "GET", "/list").anonymous().json()).items().size(), 1001);
     EXPECT_EQ(server.last().headers.value("accept-encoding"), "gzip, deflate");
+    // "deflate" comes in zlib's wrapping, or bare as some servers send it; both are read, as browsers read them.
+    for (const Wrapping wrapping : {Wrapping::Zlib, Wrapping::Raw}) {
+        server.on("GET /list", packed(compressed(wrapping, "[", R"({"name": "Motstånd"},)", 1000, "{}]"), "deflate"));
+        EXPECT_EQ(await(ApiRequest(server.url(), "GET", "/list").anonymous().json()).items().size(), 1001);
+        // Unpacking stops a byte past its bound, however the body is wrapped.
+        EXPECT_EQ(unpackedBody({compressed(wrapping, "", QByteArray(1 << 20, ' '), 16)}, "deflate", 1 << 20).size(),
+            (1 << 20) + 1);
+    }
 
     const QByteArray whole = gzipped("[", "1,", 1000, "1]");
     const std::pair<ServerAnswer, QString> refused[] = {
@@ -310,6 +326,8 @@ TEST_F(HttpClientTest, APackedAnswerIsUnpackedOrRefusedForWhatItIs)
         {packed(gzipped("", QByteArray(1 << 20, ' '), 520)),
             "Serverns svar packas upp till mer än 512 MiB och togs inte emot."},
         {packed(whole.chopped(12)), "Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."},
+        {packed(compressed(Wrapping::Raw, "[", "1,", 1000, "1]").chopped(12), "deflate"),
+            "Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."},
         {packed("[1]"), "Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."},
         {packed("[1]", "br"), "Serverns svar är packat med br, som Dizur inte kan packa upp."},
     };
@@ -327,6 +345,53 @@ TEST_F(HttpClientTest, APackedAnswerIsUnpackedOrRefusedForWhatItIs)
         "Servern skickade filen packad fast den ombads skicka den som den är, och den sparades inte.");
     EXPECT_EQ(server.last().headers.value("accept-encoding"), "identity");
     EXPECT_FALSE(fileExists(film));
+}
+
+// The server has the write once it answers, so an answer that cannot be unpacked leaves its outcome as unknown as one
+// that is cut short unpacked does.
+TEST_F(HttpClientTest, AWriteWhosePackedAnswerCannotBeUnpackedMayHaveBeenCarriedOut)
+{
+    const auto packed = [](const QByteArray& body, const QByteArray& encoding = "gzip", int status = 200) {
+        return ServerAnswer::bytes(body, "application/json", status).withHeader("Content-Encoding", encoding);
+    };
+    const QByteArray record = gzipped("", R"({"id": 1, "quantity": 10, "name": "Motstånd"})", 1);
+    const QString damaged = "Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp.";
+    const std::pair<ServerAnswer, QString> unreadable[] = {
+        {packed(record.chopped(8)), damaged},
+        {packed(record + "skräp"), damaged},
+        {packed(record, "br"), "Serverns svar är packat med br, som Dizur inte kan packa upp."},
+        {packed(record, "zstd"), "Serverns svar är packat med zstd, som Dizur inte kan packa upp."},
+        {packed(gzipped("", record, 1), "gzip, gzip"),
+            "Serverns svar är packat med gzip, gzip, som Dizur inte kan packa upp."},
+        {packed(record)
+                .withHeader("Content-Length", QByteArray::number(record.size() - 8))
+                .withHeader("Connection", "close"),
+            damaged},
+    };
+    for (const auto& [answer, message] : unreadable) {
+        for (const auto& [route, write] : writes()) {
+            server.forgetRequests();
+            server.on(route, answer);
+            const Error failure = write();
+            EXPECT_EQ(failure.message(), message) << route;
+            EXPECT_TRUE(failure.isOutcomeUnknown()) << route << " " << message;
+            EXPECT_EQ(server.count(route), 1) << route;
+        }
+        // A read changed nothing.
+        server.on("GET /api/projects/1", answer);
+        const Error failure = errorOf(api.projects().getProject(1));
+        EXPECT_EQ(failure.message(), message);
+        EXPECT_FALSE(failure.isOutcomeUnknown()) << message;
+    }
+
+    // A server that failed is read by its status, as one whose words are not JSON.
+    server.on("POST /api/inventory/1/adjust",
+        packed(gzipped("", R"({"detail": "Databasen är låst."})", 1).chopped(8), "gzip", 500));
+    const Error failure = errorOf(api.stock().adjustInventory(1, -2));
+    EXPECT_EQ(failure.text(), "Exception: Kunde inte ändra lagret (500)");
+    EXPECT_TRUE(failure.isOutcomeUnknown());
+    server.on("POST /api/inventory/1/adjust", packed(record, "br", 409));
+    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, -2)).text(), "Exception: Kunde inte ändra lagret (409)");
 }
 
 TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)

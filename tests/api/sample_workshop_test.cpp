@@ -1,6 +1,7 @@
 #include "core/text.h"
 #include "models/stock/lot_identity.h"
 #include "sample/sample_stock.h"
+#include "services/account/session_service.h"
 #include "services/api/api_service.h"
 #include "support/sandbox.h"
 
@@ -71,6 +72,30 @@ TEST_F(SampleWorkshopTest, KeepsTheVideoFolderAndMovesItsVideosWhenAsked)
     EXPECT_EQ(await(workshopApi.updateVideoStorageSettings("/mnt/video", false))["moved"], 0);
     EXPECT_EQ(await(workshopApi.updateVideoStorageSettings(" /mnt/arkiv ", true))["moved"], 1);
     EXPECT_EQ(await(workshopApi.videoStorageSettings())["root_path"], "/mnt/arkiv");
+}
+
+// Each run of the server hands out tokens of its own, so that a restart ends every session: a token from before it is
+// refused, also once another client has logged in.
+TEST(SampleWorkshopRestart, RefusesTheTokensOfEarlierRuns)
+{
+    Sandbox sandbox;
+    std::optional<SampleWorkshop> workshop(std::in_place);
+    const ApiService api(workshop->signIn());
+    const QString access = await(SessionService::accessToken()).value();
+    const QString refresh = await(SessionService::refreshToken()).value();
+    EXPECT_FALSE(await(api.registers().listTools(SampleWorkshop::ownerId)).isEmpty());
+
+    const auto port = quint16(QUrl(workshop->url()).port());
+    workshop.reset();
+    workshop.emplace(SampleWorkshop::Content::Sample, port);
+    await(api.login(SampleWorkshop::username, SampleWorkshop::password));
+    EXPECT_FALSE(await(api.registers().listTools(SampleWorkshop::ownerId)).isEmpty());
+    EXPECT_NE(await(SessionService::accessToken()), access);
+    EXPECT_NE(await(SessionService::refreshToken()), refresh);
+
+    await(SessionService::saveTokens(access, refresh));
+    const Error refused = errorOf(api.registers().listTools(SampleWorkshop::ownerId));
+    EXPECT_EQ(refused.message(), "Inte inloggad.");
 }
 
 } // namespace dizur

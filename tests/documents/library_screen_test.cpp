@@ -87,22 +87,108 @@ TEST_F(LibraryScreen, ImportsEditsLinksAndRevisesADocument)
     see("Fristående dokument");
 }
 
-TEST_F(LibraryScreen, AnEditWhoseAnswerIsLostSaysItMayBeStoredAndShowsWhatIs)
+// Whatever the server answered, or did not, each action says the one sentence and reads nothing again: the user
+// updates the library before trying again. The edit form keeps what was typed, and says it too.
+TEST_F(LibraryScreen, AnActionThatFailsCannotBeConfirmedAndReadsNothingAgain)
 {
-    const auto edit = [this] {
-        showLibrary();
-        command("Oscilloskop", "Redigera uppgifter");
-        type("Revision", u"B"_s);
+    const Json link = R"([{"section": "tools", "item_id": 1, "current": true, "link_token": "l"}])"_json;
+    library.addStockItem(u"tools"_s, 2, u"Tång 2"_s);
+    server.on(library.route("GET", "/legacy-preview"), R"({"datasheet_ids": [4]})"_json);
+    server.on(library.route("POST", "/legacy-adopt"), ServerAnswer::ok());
+    const struct {
+        const char* name;
+        const char* verb;
+        const char* tail;
+        std::function<void()> press;
+        std::function<void()> after = {};
+        /// A read whose connection breaks is sent again by itself.
+        bool isRead = false;
+        std::chrono::seconds limit = 30s;
+    } actions[] = {
+        {"metadata", "POST", "/1/metadata",
+            [&] {
+                command("Oscilloskop", "Redigera uppgifter");
+                type("Revision", u"B"_s);
+                click("Spara uppgifter");
+            },
+            [&] {
+                see(actionFailed);
+                EXPECT_EQ(valueOf("Revision"), "B");
+                click("Avbryt");
+            }},
+        {"attach", "POST", "/1/attach",
+            [&] {
+                command("Oscilloskop", "Koppla lagerposter");
+                click("Tång 2");
+                click("Bekräfta 1 kopplingar");
+            },
+            [&] { see("0 av 1 kopplingar verifierade. Import stoppad; kontrollera biblioteket före nytt försök."); }},
+        {"detach", "POST", "/1/detach",
+            [&] {
+                command("Oscilloskop", beside(u"tools #1 – Aktuell"_s, "Ta bort lagerkoppling"));
+                click("Ta bort koppling");
+            }},
+        {"revision", "POST", "/1/revisions",
+            [&] {
+                command("Oscilloskop", "Revisionshistorik");
+                click(beside(u"LM317"_s, "Lägg till"));
+                click("Bekräfta");
+            }},
+        {"revision group", "GET", "/1/revisions", [&] { command("Oscilloskop", "Revisionshistorik"); }, {}, true},
+        {"adopt", "POST", "/legacy-adopt",
+            [&] {
+                click("Registrera befintliga dokument");
+                click("Registrera");
+            },
+            {}, false, 120s},
     };
-    checkUnclearWrites(server,
-        {{"metadata", edit, "Spara uppgifter", library.route("POST", "/1/metadata"), library.route("GET"), "Revision",
-            "B"}});
-    EXPECT_FALSE(shows(actionFailed));
+    const struct {
+        const char* name;
+        std::optional<ServerAnswer> answer;
+        bool breaks = false;
+    } spoils[] = {
+        {"lost", ServerAnswer::drop(), true},
+        {"500", ServerAnswer::error(500, u"Internt fel."_s)},
+        {"401", ServerAnswer::error(401, u"Ogiltig token."_s)},
+        {"time-out", std::nullopt},
+    };
+    const QString list = library.route("GET");
+    for (const auto& action : actions) {
+        const QString route = library.route(action.verb, action.tail);
+        for (const auto& spoil : spoils) {
+            if (action.isRead && spoil.breaks)
+                continue;
+            SCOPED_TRACE(std::string(action.name) + ", " + spoil.name);
+            library.documents[1].record.set("links", link);
+            library.documents[1].group = {1};
+            showLibrary();
+            const qsizetype reads = server.count(list);
+            const qsizetype sent = server.count(route);
+            if (spoil.answer)
+                server.replaceNextAnswer(route, *spoil.answer);
+            else
+                server.hold(route);
+            action.press();
+            server.waitFor(route, sent + 1);
+            if (!spoil.answer) {
+                waitUntil([&] { return sandbox.clock.hasAlarmIn(action.limit); });
+                sandbox.clock.advance(action.limit);
+            }
+            if (action.after)
+                action.after();
+            see(actionFailed);
+            EXPECT_FALSE(shows(containing(u"kan redan vara"_s)));
+            server.release();
+            settle();
+            EXPECT_EQ(server.count(list), reads);
+            EXPECT_EQ(server.count(route), sent + 1);
+        }
+    }
 }
 
-// The server took the change and answered with a record that does not show it. The edit form says so and keeps what
-// was typed; a removal says that the action could not be confirmed, as any failed action does. Nothing is read again
-// on its own: the user is asked to update the library first.
+// The server took the change and answered with a record that does not show it. The action could not be confirmed, as
+// any failed action says; the edit form says it and keeps what was typed. Nothing is read again on its own: the user
+// is asked to update the library first.
 TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
 {
     library.addStockItem(u"tools"_s, 1, u"Tång 1"_s);
@@ -120,7 +206,7 @@ TEST_F(LibraryScreen, TourOfChangesWhoseReceiptDoesNotShowThem)
                 type("Revision", u"B"_s);
                 click("Spara uppgifter");
             },
-            "/1/metadata", "Oklar metadata-kvittens"},
+            "/1/metadata", actionFailed},
         {"detach",
             [&] {
                 command("Oscilloskop", beside(u"tools #1 – Aktuell"_s, "Ta bort lagerkoppling"));
@@ -149,8 +235,11 @@ TEST_F(LibraryScreen, TourOfAnEditWhoseAnswerIsLost)
     type("Revision", u"B"_s);
     server.loseNextAnswer(library.route("POST", "/1/metadata"));
     click("Spara uppgifter");
-    see(containing(u"Ändringen kan redan vara sparad"_s));
+    see(actionFailed);
     snap("documents-edit-unclear");
+    click("Avbryt");
+    see(actionFailed);
+    snap("documents-edit-unclear-closed");
 }
 
 TEST_F(LibraryScreen, TourOfAnImportThatGoesOnPastFilesThatFail)

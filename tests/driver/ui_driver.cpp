@@ -283,6 +283,18 @@ qsizetype UiDriver::count(const Target& target)
     return matches(target).size();
 }
 
+qsizetype UiDriver::countSquares(int side)
+{
+    drainEvents();
+    // A picture may lie in a frame of its own size: count the places, not the widgets.
+    QList<QPoint> places;
+    for (const QWidget* widget : reachable()) {
+        if (widget->size() == QSize(side, side) && !places.contains(widget->mapToGlobal(QPoint())))
+            places.append(widget->mapToGlobal(QPoint()));
+    }
+    return places.size();
+}
+
 QStringList UiDriver::shownTexts()
 {
     QStringList texts = mapped(reachable(), &QWidget::accessibleName);

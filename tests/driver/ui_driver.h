@@ -57,6 +57,8 @@ public:
     bool shows(const Target& target);
     qsizetype count(const Target& target);
     QStringList shownTexts();
+    /// How many places within reach hold a square of this side, as the pictures of a list are.
+    qsizetype countSquares(int side);
     /// The names of the buttons within reach, from the top: the enabled and the disabled.
     QStringList buttonNames();
     /// The names of the enabled text fields within reach that are empty, from the top.

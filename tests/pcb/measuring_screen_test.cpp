@@ -33,9 +33,11 @@ TEST_F(PcbScreen, TourFromTwoPhotosToAMeasurementThatIsThereAfterReopening)
     click("Importera bilder");
     snap("pcb-new-board");
     const QString name = valueOf("Kretskortets namn");
+    // A blank name leaves the dialog as it was, with nothing said and no board stored.
     type("Kretskortets namn", " ");
     click("Spara kretskort");
-    see("Ge kretskortet ett namn.");
+    see("Kretskortets namn");
+    EXPECT_FALSE(shows("Ge kretskortet ett namn."));
     type("Kretskortets namn", name);
     click("Spara kretskort");
 
@@ -119,18 +121,26 @@ TEST_F(PcbScreen, AClickReusesAPointWithinSevenPixelsAtAnyZoomAndADragPlacesNoth
     EXPECT_EQ(canvas()->zoom().scale, 4);
 }
 
-// A board has several ground points as a rule: a new point may share its name with others, in any letter case.
-TEST_F(PcbScreen, TourOfNewPointsThatShareANameAndABlankOneThatIsRefused)
+// A board has several ground points as a rule: a new point may share its name with others, in any letter case. A
+// blank name closes the dialog with nothing stored, by the button as by Enter.
+TEST_F(PcbScreen, TourOfNewPointsThatShareANameAndBlankOnesThatStoreNothing)
 {
     openStored(withPoint(photographedBoard("Nätdel"), "GND"));
     click("Punktläge");
     clickPhoto({0.2, 0.2});
+    snap("pcb-point-name");
     type("Namn på punkt", " ");
     click("Spara punkt");
-    see("Ge punkten ett namn.");
-    EXPECT_EQ(valueOf("Namn på punkt"), " ");
-    snap("pcb-point-name-blank");
+    seeGone("Ny mätpunkt");
+    clickPhoto({0.2, 0.2});
+    type("Namn på punkt", u"\u00a0"_s);
+    press(Qt::Key_Return);
+    seeGone("Ny mätpunkt");
+    settle();
     EXPECT_EQ(stored().pointCount(), 1);
+    EXPECT_FALSE(shows(containing("är sparad på kretskortet.")));
+
+    clickPhoto({0.2, 0.2});
     type("Namn på punkt", "GND");
     click("Spara punkt");
     see("Mätpunkt GND är sparad på kretskortet.");
@@ -323,7 +333,9 @@ TEST_F(PcbScreen, TourOfACalibrationAfterWhichAViaShowsAtTheSameHoleEverywhere)
     clickPhoto({0.6, 0.5});
     type("Namn på punkt", " ");
     click("Spara punkt");
-    see("Ge punkten ett namn.");
+    seeGone("Ny mätpunkt");
+    EXPECT_TRUE(canvas()->markers().points.isEmpty());
+    clickPhoto({0.6, 0.5});
     type("Namn på punkt", "VIA");
     snap("pcb-new-point");
     click("Spara punkt");

@@ -144,6 +144,50 @@ TEST_F(PcbScreen, ANewBoardKeepsReplacedPhotosAndIsNotMadeFromABrokenOne)
         see("Kalibrera/justera")->accessibleDescription(), "Kalibrering kräver foto av både ovansidan och undersidan.");
 }
 
+// Of two photos picked together the first is the front and the second the back. One that is cut short is refused by
+// name and leaves its side as it was; the other takes its own.
+TEST_F(PcbScreen, TourOfTwoPhotosPickedTogetherOfWhichTheGoodOneTakesItsSide)
+{
+    const QByteArray good = sampleJpeg({64, 48}, Qt::darkRed);
+    const QByteArray whole = sampleJpeg({640, 480});
+    const QString goodFile = sandbox.makeFile("bra.jpg", good);
+    const QString cutFile = sandbox.makeFile("kapad.jpg", whole.first(whole.size() / 2));
+    const QString refusal = "Filen kapad.jpg kan inte läsas som bild och lades inte till.";
+    const struct {
+        bool cutFirst;
+        bool filled;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.cutFirst ? "cut first" : "cut second") + (test.filled ? ", filled" : ", empty"));
+        storeBoards({});
+        showWorkspace();
+        click("Lägg till kretskort");
+        if (test.filled) {
+            sandbox.pickers.willPickAll(
+                {sandbox.makeFile("ovan.png", samplePicture(0)), sandbox.makeFile("under.png", samplePicture(1))});
+            click("Importera bilder");
+            see(nth(1, "Byt bild"));
+        }
+        sandbox.pickers.willPickAll(test.cutFirst ? QStringList{cutFile, goodFile} : QStringList{goodFile, cutFile});
+        click("Importera bilder");
+        see(refusal);
+        if (test.cutFirst && !test.filled)
+            snap("pcb-new-board-one-photo-refused");
+        click("Spara kretskort");
+        see("Alla kretskort");
+        const PcbBoard board = stored();
+        const PcbSide taken = test.cutFirst ? PcbSide::Back : PcbSide::Front;
+        const PcbSide kept = test.cutFirst ? PcbSide::Front : PcbSide::Back;
+        EXPECT_EQ(readFile(board.photo(taken).value_or(QString())), good);
+        if (test.filled)
+            EXPECT_EQ(readFile(board.photo(kept).value_or(QString())), samplePicture(int(kept)));
+        else
+            EXPECT_FALSE(board.photo(kept));
+        sandbox.clock.advance(10s);
+        seeGone(refusal);
+    }
+}
+
 TEST_F(PcbScreen, APhotoChosenForANewBoardIsNotDroppedUnasked)
 {
     FakeCameras cameras;

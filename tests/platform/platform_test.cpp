@@ -1,11 +1,24 @@
+#include "platform/clipboard.h"
 #include "platform/images.h"
 #include "platform/network.h"
 #include "platform/video.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMimeData>
 #include <QtEndian>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define DIZUR_COUNTS_ALLOCATIONS
+#endif
+#endif
 
 namespace dizur {
 namespace {
@@ -17,6 +30,52 @@ QByteArray cut(const QByteArray& bytes, int percent)
 {
     return bytes.first(bytes.size() * percent / 100);
 }
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, format).write(image))
+        throw std::runtime_error(format);
+    return buffer.data();
+}
+
+#ifdef DIZUR_COUNTS_ALLOCATIONS
+/// The most bytes held at once, on any thread, by what was allocated while the work ran.
+class AllocationPeak {
+public:
+    static qint64 of(const std::function<void()>& work)
+    {
+        static const int installed = __sanitizer_install_malloc_and_free_hooks(allocated, freed);
+        EXPECT_TRUE(installed);
+        s_held = 0;
+        s_peak = 0;
+        s_counting = true;
+        work();
+        s_counting = false;
+        return s_peak;
+    }
+
+private:
+    static void allocated(const volatile void*, size_t size)
+    {
+        if (!s_counting)
+            return;
+        const qint64 held = s_held += qint64(size);
+        for (qint64 peak = s_peak; held > peak && !s_peak.compare_exchange_weak(peak, held);) {
+        }
+    }
+    static void freed(const volatile void* pointer)
+    {
+        if (s_counting)
+            s_held -= qint64(__sanitizer_get_allocated_size(pointer));
+    }
+
+    static inline std::atomic<bool> s_counting = false;
+    static inline std::atomic<qint64> s_held = 0;
+    static inline std::atomic<qint64> s_peak = 0;
+};
+#endif
 
 TEST(Preferences, KeepTheirTypes)
 {
@@ -140,10 +199,20 @@ TEST(Pickers, APictureThatIsCutOrLargerThanACamerasIsRefusedByNameWhereItIsChose
     }
 
     const QByteArray huge = blankPng({22000, 22000});
-    sandbox.pickers.willPickAll({sandbox.makeFile("a.png", huge), sandbox.makeFile("b.jpg", cut(photo, 50)),
-        sandbox.makeFile("c.jpg", photo), sandbox.makeFile("d.png", huge)});
-    EXPECT_EQ(errorOf(Pickers::get().pickImages()).message(),
+    const QStringList four{sandbox.makeFile("a.png", huge), sandbox.makeFile("b.jpg", cut(photo, 50)),
+        sandbox.makeFile("c.jpg", photo), sandbox.makeFile("d.png", huge)};
+    sandbox.pickers.willPickAll(four);
+    // Those picked together that can be used are kept in their places.
+    PickedPictures picked = await(Pickers::get().pickImages());
+    EXPECT_EQ(picked.paths, (QList<std::optional<QString>>{std::nullopt, std::nullopt, four[2], std::nullopt}));
+    EXPECT_EQ(picked.refusal.value_or(Error({})).message(),
         u"Filen b.jpg kan inte läsas som bild och lades inte till. Filerna a.png, d.png är större än foton från en kamera och lades inte till."_s);
+
+    sandbox.pickers.willPickAll(four.mid(1));
+    picked = await(Pickers::get().pickImages(2));
+    EXPECT_EQ(picked.paths, (QList<std::optional<QString>>{std::nullopt, four[2]}));
+    EXPECT_EQ(
+        picked.refusal.value_or(Error({})).message(), u"Filen b.jpg kan inte läsas som bild och lades inte till."_s);
 }
 
 TEST(DiskSpace, AMissingFolderIsMeasuredAtItsNearestParent)
@@ -187,6 +256,149 @@ TEST(Images, APictureLargerThanACamerasIsRefusedBeforeItIsDecoded)
     };
     EXPECT_EQ(imageSize(claiming({16320, 12240})), QSize(16320, 12240));
     EXPECT_EQ(errorOf([&] { imageSize(claiming({22000, 22000})); }).message(), refusal);
+}
+
+TEST(Images, APictureIsTurnedAsQtsOwnReaderTurnsIt)
+{
+    QImage quarters(80, 40, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 80; ++x)
+            quarters.setPixel(x, y, colours[(y / 20) * 2 + x / 40]);
+    }
+    const auto centres = [](const QImage& image) {
+        QList<int> seen;
+        for (const QPoint quarter : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)}) {
+            const QRgb pixel = image.pixel(quarter.x() * image.width() / 4, quarter.y() * image.height() / 4);
+            seen.append((qRed(pixel) > 128) * 4 + (qGreen(pixel) > 128) * 2 + (qBlue(pixel) > 128));
+        }
+        return seen;
+    };
+    for (quint16 orientation = 1; orientation <= 8; ++orientation) {
+        QByteArray turning =
+            QByteArray::fromHex("ffe1 0022 457869660000 4d4d002a00000008 0001 011200030000000100000000 00000000");
+        qToBigEndian(orientation, turning.data() + 28);
+        const QByteArray photo = encodeJpeg(quarters, 100).insert(2, turning);
+        QBuffer buffer;
+        buffer.setData(photo);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        const QImage expected = reader.read();
+        EXPECT_EQ(decodeImage(photo), expected) << orientation;
+        const QImage thumbnail = decodeImage(photo, {40, 40});
+        EXPECT_EQ(thumbnail.size(), expected.size() / 2) << orientation;
+        EXPECT_EQ(centres(thumbnail), centres(expected)) << orientation;
+    }
+}
+
+/// A thumbnail, or the check of a picture that is picked, costs the pixels of the picture at most, in whichever format
+/// it comes; a JPEG, and an opaque PNG, at a fraction of that.
+TEST(Images, AThumbnailCostsNoMoreThanThePicture)
+{
+#ifndef DIZUR_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted under AddressSanitizer";
+#else
+    QImage photo(1500, 1000, QImage::Format_ARGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgba(x % 256, y % 256, (x + y) % 256, 128 + x % 128));
+    }
+    const QImage opaque = photo.convertToFormat(QImage::Format_RGB32);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"PNG with transparency", encoded(photo, "png")},
+        {"PNG", encoded(opaque, "png")},
+        {"grey PNG", encoded(photo.convertToFormat(QImage::Format_Grayscale8), "png")},
+        {"PNG of 16-bit channels", encoded(photo.convertToFormat(QImage::Format_RGBA64), "png")},
+        {"PNG with a palette", encoded(opaque.convertToFormat(QImage::Format_Indexed8), "png")},
+        {"two-colour PNG", encoded(opaque.convertToFormat(QImage::Format_Mono), "png")},
+        {"WebP", encoded(photo, "webp")},
+        {"TIFF", encoded(photo, "tiff")},
+        {"BMP", encoded(opaque, "bmp")},
+        {"JPEG", encoded(opaque, "jpeg")},
+    };
+    // The thumbnail itself, and a few rows of the picture at a time.
+    constexpr qint64 workingRoom = 1024 * 1024;
+    for (const auto& test : cases) {
+        const qint64 whole = AllocationPeak::of([&] { decodeImage(test.bytes); });
+        EXPECT_GT(whole, 1500 * 1000) << test.name;
+        EXPECT_LE(AllocationPeak::of([&] { decodeImage(test.bytes, {260, 260}); }), whole + workingRoom) << test.name;
+        EXPECT_LE(AllocationPeak::of([&] { requireUsablePicture(test.bytes); }), whole + workingRoom) << test.name;
+    }
+    const QByteArray jpeg = encoded(opaque, "jpeg");
+    EXPECT_LT(
+        AllocationPeak::of([&] { decodeImage(jpeg, {260, 260}); }) * 4, AllocationPeak::of([&] { decodeImage(jpeg); }));
+#endif
+}
+
+TEST(Images, AThumbnailAveragesThePixelsItCovers)
+{
+    QImage stripes(200, 100, QImage::Format_ARGB32);
+    for (int x = 0; x < stripes.width(); ++x) {
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 0));
+    }
+    for (const char* format : {"png", "tiff"}) {
+        const QImage thumbnail = decodeImage(encoded(stripes, format), {100, 100});
+        EXPECT_EQ(thumbnail.size(), QSize(100, 50)) << format;
+        // Each pixel of it is half opaque red, half transparent blue: red at half strength, with no blue.
+        for (const QPoint at : {QPoint(0, 0), QPoint(50, 30), QPoint(99, 49)}) {
+            const QRgb pixel = thumbnail.convertToFormat(QImage::Format_ARGB32).pixel(at);
+            EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u) << format;
+            EXPECT_NEAR(qAlpha(pixel), 128, 1) << format;
+        }
+    }
+}
+
+TEST(Images, AJpegOfMoreScansThanAnyEncoderWritesIsRefusedBeforeItIsDecoded)
+{
+    Sandbox sandbox;
+    const struct {
+        QByteArray bytes;
+        QString refusal;
+    } cases[] = {
+        {sampleJpeg({800, 600}), {}},
+        {progressiveJpeg({800, 600}), {}},
+        {progressiveJpeg({800, 600}, 54), {}},
+        {progressiveJpeg({800, 600}, 55), u"JPEG i 65 svep, fler än någon kamera eller något bildprogram skriver"_s},
+        {progressiveJpeg({800, 600}, 2000),
+            u"JPEG i 2010 svep, fler än någon kamera eller något bildprogram skriver"_s},
+    };
+    for (const auto& test : cases) {
+        const QString path = sandbox.makeFile("foto.jpg", test.bytes);
+        sandbox.pickers.willPick(path);
+        if (test.refusal.isEmpty()) {
+            EXPECT_EQ(decodeImage(test.bytes).size(), QSize(800, 600));
+            EXPECT_EQ(decodeImage(test.bytes, {260, 260}).size(), QSize(260, 195));
+            EXPECT_EQ(await(Pickers::get().pickImage()), path);
+            continue;
+        }
+        const QString refusal = u"Bilden är en "_s + test.refusal + u'.';
+        EXPECT_EQ(errorOf([&] { decodeImage(test.bytes); }).message(), refusal);
+        EXPECT_EQ(errorOf([&] { decodeImage(test.bytes, {260, 260}); }).message(), refusal);
+        EXPECT_EQ(errorOf([&] { requireUsablePicture(test.bytes); }).kind(), Error::Kind::Format);
+        EXPECT_EQ(errorOf(Pickers::get().pickImage()).message(),
+            u"Filen foto.jpg är en "_s + test.refusal + u", och lades inte till."_s);
+    }
+    const QByteArray forged = progressiveJpeg({800, 600}, 2000);
+    // Another program offers it on the clipboard.
+    auto* offered = new QMimeData;
+    offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    offered->setData(u"image/jpeg"_s, forged);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    EXPECT_EQ(errorOf([] { Clipboard::system().readImage(); }).message(),
+        u"Bilden är en JPEG i 2010 svep, fler än någon kamera eller något bildprogram skriver."_s);
+    offered = new QMimeData;
+    offered->setData(u"image/jpeg"_s, progressiveJpeg({800, 600}));
+    offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(offered);
+    EXPECT_EQ(Clipboard::system().readImage()->size(), QSize(800, 600));
+
+    sandbox.pickers.willPickAll({sandbox.makeFile("a.jpg", forged), sandbox.makeFile("b.jpg", forged)});
+    EXPECT_EQ(await(Pickers::get().pickImages()).refusal.value_or(Error({})).message(),
+        u"Filerna a.jpg, b.jpg är JPEG-bilder i fler svep än någon kamera eller något bildprogram skriver och lades inte till."_s);
 }
 
 TEST(Images, ATwoColourPictureKeepsItsColoursWhenScaled)

@@ -54,6 +54,25 @@ TEST_F(OfflineNotesTest, ANoteOnTheReadCopyIsBookedOnceWhenTheServerIsBack)
     EXPECT_EQ(sent[1].json["client_id"], sent[0].json["client_id"]) << "the server knows the note by it";
 }
 
+// The segment begun in the online composer is kept for when the online journal shows again, so it holds no re-check.
+TEST_F(OfflineNotesTest, TheReCheckWaitsOnlyOnTheNoteBeingWrittenOnTheReadCopy)
+{
+    openProject();
+    type("Textstycke", u"Byt C12 först"_s);
+    workshop.stop();
+    click("Uppdatera");
+    see(containing(u"OFFLINE – läskopia från"_s));
+    write(u"12,1 V på TP3"_s);
+    see(panel);
+
+    workshop.start();
+    sandbox.clock.advance(30s);
+    see("Båda · Alla typer · 5/5");
+    EXPECT_FALSE(shows(panel));
+    EXPECT_EQ(workshop.table("journal").where("text", "12,1 V på TP3").size(), 1);
+    EXPECT_EQ(valueOf("Textstycke"), "Byt C12 först");
+}
+
 TEST_F(OfflineNotesTest, TryingAgainAsksBeforeTheOnlineJournalTakesThePlaceOfANoteBeingWritten)
 {
     for (const char* button : {"Försök igen", "Uppdatera"}) {

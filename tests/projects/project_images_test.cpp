@@ -227,15 +227,21 @@ TEST_F(ProjectImagesTest, TourOfALocalPictureWhoseKindSaysItNeedsAServer)
     EXPECT_EQ(workshop.count(upload), 0);
 }
 
-// The local store keeps neither a photo's markings nor its publication, so the camera says that both need a server.
+// The local store keeps neither a photo's markings nor its publication, so the camera says that both need a server,
+// and its empty tray does not promise them.
 TEST_F(ProjectImagesTest, TourOfALocalCameraWhoseMarkingAndPublishingSayTheyNeedAServer)
 {
+    const QString promise = u"Markering och Dummies finns här direkt efteråt."_s;
     for (const bool isServer : {true, false}) {
         SCOPED_TRACE(isServer);
         isServer ? openProject() : openLocalProject();
         click("Bilder");
         click("Bild");
         click("Kamera");
+        see(u"Ta en bild med knappen eller fotpedalen."_s + (isServer ? u" "_s + promise : QString()));
+        EXPECT_EQ(shows(containing(promise)), isServer);
+        if (!isServer)
+            snap(u"projects-camera-empty-local"_s);
         sandbox.clock.advance(1s);
         click("Ta bild");
         EXPECT_EQ(isEnabled("Markera bilden"), isServer);

@@ -2,6 +2,7 @@
 #include "sample/sample_workshop.h"
 #include "screens/registers/register_screen.h"
 #include "services/account/settings_service.h"
+#include "services/local/local_store.h"
 #include "services/registers/register_store.h"
 
 namespace dizur {
@@ -265,25 +266,38 @@ TEST_F(Registers, TourOfALocalFormThatOffersNoPhotoItWouldDrop)
     snap("materials-local");
 }
 
-// Local mode keeps no pictures of tools and consumables: the picture filter and the picture size say so.
-TEST_F(Registers, TourOfLocalListsWhosePictureChoicesSayTheyNeedAServer)
+// The picture size and the picture filter work locally as they do online: the size sets the tiles that stand in for
+// the pictures that local items lack, and "Med bild" finds none of them.
+TEST_F(Registers, TourOfLocalListsWhosePictureSizeAndFilterWorkAsTheyDoOnline)
 {
-    const QStringList choices{"Bild: alla", "Normal", "Stor", "Extra stor"};
-    show<RegisterScreen>(settings, RegisterKind::Tool);
-    see("Lödstation");
-    for (const QString& choice : choices)
-        EXPECT_TRUE(isEnabled(choice)) << choice.toStdString();
-    EXPECT_FALSE(shows("Kräver serverläge"));
-
     SettingsService::saveLocal("Hemma", "p1");
-    for (const auto& [kind, name] :
-        {std::pair{RegisterKind::Tool, "tools-local"}, {RegisterKind::Consumable, "consumables-local"}}) {
+    await(LocalStore().createTool({.name = "Lödstation"}));
+    await(LocalStore().createConsumable({.name = "Lödtenn", .quantity = 2, .unit = "st"}));
+    // The sides of a card's tile at "Normal", "Stor" and "Extra stor" in a wide window.
+    const struct {
+        RegisterKind kind;
+        const char* item;
+        const char* noMatch;
+        QList<int> sides;
+    } registers[] = {
+        {RegisterKind::Tool, "Lödstation", "Inga verktyg matchar sökningen.", {62, 143, 260}},
+        {RegisterKind::Consumable, "Lödtenn", "Inga förbrukningsvaror matchar filtret.", {52, 124, 260}},
+    };
+    for (const auto& [kind, item, noMatch, sides] : registers) {
+        SCOPED_TRACE(item);
         show<RegisterScreen>(SettingsService::load(), kind);
-        see("Sök & filter");
-        for (const QString& choice : choices)
-            EXPECT_FALSE(isEnabled(choice)) << name << " " << choice.toStdString();
-        EXPECT_TRUE(shows("Kräver serverläge")) << name;
-        snap(QString::fromUtf8(name));
+        see(item);
+        EXPECT_FALSE(shows("Kräver serverläge"));
+        for (const auto& [size, side] : {std::pair{"Stor", sides[1]}, {"Extra stor", sides[2]}, {"Normal", sides[0]}}) {
+            click(size);
+            waitUntil([&] { return isSelected(size) && countSquares(side) == 1; });
+            if (QString::fromUtf8(size) == u"Stor"_s)
+                snap(kind == RegisterKind::Tool ? u"tools-local"_s : u"consumables-local"_s);
+        }
+        select("Bild: alla", "Med bild");
+        see(noMatch);
+        select("Med bild", "Utan bild");
+        see(item);
     }
 }
 

@@ -56,39 +56,57 @@ TEST_F(AiValueCard, AValueIsSuggestedCorrectedAndDismissedAtItsLatestRevision)
         "Ordinarie registrerat värde, saldo och lagerplats ändras inte.");
 }
 
-TEST_F(AiValueCard, AChangeWhoseAnswerIsLostSaysItMayBeStoredKeepsTheFormAndShowsWhatIs)
+// A change whose answer was lost, or that the server failed, may have been made: the form says so and keeps what was
+// typed, and the card keeps the value that it showed. It never reads the value again on its own; opened again, it does.
+TEST_F(AiValueCard, AChangeWhoseAnswerIsLostSaysItMayBeStoredAndReadsNothingAgain)
 {
     const QString markingField = "Avläst märkning (t.ex. 101 eller 472)";
-    const auto correction = [this] {
-        showCard();
-        click(editButton);
-        type(numberField, "4,7");
-        select("Enhet", "kΩ");
-    };
     const QString read = "GET /api/inventory/3/ai-value";
-    const QString suggest = "POST /api/inventory/3/ai-value/suggest";
+    const QString mayBeStored = "Ändringen kan redan vara sparad – kontrollera innan du försöker igen.";
+    const auto spoil = [&](const QString& route, const ServerAnswer& answer) {
+        workshop.replaceNextAnswer(route, answer);
+        return workshop.count(read);
+    };
 
     // Only a lot without a value is offered a suggestion, so the lost answer is the one case here.
     showCard();
+    see("Ej angivet");
     select(menu, "Tolka märkning");
     type(markingField, "103");
-    const qsizetype reads = workshop.count(read);
-    workshop.replaceNextAnswer(suggest, ServerAnswer::drop());
+    qsizetype reads = spoil("POST /api/inventory/3/ai-value/suggest", ServerAnswer::drop());
     click("Spara som ej verifierat");
-    see(containing("Ändringen kan redan vara sparad – kontrollera innan du försöker igen."));
+    see(containing(mayBeStored));
     EXPECT_EQ(valueOf(markingField), "103");
-    workshop.waitFor(read, reads + 1);
-    const Json first = workshop.last(suggest).json;
-    click("Spara som ej verifierat");
-    workshop.waitFor(suggest, 2);
-    EXPECT_EQ(workshop.last(suggest).json, first);
-    see("AI-värdet har ändrats.");
     click("Avbryt");
+    see("Ej angivet");
+    settle();
+    EXPECT_EQ(workshop.count(read), reads);
+    showCard();
     see("10000 Ω");
 
-    checkUnclearWrites(workshop,
-        {{"correction", correction, "Spara rättning", "PUT /api/inventory/3/ai-value", read, numberField, "4,7"}});
-    click("Avbryt");
+    for (const ServerAnswer& spoiled : {ServerAnswer::drop(), ServerAnswer::error(500, u"Internt fel."_s)}) {
+        SCOPED_TRACE(spoiled.status);
+        click(editButton);
+        type(numberField, "4,7");
+        select("Enhet", "kΩ");
+        reads = spoil("PUT /api/inventory/3/ai-value", spoiled);
+        click("Spara rättning");
+        see(containing(mayBeStored));
+        EXPECT_EQ(valueOf(numberField), "4,7");
+        click("Avbryt");
+        see("AI-tolkat · ej uppmätt");
+        settle();
+        EXPECT_EQ(workshop.count(read), reads);
+    }
+
+    reads = spoil("POST /api/inventory/3/ai-value/dismiss", ServerAnswer::drop());
+    select(menu, "Avfärda AI-värde");
+    click("Avfärda");
+    see(containing(mayBeStored));
+    see("10000 Ω");
+    settle();
+    EXPECT_EQ(workshop.count(read), reads);
+    showCard();
     see("Rättat · ej uppmätt");
 }
 
@@ -108,7 +126,8 @@ TEST_F(AiValueCard, TourOfAValueThatIsAnotherLotsWhichIsNeitherShownNorKept)
     click("Spara som ej verifierat");
     see(refusal + " Ändringen kan redan vara sparad – kontrollera innan du försöker igen.");
     click("Avbryt");
-    see("4700 Ω");
+    // The change attempt took the read's failure away, and nothing was read since.
+    see("Ej angivet");
     EXPECT_FALSE(shows("47 Ω"));
 }
 

@@ -177,6 +177,38 @@ TEST_F(DatasheetDialog, AnUnreadListSaysWhyAndIsReadAgainOnlyWhenAskedFor)
     }
 }
 
+// What an open, a store or a fetch met stays through "Uppdatera", and goes once the next of them starts.
+TEST_F(DatasheetDialog, TourOfAMessageThatStaysThroughARefreshUntilTheNextActionStarts)
+{
+    const QString list = "GET /api/inventory/8/datasheets";
+    const QString refused = "Kunde inte hämta PDF: Källan är inte godkänd.";
+    const QString mismatch = "PDF-fel: PDF-filens SHA-256 stämmer inte";
+    const auto refresh = [&] {
+        const qsizetype asked = workshop.count(list);
+        click("Uppdatera");
+        workshop.waitFor(list, asked + 1);
+        settle();
+    };
+    openDialog();
+    workshop.once("POST /api/inventory/8/datasheets/fetch", ServerAnswer::error(400, "Källan är inte godkänd."));
+    fetch();
+    see(refused);
+    refresh();
+    see(refused);
+    snap("datasheets-refused-after-refresh");
+    fetch();
+    seeGone(refused);
+
+    workshop.once("GET /api/inventory/8/datasheets/1/file", ServerAnswer::bytes(served() + "x"));
+    click("Öppna PDF från server");
+    see(mismatch);
+    refresh();
+    see(mismatch);
+    click("Gör tillgänglig offline");
+    see("Öppna offline");
+    seeGone(mismatch);
+}
+
 TEST_F(DatasheetDialog, NothingIsOpenedOrKeptThatLacksItsDigest)
 {
     openDialog();

@@ -86,34 +86,47 @@ TEST_F(Duplicates, TheFirstFailureStopsTheRest)
     EXPECT_FALSE(closingAsks());
 }
 
-// A tick waits for a merge, so leaving asks; but it was made on the pairs as shown, and no scan keeps it.
-TEST_F(Duplicates, TicksAskBeforeTheyAreLeftAndGoWithEveryScan)
+// A tick is a passing choice among the pairs as shown: every scan that answers takes it, and it holds no way out and
+// no reading of the server.
+TEST_F(Duplicates, TicksGoWithEveryScanAndHoldNeitherAWayOutNorAReading)
 {
     showWithCopiesOf({5, 8, 11});
-    EXPECT_FALSE(closingAsks());
     const auto tickFirst = [this] {
         click(nth(0, containing("Markera par ")));
         see("Slå ihop markerade (1)");
-        EXPECT_TRUE(closingAsks());
     };
     tickFirst();
+    EXPECT_FALSE(closingAsks());
     click("Kör kontroll igen");
     see("Slå ihop markerade (0)");
-    EXPECT_FALSE(closingAsks());
 
     tickFirst();
     click(nth(2, "Behåll separata"));
     see("2 exakta");
     see("Slå ihop markerade (0)");
-    EXPECT_FALSE(isEnabled("Slå ihop markerade (0)"));
 
     tickFirst();
     click(nth(1, "Slå ihop som samma komponent"));
     click("Behåll A som huvudpost");
     see("1 exakta");
     see("Slå ihop markerade (0)");
-    EXPECT_FALSE(closingAsks());
     EXPECT_EQ(workshop.count(merge), 1);
+
+    tickFirst();
+    workshop.stop();
+    click("Kör kontroll igen");
+    see("Servern tar inte emot anslutningar.");
+    EXPECT_FALSE(closingAsks());
+    workshop.start();
+    shellFindsServerBack();
+    see("1 exakta");
+    see("Slå ihop markerade (0)");
+
+    auto opened = host().open<DuplicateMaintenanceScreen>(settings);
+    tickFirst();
+    click("Tillbaka");
+    await(std::move(opened));
+    EXPECT_FALSE(shows("Kasta ändringarna?"));
 }
 
 TEST_F(Duplicates, AMergeWhoseAnswerIsLostSaysItMayBeDone)

@@ -4,6 +4,10 @@
 #include "services/account/settings_service.h"
 #include "services/account/user_profile.h"
 
+#include <QRandomGenerator>
+
+#include <array>
+
 namespace dizur {
 namespace {
 
@@ -87,9 +91,15 @@ void SampleWorkshop::serveDelete(const QString& pattern, const QString& tableNam
 
 Json SampleWorkshop::newTokens()
 {
-    const QString number = intText(++m_sessions);
-    return Json::object({{"access_token", *m_accessTokens.insert("access-" + number)},
-        {"refresh_token", *m_refreshTokens.insert("refresh-" + number)}});
+    // Unguessable, and unlike a count, never one that an earlier run of the server handed out.
+    const auto token = [](const QString& kind) {
+        std::array<quint32, 8> words;
+        QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+        const QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
+        return kind + u'-' + QString::fromLatin1(bytes.toHex());
+    };
+    return Json::object({{"access_token", *m_accessTokens.insert(token(u"access"_s))},
+        {"refresh_token", *m_refreshTokens.insert(token(u"refresh"_s))}});
 }
 
 ServerAnswer SampleWorkshop::login(const ServerRequest& request)

@@ -66,7 +66,6 @@ private:
     std::map<QString, SampleTable> m_tables;
     QSet<QString> m_accessTokens;
     QSet<QString> m_refreshTokens;
-    int m_sessions = 0;
 };
 
 /// Enrols a feature in every SampleWorkshop: `const SampleFeature feature(addRoutes, addData);` at file scope.

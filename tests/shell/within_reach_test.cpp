@@ -183,15 +183,14 @@ protected:
     /// The mouse's back button, pressed over what lies on top.
     void mouseBack() { clickAt(topLayer(), {24, 24}, Qt::BackButton); }
 
-    /// The overview's ten latest components, at each picture size that the mode offers.
-    void checkOverview(std::initializer_list<const char*> pictureSizes)
+    /// The overview's ten latest components, at each picture size.
+    void checkOverview()
     {
         click(beside("Lagerhantering", "Översikt"));
         see("10 senast inlagda komponenterna");
-        for (const char* size : pictureSizes) {
+        for (const char* size : {"Normal", "Stor", "Extra stor"}) {
             rootWidget().resize(windowSizes.first());
-            if (isEnabled(size))
-                click(size);
+            click(size);
             checkLastRowClearsTheFloatingButton(u"Inventera"_s, QString::fromUtf8(size), "Lägg till 1 i lagret");
         }
     }
@@ -235,7 +234,7 @@ TEST_F(WithinReach, TheLastRowOfTheOverviewComesOutFromUnderItsFloatingButtonOnl
 {
     launchOnline();
     EXPECT_GE(workshop.table("lots").rows.size(), 10);
-    checkOverview({"Normal", "Stor", "Extra stor"});
+    checkOverview();
 }
 
 TEST_F(WithinReach, TheLastRowOfTheOverviewComesOutFromUnderItsFloatingButtonLocally)
@@ -244,7 +243,7 @@ TEST_F(WithinReach, TheLastRowOfTheOverviewComesOutFromUnderItsFloatingButtonLoc
     for (int lot = 1; lot <= 12; ++lot)
         await(LocalStore().addInventory({.name = u"Kondensator "_s + intText(lot * 10) + u" µF"_s}, lot));
     click("Uppdatera");
-    checkOverview({"Normal"}); // local mode keeps no pictures, and offers no other size
+    checkOverview();
 }
 
 TEST_F(WithinReach, TheOfferToLogInAgainLeavesTheButtonsOfTheOpenFormFree)

@@ -2,6 +2,7 @@
 
 #include "models/stock/stock_quantity.h"
 #include "services/local/workshop_store.h"
+#include "support/gzip_body.h"
 
 namespace dizur {
 
@@ -371,6 +372,17 @@ TEST_F(AddStockTest, TourOfASaveWhoseAnswerIsLost)
     click("Spara i lager");
     see(containing("Det kan redan vara sparat"));
     snap("stock-save-unclear");
+
+    // So may one whose packed answer was cut on the way, and the form is kept for the same press again.
+    const QByteArray stored = gzipped("", R"({"id": 13, "name": "Zenerdiod 5,1 V", "quantity": 30})", 1);
+    workshop.replaceNextAnswer(
+        creation, ServerAnswer::bytes(stored.chopped(8), "application/json").withHeader("Content-Encoding", "gzip"));
+    click("Spara i lager");
+    see("FormatException: Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp. Det kan redan "
+        "vara sparat – kontrollera innan du sparar igen.");
+    EXPECT_EQ(valueOf("Namn *"), "Zenerdiod 5,1 V");
+    EXPECT_EQ(valueOf("Antal *"), "30");
+    EXPECT_EQ(workshop.count(creation), 2);
 
     openStock("locations");
     click("Nytt förvaringsställe / toppnod");

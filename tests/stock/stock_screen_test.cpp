@@ -7,6 +7,7 @@
 #include "services/local/workshop_store.h"
 #include "services/offline/offline_inventory_cache.h"
 #include "services/offline/stock_outbox.h"
+#include "support/gzip_body.h"
 #include "widgets/kit/scrolling.h"
 
 namespace dizur {
@@ -160,6 +161,18 @@ TEST_F(StockScreenTest, TourOfAPressWhoseOutcomeIsUnknownShowingWhatTheServerHol
     see("Kunde inte ändra lagret (500). Ändringen kan redan vara bokförd – kontrollera saldot.");
     see(quantityOf(11));
     EXPECT_EQ(sample::lot(workshop, 8)["quantity"], 11);
+
+    // So may one whose packed answer was cut on the way.
+    const QByteArray booked = gzipped("", R"({"id": 8, "quantity": 12})", 1);
+    workshop.on(adjustment, [&](const ServerRequest& request) {
+        sample::book(workshop, request.id(0), request.json["quantity_delta"].asInt());
+        return ServerAnswer::bytes(booked.chopped(8), "application/json").withHeader("Content-Encoding", "gzip");
+    });
+    click(plus);
+    see("Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp. Ändringen kan redan vara "
+        "bokförd – kontrollera saldot.");
+    see(quantityOf(12));
+    EXPECT_EQ(workshop.count(adjustment), 3);
 }
 
 TEST_F(StockScreenTest, ANewBalanceIsReckonedFromTheLotAsStoredNotAsShown)
@@ -393,43 +406,46 @@ TEST_F(StockScreenTest, TourOfTheArchiveExportReportingEachOutcomeAndTakingItsNo
     settle();
 }
 
-// Local mode shows no stock pictures: wherever a list offers their size, or a search filters by them, the choice says
-// that it needs a server.
-TEST_F(StockScreenTest, TourOfLocalListsWhosePictureChoicesSayTheyNeedAServer)
+// The picture size is the user's, for every list in either mode: locally, where no stock item has a picture of its
+// own, it sets the size of the tiles that stand in for one, and the global search's "Med bild" finds none.
+TEST_F(StockScreenTest, TourOfLocalListsWhosePictureSizeAndFilterWorkAsTheyDoOnline)
 {
-    const QStringList sizes{"Normal", "Stor", "Extra stor"};
-    openStock("components");
-    for (const QString& size : sizes)
-        EXPECT_TRUE(isEnabled(size)) << size.toStdString();
-    show<GlobalSearchScreen>(online, "lö");
-    see("Lödstation");
-    EXPECT_TRUE(isEnabled("Bild: alla"));
-    EXPECT_FALSE(shows("Kräver serverläge"));
-
     const auto store = WorkshopStore::of(local);
     const Location shelf = await(store->createLocation("Hylla", "shelf", std::nullopt));
     await(store->addInventory({.name = "Timerkrets NE555", .locationId = shelf.id()}, 0));
     await(store->addInventory({.name = "Transistor BC547"}, 3));
-    const std::function<void()> shelfChosen = [this] { click("Hylla"); };
+    // The sides of a lot card's tile, and of a search hit's, at "Normal", "Stor" and "Extra stor" in a wide window.
+    const QList<int> lotSides{74, 170, 311};
+    const QList<int> hitSides{62, 143, 260};
     const struct {
         const char* name;
         std::function<void()> open;
-        QStringList choices;
+        qsizetype tiles;
+        QList<int> sides;
     } lists[] = {
-        {"overview", [&] { openStock(local, "overview"); }, sizes},
-        {"components", [&] { openStock(local, "components"); }, sizes},
-        {"locations", [&] { openStock(local, "locations"), shelfChosen(); }, sizes},
-        {"outOfStock", [&] { openStock(local, "outOfStock"); }, sizes},
-        {"unplaced", [&] { openStock(local, "unplaced"); }, sizes},
-        {"search", [&] { show<GlobalSearchScreen>(local), see("2 träffar"); }, QStringList{"Bild: alla"} + sizes},
+        {"overview", [&] { openStock(local, "overview"); }, 2, lotSides},
+        {"components", [&] { openStock(local, "components"); }, 2, lotSides},
+        {"locations", [&] { openStock(local, "locations"), click("Hylla"), see("Timerkrets NE555"); }, 1, lotSides},
+        {"outOfStock", [&] { openStock(local, "outOfStock"); }, 1, lotSides},
+        {"unplaced", [&] { openStock(local, "unplaced"); }, 1, lotSides},
+        {"search", [&] { show<GlobalSearchScreen>(local), see("2 träffar"); }, 2, hitSides},
     };
-    for (const auto& [name, open, choices] : lists) {
+    for (const auto& [name, open, tiles, sides] : lists) {
+        SCOPED_TRACE(name);
         open();
-        for (const QString& choice : choices)
-            EXPECT_FALSE(isEnabled(choice)) << name << " " << choice.toStdString();
-        EXPECT_TRUE(shows("Kräver serverläge")) << name;
-        snap(u"stock-"_s + QString::fromLatin1(name) + u"-local"_s);
+        EXPECT_FALSE(shows("Kräver serverläge"));
+        for (const auto& [size, side] : {std::pair{"Stor", sides[1]}, {"Extra stor", sides[2]}, {"Normal", sides[0]}}) {
+            click(size);
+            waitUntil([&] { return isSelected(size) && countSquares(side) == tiles; });
+            if (QString::fromUtf8(size) == u"Stor"_s)
+                snap(u"stock-"_s + QString::fromLatin1(name) + u"-local"_s);
+        }
     }
+
+    select("Bild: alla", "Med bild");
+    see("0 träffar");
+    select("Med bild", "Utan bild");
+    see("2 träffar");
 }
 
 TEST_F(StockScreenTest, Tour)

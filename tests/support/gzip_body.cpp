@@ -23,11 +23,12 @@ void compress(z_stream& stream, QByteArray& out, QByteArrayView bytes, int flush
 
 } // namespace
 
-QByteArray gzipped(QByteArrayView head, QByteArrayView piece, qint64 count, QByteArrayView tail)
+QByteArray compressed(Wrapping wrapping, QByteArrayView head, QByteArrayView piece, qint64 count, QByteArrayView tail)
 {
     z_stream stream{};
-    // 15 bits of window, and 16 for the gzip wrapping.
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // 15 bits of window: 16 more ask for gzip's wrapping, and a negative count for none.
+    const int windowBits = wrapping == Wrapping::Gzip ? 15 + 16 : wrapping == Wrapping::Zlib ? 15 : -15;
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
     QByteArray out;
     compress(stream, out, head, Z_NO_FLUSH);

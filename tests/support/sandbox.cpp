@@ -4,7 +4,9 @@
 #include "platform/images.h"
 #include "services/api/http_client.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageWriter>
 #include <QThreadPool>
 
 #include <array>
@@ -196,6 +198,21 @@ QByteArray samplePng(QSize size, QColor color)
 QByteArray sampleJpeg(QSize size, QColor color)
 {
     return encodeJpeg(plainImage(size, color));
+}
+
+QByteArray progressiveJpeg(QSize size, int repeats)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(plainImage(size, Qt::darkGreen)))
+        throw std::runtime_error("no progressive JPEG");
+    QByteArray jpeg = buffer.data();
+    const qsizetype lastScan = jpeg.lastIndexOf("\xFF\xDA");
+    const qsizetype end = jpeg.size() - 2;
+    jpeg.insert(end, jpeg.sliced(lastScan, end - lastScan).repeated(repeats));
+    return jpeg;
 }
 
 } // namespace dizur

@@ -67,6 +67,9 @@ private:
 
 QByteArray samplePng(QSize size = {64, 48}, QColor color = Qt::darkGreen);
 QByteArray sampleJpeg(QSize size = {64, 48}, QColor color = Qt::darkGreen);
+/// A progressive JPEG, as Qt writes it in 10 scans, with its last scan sent again `repeats` times before its end, as a
+/// forged file can: each repeat adds a few hundred bytes and a pass of the decoder over the whole picture.
+QByteArray progressiveJpeg(QSize size, int repeats = 0);
 /// A valid PNG of transparent pixels, of any size, made without holding them: its few megabytes hold the rows as
 /// runs, as the best compressor would write them.
 QByteArray blankPng(QSize size);

@@ -4,17 +4,33 @@
 #include "screens/documents/document_inventory_picker.h"
 #include "screens/documents/document_metadata_editor.h"
 #include "screens/documents/document_revisions_dialog.h"
-#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 
+namespace {
+
+/// Sent from the editor, so that a failure keeps what was typed; the editor says it as the library would, and `failed`
+/// holds it for when the editor closes without a save.
+Task<> sendMetadata(
+    TechnicalDocument document, Json metadata, LibraryContext library, std::shared_ptr<std::optional<Error>> failed)
+{
+    *failed = co_await failureOf(library.client.saveMetadata(document, metadata));
+    if (*failed)
+        throw(*failed)->rephrased(actionFailureText(**failed));
+}
+
+} // namespace
+
 Task<> editMetadata(Surface* screen, TechnicalDocument document, LibraryContext library)
 {
-    const auto save = [document, library](Json metadata) {
-        return UnclearWrite::once(
-            [=] { return library.client.saveMetadata(document, metadata); }, library.reload, UnclearWrite::changed);
-    };
-    if (co_await screen->open<DocumentMetadataEditor>(document, save) && library.isCurrent())
+    const auto failed = std::make_shared<std::optional<Error>>();
+    const auto save = [document, library, failed](
+                          Json metadata) { return sendMetadata(document, metadata, library, failed); };
+    const bool saved = bool(co_await screen->open<DocumentMetadataEditor>(document, save));
+    // Closed after a failed save, the edit has failed: the list is not read again over what it may have changed.
+    if (!saved && *failed)
+        throw **failed;
+    if (saved && library.isCurrent())
         library.setStatus(u"Dokumentuppgifter sparade. Originalfilen är oförändrad."_s);
 }
 

@@ -3,7 +3,6 @@
 #include "core/text.h"
 #include "services/documents/document_writer.h"
 #include "services/documents/technical_document_opener.h"
-#include "widgets/kit/unclear_write.h"
 
 namespace dizur {
 namespace {
@@ -22,6 +21,19 @@ Task<> openPdf(TechnicalDocument document, LibraryContext library)
 }
 
 } // namespace
+
+QString actionFailureText(const Error& error)
+{
+    // A disk that refuses a write is this computer's fault, and the server has nothing to do with it.
+    if (error.kind() == Error::Kind::FileSystem)
+        return joinSentences(u"Offlinekopian kunde inte skrivas till disken: "_s + error.message(),
+            u"Kontrollera dokumentmappen och ledigt utrymme innan du försöker igen."_s);
+    // Nothing reached the server, when it could not be reached at all: its reason is the one to give.
+    if (error.kind() == Error::Kind::Transport && !error.isOutcomeUnknown())
+        return joinSentences(u"Åtgärden genomfördes inte."_s, error.message());
+    // Whatever the server answered, or did not, the library as shown may no longer be what it holds.
+    return u"Åtgärden kunde inte bekräftas. Kontrollera servern och uppdatera biblioteket innan du försöker igen."_s;
+}
 
 DocumentLibrary::DocumentLibrary(TaskOwner& owner, AppSettings settings)
     : m_owner(owner), m_settings(std::move(settings))
@@ -43,8 +55,7 @@ LibraryContext DocumentLibrary::context()
             [this](const QString& status) {
                 m_status = status;
                 stateChanged();
-            },
-        .reload = [this] { return reload(); }};
+            }};
 }
 
 Task<> DocumentLibrary::load(std::optional<Id> afterId)
@@ -135,11 +146,6 @@ Task<> DocumentLibrary::fetchHits(bool more)
 
 Task<bool> DocumentLibrary::act(LibraryTask task)
 {
-    return perform(std::move(task), false);
-}
-
-Task<bool> DocumentLibrary::perform(LibraryTask task, bool changes)
-{
     if (!canAct())
         co_return false;
     const auto busy = m_busy.hold();
@@ -151,30 +157,14 @@ Task<bool> DocumentLibrary::perform(LibraryTask task, bool changes)
     } catch (const DocumentDiskSpaceException& error) {
         m_error = error.message();
     } catch (const Error& error) {
-        if (changes && error.isOutcomeUnknown()) {
-            m_error = error.message();
-            co_return false;
-        }
-        // A disk that refuses a write is this computer's fault, and the server has nothing to do with it.
-        // Nothing reached the server, when it could not be reached at all: its reason is the one to give.
-        const bool notSent = error.kind() == Error::Kind::Transport && !error.isOutcomeUnknown();
-        m_error = error.kind() == Error::Kind::FileSystem
-            ? joinSentences(u"Offlinekopian kunde inte skrivas till disken: "_s + error.message(),
-                  u"Kontrollera dokumentmappen och ledigt utrymme innan du försöker igen."_s)
-            : notSent
-            ? joinSentences(u"Åtgärden genomfördes inte."_s, error.message())
-            : u"Åtgärden kunde inte bekräftas. Kontrollera servern och uppdatera biblioteket innan du försöker igen."_s;
+        m_error = actionFailureText(error);
     }
     co_return false;
 }
 
 Task<> DocumentLibrary::actAndReload(LibraryTask task)
 {
-    const LibraryTask guarded = [this, task](LibraryContext library) {
-        return UnclearWrite::once(
-            [task, library] { return task(library); }, [this] { return reload(); }, UnclearWrite::changed);
-    };
-    if (co_await perform(guarded, true) && m_owner.isShown())
+    if (co_await act(std::move(task)) && m_owner.isShown())
         co_await reload();
 }
 

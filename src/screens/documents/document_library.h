@@ -49,8 +49,8 @@ public:
 
     /// Runs the task, if canAct(), and tells whether it ended well. A failure shows as one fixed error line.
     Task<bool> act(LibraryTask task);
-    /// As act(), and then fetches the list anew; also when the user only cancelled a dialog. A change whose outcome is
-    /// unknown fetches the list too, and its line says that the change may already be stored.
+    /// As act(), and then fetches the list anew, also when the user only cancelled a dialog; never after a failure,
+    /// whose line asks the user to update the library first.
     Task<> actAndReload(LibraryTask task);
     /// For the settings: leaves the lines as they are, and makes a failure the status line `failureText`.
     Task<> configure(LibraryTask task, QString failureText);
@@ -66,8 +66,6 @@ public:
     void cancelGroup() { m_groupCancel = true; }
 
 private:
-    Task<bool> perform(LibraryTask task, bool changes);
-
     struct Search {
         std::optional<QString> query;
         QList<DocumentHit> hits;

@@ -15,9 +15,7 @@ NewPcbDialog::NewPcbDialog(Make make) : m_make(std::move(make))
             .gap(12)
             .disabledWhen([this] { return m_capturing || m_saving; })
             .of({
-                textField(u"Kretskortets namn"_s, m_draft.name).error([this] {
-                    return m_refused && isBlank(m_draft.name) ? u"Ge kretskortet ett namn."_s : QString();
-                }),
+                textField(u"Kretskortets namn"_s, m_draft.name),
                 caption(
                     u"F9 tar ett foto. Granska det stort och godkänn med F9. Därefter öppnas undersidan automatiskt. Du kan hoppa över en sida. Spara sedan kretskortet; du kan kalibrera det senare."_s),
                 wrap({
@@ -68,11 +66,14 @@ void NewPcbDialog::replaceDraft(PcbSide side, const QString& path)
 
 Task<> NewPcbDialog::importBoth()
 {
-    const QStringList paths = co_await Pickers::get().pickImages();
-    if (!paths.isEmpty())
-        replaceDraft(PcbSide::Front, paths.at(0));
-    if (paths.size() > 1)
-        replaceDraft(PcbSide::Back, paths.at(1));
+    // The first picked is the front and the second the back, so a refused one leaves its own side as it was.
+    const PickedPictures picked = co_await Pickers::get().pickImages(2);
+    for (qsizetype position = 0; position < picked.paths.size(); ++position) {
+        if (const std::optional<QString>& path = picked.paths[position])
+            replaceDraft(position == 0 ? PcbSide::Front : PcbSide::Back, *path);
+    }
+    if (picked.refusal)
+        throw *picked.refusal;
 }
 
 Task<> NewPcbDialog::importSide(PcbSide side)
@@ -98,8 +99,8 @@ Task<> NewPcbDialog::save()
 {
     if (m_saving)
         co_return;
+    // A blank name leaves the dialog as it is, with nothing said: the name is there to be typed.
     const auto name = nonBlank(m_draft.name);
-    m_refused = !name;
     if (!name)
         co_return;
     const auto saving = m_saving.hold();

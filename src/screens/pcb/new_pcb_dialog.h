@@ -51,7 +51,6 @@ private:
 
     Make m_make;
     BoardDraft m_draft;
-    bool m_refused = false; ///< a save met a blank name
     QString m_error;
     BusyFlag m_capturing;
     BusyFlag m_saving;

@@ -146,14 +146,9 @@ Task<> PcbPointActions::createStandalonePoint(PcbPoint place)
             .title = u"Ny mätpunkt"_s,
             .content = field,
             .accept = u"Spara punkt"_s,
-            // Several points may share a name, as a board's ground points do; only a blank one is refused.
-            .onAccept =
-                [&name] {
-                    if (isBlank(name))
-                        throw Error(u"Ge punkten ett namn."_s);
-                },
             .acceptsOnEnter = true,
         });
+    // Several points may share a name, as a board's ground points do; a blank name stores nothing.
     if (!accepted || isBlank(name) || !m_workspace.isOpen(board.id()))
         co_return;
 

@@ -96,10 +96,12 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
 
 void ProjectDetailScreen::leaveReadCopy()
 {
-    // A dialog of the project closes when its section is built again, so what it holds counts too.
+    // The online composer's segment, the AI question and the identification live in the workspace, and show again
+    // with the online sections as they were left: only the note being written on the read copy waits, and what a
+    // section or a dialog holds, which the sections built anew would take.
     run(m_workspace.recheck([this] {
         const Window* window = Window::current();
-        return window ? window->holdsUnsavedInput() : hasUnsavedInput();
+        return !isBlank(m_workspace.notes.draftText) || (window && dizur::holdsUnsavedInput(window, this));
     }));
 }
 

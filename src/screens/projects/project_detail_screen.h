@@ -23,7 +23,8 @@ protected:
     void resizeEvent(QResizeEvent*) override { stateChanged(); }
 
 private:
-    /// When the server is back, and nothing in the window holds unsaved input.
+    /// When the server is back, unless a note is being written on the read copy, or the reload would take what a
+    /// section or a dialog holds.
     void leaveReadCopy();
     View offlineBanner();
     View sectionBody();

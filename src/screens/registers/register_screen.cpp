@@ -46,7 +46,7 @@ View RegisterScreen::list()
         column({heading(texts.heading), text(texts.introduction).muted()}).gap(4),
         counters(),
         filters(),
-        stockImageSizeSection(m_model.settings()),
+        stockImageSizeSection(),
     });
     return virtualList([this] { return hits(); }, itemCard)
         .contentWidth(1100)
@@ -81,7 +81,7 @@ View RegisterScreen::filters()
             row({
                 textSelector(u"Alla kategorier"_s, m_filter.category, &m_model.list().categories()),
                 textSelector(u"Alla platser"_s, m_filter.location, &m_model.list().locations()),
-                serverOnly(m_model.settings().isServer(), imageSelector(m_filter.image)),
+                imageSelector(m_filter.image),
             }),
             wrap({
                 onlyIf(!m_model.holdsTools(), filterChip(u"Behöver fyllas på"_s, m_filter.restockOnly)),

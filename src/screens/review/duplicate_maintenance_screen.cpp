@@ -155,11 +155,13 @@ Task<> DuplicateMaintenanceScreen::load()
     }
     if (!m_scans.isCurrent(ticket))
         co_return;
-    m_scan = scan;
     m_error = failure;
-    // A tick stands for a pair as the last scan showed it: none outlives a scan that answers, so none a change.
-    if (failure.isEmpty())
+    // A tick stands for a pair as the last scan showed it: none outlives a scan that answers, so none a change. A
+    // failed scan shows only its error, and leaves both as they were.
+    if (failure.isEmpty()) {
+        m_scan = scan;
         m_ticked.clear();
+    }
     m_loading = false;
 }
 

@@ -14,9 +14,6 @@ class DuplicateMaintenanceScreen : public Page {
 public:
     explicit DuplicateMaintenanceScreen(const AppSettings& settings);
 
-    /// The pairs ticked for a merge that has not been made.
-    bool hasUnsavedInput() const override { return !m_ticked.isEmpty(); }
-
 protected:
     Task<> start() override { return load(); }
 
@@ -38,7 +35,9 @@ private:
     ReviewApi m_api;
     Id m_ownerId;
     DuplicateScan m_scan;
-    QSet<QString> m_ticked; ///< keys of exact pairs
+    /// Keys of exact pairs: a passing choice among the pairs as the last scan showed them, which every scan that
+    /// answers empties. It is no unsaved input, so it keeps neither a way out nor a reading of the server waiting.
+    QSet<QString> m_ticked;
     Generation m_scans;
     bool m_loading = true;
     BusyFlag m_busy;

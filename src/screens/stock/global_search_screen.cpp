@@ -91,7 +91,7 @@ View GlobalSearchScreen::results()
         caption([this] { return m_model.warnings().join(u'\n'); }).color(Tone::Warning).hiddenWhen([this] {
             return m_model.warnings().isEmpty();
         }),
-        row({count.grow(), stockImageSizeToggle(m_model.settings())}),
+        row({count.grow(), stockImageSizeToggle()}),
     });
     return virtualList([this] { return hits(); }, [this](const SearchEntry& entry) { return resultCard(entry); })
         .header(header)
@@ -113,8 +113,7 @@ View GlobalSearchScreen::filterCard()
         kindSelector(),
         textSelector(u"Alla kategorier"_s, m_filter.category, [this] { return m_model.options(m_kind).categories; }),
         textSelector(u"Alla platser"_s, m_filter.location, [this] { return m_model.options(m_kind).locations; }),
-        // Local mode keeps no pictures of what it finds, so every hit would be one without.
-        serverOnly(m_model.settings().isServer(), imageSelector(m_filter.image)),
+        imageSelector(m_filter.image),
         levelSelector(m_filter.stock),
         textButton(u"Rensa"_s, Icon::Clear, clear).align(Qt::AlignLeft | Qt::AlignVCenter),
     });

@@ -123,7 +123,7 @@ View locationContent(StockContext stock)
             return emptyState(Icon::TouchApp, u"Välj en placering i trädet."_s);
         const View header = column().gap(12).of({
             heading([&model] { return model.selectedLocation().value_or(Location()).path(); }),
-            stockImageSizeToggle(model.settings()).hiddenWhen([lots] { return lots().isEmpty(); }),
+            stockImageSizeToggle().hiddenWhen([lots] { return lots().isEmpty(); }),
         });
         const View empty = emptyState(Icon::Inbox, u"Placeringen och dess underplaceringar är tomma."_s);
         return lotList(stock, lots, empty).header(header);

@@ -26,7 +26,7 @@ Task<bool> openDatasheets(StockContext stock, const StockLot& lot)
 
 View plainList(StockContext stock, Callback<LotKeys()> lots, const QString& emptyText)
 {
-    const auto sizes = stockImageSizeToggle(stock.model.settings()).hiddenWhen([lots] { return lots().isEmpty(); });
+    const auto sizes = stockImageSizeToggle().hiddenWhen([lots] { return lots().isEmpty(); });
     return lotList(stock, lots, emptyState(Icon::TaskAlt, emptyText)).header(sizes);
 }
 

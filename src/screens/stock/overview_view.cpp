@@ -99,11 +99,11 @@ View globalSearchCard(StockContext stock)
     return titledCard(u"Sök i hela Dizur"_s, {field, results});
 }
 
-View latestHeading(const AppSettings& settings)
+View latestHeading()
 {
     const View caption = text(u"Visar olika komponenter, nyast först."_s).size(13).muted();
     const View heading = column({title(u"10 senast inlagda komponenterna"_s), caption}).gap(2).grow();
-    return row({heading, stockImageSizeToggle(settings)}).stackBelow(660);
+    return row({heading, stockImageSizeToggle()}).stackBelow(660);
 }
 
 } // namespace
@@ -116,7 +116,7 @@ View overviewView(StockContext stock)
         row({heading(u"Lageröversikt"_s).grow(), shortcuts(stock.model)}).stackBelow(720),
         status(stock),
         globalSearchCard(stock),
-        latestHeading(stock.model.settings()),
+        latestHeading(),
     });
     return virtualList(
         [=] { return stock.model.catalog().recentComponents(); }, [=](LotKey key) { return inventoryCard(stock, key); })

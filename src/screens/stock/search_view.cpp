@@ -72,7 +72,7 @@ View searchView(StockContext stock, Handler<QString> onSectionSelected)
     };
     const View header = column({
         row({view(sectionTabs(model, onSectionSelected)).grow(), onlyIf(online, onlineLine())}).stackBelow(800),
-        inventoryFilters(filters, stockImageSizeToggle(model.settings())),
+        inventoryFilters(filters, stockImageSizeToggle()),
         onlyIf(online, notices(model)),
     });
     const View empty = emptyState(Icon::SearchOff, u"Ingen komponent matchar sökningen."_s);

@@ -23,6 +23,25 @@ Error damaged()
     return Error::format(u"Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."_s);
 }
 
+/// Whether a body sent as "deflate" has a wrapping, as the standard asks: zlib's, whose first two bytes pass its own
+/// check, or gzip's. Some servers send bare deflate data instead, and browsers read that too.
+bool isWrapped(const QByteArrayList& packed)
+{
+    QByteArray head;
+    for (const QByteArray& piece : packed) {
+        head += piece.first(std::min(piece.size(), 2 - head.size()));
+        if (head.size() == 2)
+            break;
+    }
+    if (head.size() < 2)
+        return true;
+    const auto first = uint(uchar(head[0]));
+    const auto second = uint(uchar(head[1]));
+    const bool gzip = first == 0x1f && second == 0x8b;
+    const bool zlib = (first & 0x0f) == Z_DEFLATED && (first >> 4) + 8 <= MAX_WBITS && (first * 256 + second) % 31 == 0;
+    return gzip || zlib;
+}
+
 } // namespace
 
 bool isPackedEncoding(QByteArrayView encoding)
@@ -41,8 +60,10 @@ QByteArray unpackedBody(QByteArrayList packed, QByteArrayView encoding, qint64 k
     if (std::ranges::all_of(packed, &QByteArray::isEmpty))
         return body;
     z_stream stream{};
-    // With 32 added to the window's bits, zlib tells gzip's wrapping from its own by the first bytes.
-    if (inflateInit2(&stream, MAX_WBITS + 32) != Z_OK)
+    // With 32 added to the window's bits, zlib tells gzip's wrapping from its own by the first bytes; negative bits
+    // read bare deflate data.
+    const bool wrapped = name != "deflate" || isWrapped(packed);
+    if (inflateInit2(&stream, wrapped ? MAX_WBITS + 32 : -MAX_WBITS) != Z_OK)
         throw Error(u"Minnet räckte inte till för att packa upp serverns svar."_s);
     const auto end = qScopeGuard([&stream] { inflateEnd(&stream); });
     int result = Z_OK;
@@ -53,10 +74,11 @@ QByteArray unpackedBody(QByteArrayList packed, QByteArrayView encoding, qint64 k
         bool more = true;
         while (more && body.size() <= keepAtMost) {
             if (result == Z_STREAM_END) {
-                // A new member of a gzip body that holds several.
+                // A new member of a gzip body that holds several. Bare deflate data has no members, and what
+                // follows its end is not part of it.
                 if (stream.avail_in == 0)
                     break;
-                if (inflateReset(&stream) != Z_OK)
+                if (!wrapped || inflateReset(&stream) != Z_OK)
                     throw damaged();
             }
             const qsizetype before = body.size();

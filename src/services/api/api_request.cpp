@@ -9,6 +9,8 @@
 #include "services/api/server_reachability.h"
 #include "services/api/token_refresh.h"
 
+#include <QScopeGuard>
+
 namespace dizur {
 namespace {
 
@@ -36,11 +38,12 @@ Task<QString> storedAccessToken()
     co_return (co_await SessionService::accessToken()).value_or(QString());
 }
 
+/// A large answer is parsed on a worker, and freed there once it is parsed.
 Task<Json> parsed(HttpAnswer answer)
 {
     if (answer.body.size() < largeAnswerSize)
         co_return answer.json();
-    co_return co_await inBackground([&answer] { return answer.json(); });
+    co_return co_await inBackground([&answer] { return std::exchange(answer, {}).json(); });
 }
 
 /// Tells the server's state what the request met, so that no screen says "Online" beside a failure for want of it.
@@ -380,13 +383,15 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
             failure.setOutcomeUnknown(); // the exchange goes on unobserved
         throw;
     }
+    // What is not passed on is dropped here.
+    const auto release = qScopeGuard([&answer] { releaseBody(answer.body); });
     if (!request.m_accepted.contains(answer.status))
         request.refuse(answer);
     if (request.m_tooLarge && answer.body.size() > *request.m_http.bodyLimit)
         throw *request.m_tooLarge;
     if (request.m_utf8)
         answer.contentType = "application/json";
-    co_return answer;
+    co_return std::move(answer);
 }
 
 void ApiRequest::refuse(const HttpAnswer& answer) const

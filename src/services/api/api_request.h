@@ -113,10 +113,15 @@ public:
         co_return T(co_await object());
     }
 
+    /// A long list is wrapped on a worker, which frees the rows as read: a stock of 100,000 lots would hold up the UI
+    /// thread for most of a frame.
     template <class T>
     Task<QList<T>> recordList() const
     {
-        co_return records<T>(co_await list());
+        JsonList rows = co_await list();
+        if (rows.size() < 4096)
+            co_return records<T>(rows);
+        co_return co_await inBackground([&rows] { return records<T>(std::exchange(rows, {})); });
     }
 
 private:

@@ -136,6 +136,9 @@ public:
         m_reply->disconnect(this);
         m_reply->abort();
         delete m_reply;
+        // What arrived of an answer that failed, up to the bound.
+        if (m_received >= readBufferSize && !m_pieces.isEmpty())
+            destroyInBackground(std::exchange(m_pieces, {}));
     }
 
     Task<HttpAnswer> answer()
@@ -218,12 +221,20 @@ private:
 
     /// The packed body, unpacked and checked as one that came as it is would have been; run on a worker, while nothing
     /// else touches the exchange. It may pass the caller's limit by a byte, and no further; past the one for all
-    /// answers it is refused.
+    /// answers it is refused. The body of a failure that cannot be unpacked is left out, so that the failure is told
+    /// by its status, as one whose body is not JSON would be.
     QByteArray unpacked(const QByteArray& encoding)
     {
         const bool limited = m_answer.status == 200 && m_request.bodyLimit && *m_request.bodyLimit < largestHeldAnswer;
-        QByteArray body =
-            unpackedBody(std::exchange(m_pieces, {}), encoding, limited ? *m_request.bodyLimit : largestHeldAnswer);
+        QByteArray body;
+        try {
+            body =
+                unpackedBody(std::exchange(m_pieces, {}), encoding, limited ? *m_request.bodyLimit : largestHeldAnswer);
+        } catch (const Error& unreadable) {
+            if (m_answer.status < 200 || m_answer.status >= 300)
+                return {};
+            throw answered(unreadable);
+        }
         if (!limited && body.size() > largestHeldAnswer)
             throw answered(u"Serverns svar packas upp till mer än "_s + largestHeldText + u" och togs inte emot."_s);
         if (m_answer.status == 200 && !(limited && body.size() > *m_request.bodyLimit)) {
@@ -234,13 +245,13 @@ private:
     }
 
     /// The server has answered, but not with what Dizur can take: a write was received, and may have been carried out.
-    Error answered(const QString& text) const
+    Error answered(Error failure) const
     {
-        Error failure = Error::format(text);
         if (m_request.verb != "GET")
             failure.setOutcomeUnknown();
         return failure;
     }
+    Error answered(const QString& text) const { return answered(Error::format(text)); }
 
     void save(const QByteArray& bytes)
     {
@@ -476,6 +487,14 @@ std::optional<HttpRequest> redirected(HttpRequest request, const HttpAnswer& ans
 
 } // namespace
 
+void releaseBody(QByteArray& body)
+{
+    if (body.size() >= readBufferSize)
+        destroyInBackground(std::exchange(body, {}));
+    else
+        body = {};
+}
+
 QString HttpAnswer::text() const
 {
     const QString charset = charsetOf(contentType);
@@ -507,6 +526,7 @@ Task<HttpAnswer> HttpClient::send(HttpRequest request)
             co_return answer;
         if (redirects == maxRedirects)
             throw Error(u"För många omdirigeringar."_s, Error::Kind::Transport);
+        releaseBody(answer.body);
         request = std::move(*next);
     }
 }

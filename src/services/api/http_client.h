@@ -68,6 +68,10 @@ struct HttpAnswer {
     Json json() const;
 };
 
+/// Empties `body`, freeing it on a worker when it is large: freeing hundreds of megabytes holds up the UI thread for
+/// longer than a frame.
+void releaseBody(QByteArray& body);
+
 /// The one way to the network. It keeps no cookies, adds no content type, and never sends a write twice.
 class HttpClient {
 public:

@@ -13,7 +13,8 @@ using Reload = std::function<Task<>()>;
 /// broken connection, a cut answer, a time-out, a 5xx) may have been stored all the same, so a second press on the same
 /// form would store it twice. Then `reload` runs, for the screen to show what is stored, and the failure comes back
 /// with a sentence saying that the change may already be stored: the form shows it and keeps what was typed, so that
-/// pressing again sends the same form, with whatever id it carries. A clear refusal comes back as it was.
+/// pressing again sends the same form, with whatever id it carries. A clear refusal comes back as it was. A screen that
+/// never reads again on its own passes no `reload`, and only says it.
 ///
 /// Keep one for as long as the form lives, and send what the form holds through it:
 ///

@@ -199,16 +199,16 @@ bool Window::holdsUnsavedInput() const
     return dizur::holdsUnsavedInput(this);
 }
 
-bool holdsUnsavedInput(const QWidget* part)
+bool holdsUnsavedInput(const QWidget* part, const Surface* besides)
 {
     // Within a dialog, the fields and choices that the user changed count too, as they do when the dialog closes.
     if (const auto* dialog = ancestorOf<Dialog>(part); dialog && dialog->holdsInputWithin(part))
         return true;
     // Surfaces carry no meta-object of their own, so findChildren() cannot tell them. A section inside a page, such as
     // a composer, counts as much as the page.
-    return std::ranges::any_of(part->findChildren<QWidget*>(), [](const QWidget* widget) {
+    return std::ranges::any_of(part->findChildren<QWidget*>(), [besides](const QWidget* widget) {
         const auto* surface = dynamic_cast<const Surface*>(widget);
-        return surface && !Node::isRetired(surface) && surface->hasUnsavedInput();
+        return surface && surface != besides && !Node::isRetired(surface) && surface->hasUnsavedInput();
     });
 }
 

@@ -73,8 +73,9 @@ private:
 Task<bool> mayDiscardUnsavedInput(Surface& asker, std::optional<Question> question = {});
 
 /// Whether a page, a dialog or a section shown within `part` holds unsaved input, or, in a dialog, whether the user has
-/// changed a field or a choice within it: what building `part` anew would lose.
-bool holdsUnsavedInput(const QWidget* part);
+/// changed a field or a choice within it: what building `part` anew would lose. What `besides` reports of itself is
+/// left out, for a rebuild that it outlives with all that it holds, as a page whose input lives in its model does.
+bool holdsUnsavedInput(const QWidget* part, const Surface* besides = nullptr);
 
 /// Whether what is shown within `part` alone may be discarded, as when another tab, another record or another mode
 /// takes its place: true when nothing in it holds unsaved input, or when the user agrees. A part that is gone may go.

@@ -291,7 +291,10 @@ private:
                 scrollableRow(forEach(row({}), accepted, [this](const QString& path) { return thumbnail(path); }))
                     .grow()
                     .visibleWhen(hasAccepted()),
-                text(u"Ta en bild med knappen eller fotpedalen. Markering och Dummies finns här direkt efteråt."_s)
+                // Without server mode the shots can be neither marked nor published, so the tray does not offer them.
+                text(options.serverMode
+                        ? u"Ta en bild med knappen eller fotpedalen. Markering och Dummies finns här direkt efteråt."_s
+                        : u"Ta en bild med knappen eller fotpedalen."_s)
                     .muted()
                     .grow()
                     .hiddenWhen(hasAccepted()),

@@ -197,23 +197,14 @@ private:
         }
     }
 
-    /// Throws a failure, for the form that sent it to say.
+    /// Throws a failure, for the form that sent it to say. The value shown stays as it was: what a change whose answer
+    /// was lost did is read when the card is opened again, never on its own.
     Task<> write(Task<AiValue> request)
     {
         const auto busy = m_busy.hold();
         m_error.clear();
-        m_value =
-            co_await UnclearWrite::after(std::move(request), [this] { return readStored(); }, UnclearWrite::changed);
+        m_value = co_await UnclearWrite::after(std::move(request), {}, UnclearWrite::changed);
         m_unread = false;
-    }
-
-    /// After a change whose outcome is unknown.
-    Task<> readStored()
-    {
-        if (const auto stored = co_await orNothing(m_api.getInventoryAiValue(m_lotId))) {
-            m_value = *stored;
-            m_unread = false;
-        }
     }
 
     ReviewApi m_api;

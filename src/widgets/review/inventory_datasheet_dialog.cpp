@@ -36,6 +36,7 @@ InventoryDatasheetDialog::InventoryDatasheetDialog(
         text(u"Databladslänk: "_s + m_link).selectable(),
         progressBar().visibleWhen(m_busy),
         errorLine(&m_message),
+        errorLine(&m_listNotice),
         // Followed by the failure's own reason, so that a refused certificate, an ended session or a refusal is named.
         banner(Tone::WarningContainer, Icon::CloudOff,
             [this] {
@@ -118,9 +119,9 @@ Task<> InventoryDatasheetDialog::refresh()
         m_files = copies.verified;
         m_entries = records<Entry>(own);
         m_online = listed.has_value();
-        m_message = joinSentences(InventoryDatasheetCache::damagedLine(copies.damaged,
-                                      m_online ? u"Välj Gör tillgänglig offline"_s
-                                               : u"Välj Uppdatera lagerkopia igen när servern är tillgänglig"_s),
+        m_listNotice = joinSentences(InventoryDatasheetCache::damagedLine(copies.damaged,
+                                         m_online ? u"Välj Gör tillgänglig offline"_s
+                                                  : u"Välj Uppdatera lagerkopia igen när servern är tillgänglig"_s),
             othersLine(all.size() - own.size()));
     } catch (const Error& error) {
         if (m_refreshes.isCurrent(ticket))

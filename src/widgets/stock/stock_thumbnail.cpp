@@ -3,7 +3,6 @@
 #include "platform/preferences.h"
 #include "widgets/kit/choices.h"
 #include "widgets/kit/label.h"
-#include "widgets/kit/unavailable.h"
 #include "widgets/kit/window.h"
 
 namespace dizur {
@@ -87,16 +86,6 @@ FlowView stockImageSizeToggle()
 PanelView stockImageSizeSection()
 {
     return card(stockImageSizeToggle()).padding({12, 10});
-}
-
-AnyView stockImageSizeToggle(const AppSettings& settings)
-{
-    return serverOnly(settings.isServer(), stockImageSizeToggle());
-}
-
-AnyView stockImageSizeSection(const AppSettings& settings)
-{
-    return serverOnly(settings.isServer(), stockImageSizeSection());
 }
 
 } // namespace dizur

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/account/app_settings.h"
 #include "widgets/kit/layout.h"
 #include "widgets/kit/picture.h"
 
@@ -27,9 +26,5 @@ AnyView stockThumbnail(Value<PictureSource> source, Icon fallback, int baseSize)
 /// "Bildstorlek" and its three chips; alone, or on a card.
 FlowView stockImageSizeToggle();
 PanelView stockImageSizeSection();
-/// The same for a list of stock or register items. Local mode shows none of their pictures, so there the size would
-/// change nothing, and it says that it needs a server.
-AnyView stockImageSizeToggle(const AppSettings& settings);
-AnyView stockImageSizeSection(const AppSettings& settings);
 
 } // namespace dizur

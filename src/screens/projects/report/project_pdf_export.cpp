@@ -20,12 +20,12 @@ const QString actionName = u"Exportera projekt till PDF"_s;
 /// report or being printed cut short.
 QByteArray thumbnailOf(const QByteArray& bytes)
 {
-    requireWholePicture(bytes);
     constexpr qsizetype smallEnough = 512 * 1024;
     if (bytes.size() <= smallEnough) {
-        decodeImage(bytes);
+        requireUsablePicture(bytes); // a few hundred kilobytes may still hold many megapixels
         return bytes;
     }
+    requireWholePicture(bytes);
     const QImage image = decodeImage(bytes, {pictureSide, pictureSide});
     return image.hasAlphaChannel() ? encodePng(image) : encodeJpeg(image);
 }
