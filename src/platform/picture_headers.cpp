@@ -194,7 +194,8 @@ qint64 lzwPixels(const Bytes& bytes, qint64 at, qint64 wanted)
                         ++width;
                 }
                 previous = code;
-                if ((pixels += length) >= wanted)
+                pixels += length;
+                if (pixels >= wanted)
                     return pixels;
             }
         }
