@@ -1,6 +1,7 @@
 #include "platform/images.h"
 
 #include "core/error.h"
+#include "platform/picture_headers.h"
 #include "platform/shrinking.h"
 
 #include <QBuffer>
@@ -114,10 +115,13 @@ public:
         m_reader.setDevice(&m_buffer);
     }
 
-    /// Fails, from the header, when the picture is larger than a camera's.
+    /// Fails, from the headers, when the picture is larger than a camera's or its pixels are not all there. A picture
+    /// inside another, as in an icon, is measured itself, rather than by the directory around it.
     QSize uprightSize() const
     {
-        const QSize size = turned(m_reader.size());
+        const PictureHeaders inside = inspectPicture(m_buffer.data(), format());
+        requireCameraSize(inside.largest);
+        const QSize size = turned(inside.decodedSize.value_or(m_reader.size()));
         requireCameraSize(size);
         return size;
     }
@@ -272,6 +276,7 @@ void requireWholePicture(const QByteArray& bytes)
         throw Error::format(u"Svaret är ingen bild."_s);
     if (!endsAsItsFormatSays(bytes, format))
         throw Error::format(u"Bilden kom inte fram hel: dess slut saknas."_s);
+    inspectPicture(bytes, format); // of a format whose end tells too little, such as BMP
 }
 
 void requireUsablePicture(const QByteArray& bytes)

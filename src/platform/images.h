@@ -4,8 +4,9 @@
 
 #include <QImage>
 
-// Safe on any thread. Bytes that are no picture give a format error, and so does a picture larger than a camera's,
-// found from its header before it is decoded.
+// Safe on any thread. Bytes that are no picture give a format error, and so does a picture larger than a camera's, or
+// one whose pixels are not all there, found from its headers before it is decoded: those of the picture itself where
+// it lies inside another, as in an icon.
 
 namespace dizur {
 
@@ -36,8 +37,9 @@ QImage decodeImage(const QByteArray& bytes, QSize fitWithin = {});
 /// The size that decodeImage() gives unscaled, mostly without decoding.
 QSize imageSize(const QByteArray& bytes);
 
-/// A format error unless the bytes are a picture whose end is there, as its format marks it: a page of text in the
-/// place of a downloaded picture, or one cut short, is refused before it is kept. Reads the headers only.
+/// A format error unless the bytes are a picture whose end is there, as its format marks it, and whose pixels are all
+/// there, as its headers count them: a page of text in the place of a downloaded picture, or one cut short, is refused
+/// before it is kept. Reads the headers only.
 void requireWholePicture(const QByteArray& bytes);
 
 /// A format error unless the bytes are a whole picture (requireWholePicture()) that decodes, and no larger than a

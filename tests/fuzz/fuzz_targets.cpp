@@ -13,6 +13,7 @@
 #include "models/pcb/pcb_markers.h"
 #include "models/pcb/quick_search.h"
 #include "models/projects/repair_bundle_inspector.h"
+#include "platform/picture_headers.h"
 
 #include <stdexcept>
 
@@ -33,6 +34,17 @@ void json(const QByteArray& bytes)
     value.rowText();
     value.parsedInt();
     value.parsedNumber();
+}
+
+void pictureHeaders(const QByteArray& bytes)
+{
+    for (const char* format : {"bmp", "gif", "ico", "icns", "tga", "xbm"}) {
+        try {
+            const PictureHeaders headers = inspectPicture(bytes, format);
+            expect(!headers.decodedSize || *headers.decodedSize == headers.largest, "a size told is the largest");
+        } catch (const Error&) {
+        }
+    }
 }
 
 void timestamp(const QByteArray& bytes)
@@ -184,6 +196,7 @@ const QMap<QString, FuzzTarget>& fuzzTargets()
         {"kit_archive", kitArchive},
         {"kit_manifest", kitManifest},
         {"pcb_store", pcbStore},
+        {"picture_headers", pictureHeaders},
         {"repair_bundle", repairBundle},
         {"repair_documents", repairDocuments},
         {"timestamp", timestamp},

@@ -117,6 +117,8 @@ quint32 crc32(QByteArrayView bytes)
     return crc ^ 0xFFFFFFFF;
 }
 
+} // namespace
+
 void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
 {
     appendBigEndian(png, quint32(data.size()));
@@ -124,8 +126,6 @@ void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
     png.append(typed);
     appendBigEndian(png, crc32(typed));
 }
-
-} // namespace
 
 QByteArray blankPng(QSize size)
 {

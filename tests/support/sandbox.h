@@ -73,5 +73,7 @@ QByteArray progressiveJpeg(QSize size, int repeats = 0);
 /// A valid PNG of transparent pixels, of any size, made without holding them: its few megabytes hold the rows as
 /// runs, as the best compressor would write them.
 QByteArray blankPng(QSize size);
+/// A chunk of a PNG or an MNG: its length, type and data, and their checksum.
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data);
 
 } // namespace dizur

@@ -1,0 +1,265 @@
+#include "platform/picture_headers.h"
+
+#include "core/error.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+namespace dizur {
+namespace {
+
+/// Bounds-checked reads; a reader finds a header cut short itself and refuses it.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    qint64 size() const { return m_bytes.size(); }
+    bool has(qint64 at, qint64 count) const { return at >= 0 && count >= 0 && at <= size() - count; }
+    quint8 operator[](qint64 at) const { return quint8(m_bytes[at]); }
+    quint16 le16(qint64 at) const { return qFromLittleEndian<quint16>(m_bytes.constData() + at); }
+    quint32 le32(qint64 at) const { return qFromLittleEndian<quint32>(m_bytes.constData() + at); }
+    quint32 be32(qint64 at) const { return qFromBigEndian<quint32>(m_bytes.constData() + at); }
+    QByteArrayView view(qint64 at, qint64 count) const { return QByteArrayView(m_bytes).sliced(at, count); }
+    qint64 indexOf(QByteArrayView what, qint64 from) const { return m_bytes.indexOf(what, from); }
+
+private:
+    const QByteArray& m_bytes;
+};
+
+Error missingPixels()
+{
+    return Error::format(u"Bilden är inte hel: en del av dess bildpunkter saknas."_s);
+}
+
+qint64 pixelsOf(QSize size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+int side(quint32 stored)
+{
+    return int(std::min<quint32>(stored, std::numeric_limits<int>::max()));
+}
+
+/// Of a PNG that starts at `at`, as its first chunk says.
+std::optional<QSize> pngSize(const Bytes& bytes, qint64 at)
+{
+    if (!bytes.has(at, 24) || bytes.view(at, 8) != "\x89PNG\r\n\x1A\n" || bytes.view(at + 12, 4) != "IHDR")
+        return std::nullopt;
+    return QSize(side(bytes.be32(at + 16)), side(bytes.be32(at + 20)));
+}
+
+/// Qt's icon reader decodes the first entry, and one that is a PNG at whatever size the PNG has.
+PictureHeaders icon(const Bytes& bytes)
+{
+    if (!bytes.has(6, 16))
+        return {};
+    const std::optional<QSize> size = pngSize(bytes, bytes.le32(18));
+    return {size, size.value_or(QSize())};
+}
+
+/// Qt's ICNS reader decodes the first of its pictures, in an order of its own; each PNG among them bounds what it may
+/// decode. The others have the sizes that their types fix, of at most 1024 × 1024.
+PictureHeaders appleIcon(const Bytes& bytes)
+{
+    QSize largest;
+    const qint64 end = bytes.has(4, 4) ? std::min<qint64>(bytes.size(), bytes.be32(4)) : 0;
+    for (qint64 at = 8; at + 8 <= end;) {
+        const qint64 length = bytes.be32(at + 4);
+        if (length < 8)
+            break;
+        if (const std::optional<QSize> size = pngSize(bytes, at + 8); size && pixelsOf(*size) > pixelsOf(largest))
+            largest = *size;
+        at += length;
+    }
+    return {std::nullopt, largest};
+}
+
+/// Whether a run-length coded bitmap reaches its end mark within the bytes. Pixels that a move skips are left blank.
+bool runsEnd(const Bytes& bytes, qint64 at, bool fourBits)
+{
+    while (bytes.has(at, 2)) {
+        const quint8 count = bytes[at];
+        const quint8 code = bytes[at + 1];
+        at += 2;
+        if (count > 0 || code == 0) // a run of one value, or the end of a line
+            continue;
+        if (code == 1)
+            return true;
+        if (code == 2) // a move
+            at += 2;
+        else // pixels as they are, padded to a word
+            at += ((fourBits ? (code + 1) / 2 : code) + 1) / 2 * 2;
+    }
+    return false;
+}
+
+/// Qt's BMP reader reads rows while there are bytes, and leaves the rest of the picture as the memory held it.
+void requireBitmapPixels(const Bytes& bytes)
+{
+    if (!bytes.has(0, 30))
+        return;
+    const qint64 start = bytes.le32(10);
+    const bool core = bytes.le32(14) == 12; // the header of OS/2, with sides of 16 bits
+    if (!core && !bytes.has(0, 34))
+        return;
+    const qint64 width = core ? bytes.le16(18) : qint32(bytes.le32(18));
+    const qint64 height =
+        std::abs(core ? qint64(bytes.le16(20)) : qint64(qint32(bytes.le32(22)))); // below 0 when stored top-down
+    const int bits = bytes.le16(core ? 24 : 28);
+    const quint32 compression = core ? 0 : bytes.le32(30);
+    if (width <= 0 || height <= 0 || bits <= 0)
+        return;
+    if (compression == 1 || compression == 2) {
+        if (!runsEnd(bytes, start, compression == 2))
+            throw missingPixels();
+    } else if (compression == 0 || compression == 3) {
+        const qint64 row = (width * bits + 31) / 32 * 4;
+        if (start > bytes.size() || height > (bytes.size() - start) / row)
+            throw missingPixels();
+    }
+}
+
+/// The number that follows `name` and blanks, as in "#define drawing_width 40".
+qint64 defined(const Bytes& bytes, QByteArrayView name)
+{
+    qint64 at = bytes.indexOf(name, 0);
+    if (at < 0)
+        return -1;
+    at += name.size();
+    while (bytes.has(at, 1) && (bytes[at] == ' ' || bytes[at] == '\t'))
+        ++at;
+    qint64 number = -1;
+    for (; bytes.has(at, 1) && bytes[at] >= '0' && bytes[at] <= '9' && number < (1LL << 40); ++at)
+        number = std::max<qint64>(number, 0) * 10 + (bytes[at] - '0');
+    return number;
+}
+
+/// Qt's XBM reader takes each "0x" after the sizes as a byte of pixels until the text ends, and leaves the rest.
+void requireXbmPixels(const Bytes& bytes)
+{
+    const qint64 width = defined(bytes, "_width");
+    const qint64 height = defined(bytes, "_height");
+    constexpr qint64 largestSide = std::numeric_limits<int>::max(); // no picture that Qt makes is wider
+    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)
+        return;
+    const qint64 wanted = (width + 7) / 8 * height;
+    qint64 at = std::max<qint64>(bytes.indexOf("{", 0), 0);
+    for (qint64 found = 0; found < wanted; ++found) {
+        at = bytes.indexOf("0x", at + 1);
+        if (at < 0)
+            throw missingPixels();
+    }
+}
+
+/// How many pixels the LZW codes of a GIF picture give, once they give `wanted`, or until they end.
+qint64 lzwPixels(const Bytes& bytes, qint64 at, qint64 wanted)
+{
+    const int smallest = bytes[at++];
+    if (smallest < 1 || smallest > 11)
+        return 0;
+    const int clear = 1 << smallest;
+    std::array<quint16, 4096> lengths{}; // of what each code past the end code stands for
+    const auto lengthOf = [&](int code) { return code < clear ? 1 : int(lengths[code]); };
+    int width = smallest + 1;
+    int next = clear + 2;
+    int previous = -1;
+    quint32 held = 0;
+    int heldBits = 0;
+    qint64 pixels = 0;
+    for (int block = 0; bytes.has(at, 1) && (block = bytes[at]) > 0; at += 1 + block) {
+        for (qint64 byte = at + 1; byte <= at + block && byte < bytes.size(); ++byte) {
+            held |= quint32(bytes[byte]) << heldBits;
+            for (heldBits += 8; heldBits >= width;) {
+                const int code = int(held & ((1U << width) - 1));
+                held >>= width;
+                heldBits -= width; // before the width grows for the next code
+                if (code == clear) {
+                    width = smallest + 1;
+                    next = clear + 2;
+                    previous = -1;
+                    continue;
+                }
+                const bool known = code < clear || (code > clear + 1 && code < next);
+                if (!known && !(code == next && previous >= 0))
+                    return pixels; // the end code, or one that the decoder stops at
+                const int length = known ? lengthOf(code) : lengthOf(previous) + 1;
+                if (previous >= 0 && next < 4096) {
+                    lengths[next] = quint16(lengthOf(previous) + 1);
+                    if (++next == 1 << width && width < 12)
+                        ++width;
+                }
+                previous = code;
+                pixels += length;
+                if (pixels >= wanted)
+                    return pixels;
+            }
+        }
+    }
+    return pixels;
+}
+
+/// Qt's GIF reader decodes the first picture, whose pixels that its codes do not reach are left blank.
+void requireGifPixels(const Bytes& bytes)
+{
+    if (!bytes.has(0, 13))
+        return;
+    qint64 at = 13;
+    if (bytes[10] & 0x80)
+        at += 3 << ((bytes[10] & 7) + 1);
+    while (bytes.has(at, 2) && bytes[at] == 0x21) { // an extension: its label, then blocks up to an empty one
+        for (at += 2; bytes.has(at, 1) && bytes[at] > 0;)
+            at += 1 + bytes[at];
+        ++at;
+    }
+    if (!bytes.has(at, 11) || bytes[at] != 0x2C)
+        throw missingPixels();
+    const qint64 wanted = qint64(bytes.le16(at + 5)) * bytes.le16(at + 7);
+    const quint8 flags = bytes[at + 9];
+    at += 10;
+    if (flags & 0x80)
+        at += 3 << ((flags & 7) + 1);
+    if (!bytes.has(at, 1) || lzwPixels(bytes, at, wanted) < wanted)
+        throw missingPixels();
+}
+
+/// Qt's TGA reader reads one pixel after another past the end of the bytes. It reads only those that are not run-length
+/// coded, and finds them by the footer that ends the file.
+void requireTgaPixels(const Bytes& bytes)
+{
+    if (!bytes.has(0, 18) || bytes[2] < 1 || bytes[2] > 3)
+        return;
+    constexpr qint64 footer = 26;
+    const qint64 palette = bytes[1] ? qint64(bytes.le16(5)) * ((bytes[7] + 7) / 8) : 0;
+    const qint64 pixels = qint64(bytes.le16(12)) * bytes.le16(14) * ((bytes[16] + 7) / 8);
+    if (18 + bytes[0] + palette + pixels > bytes.size() - footer)
+        throw missingPixels();
+}
+
+} // namespace
+
+PictureHeaders inspectPicture(const QByteArray& content, const QByteArray& format)
+{
+    const Bytes bytes(content);
+    if (format == "mng") // its reader allocates for each of the pictures and magnifications inside, as it meets them
+        throw Error::format(u"Bilder i formatet MNG tas inte emot: vad de kostar syns först när de avkodas."_s);
+    if (format == "ico" || format == "cur")
+        return icon(bytes);
+    if (format == "icns")
+        return appleIcon(bytes);
+    if (format == "bmp")
+        requireBitmapPixels(bytes);
+    else if (format == "xbm")
+        requireXbmPixels(bytes);
+    else if (format == "gif")
+        requireGifPixels(bytes);
+    else if (format == "tga")
+        requireTgaPixels(bytes);
+    return {};
+}
+
+} // namespace dizur

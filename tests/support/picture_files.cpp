@@ -1,0 +1,164 @@
+#include "support/picture_files.h"
+
+#include "support/sandbox.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtEndian>
+
+namespace dizur {
+namespace {
+
+void appendLittleEndian(QByteArray& bytes, quint32 value, int size)
+{
+    for (int byte = 0; byte < size; ++byte)
+        bytes.append(char(value >> (8 * byte)));
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data();
+}
+
+} // namespace
+
+QByteArray sample(QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    return encoded(image, format);
+}
+
+QByteArray iconHolding(const QByteArray& png, int type)
+{
+    QByteArray icon;
+    for (const quint32 value : {0U, quint32(type), 1U})
+        appendLittleEndian(icon, value, 2);
+    icon.append("\0\0\0\0", 4); // 256 × 256, no palette
+    appendLittleEndian(icon, 1, 2);
+    appendLittleEndian(icon, 32, 2);
+    appendLittleEndian(icon, png.size(), 4);
+    appendLittleEndian(icon, 22, 4);
+    return icon + png;
+}
+
+QByteArray appleIconHolding(const QList<QByteArray>& pngs)
+{
+    QByteArray entries;
+    for (const QByteArray& png : pngs) {
+        entries.append("ic10");
+        entries.append(QByteArray(4, 0));
+        qToBigEndian<quint32>(8 + png.size(), entries.data() + entries.size() - 4);
+        entries.append(png);
+    }
+    QByteArray icns = "icns" + QByteArray(4, 0) + entries;
+    qToBigEndian<quint32>(icns.size(), icns.data() + 4);
+    return icns;
+}
+
+QByteArray mngOf(QSize size)
+{
+    QByteArray header(28, 0);
+    qToBigEndian<quint32>(size.width(), header.data());
+    qToBigEndian<quint32>(size.height(), header.data() + 4);
+    QByteArray mng("\x8AMNG\r\n\x1A\n");
+    appendChunk(mng, "MHDR", header);
+    appendChunk(mng, "MEND", {});
+    return mng;
+}
+
+QByteArray bmpClaiming(QSize size)
+{
+    QByteArray bmp = sample({16, 16}, "bmp");
+    qToLittleEndian<qint32>(size.width(), bmp.data() + 18);
+    qToLittleEndian<qint32>(size.height(), bmp.data() + 22);
+    return bmp + QByteArray(1024 - (bmp.size() - 54), '\x55');
+}
+
+QByteArray runCodedBmp(int rows, bool ends)
+{
+    QByteArray runs;
+    for (int row = 0; row < rows; ++row)
+        runs.append("\x10\x01\x00\x00", 4);
+    if (ends)
+        runs.append("\x00\x01", 2);
+    const int start = 14 + 40 + 256 * 4;
+    QByteArray bmp = "BM";
+    for (const quint32 value : {quint32(start + runs.size()), 0U, quint32(start), 40U, 16U, 16U})
+        appendLittleEndian(bmp, value, 4);
+    appendLittleEndian(bmp, 1, 2);
+    appendLittleEndian(bmp, 8, 2);
+    for (const quint32 value : {1U, quint32(runs.size()), 0U, 0U, 256U, 0U})
+        appendLittleEndian(bmp, value, 4);
+    for (int colour = 0; colour < 256; ++colour)
+        appendLittleEndian(bmp, colour * 0x010101, 4);
+    return bmp + runs;
+}
+
+int gifColourAt(int pixel)
+{
+    return pixel / 7 % 4;
+}
+
+QByteArray gifCoding(QSize size, int coded)
+{
+    QByteArray gif = "GIF89a";
+    appendLittleEndian(gif, size.width(), 2);
+    appendLittleEndian(gif, size.height(), 2);
+    gif.append("\x81\0\0", 3);
+    gif.append(QByteArray::fromHex("000000 ff0000 00ff00 0000ff"));
+    gif.append(',');
+    for (const int value : {0, 0, size.width(), size.height()})
+        appendLittleEndian(gif, value, 2);
+    gif.append("\0\x02", 2);
+    QByteArray codes;
+    quint32 held = 0;
+    int bits = 0;
+    int width = 3;
+    int next = 6;
+    const auto put = [&](quint32 code) {
+        held |= code << bits;
+        for (bits += width; bits >= 8; bits -= 8, held >>= 8)
+            codes.append(char(held));
+    };
+    // Each pixel is a code of its own, as wide as the decoder's table has grown, which starts again before it is full.
+    put(4);
+    bool first = true;
+    for (int pixel = 0; pixel < coded; ++pixel) {
+        put(gifColourAt(pixel));
+        if (!first && ++next == 1 << width && width < 12)
+            ++width;
+        first = false;
+        if (next == 4095) {
+            put(4);
+            width = 3;
+            next = 6;
+            first = true;
+        }
+    }
+    put(5);
+    if (bits > 0)
+        codes.append(char(held));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size()));
+        gif.append(block);
+    }
+    return gif + QByteArray("\0;", 2);
+}
+
+QByteArray tgaWith(QSize size, int bytes)
+{
+    QByteArray tga = QByteArray::fromHex("01 00 02 0000 0000 00 0000 0000");
+    appendLittleEndian(tga, size.width(), 2);
+    appendLittleEndian(tga, size.height(), 2);
+    tga.append("\x18\x20"
+               "i",
+        3); // 24 bits, top-down, an identifier of one byte
+    return tga + QByteArray(bytes, '\x40') + QByteArray(8, 0) + QByteArray("TRUEVISION-XFILE.\0", 18);
+}
+
+} // namespace dizur

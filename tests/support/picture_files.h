@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+
+// Pictures as a forged or broken file holds them, made in a few bytes.
+
+namespace dizur {
+
+/// Of one dark green, as Qt writes the format.
+QByteArray sample(QSize size, const char* format);
+
+/// An ICO (type 1) or CUR (type 2) of one entry, whose directory says 256 × 256, as it does for any PNG inside.
+QByteArray iconHolding(const QByteArray& png, int type = 1);
+
+/// An ICNS of one entry for each PNG, in their order.
+QByteArray appleIconHolding(const QList<QByteArray>& pngs);
+
+/// An MNG whose header names its size, and nothing to draw.
+QByteArray mngOf(QSize size);
+
+/// A BMP whose header claims `size`, with 1 KB of pixels.
+QByteArray bmpClaiming(QSize size);
+
+/// A BMP of 16 × 16 pixels of 256 colours coded in runs: each of `rows` rows one run, then the end of the bitmap unless
+/// `ends` is false.
+QByteArray runCodedBmp(int rows, bool ends = true);
+
+/// A GIF of black, red, green and blue whose picture codes the first `coded` of its pixels, each in a code of its own.
+QByteArray gifCoding(QSize size, int coded);
+/// The colour that gifCoding() gives a pixel, by its place in the picture: 0 to 3.
+int gifColourAt(int pixel);
+
+/// A TGA of true colour with `bytes` of its pixels, and the footer by which Qt's reader knows it.
+QByteArray tgaWith(QSize size, int bytes);
+
+} // namespace dizur
