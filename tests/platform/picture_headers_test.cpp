@@ -32,6 +32,8 @@ TEST(Images, APictureInsideAnotherIsMeasuredAsABareOne)
 
     // What an MNG allocates shows only as it is decoded, however small its header says it is.
     for (const QSize size : {QSize(64, 48), QSize(15000, 15000)}) {
+        if (!qtReads("mng"))
+            break;
         const Error refusal = errorOf([&] { imageSize(mngOf(size)); });
         EXPECT_EQ(refusal.kind(), Error::Kind::Format);
         EXPECT_EQ(

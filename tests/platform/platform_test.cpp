@@ -2,6 +2,7 @@
 #include "platform/images.h"
 #include "platform/network.h"
 #include "platform/video.h"
+#include "support/picture_files.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -341,6 +342,8 @@ TEST(Images, AThumbnailAveragesThePixelsItCovers)
             stripes.setPixel(x, y, x % 2 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 0));
     }
     for (const char* format : {"png", "tiff"}) {
+        if (!qtReads(format))
+            continue;
         const QImage thumbnail = decodeImage(encoded(stripes, format), {100, 100});
         EXPECT_EQ(thumbnail.size(), QSize(100, 50)) << format;
         // Each pixel of it is half opaque red, half transparent blue: red at half strength, with no blue.

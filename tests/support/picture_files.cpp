@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace dizur {
@@ -24,6 +25,11 @@ QByteArray encoded(const QImage& image, const char* format)
 }
 
 } // namespace
+
+bool qtReads(const char* format)
+{
+    return QImageReader::supportedImageFormats().contains(format);
+}
 
 QByteArray sample(QSize size, const char* format)
 {

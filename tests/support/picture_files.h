@@ -8,6 +8,9 @@
 
 namespace dizur {
 
+/// Whether this build's image plugins read `format`: the Windows build leaves out TIFF and MNG, for one.
+bool qtReads(const char* format);
+
 /// Of one dark green, as Qt writes the format.
 QByteArray sample(QSize size, const char* format);
 
