@@ -204,7 +204,7 @@ TEST(ClipboardPaste, APictureIsRefusedOrTakenAsAPickedOne)
         const QByteArray pasted = readFile(*path);
         EXPECT_TRUE(pasted.startsWith("\x89PNG")) << label;
         if (test.format == u"image/png"_s)
-            EXPECT_EQ(pasted, test.bytes);
+            EXPECT_TRUE(pasted == test.bytes) << label;
         EXPECT_EQ(decodeImage(pasted), decodeImage(test.bytes).convertToFormat(decodeImage(pasted).format())) << label;
     }
 }

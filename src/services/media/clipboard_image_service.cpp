@@ -78,7 +78,8 @@ Task<std::optional<QString>> ClipboardImageService::pasteImageToTemp()
     TempFolder folder(Folders::get().temporary(), u"dizur_paste_"_s);
     const QString path = folder.file(u"clipboard.png"_s);
     // The picture was read; a disk that will not hold it says so, so that the user does not try the clipboard again.
-    co_await inBackground([&] { writeFile(path, *png); });
+    // Freed on the worker too: handing a large picture's pages back takes milliseconds.
+    co_await inBackground([&] { writeFile(path, std::exchange(*png, {})); });
     folder.keep();
     co_return path;
 }
