@@ -531,19 +531,22 @@ TEST_F(HttpClientTest, ARefusalLongerThanAnySentenceIsToldByItsStatus)
         {answer(refusal(bound, true), {}, "text/plain; charset=iso-8859-1"), true},
         {answer(refusal(bound + 1, true), {}, "text/plain; charset=iso-8859-1"), false},
     };
+    // Each verb, a read, and the login's refusal, which is searched for the password.
+    auto calls = writes();
+    calls.removeLast(); // an upload's refusal is told by a fixed text
+    calls.append({"GET /api/projects/1", [this] { return errorOf(api.projects().getProject(1)); }});
+    calls.append({"POST /api/auth/login", [this] { return errorOf(api.login("maja", "lodkolv")); }});
     for (const auto& [refused, isTold] : refusals) {
         const QString told = QString::fromUtf8(refused.headers.value("Content-Encoding")) + " "
             + QString::fromUtf8(refused.headers.value("Content-Type"));
-        server.on("POST /api/inventory/1/adjust", refused);
-        const Error failure = errorOf(api.stock().adjustInventory(1, 1));
-        EXPECT_EQ(failure.message().startsWith("Ogiltigt fält: "), isTold) << told;
-        if (!isTold)
-            EXPECT_EQ(failure.message(), "Kunde inte ändra lagret (422)") << told;
-        EXPECT_FALSE(failure.isOutcomeUnknown()) << told;
-
-        // The login's refusal, which is searched for the password, too.
-        server.on("POST /api/auth/login", refused);
-        EXPECT_EQ(errorOf(api.login("maja", "lodkolv")).message().startsWith("Ogiltigt fält: "), isTold) << told;
+        for (const auto& [route, call] : calls) {
+            server.on(route, refused);
+            const Error failure = call();
+            EXPECT_EQ(failure.message().startsWith("Ogiltigt fält: "), isTold) << route << told;
+            if (!isTold)
+                EXPECT_TRUE(failure.message().endsWith(" (422)")) << route << told;
+            EXPECT_FALSE(failure.isOutcomeUnknown()) << route << told;
+        }
     }
 }
 
