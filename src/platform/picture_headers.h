@@ -10,6 +10,11 @@
 
 namespace dizur {
 
+class Error;
+
+/// "Bilden är inte hel: en del av dess bildpunkter saknas."
+Error missingPixels();
+
 struct PictureHeaders {
     /// The size that the reader will decode, where it reports another: the PNG inside an icon, whose directory says
     /// at most 256 × 256.
