@@ -97,6 +97,35 @@ QList<Sample> samples()
     return all;
 }
 
+/// The sample with a comment where its format allows one, before its lines of sizes or after its first header: empty
+/// where the format has none. That of a text holds as many numbers as the picture has bytes, which no reader takes for
+/// pixels.
+QByteArray withComment(const Sample& sample)
+{
+    const QByteArray& bytes = sample.bytes;
+    const QByteArrayView format(sample.format);
+    if (format == "xbm" || format == "xpm") {
+        const QByteArray numbers =
+            QByteArray("0x40, 0x40, 0x40, 0x40,\n").repeated(small.width() * small.height() / 32);
+        return QByteArray(bytes).insert(format == "xbm" ? 0 : bytes.indexOf('\n') + 1, "/* " + numbers + "*/\n");
+    }
+    if (format == "pbm" || format == "pgm" || format == "ppm")
+        return QByteArray(bytes).insert(bytes.indexOf('\n') + 1, "# 32 32 255\n");
+    if (format == "jpeg")
+        return QByteArray(bytes).insert(2, QByteArray::fromHex("fffe0007") + "32x32");
+    if (format == "png") {
+        QByteArray text;
+        appendChunk(text, "tEXt",
+            QByteArray("Comment\0"
+                       "32 x 32",
+                15));
+        return QByteArray(bytes).insert(8 + 25, text);
+    }
+    if (format == "gif")
+        return QByteArray(bytes).insert(13 + 12, QByteArray::fromHex("21fe05") + "32x32" + QByteArray(1, 0));
+    return {};
+}
+
 } // namespace
 
 TEST(Images, APictureShowsBlackWhereItsBytesWriteNothingAndNeverTheMemoryBefore)
@@ -129,6 +158,10 @@ TEST(Images, APictureShowsBlackWhereItsBytesWriteNothingAndNeverTheMemoryBefore)
         mutations.append({u"cut by a byte"_s, sample.bytes.chopped(1)});
         for (const qsizetype at : {sample.bytes.size() / 3, sample.bytes.size() / 2})
             mutations.append({u"a stray byte at %1"_s.arg(at), QByteArray(sample.bytes).insert(at, '\0')});
+        if (const QByteArray commented = withComment(sample); !commented.isEmpty()) {
+            mutations.append({u"a comment"_s, commented});
+            mutations.append({u"a comment, cut to 75 %"_s, commented.first(commented.size() * 3 / 4)});
+        }
         const qsizetype rowsChanged = mutations.size();
         for (qsizetype at = 0; at < std::min<qsizetype>(sample.bytes.size(), 64); ++at) {
             for (const char value : {'\x00', '\x01', '\xFF'}) {
