@@ -132,6 +132,14 @@ TEST(PictureHeadersBench, APictureOfMorePixelsThanItsBytesCanHoldCostsNothingToR
     const auto pickBmp = picking(sandbox, u"runor.bmp"_s, bmp);
     budget("Memory added by picking it", addedMemoryOf(pickBmp), 16, "MiB");
     budget("Picking it", millisecondsOf(pickBmp), 50);
+    const auto thumbnail = [&bmp] {
+        try {
+            decodeImage(bmp, {256, 256});
+        } catch (const Error&) {
+        }
+    };
+    budget("Memory added by a thumbnail of it", addedMemoryOf(thumbnail), 16, "MiB");
+    budget("A thumbnail of it", millisecondsOf(thumbnail), 50);
 
     const QByteArray gif = onePixelGif({16000, 15000});
     budget("Checking a download of a GIF of 41 bytes whose screen is 16000 × 15000",
