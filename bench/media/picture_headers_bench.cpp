@@ -30,14 +30,28 @@ std::function<void()> measuring(const QByteArray& bytes)
     };
 }
 
-std::function<void()> checkingDownload(const QByteArray& bytes)
+/// Does the work, whatever it then says of the picture.
+std::function<void()> whateverItSays(const std::function<void()>& work)
 {
-    return [bytes] {
+    return [work] {
         try {
-            requireWholePicture(bytes);
+            work();
         } catch (const Error&) {
         }
     };
+}
+
+/// What the check of a download, a pick and a thumbnail cost, of a picture that each refuses.
+void budgetRefusal(Sandbox& sandbox, const std::string& what, const QString& name, const QByteArray& bytes)
+{
+    budget(("Checking a download of " + what).c_str(),
+        millisecondsOf(whateverItSays([&bytes] { requireWholePicture(bytes); })), 50);
+    const auto pick = picking(sandbox, name, bytes);
+    budget("Memory added by picking it", addedMemoryOf(pick), 16, "MiB");
+    budget("Picking it", millisecondsOf(pick), 50);
+    const auto thumbnail = whateverItSays([&bytes] { decodeImage(bytes, {256, 256}); });
+    budget("Memory added by a thumbnail of it", addedMemoryOf(thumbnail), 16, "MiB");
+    budget("A thumbnail of it", millisecondsOf(thumbnail), 50);
 }
 
 void appendLittleEndian(QByteArray& bytes, quint32 value, int size)
@@ -126,27 +140,10 @@ TEST(PictureHeadersBench, APictureWithoutItsPixelsCostsNothingToRefuse)
 TEST(PictureHeadersBench, APictureOfMorePixelsThanItsBytesCanHoldCostsNothingToRefuse)
 {
     Sandbox sandbox;
-    const QByteArray bmp = endedRunsBmp({16000, 15000});
-    budget("Checking a download of a BMP of 16000 × 15000 in runs of 1,080 bytes",
-        millisecondsOf(checkingDownload(bmp)), 50);
-    const auto pickBmp = picking(sandbox, u"runor.bmp"_s, bmp);
-    budget("Memory added by picking it", addedMemoryOf(pickBmp), 16, "MiB");
-    budget("Picking it", millisecondsOf(pickBmp), 50);
-    const auto thumbnail = [&bmp] {
-        try {
-            decodeImage(bmp, {256, 256});
-        } catch (const Error&) {
-        }
-    };
-    budget("Memory added by a thumbnail of it", addedMemoryOf(thumbnail), 16, "MiB");
-    budget("A thumbnail of it", millisecondsOf(thumbnail), 50);
-
-    const QByteArray gif = onePixelGif({16000, 15000});
-    budget("Checking a download of a GIF of 41 bytes whose screen is 16000 × 15000",
-        millisecondsOf(checkingDownload(gif)), 50);
-    const auto pickGif = picking(sandbox, u"skärm.gif"_s, gif);
-    budget("Memory added by picking it", addedMemoryOf(pickGif), 16, "MiB");
-    budget("Picking it", millisecondsOf(pickGif), 50);
+    budgetRefusal(
+        sandbox, "a BMP of 16000 × 15000 in runs of 1,080 bytes", u"runor.bmp"_s, endedRunsBmp({16000, 15000}));
+    budgetRefusal(
+        sandbox, "a GIF of 41 bytes whose screen is 16000 × 15000", u"skärm.gif"_s, onePixelGif({16000, 15000}));
 }
 
 } // namespace dizur
