@@ -28,12 +28,6 @@ QString dimensionsOf(QSize size)
     return QString::number(size.width()) + u" × "_s + QString::number(size.height());
 }
 
-void requireCameraSize(QSize size)
-{
-    if (qint64(size.width()) * size.height() > largestPixels)
-        throw OversizedPicture(size);
-}
-
 /// The most scans that a JPEG may have. A progressive JPEG sends its picture in scans, and its decoder passes over
 /// every block of the picture for each, whatever the scan holds: a file of 271 KB that repeats its last scan 2,000
 /// times takes 43 s for 24 megapixels, in every view that shows it. Cameras and programs write far fewer: the
@@ -289,6 +283,12 @@ TooManyScans::TooManyScans(int scans)
           + u" svep, fler än någon kamera eller något bildprogram skriver."_s)),
       scans(scans)
 {
+}
+
+void requireCameraSize(QSize size)
+{
+    if (qint64(size.width()) * size.height() > largestPixels)
+        throw OversizedPicture(size);
 }
 
 QImage decodeImage(const QByteArray& bytes, QSize fitWithin)

@@ -29,6 +29,9 @@ public:
     int scans;
 };
 
+/// An OversizedPicture when a picture of `size` has more pixels than a camera takes: for one that comes decoded.
+void requireCameraSize(QSize size);
+
 /// The picture upright, whatever its EXIF rotation, and of whichever format its content shows. With `fitWithin` it is
 /// scaled down, never up, to fit; a side of 0 there sets no limit. A JPEG is then read at a fraction of its size, and
 /// any other format is decoded whole and scaled without a copy at full size, so that a picture costs no more than its
