@@ -6,7 +6,8 @@
 
 // Safe on any thread. Bytes that are no picture give a format error, and so does a picture larger than a camera's, or
 // one whose pixels are not all there, found from its headers before it is decoded: those of the picture itself where
-// it lies inside another, as in an icon.
+// it lies inside another, as in an icon. What a picture's bytes leave unwritten shows black, never what the memory held
+// before.
 
 namespace dizur {
 
