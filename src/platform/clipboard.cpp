@@ -51,16 +51,22 @@ public:
     std::optional<Offer> offer() override
     {
         const QMimeData* content = QGuiApplication::clipboard()->mimeData();
-        if (!content || !content->hasImage())
-            return std::nullopt;
         // Bytes that another program offers are read by the one decoder, rather than by Qt's own reading, which would
         // take any size, any number of scans and a picture cut short, on this thread.
-        Offer offered{.formats = filtered(content->formats(), [](const QString& format) {
-            return format.startsWith(u"image/"_s);
-        }) + detail::systemPictureFormats()};
-        // Only a picture that this program put there comes decoded alone.
+        Offer offered;
+        if (content)
+            offered.formats =
+                filtered(content->formats(), [](const QString& format) { return format.startsWith(u"image/"_s); });
+        // The system's own, where Qt names none of them: Qt would decode them on this thread. It may not yet have seen
+        // that another program has put a picture there.
         if (offered.formats.isEmpty())
-            offered.decoded = content->imageData().value<QImage>();
+            offered.formats = detail::systemPictureFormats();
+        if (!offered.formats.isEmpty())
+            return offered;
+        // Only a picture that this program put there comes decoded alone.
+        if (!content || !content->hasImage())
+            return std::nullopt;
+        offered.decoded = content->imageData().value<QImage>();
         return offered;
     }
 

@@ -71,7 +71,7 @@ namespace detail {
 /// The system's writeImage(), in clipboard_linux.cpp and clipboard_windows.cpp.
 bool writeSystemClipboard(const WinClipboardDib& dib);
 
-/// The formats in which the system's own clipboard holds a picture, besides those that Qt names as MIME types: on
+/// The formats in which the system's own clipboard holds a picture, read where Qt names none as a MIME type: on
 /// Windows its PNG and its bitmap, which Qt would decode on the UI thread. None elsewhere.
 QStringList systemPictureFormats();
 /// One of them as the bytes of a file that the one decoder reads, such as a bitmap with the header of a BMP file. Safe
