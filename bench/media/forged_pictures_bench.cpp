@@ -55,12 +55,14 @@ QByteArray withBetweenScans(QByteArray jpeg, bool stray)
 
 TEST(ForgedPicturesBench, ScansBehindAStrayByteCostNothingToRefuse)
 {
-    Sandbox sandbox;
+    // The picker's own check, as picking waits no longer than half a minute.
     const QByteArray endless = progressiveJpeg({6000, 4000}, 2000);
-    budget("Picking a JPEG of 24 MP in 2,010 scans, with a stray byte after its third scan's tables",
-        millisecondsOf(picking(sandbox, u"byte.jpg"_s, withBetweenScans(endless, true))), 50);
-    budget("Picking it with a marker without a segment before its third scan",
-        millisecondsOf(picking(sandbox, u"markor.jpg"_s, withBetweenScans(endless, false))), 50);
+    const QByteArray stray = withBetweenScans(endless, true);
+    budget("The picker's check of a JPEG of 24 MP in 2,010 scans, with a stray byte after its third scan's tables",
+        millisecondsOf(refusing([&stray] { requireUsablePicture(stray); })), 50);
+    const QByteArray marker = withBetweenScans(endless, false);
+    budget("Of it with a marker without a segment before its third scan",
+        millisecondsOf(refusing([&marker] { requireUsablePicture(marker); })), 50);
 }
 
 // The memory of each first, as what was freed stays with the process and would serve a second round.

@@ -3,6 +3,8 @@
 #include "support/picture_files.h"
 #include "support/sandbox.h"
 
+#include <QImageWriter>
+
 namespace dizur {
 namespace {
 
@@ -149,6 +151,20 @@ TEST(Images, WhatAPngHoldsBesidesItsPixelsIsBoundedWhereverItStands)
         EXPECT_EQ(errorOf([&] { decodeImage(test.bytes, {64, 64}); }).message(), muchMetadata) << test.what;
         EXPECT_EQ(errorOf([&] { requireWholePicture(test.bytes); }).message(), muchMetadata) << test.what;
         EXPECT_EQ(errorOf([&] { requireUsablePicture(test.bytes); }).message(), muchMetadata) << test.what;
+    }
+}
+
+TEST(Images, APictureOfEachFormatThatQtWritesIsTakenAndAnIcnsIsNot)
+{
+    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+        const QByteArray picture = sample({40, 30}, format.constData());
+        if (format == "icns") {
+            EXPECT_EQ(errorOf([&] { decodeImage(picture); }).message(), unmeasurableIcns);
+            continue;
+        }
+        EXPECT_EQ(imageSize(picture), QSize(40, 30)) << format.constData();
+        EXPECT_EQ(decodeImage(picture, {20, 20}).size(), QSize(20, 15)) << format.constData();
+        EXPECT_NO_THROW(requireUsablePicture(picture)) << format.constData();
     }
 }
 
