@@ -1,25 +1,12 @@
 #include "budget.h"
 #include "platform/images.h"
-#include "platform/pickers.h"
 #include "support/picture_files.h"
 #include "support/sandbox.h"
 
 namespace dizur {
 namespace {
 
-/// Picks the file, whatever the picker then says of it.
-std::function<void()> picking(Sandbox& sandbox, const QString& name, const QByteArray& content)
-{
-    const QString path = sandbox.makeFile(name, content);
-    return [&sandbox, path] {
-        sandbox.pickers.willPick(path);
-        try {
-            await(Pickers::get().pickImage());
-        } catch (const std::exception&) { // a refusal, or memory that ran out
-        }
-    };
-}
-
+/// Whatever it ends in: a refusal, or memory that runs out.
 std::function<void()> refusing(const std::function<void()>& work)
 {
     return [work] {
@@ -55,7 +42,7 @@ QByteArray withBetweenScans(QByteArray jpeg, bool stray)
 
 TEST(ForgedPicturesBench, ScansBehindAStrayByteCostNothingToRefuse)
 {
-    // The picker's own check, as picking waits no longer than half a minute.
+    // The picker's own check, as a pick waits no longer than half a minute.
     const QByteArray endless = progressiveJpeg({6000, 4000}, 2000);
     const QByteArray stray = withBetweenScans(endless, true);
     budget("The picker's check of a JPEG of 24 MP in 2,010 scans, with a stray byte after its third scan's tables",
@@ -68,27 +55,25 @@ TEST(ForgedPicturesBench, ScansBehindAStrayByteCostNothingToRefuse)
 // The memory of each first, as what was freed stays with the process and would serve a second round.
 TEST(ForgedPicturesBench, WhatAPngHoldsBesidesItsPixelsCostsNothingToRefuse)
 {
-    Sandbox sandbox;
     const QByteArray texts = withPackedTexts(100); // 771 KB
     const auto measure = refusing([&texts] { imageSize(texts); });
     budget("Memory added by measuring a PNG of 16 × 16 with 100 packed texts of 7.9 MB", addedMemoryOf(measure), 16,
         "MiB");
     // What the bound allows is unpacked to be counted: 16 MiB, in some 30 ms.
     budget("Measuring it", millisecondsOf(measure), 100);
-    const auto pick = picking(sandbox, u"text.png"_s, texts);
-    budget("Memory added by picking it", addedMemoryOf(pick), 16, "MiB");
-    budget("Picking it", millisecondsOf(pick), 100);
+    const auto check = refusing([&texts] { requireUsablePicture(texts); });
+    budget("Memory added by the picker's check of it", addedMemoryOf(check), 16, "MiB");
+    budget("The picker's check of it", millisecondsOf(check), 100);
 }
 
 TEST(ForgedPicturesBench, AnAppleIconCostsNothingToMeasure)
 {
-    Sandbox sandbox;
     QByteArray shortened = appleIconHolding({blankPng({22000, 22000})});
     shortened.replace(4, 4, QByteArray("\0\0\0\x08", 4)); // its length says that it holds nothing
-    const auto pickShortened = picking(sandbox, u"kort.icns"_s, shortened);
-    budget("Memory added by picking an ICNS whose length says 8, holding 22000 × 22000", addedMemoryOf(pickShortened),
-        16, "MiB");
-    budget("Picking it", millisecondsOf(pickShortened), 50);
+    const auto check = refusing([&shortened] { requireUsablePicture(shortened); });
+    budget("Memory added by the picker's check of an ICNS whose length says 8, holding 22000 × 22000",
+        addedMemoryOf(check), 16, "MiB");
+    budget("The picker's check of it", millisecondsOf(check), 50);
 
     const QByteArray large = appleIconHolding({blankPng({16000, 15000})});
     const auto measure = refusing([&large] { imageSize(large); });

@@ -11,6 +11,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <string_view>
 
 namespace dizur {
 namespace {
@@ -91,12 +92,14 @@ void spendOnPackedChunks(QByteArrayView bytes, Budget& budget)
     if (inflateInit(&stream) != Z_OK)
         throw std::bad_alloc();
     const auto end = qScopeGuard([&stream] { inflateEnd(&stream); });
-    for (const QByteArrayView type : {"zTXt", "iTXt", "iCCP"}) {
-        for (qsizetype at = bytes.indexOf(type, 4); at >= 0; at = bytes.indexOf(type, at + 1)) {
+    const std::string_view all(bytes.data(), size_t(bytes.size())); // whose search runs at the speed of memory
+    for (const std::string_view type : {"zTXt", "iTXt", "iCCP"}) {
+        for (size_t found = all.find(type, 4); found != std::string_view::npos; found = all.find(type, found + 1)) {
+            const auto at = qsizetype(found);
             budget.spend(packedChunkCost);
             const qsizetype from = at + 4;
             const QByteArrayView data = bytes.sliced(from, std::min<qint64>(be32(bytes, at - 4), bytes.size() - from));
-            if (const qsizetype packed = packedFrom(type, data); packed >= 0 && packed < data.size())
+            if (const qsizetype packed = packedFrom(QByteArrayView(type), data); packed >= 0 && packed < data.size())
                 budget.spend(unpackedSize(stream, data.sliced(packed), budget.left()));
         }
     }
