@@ -93,6 +93,53 @@ TEST(AnswerBench, UnpackingLeavesTheUiThreadFree)
     std::printf("     %s\n", qPrintable(refusal));
 }
 
+// A refusal is read for the sentence that tells why; however long the server makes it, the window goes on.
+TEST(AnswerBench, ALongRefusalLeavesTheUiThreadFree)
+{
+    const auto packed = [](const QByteArray& body, int status, const QByteArray& type = "application/json") {
+        return ServerAnswer::bytes(body, type, status).withHeader("Content-Encoding", "gzip");
+    };
+    // Unpacked, a list of reasons, as a server gives for the fields that it refused.
+    const QByteArray reason = R"("Fältet måste vara ett heltal.",)";
+    const auto reasons = [&](qint64 bytes) { return gzipped(R"({"detail": [)", reason, bytes / reason.size(), "1]}"); };
+    StandInServer server;
+    ApiService api(server.url());
+    QString told;
+
+    server.on("POST /api/inventory/1/adjust", packed(reasons(500 * mebibyte), 400));
+    double stall = 0;
+    const double memory = addedMemoryOf(
+        [&] { stall = longestStallOf([&] { told = errorOf(api.stock().adjustInventory(1, 1)).message(); }); });
+    budget("Longest stall while a 400 whose gzip body unpacks to 500 MiB of JSON is refused", stall, 16);
+    budget("Memory added while a 400 whose gzip body unpacks to 500 MiB of JSON is refused", memory, 64, "MiB");
+    std::printf("     %s\n", qPrintable(told.left(100)));
+
+    server.on("POST /api/inventory/1/adjust", packed(reasons(100'000'000), 400));
+    budget("Longest stall while a 400 whose gzip body unpacks to 100 MB of JSON is refused",
+        longestStallOf([&] { told = errorOf(api.stock().adjustInventory(1, 1)).message(); }), 16);
+
+    // The login's refusal is also searched for the password.
+    server.on("POST /api/auth/login", packed(reasons(100'000'000), 401));
+    budget("Longest stall while a login's 401 whose gzip body unpacks to 100 MB of JSON is refused",
+        longestStallOf([&] { told = errorOf(api.login("maja", "lodkolv")).message(); }), 16);
+
+    const QByteArray latin1 = QString(u"Fältet måste vara ett heltal. "_s).toLatin1();
+    server.on("POST /api/inventory/1/adjust",
+        packed(gzipped("{\"detail\": \"", latin1, 200'000'000 / latin1.size(), "\"}"), 400,
+            "text/plain; charset=iso-8859-1"));
+    budget("Longest stall while a 400 whose gzip body unpacks to 200 MB of Latin-1 text is refused",
+        longestStallOf([&] { told = errorOf(api.stock().adjustInventory(1, 1)).message(); }), 16);
+    std::printf("     %s\n", qPrintable(told.left(100)));
+
+    // The longest that is read for its words, a mebibyte less a little.
+    server.on("POST /api/inventory/1/adjust", packed(reasons(mebibyte - 64), 400));
+    budget("Longest stall while a 400 of a list of reasons of 1 MiB is read for its words",
+        longestStallOf([&] { told = errorOf(api.stock().adjustInventory(1, 1)).message(); }), 16);
+    std::printf("     %s…\n", qPrintable(told.left(60)));
+    told = {};
+    server.forgetRequests();
+}
+
 // Freeing hundreds of megabytes takes longer than a frame, so what is dropped of a large answer once it has been
 // joined, unpacked or parsed is freed on a worker.
 TEST(AnswerBench, ALargeAnswerIsDroppedWithoutHoldingUpTheUiThread)

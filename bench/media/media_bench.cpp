@@ -3,10 +3,13 @@
 #include "platform/images.h"
 #include "platform/pickers.h"
 #include "services/media/annotation_renderer.h"
+#include "services/media/clipboard_image_service.h"
 #include "widgets/media/annotation_canvas.h"
 #include "widgets/media/project_image_annotator.h"
 #include "widgets/media/swipe_image_gallery.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -109,6 +112,28 @@ TEST(PictureBench, APictureLargerThanACamerasCostsLessThanARealPhoto)
     budget("Memory added by picking a picture of 22000 × 22000", addedMemoryOf(pickHuge), 16, "MiB");
     budget("Picking it", millisecondsOf(pickHuge), 50);
     budget("Picking four of them at once", millisecondsOf(pick({huge, huge, huge, huge})), 100);
+}
+
+TEST(PictureBench, PastingALargePictureLeavesTheWindowFree)
+{
+    Sandbox sandbox;
+    // A scanned drawing of 240 MP in two colours, under the most pixels that a picture may have.
+    QImage drawing(16000, 15000, QImage::Format_Indexed8);
+    drawing.setColorTable({qRgb(255, 255, 255), qRgb(20, 20, 20)});
+    for (int y = 0; y < drawing.height(); ++y)
+        std::memset(drawing.scanLine(y), (y / 40) % 2, drawing.bytesPerLine());
+    const QByteArray scan = encodePng(drawing);
+    drawing = {};
+    const auto paste = [](const QByteArray& bytes, const QString& format) {
+        // As another program offers it: encoded, beside the picture that Qt would decode from it.
+        auto* offered = new QMimeData;
+        offered->setData(format, bytes);
+        offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(offered);
+        return longestStallOf([] { await(ClipboardImageService::pasteImageToTemp()); });
+    };
+    budget("Longest stall while a PNG of 240 MP with a palette is pasted", paste(scan, u"image/png"_s), 16);
+    budget("Longest stall while a photo of 50 MP is pasted", paste(largePhoto({8660, 5774}), u"image/jpeg"_s), 16);
 }
 
 TEST_F(MediaBench, MediaLibrariesWaitForTheirFirstUse)

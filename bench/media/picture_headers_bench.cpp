@@ -30,6 +30,62 @@ std::function<void()> measuring(const QByteArray& bytes)
     };
 }
 
+/// Does the work, whatever it then says of the picture.
+std::function<void()> whateverItSays(const std::function<void()>& work)
+{
+    return [work] {
+        try {
+            work();
+        } catch (const Error&) {
+        }
+    };
+}
+
+/// What the check of a download, a pick and a thumbnail cost, of a picture that each refuses.
+void budgetRefusal(Sandbox& sandbox, const std::string& what, const QString& name, const QByteArray& bytes)
+{
+    budget(("Checking a download of " + what).c_str(),
+        millisecondsOf(whateverItSays([&bytes] { requireWholePicture(bytes); })), 50);
+    const auto pick = picking(sandbox, name, bytes);
+    budget("Memory added by picking it", addedMemoryOf(pick), 16, "MiB");
+    budget("Picking it", millisecondsOf(pick), 50);
+    const auto thumbnail = whateverItSays([&bytes] { decodeImage(bytes, {256, 256}); });
+    budget("Memory added by a thumbnail of it", addedMemoryOf(thumbnail), 16, "MiB");
+    budget("A thumbnail of it", millisecondsOf(thumbnail), 50);
+}
+
+void appendLittleEndian(QByteArray& bytes, quint32 value, int size)
+{
+    for (int byte = 0; byte < size; ++byte)
+        bytes.append(char(value >> (8 * byte)));
+}
+
+/// A BMP of 256 colours coded in runs, whose runs are the end mark alone: 1,080 bytes whatever its size.
+QByteArray endedRunsBmp(QSize size)
+{
+    const quint32 start = 14 + 40 + 256 * 4;
+    QByteArray bmp = "BM";
+    for (const quint32 value : {start + 2, 0U, start, 40U, quint32(size.width()), quint32(size.height())})
+        appendLittleEndian(bmp, value, 4);
+    appendLittleEndian(bmp, 1, 2);
+    appendLittleEndian(bmp, 8, 2);
+    for (const quint32 value : {1U, 2U, 0U, 0U, 256U, 0U})
+        appendLittleEndian(bmp, value, 4);
+    return bmp + QByteArray(256 * 4, '\x40') + QByteArray("\x00\x01", 2);
+}
+
+/// A GIF of 41 bytes whose screen is `screen` and whose picture is one pixel.
+QByteArray onePixelGif(QSize screen)
+{
+    QByteArray gif = "GIF89a";
+    appendLittleEndian(gif, screen.width(), 2);
+    appendLittleEndian(gif, screen.height(), 2);
+    gif.append("\x81\0\0", 3);
+    gif.append(QByteArray::fromHex("000000 ff0000 00ff00 0000ff"));
+    gif.append(QByteArray::fromHex("2c 0000 0000 0100 0100 00 02 02 4c01 00 3b")); // a clear, a pixel and an end code
+    return gif;
+}
+
 } // namespace
 
 // The memory of each first, as what was freed stays with the process and would serve a second round.
@@ -79,6 +135,15 @@ TEST(PictureHeadersBench, APictureWithoutItsPixelsCostsNothingToRefuse)
     budget("Picking it", millisecondsOf(pickXbm), 100);
     budget("Picking a GIF without image data", millisecondsOf(picking(sandbox, u"tom.gif"_s, gifCoding({100, 80}, 0))),
         50);
+}
+
+TEST(PictureHeadersBench, APictureOfMorePixelsThanItsBytesCanHoldCostsNothingToRefuse)
+{
+    Sandbox sandbox;
+    budgetRefusal(
+        sandbox, "a BMP of 16000 × 15000 in runs of 1,080 bytes", u"runor.bmp"_s, endedRunsBmp({16000, 15000}));
+    budgetRefusal(
+        sandbox, "a GIF of 41 bytes whose screen is 16000 × 15000", u"skärm.gif"_s, onePixelGif({16000, 15000}));
 }
 
 } // namespace dizur

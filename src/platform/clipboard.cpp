@@ -1,6 +1,7 @@
 #include "platform/clipboard.h"
 
 #include "core/error.h"
+#include "core/lists.h"
 #include "platform/images.h"
 
 #include <QClipboard>
@@ -14,6 +15,21 @@ namespace {
 constexpr int headerBytes = 40;
 constexpr int longestSide = 16384;
 constexpr qint64 mostPixelBytes = 200LL * 1024 * 1024;
+
+/// As a picked file is checked; one that comes as a PNG is kept as it comes, as a picked file is.
+QByteArray checkedPng(const QByteArray& bytes)
+{
+    requireUsablePicture(bytes);
+    return bytes.startsWith("\x89PNG\r\n\x1A\n") ? bytes : encodePng(decodeImage(bytes));
+}
+
+QByteArray pngOf(const QImage& picture)
+{
+    if (picture.isNull())
+        throw Error::format(u"Bilden kunde inte läsas."_s);
+    requireCameraSize(picture.size());
+    return encodePng(picture);
+}
 
 qint64 pixelBytes(QSize size)
 {
@@ -32,26 +48,30 @@ public:
         return clipboard->text() == text;
     }
 
-    std::optional<QImage> readImage() override
+    std::optional<Offer> offer() override
     {
         const QMimeData* content = QGuiApplication::clipboard()->mimeData();
         if (!content || !content->hasImage())
             return std::nullopt;
-        // A picture that comes encoded is read by the one decoder, which bounds it as every picture from outside,
-        // rather than by Qt's own reading, which would take any size, and any number of scans, on this thread.
-        std::optional<Error> failure;
-        for (const QString& format : content->formats()) {
-            if (!format.startsWith(u"image/"_s))
-                continue;
-            try {
-                return decodeImage(content->data(format));
-            } catch (const Error& error) {
-                failure = failure.value_or(error);
-            }
-        }
-        if (failure)
-            throw *failure;
-        return content->imageData().value<QImage>();
+        // Bytes that another program offers are read by the one decoder, rather than by Qt's own reading, which would
+        // take any size, any number of scans and a picture cut short, on this thread.
+        Offer offered{.formats = filtered(content->formats(), [](const QString& format) {
+            return format.startsWith(u"image/"_s);
+        }) + detail::systemPictureFormats()};
+        // Only a picture that this program put there comes decoded alone.
+        if (offered.formats.isEmpty())
+            offered.decoded = content->imageData().value<QImage>();
+        return offered;
+    }
+
+    Task<QByteArray> bytesOf(QString format) override
+    {
+        // Qt's names are MIME types; the system's own are fetched as the system keeps them, which copies the whole
+        // picture, off this thread.
+        if (!format.contains(u'/'))
+            co_return co_await inBackground([format] { return detail::systemPictureBytes(format); });
+        const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+        co_return content ? content->data(format) : QByteArray();
     }
 };
 
@@ -101,6 +121,26 @@ void Clipboard::copyText(const QString& text)
     if (!writeText(text))
         throw Error::state(
             u"Windows urklipp är upptaget eller tog inte emot texten. Ingenting kopierades – försök igen."_s);
+}
+
+Task<std::optional<QByteArray>> Clipboard::readPng()
+{
+    const std::optional<Offer> offered = offer();
+    if (!offered)
+        co_return std::nullopt;
+    if (offered->formats.isEmpty())
+        co_return co_await inBackground([picture = offered->decoded] { return pngOf(picture); });
+    std::exception_ptr firstFailure;
+    for (qsizetype at = 0; at < offered->formats.size(); ++at) {
+        const QByteArray bytes = co_await bytesOf(offered->formats[at]);
+        try {
+            co_return co_await inBackground([&bytes] { return checkedPng(bytes); });
+        } catch (const Error&) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    std::rethrow_exception(firstFailure);
 }
 
 Clipboard& Clipboard::system()

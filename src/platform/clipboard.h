@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/task.h"
 #include "platform/service.h"
 
 #include <QImage>
+#include <QStringList>
 
 #include <optional>
 #include <span>
@@ -42,14 +44,39 @@ public:
     /// Throws, in the user's words, where writeText() gives false.
     void copyText(const QString& text);
 
-    /// Nothing when the clipboard holds no picture; a null image when it holds one that cannot be read. A picture that
-    /// another program offers encoded fails as decodeImage() does, with the error of the first of its formats.
-    virtual std::optional<QImage> readImage() = 0;
+    /// The clipboard's picture as a PNG file's bytes: nothing when it holds none. It is checked as a picked file is
+    /// (requireUsablePicture()), and one that comes in another format is decoded upright and written as a PNG, all off
+    /// the UI thread. Of a picture offered in several formats the first that passes is taken; when none does, this
+    /// fails with the error of the first, as the check gives it. One that the clipboard holds decoded is refused when
+    /// it is larger than a camera's (OversizedPicture), and fails as unreadable when it is empty.
+    Task<std::optional<QByteArray>> readPng();
+
+protected:
+    /// What the clipboard holds of a picture, as it holds it.
+    struct Offer {
+        /// The formats in which it holds the picture encoded, in its order.
+        QStringList formats;
+        /// The picture as the system or this program holds it decoded, where it holds none encoded.
+        QImage decoded;
+    };
+
+    /// Nothing when the clipboard holds no picture. On the UI thread, and decodes nothing.
+    virtual std::optional<Offer> offer() = 0;
+    /// The bytes of one of the offer's formats, read only when those before it were refused. Empty when the clipboard
+    /// no longer holds them.
+    virtual Task<QByteArray> bytesOf(QString format) = 0;
 };
 
 namespace detail {
 /// The system's writeImage(), in clipboard_linux.cpp and clipboard_windows.cpp.
 bool writeSystemClipboard(const WinClipboardDib& dib);
+
+/// The formats in which the system's own clipboard holds a picture, besides those that Qt names as MIME types: on
+/// Windows its PNG and its bitmap, which Qt would decode on the UI thread. None elsewhere.
+QStringList systemPictureFormats();
+/// One of them as the bytes of a file that the one decoder reads, such as a bitmap with the header of a BMP file. Safe
+/// on any thread.
+QByteArray systemPictureBytes(const QString& format);
 } // namespace detail
 
 } // namespace dizur

@@ -11,4 +11,14 @@ bool detail::writeSystemClipboard(const WinClipboardDib& dib)
     return true;
 }
 
+QStringList detail::systemPictureFormats()
+{
+    return {}; // Qt names every format of the clipboard here as a MIME type
+}
+
+QByteArray detail::systemPictureBytes(const QString&)
+{
+    return {};
+}
+
 } // namespace dizur

@@ -30,12 +30,6 @@ QString dimensionsOf(QSize size)
     return QString::number(size.width()) + u" × "_s + QString::number(size.height());
 }
 
-void requireCameraSize(QSize size)
-{
-    if (qint64(size.width()) * size.height() > largestPixels)
-        throw OversizedPicture(size);
-}
-
 /// The most scans that a JPEG may have. A progressive JPEG sends its picture in scans, and its decoder passes over
 /// every block of the picture for each, whatever the scan holds: a file of 271 KB that repeats its last scan 2,000
 /// times takes 43 s for 24 megapixels, in every view that shows it. Cameras and programs write far fewer: the
@@ -89,6 +83,18 @@ QImage turnedBy(QImage image, QImageIOHandler::Transformations transformation)
     return image;
 }
 
+/// Whether the reader of `format` writes each pixel of a picture that it makes itself, or blanks the picture first, so
+/// that it may decode into a picture other than the black one that it is given: GIF blanks its screen, WebP and JPEG
+/// (where libjpeg cannot scale by the factor asked) come whole from their libraries or not at all, TGA writes each
+/// pixel even past the end of the bytes, and WBMP, ICO, CUR, XPM and ICNS fail when a row or an entry is short. Every
+/// other reader that Qt has here writes into the black one, and leaves in it what the bytes do not reach; one that did
+/// not would show what the memory held before, and is refused.
+bool makesItsPicturesWhole(const QByteArray& format)
+{
+    static const QByteArrayList whole = {"gif", "webp", "jpeg", "tga", "wbmp", "ico", "cur", "xpm", "icns"};
+    return whole.contains(format);
+}
+
 class Decoder {
 public:
     explicit Decoder(const QByteArray& bytes)
@@ -99,6 +105,7 @@ public:
         m_buffer.open(QIODevice::ReadOnly);
         m_reader.setDecideFormatFromContent(true);
         m_reader.setDevice(&m_buffer);
+        m_format = m_reader.canRead() ? m_reader.format() : QByteArray(); // which it no longer tells once it has read
     }
 
     /// Fails, from the headers, when the picture is larger than a camera's or its pixels are not all there. A picture
@@ -110,7 +117,7 @@ public:
         requireCameraSize(size);
         return size;
     }
-    QByteArray format() const { return m_reader.canRead() ? m_reader.format() : QByteArray(); }
+    const QByteArray& format() const { return m_format; }
 
     /// Where the format's reader can read at a smaller size without the picture whole: JPEG skips most of its work
     /// there, and PNG's reader scales an opaque 8-bit colour picture a row at a time as it reads it. It would average
@@ -119,17 +126,22 @@ public:
     /// that Qt reads are decoded whole.
     void aimAt(QSize upright)
     {
-        if (m_reader.format() == "jpeg" || (m_reader.format() == "png" && readsPngScaled()))
+        if (m_format == "jpeg" || (m_format == "png" && readsPngScaled()))
             m_reader.setScaledSize(turned(upright));
     }
 
-    /// As it lies in the file, before it is turned: upright() turns it.
+    /// As it lies in the file, before it is turned: upright() turns it. Decoded into a picture that is black before the
+    /// reader writes into it, so that whatever pixels the reader leaves, where the bytes run out, end early or point
+    /// elsewhere, show black and never what the memory held before.
     QImage read()
     {
-        if (m_reader.format() == "jpeg")
+        if (m_format == "jpeg")
             requireFewScans(m_buffer.data());
-        QImage image = m_reader.read();
-        if (image.isNull())
+        QImage image = blackTarget();
+        const qint64 target = image.cacheKey() >> 32; // of the pixels, unlike the lower half, which counts changes
+        if (!m_reader.read(&image) || image.isNull())
+            throw Error::format(u"Bilden kunde inte läsas."_s);
+        if (image.cacheKey() >> 32 != target && !makesItsPicturesWhole(m_format))
             throw Error::format(u"Bilden kunde inte läsas."_s);
         requireCameraSize(image.size()); // of a format whose header tells no size
         return image;
@@ -143,6 +155,19 @@ public:
     }
 
 private:
+    /// Of the size and format that the reader says it decodes to, which a reader of each format that Qt reads here
+    /// writes into, rather than into memory of its own, unless makesItsPicturesWhole(). Null where either is unknown.
+    QImage blackTarget() const
+    {
+        const QSize size = m_reader.scaledSize().isValid() ? m_reader.scaledSize() : m_reader.size();
+        if (size.isEmpty() || m_reader.imageFormat() == QImage::Format_Invalid)
+            return {};
+        QImage image(size, m_reader.imageFormat());
+        if (!image.isNull())
+            image.fill(0U); // as bytes of 0, or the first colour of a palette, which the reader sets
+        return image;
+    }
+
     bool readsPngScaled() const
     {
         const QByteArray& bytes = m_buffer.data();
@@ -152,6 +177,7 @@ private:
 
     QBuffer m_buffer;
     QImageReader m_reader;
+    QByteArray m_format;
 };
 
 QSize fitted(QSize size, QSize limit)
@@ -203,6 +229,22 @@ bool endsAsItsFormatSays(const QByteArray& bytes, const QByteArray& format)
     return true;
 }
 
+/// Whether a PNG's chunks, walked by their lengths as its reader walks them, hold pixels before their end: a header and
+/// an end alone are a picture that decodes to nothing.
+bool pngHoldsPixels(const QByteArray& bytes)
+{
+    constexpr qsizetype framing = 12; // the length, the type and the checksum
+    for (qsizetype at = 8; at + framing <= bytes.size();) {
+        const QByteArrayView type = QByteArrayView(bytes).sliced(at + 4, 4);
+        if (type == "IDAT")
+            return true;
+        if (type == "IEND")
+            return false;
+        at += framing + qsizetype(qFromBigEndian<quint32>(bytes.constData() + at));
+    }
+    return false;
+}
+
 QByteArray encode(const QImage& image, const char* format, int quality)
 {
     QBuffer buffer;
@@ -226,6 +268,12 @@ TooManyScans::TooManyScans(int scans)
           + u" svep, fler än någon kamera eller något bildprogram skriver."_s)),
       scans(scans)
 {
+}
+
+void requireCameraSize(QSize size)
+{
+    if (qint64(size.width()) * size.height() > largestPixels)
+        throw OversizedPicture(size);
 }
 
 QImage decodeImage(const QByteArray& bytes, QSize fitWithin)
@@ -261,6 +309,8 @@ void requireWholePicture(const QByteArray& bytes)
         throw Error::format(u"Svaret är ingen bild."_s);
     if (!endsAsItsFormatSays(bytes, format))
         throw Error::format(u"Bilden kom inte fram hel: dess slut saknas."_s);
+    if (format == "png" && !pngHoldsPixels(bytes))
+        throw missingPixels();
     inspectPicture(bytes, format); // of a format whose end tells too little, such as BMP
 }
 

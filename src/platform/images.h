@@ -6,7 +6,8 @@
 
 // Safe on any thread. Bytes that are no picture give a format error, and so does a picture larger than a camera's, or
 // one whose pixels are not all there, found from its headers before it is decoded: those of the picture itself where
-// it lies inside another, as in an icon.
+// it lies inside another, as in an icon. What a picture's bytes leave unwritten shows black, never what the memory held
+// before.
 
 namespace dizur {
 
@@ -27,6 +28,9 @@ public:
 
     int scans;
 };
+
+/// An OversizedPicture when a picture of `size` has more pixels than a camera takes: for one that comes decoded.
+void requireCameraSize(QSize size);
 
 /// The picture upright, whatever its EXIF rotation, and of whichever format its content shows. With `fitWithin` it is
 /// scaled down, never up, to fit; a side of 0 there sets no limit. A JPEG is then read at a fraction of its size, and

@@ -31,11 +31,6 @@ private:
     const QByteArray& m_bytes;
 };
 
-Error missingPixels()
-{
-    return Error::format(u"Bilden är inte hel: en del av dess bildpunkter saknas."_s);
-}
-
 int side(quint32 stored)
 {
     return int(std::min<quint32>(stored, std::numeric_limits<int>::max()));
@@ -84,7 +79,29 @@ bool runsEnd(const Bytes& bytes, qint64 at, bool fourBits)
     return false;
 }
 
-/// Qt's BMP reader reads rows while there are bytes, and leaves the rest of the picture as the memory held it.
+/// Where the pixels of a BMP may start: past its headers, the masks that follow the shorter one, and its palette.
+qint64 bitmapHeadersEnd(const Bytes& bytes, bool core, int bits, quint32 compression)
+{
+    const qint64 header = bytes.le32(14);
+    qint64 end = 14 + header;
+    if (header == 40 && (compression == 3 || compression == 6)) // masks of red, green, blue and then alpha
+        end += compression == 3 ? 12 : 16;
+    if (bits <= 8) {
+        const qint64 used = core || !bytes.has(46, 4) ? 0 : bytes.le32(46);
+        end += std::min<qint64>(used > 0 ? used : 1 << bits, 1 << bits) * (core ? 3 : 4);
+    }
+    return end;
+}
+
+/// The most pixels that runs can give, a run or pixels as they are: 255 for each two bytes, in whatever order they come
+/// with line ends and moves, which give none.
+constexpr qint64 mostRunPixels(qint64 bytes)
+{
+    return bytes / 2 * 255;
+}
+
+/// Qt's BMP reader reads rows while there are bytes, and leaves the rest of the picture as it was; a picture of many
+/// pixels held in a few bytes, or whose pixels lie where its headers do, is not whole whatever reader reads it.
 void requireBitmapPixels(const Bytes& bytes)
 {
     if (!bytes.has(0, 30))
@@ -100,8 +117,11 @@ void requireBitmapPixels(const Bytes& bytes)
     const quint32 compression = core ? 0 : bytes.le32(30);
     if (width <= 0 || height <= 0 || bits <= 0)
         return;
+    if (start < bitmapHeadersEnd(bytes, core, bits, compression))
+        throw missingPixels();
     if (compression == 1 || compression == 2) {
-        if (!runsEnd(bytes, start, compression == 2))
+        if (start > bytes.size() || width * height > mostRunPixels(bytes.size() - start)
+            || !runsEnd(bytes, start, compression == 2))
             throw missingPixels();
     } else if (compression == 0 || compression == 3) {
         const qint64 row = (width * bits + 31) / 32 * 4;
@@ -110,36 +130,48 @@ void requireBitmapPixels(const Bytes& bytes)
     }
 }
 
-/// The number that follows `name` and blanks, as in "#define drawing_width 40".
+/// The one number that follows `name` and blanks wherever it stands, as in "#define drawing_width 40"; 0 where none
+/// does, and -1 where two differ, as a comment may name another size.
 qint64 defined(const Bytes& bytes, QByteArrayView name)
 {
-    qint64 at = bytes.indexOf(name, 0);
-    if (at < 0)
-        return -1;
-    at += name.size();
-    while (bytes.has(at, 1) && (bytes[at] == ' ' || bytes[at] == '\t'))
-        ++at;
-    qint64 number = -1;
-    for (; bytes.has(at, 1) && bytes[at] >= '0' && bytes[at] <= '9' && number < (1LL << 40); ++at)
-        number = std::max<qint64>(number, 0) * 10 + (bytes[at] - '0');
-    return number;
+    qint64 found = 0;
+    for (qint64 at = bytes.indexOf(name, 0); at >= 0; at = bytes.indexOf(name, at)) {
+        at += name.size();
+        while (bytes.has(at, 1) && (bytes[at] == ' ' || bytes[at] == '\t'))
+            ++at;
+        qint64 number = -1;
+        for (; bytes.has(at, 1) && bytes[at] >= '0' && bytes[at] <= '9' && number < (1LL << 40); ++at)
+            number = std::max<qint64>(number, 0) * 10 + (bytes[at] - '0');
+        if (number >= 0 && found > 0 && number != found)
+            return -1;
+        found = number >= 0 ? number : found;
+    }
+    return found;
 }
 
-/// Qt's XBM reader takes each "0x" after the sizes as a byte of pixels until the text ends, and leaves the rest.
+/// Each "0x" in the text, wherever it stands: the most bytes of pixels that any reader can find.
+qint64 hexNumbers(const Bytes& bytes)
+{
+    qint64 count = 0;
+    for (qint64 at = 0; at + 1 < bytes.size(); ++at)
+        count += bytes[at] == '0' && (bytes[at + 1] == 'x' || bytes[at + 1] == 'X');
+    return count;
+}
+
+/// Qt's XBM reader takes the sizes that its lines name and each "0x" after them as a byte of pixels, until the text
+/// ends, and leaves the rest. The sizes are those that the text names, unless two of them differ, and the bytes
+/// those that it can hold.
 void requireXbmPixels(const Bytes& bytes)
 {
     const qint64 width = defined(bytes, "_width");
     const qint64 height = defined(bytes, "_height");
+    if (width < 0 || height < 0)
+        throw missingPixels();
     constexpr qint64 largestSide = std::numeric_limits<int>::max(); // no picture that Qt makes is wider
-    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)
+    if (width == 0 || height == 0 || width > largestSide || height > largestSide)
         return;
-    const qint64 wanted = (width + 7) / 8 * height;
-    qint64 at = std::max<qint64>(bytes.indexOf("{", 0), 0);
-    for (qint64 found = 0; found < wanted; ++found) {
-        at = bytes.indexOf("0x", at + 1);
-        if (at < 0)
-            throw missingPixels();
-    }
+    if ((width + 7) / 8 * height > hexNumbers(bytes))
+        throw missingPixels();
 }
 
 /// How many pixels the LZW codes of a GIF picture give, once they give `wanted`, or until they end.
@@ -189,11 +221,21 @@ qint64 lzwPixels(const Bytes& bytes, qint64 at, qint64 wanted)
     return pixels;
 }
 
-/// Qt's GIF reader decodes the first picture, whose pixels that its codes do not reach are left blank.
+/// The most pixels that LZW codes in `bytes` can give: 4 codes to a byte at the narrowest, of 2 bits, and each at most
+/// as long as its table holds, 4096 entries.
+constexpr qint64 mostLzwPixels(qint64 bytes)
+{
+    return bytes * 4 * 4096;
+}
+
+/// Qt's GIF reader decodes the first picture onto the screen, blank where its codes do not reach: a screen or a
+/// picture larger than all of its bytes can code is not whole, whatever reader reads it.
 void requireGifPixels(const Bytes& bytes)
 {
     if (!bytes.has(0, 13))
         return;
+    if (qint64(bytes.le16(6)) * bytes.le16(8) > mostLzwPixels(bytes.size()))
+        throw missingPixels();
     qint64 at = 13;
     if (bytes[10] & 0x80)
         at += 3 << ((bytes[10] & 7) + 1);
@@ -205,6 +247,8 @@ void requireGifPixels(const Bytes& bytes)
     if (!bytes.has(at, 11) || bytes[at] != 0x2C)
         throw missingPixels();
     const qint64 wanted = qint64(bytes.le16(at + 5)) * bytes.le16(at + 7);
+    if (wanted > mostLzwPixels(bytes.size()))
+        throw missingPixels();
     const quint8 flags = bytes[at + 9];
     at += 10;
     if (flags & 0x80)
@@ -227,6 +271,11 @@ void requireTgaPixels(const Bytes& bytes)
 }
 
 } // namespace
+
+Error missingPixels()
+{
+    return Error::format(u"Bilden är inte hel: en del av dess bildpunkter saknas."_s);
+}
 
 PictureHeaders inspectPicture(const QByteArray& content, const QByteArray& format)
 {

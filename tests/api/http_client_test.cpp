@@ -432,6 +432,124 @@ TEST_F(HttpClientTest, AWriteWhosePackedAnswerCannotBeUnpackedMayHaveBeenCarried
     EXPECT_EQ(errorOf(api.stock().adjustInventory(1, -2)).text(), "Exception: Kunde inte ändra lagret (409)");
 }
 
+// A 303 says that the server has carried the write out, so nothing that keeps Dizur from reading where it points may
+// tell the write as not made, nor send it again.
+TEST_F(HttpClientTest, AWriteAnsweredWith303HasBeenCarriedOutWhateverFollows)
+{
+    const auto seeOther = [](const QString& to) {
+        return ServerAnswer::error(303).withHeader("Location", to.toUtf8());
+    };
+    const auto packed = [](const QByteArray& body, const QByteArray& encoding) {
+        return ServerAnswer::bytes(body, "application/json").withHeader("Content-Encoding", encoding);
+    };
+    const QByteArray record = gzipped("", R"({"id": 1, "quantity": 10})", 1);
+    server.on("POST /api/auth/refresh", Json::object({{"access_token", "a2"}, {"refresh_token", "r2"}}));
+    const std::pair<ServerAnswer, QString> followUps[] = {
+        {packed(record.chopped(8), "gzip"),
+            "Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."},
+        {packed(record, "br"), "Serverns svar är packat med br, som Dizur inte kan packa upp."},
+        {ServerAnswer::drop(), "Anslutningen till servern bröts."},
+        {ServerAnswer::bytes("{").withHeader("Content-Length", "9").withHeader("Connection", "close"),
+            "Anslutningen till servern bröts."},
+        {ServerAnswer::error(404), "(404)"},
+        {ServerAnswer::error(500), "(500)"},
+        // Refused where the 303 led: the write is not sent again with a new token.
+        {ServerAnswer::error(401), "(401)"},
+        {seeOther("/api/result"), "För många omdirigeringar."},
+        {ServerAnswer::bytes("<html>Klart</html>", "text/html"), ""},
+    };
+    for (const auto& [route, write] : writes()) {
+        server.on(route, seeOther("/api/result"));
+        // Only a POST is led on to a GET; another write stops at the 303, which names where it leads.
+        if (!route.startsWith("POST")) {
+            server.forgetRequests();
+            server.on("GET /api/result", ServerAnswer::ok());
+            const Error failure = write();
+            EXPECT_TRUE(
+                failure.message().endsWith("(303): servern skickar Dizur vidare till " + server.url() + "/api/result."))
+                << failure.message();
+            EXPECT_TRUE(failure.isOutcomeUnknown()) << route;
+            EXPECT_EQ(server.count(route), 1) << route;
+            EXPECT_EQ(server.count("GET /api/result"), 0) << route;
+            continue;
+        }
+        for (const auto& [followUp, message] : followUps) {
+            server.forgetRequests();
+            tokens["auth_access_token"] = "a1";
+            server.on("GET /api/result", followUp);
+            const Error failure = write();
+            EXPECT_TRUE(failure.message().contains(message)) << route << " " << failure.message();
+            EXPECT_TRUE(failure.isOutcomeUnknown()) << route << " " << failure.message();
+            EXPECT_EQ(server.count(route), 1) << route << " " << message;
+        }
+    }
+
+    // A read led on by a 303 changed nothing, whatever then fails.
+    server.on("GET /api/projects/1", seeOther("/api/result"));
+    server.on("GET /api/result", ServerAnswer::error(404));
+    EXPECT_FALSE(errorOf(api.projects().getProject(1)).isOutcomeUnknown());
+
+    // A write that is not sent, as its 303 once pointed to https, was not carried out.
+    const QString adjust = "POST /api/inventory/1/adjust";
+    server.on(adjust, seeOther("https://127.0.0.1:1/api/result"));
+    EXPECT_TRUE(errorOf(api.stock().adjustInventory(1, 1)).isOutcomeUnknown());
+    const Error unsent = errorOf(api.stock().adjustInventory(1, 1));
+    EXPECT_EQ(unsent.message(),
+        "Kunde inte ändra lagret (303): servern skickar Dizur vidare till "
+        "https://127.0.0.1:1/api/inventory/1/adjust.");
+    EXPECT_FALSE(unsent.isOutcomeUnknown());
+    EXPECT_EQ(server.count(adjust), 1);
+}
+
+// A refusal is read only for the sentence that tells why, and no server's sentence comes near a mebibyte. A longer
+// refusal is told by its status alone, however it is packed, ended or written, so that none can hold up the window.
+TEST_F(HttpClientTest, ARefusalLongerThanAnySentenceIsToldByItsStatus)
+{
+    const qint64 bound = 1 << 20;
+    // {"detail": "Ogiltigt…"} of exactly `size` bytes, in UTF-8 or Latin-1.
+    const auto refusal = [](qint64 size, bool latin1 = false) {
+        const QByteArray head = latin1 ? QString(u"{\"detail\": \"Ogiltigt fält: å"_s).toLatin1()
+                                       : QByteArray("{\"detail\": \"Ogiltigt fält: ");
+        return head + QByteArray(size - head.size() - 2, 'x') + "\"}";
+    };
+    const auto answer = [](const QByteArray& body, const QByteArray& encoding = {},
+                            const QByteArray& type = "application/json") {
+        ServerAnswer answer = ServerAnswer::bytes(body, type, 422);
+        return encoding.isEmpty() ? answer : answer.withHeader("Content-Encoding", encoding);
+    };
+    ServerAnswer unended = answer(refusal(bound + 1));
+    unended.endsByClosing = true;
+    const std::pair<ServerAnswer, bool> refusals[] = {
+        {answer(refusal(bound)), true},
+        {answer(refusal(bound + 1)), false},
+        {answer(gzipped("", refusal(bound), 1), "gzip"), true},
+        {answer(gzipped("", refusal(bound + 1), 1), "gzip"), false},
+        {answer(compressed(Wrapping::Raw, "", refusal(bound + 1), 1), "deflate"), false},
+        // Half a megabyte that unpacks to 100 MiB.
+        {answer(gzipped("{\"detail\": [", "\"Ogiltigt fält.\",", 6'000'000, "1]}"), "gzip"), false},
+        {unended, false},
+        {answer(refusal(bound, true), {}, "text/plain; charset=iso-8859-1"), true},
+        {answer(refusal(bound + 1, true), {}, "text/plain; charset=iso-8859-1"), false},
+    };
+    // Each verb, a read, and the login's refusal, which is searched for the password.
+    auto calls = writes();
+    calls.removeLast(); // an upload's refusal is told by a fixed text
+    calls.append({"GET /api/projects/1", [this] { return errorOf(api.projects().getProject(1)); }});
+    calls.append({"POST /api/auth/login", [this] { return errorOf(api.login("maja", "lodkolv")); }});
+    for (const auto& [refused, isTold] : refusals) {
+        const QString told = QString::fromUtf8(refused.headers.value("Content-Encoding")) + " "
+            + QString::fromUtf8(refused.headers.value("Content-Type"));
+        for (const auto& [route, call] : calls) {
+            server.on(route, refused);
+            const Error failure = call();
+            EXPECT_EQ(failure.message().startsWith("Ogiltigt fält: "), isTold) << route << told;
+            if (!isTold)
+                EXPECT_TRUE(failure.message().endsWith(" (422)")) << route << told;
+            EXPECT_FALSE(failure.isOutcomeUnknown()) << route << told;
+        }
+    }
+}
+
 TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)
 {
     server.on("GET /health", ServerAnswer::ok());

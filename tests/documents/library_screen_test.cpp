@@ -304,6 +304,50 @@ TEST_F(LibraryScreen, LinkingStopsAtTheFirstUnclearReceipt)
     }
 }
 
+// A connection that the server refused carried nothing out, yet the line is the same sentence: a link action may have
+// verified some links before it, which its status line tells, and the edit form keeps what was typed.
+TEST_F(LibraryScreen, TourOfActionsThatFindTheServerGone)
+{
+    for (const Id item : {1, 2})
+        library.addStockItem(u"tools"_s, item, u"Tång "_s + intText(item));
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        QString status;
+    } actions[] = {
+        {"attach",
+            [&] {
+                command("Oscilloskop", "Koppla lagerposter");
+                click("Tång 1");
+                click("Tång 2");
+                server.stopAfterNextAnswer(library.route("POST", "/1/attach"));
+                click("Bekräfta 2 kopplingar");
+            },
+            u"1 av 2 kopplingar verifierade. Import stoppad; kontrollera biblioteket före nytt försök."_s},
+        {"metadata",
+            [&] {
+                command("Oscilloskop", "Redigera uppgifter");
+                type("Revision", u"B"_s);
+                server.stop();
+                click("Spara uppgifter");
+                see(actionFailed);
+                EXPECT_EQ(valueOf("Revision"), "B");
+                click("Avbryt");
+            }},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        server.start();
+        showLibrary();
+        action.press();
+        see(actionFailed);
+        if (!action.status.isEmpty())
+            see(action.status);
+        snap(u"documents-server-gone-"_s + QString::fromUtf8(action.name));
+    }
+    EXPECT_EQ(server.count(library.route("POST", "/1/attach")), 1);
+}
+
 TEST_F(LibraryScreen, RegistersOlderDocumentsOnlyWhenConfirmed)
 {
     server.once(library.route("GET", "/legacy-preview"), R"({"datasheet_ids": []})"_json);

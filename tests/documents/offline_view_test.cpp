@@ -100,10 +100,9 @@ TEST_F(OfflineView, TourOfADamagedCopyThatIsFetchedAgainAndADiskThatRefuses)
                 throw Error::fileSystem(u"Skrivskyddad disk"_s, path);
         });
         command("LM317", "Hämta/uppdatera offline-PDF och metadata");
-        see(containing("Offlinekopian kunde inte skrivas till disken: Skrivskyddad disk"));
+        see(actionFailed);
         snap("documents-disk-refused");
     }
-    EXPECT_FALSE(shows(actionFailed));
     EXPECT_EQ(readFile(pdf), damaged);
 
     command("LM317", "Hämta/uppdatera offline-PDF och metadata");
@@ -124,6 +123,30 @@ TEST_F(OfflineView, TourOfADamagedCopyThatIsFetchedAgainAndADiskThatRefuses)
     click("Synkroniseringshistorik");
     see(containing("(Trasig)"));
     snap("documents-sync-history-names-failed");
+}
+
+// Neither a disk short of space nor a reader that does not start is quoted: the details' actions say the library's one
+// sentence, and the offline view says its own.
+TEST_F(OfflineView, TourOfADiskShortOfSpaceAndAReaderThatDoesNotStart)
+{
+    showLibrary();
+    sandbox.diskSpace.available = 1 << 20;
+    command("LM317", "Hämta/uppdatera offline-PDF och metadata");
+    see(actionFailed);
+    snap("documents-disk-short");
+
+    sandbox.diskSpace.available = qint64(1) << 30;
+    command("LM317", "Hämta/uppdatera offline-PDF och metadata");
+    see("Verifierad PDF och aktuella dokumentuppgifter sparade för offlineläsning.");
+    sandbox.opener.succeeds = false;
+    command("LM317", "Öppna lokal PDF");
+    see(actionFailed);
+    EXPECT_FALSE(shows("Verifierad lokal PDF öppnad."));
+
+    click("Lokala dokument (offline)");
+    click("LM317");
+    see("Den lokala PDF-filen kunde inte öppnas eller verifieras.");
+    snap("documents-offline-no-reader");
 }
 
 TEST_F(OfflineView, TourOfASyncThatStopsAndSaysWhy)

@@ -410,13 +410,13 @@ TEST(Images, AJpegOfMoreScansThanAnyEncoderWritesIsRefusedBeforeItIsDecoded)
     offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
     offered->setData(u"image/jpeg"_s, forged);
     QGuiApplication::clipboard()->setMimeData(offered);
-    EXPECT_EQ(errorOf([] { Clipboard::system().readImage(); }).message(),
+    EXPECT_EQ(errorOf(Clipboard::system().readPng()).message(),
         u"Bilden är en JPEG i 2010 svep, fler än någon kamera eller något bildprogram skriver."_s);
     offered = new QMimeData;
     offered->setData(u"image/jpeg"_s, progressiveJpeg({800, 600}));
     offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
     QGuiApplication::clipboard()->setMimeData(offered);
-    EXPECT_EQ(Clipboard::system().readImage()->size(), QSize(800, 600));
+    EXPECT_EQ(imageSize(await(Clipboard::system().readPng()).value()), QSize(800, 600));
 
     sandbox.pickers.willPickAll({sandbox.makeFile("a.jpg", forged), sandbox.makeFile("b.jpg", forged)});
     EXPECT_EQ(await(Pickers::get().pickImages()).refusal.value_or(Error({})).message(),

@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 #include "platform/color_scheme.h"
+#include "platform/images.h"
 #include "support/sandbox.h"
 
 #include <QScopeGuard>
@@ -53,6 +54,20 @@ TEST(WindowsClipboard, HoldsThePictureAsTheSameBitmap)
     const auto* bytes = static_cast<const uchar*>(GlobalLock(block));
     EXPECT_EQ(std::vector(bytes, bytes + expected.size()), expected);
     GlobalUnlock(block);
+}
+
+TEST(WindowsClipboard, GivesACopiedBitmapBackAsThePicture)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 30));
+    picture.setPixelColor(2, 1, QColor(200, 100, 50));
+    ASSERT_TRUE(Clipboard::system().writeImage(WinClipboardDib(picture)));
+
+    // Read as a BMP file by the one decoder, rows from the top.
+    const QImage pasted = decodeImage(await(Clipboard::system().readPng()).value());
+    ASSERT_EQ(pasted.size(), picture.size());
+    EXPECT_EQ(pasted.pixel(0, 0) & RGB_MASK, qRgb(10, 20, 30) & RGB_MASK);
+    EXPECT_EQ(pasted.pixel(2, 1) & RGB_MASK, qRgb(200, 100, 50) & RGB_MASK);
 }
 
 TEST(WindowsColorScheme, FollowsTheAppTheme)

@@ -3,6 +3,8 @@
 #include "support/fake_clipboard.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 
 namespace dizur {
 
@@ -184,6 +186,20 @@ TEST_F(JournalTest, AttachmentsArePastedTickedAndRemoved)
     see("Bildbilagor (1)");
     click("Minimera");
     see("Utkast finns");
+}
+
+TEST_F(JournalTest, APastedPictureIsRefusedAsAPickedOne)
+{
+    openProject(2);
+    // Another program offers a photo cut short, which Qt would decode with grey where it was cut.
+    const QByteArray photo = sampleJpeg({800, 600});
+    auto* offered = new QMimeData;
+    offered->setData(u"image/jpeg"_s, photo.first(photo.size() * 60 / 100));
+    offered->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(offered);
+    click("Klistra in bild");
+    see(containing("Kunde inte läsa en bild från Windows urklipp."));
+    EXPECT_FALSE(shows(containing("Bildbilagor")));
 }
 
 TEST_F(JournalTest, TourOfAPastedPictureThatTheDiskCannotHold)

@@ -55,10 +55,11 @@ TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
     EXPECT_EQ(sandbox.opener.files.mid(1), kept());
     EXPECT_EQ(readFile(kept().value(0)), served());
 
-    // A computer without a PDF reader says so, as the cards' buttons do.
+    // A row hands its file to the system and says nothing of what the system made of it.
     sandbox.opener.succeeds = false;
     click(baseName(kept().value(0)));
-    see("PDF-fel: Inget program kunde öppna filen (" + QDir::toNativeSeparators(kept().value(0)) + ")");
+    settle();
+    EXPECT_FALSE(shows(containing("PDF-fel")));
     snap("datasheets-offline-unopened");
 }
 

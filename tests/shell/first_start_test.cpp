@@ -24,10 +24,22 @@ protected:
 TEST_F(FirstStart, ALocalProfileNeedsNoServerAndSurvivesARestart)
 {
     launch();
+    click("Anslut till Dizur-server");
+    type("Användarnamn", "anna");
+    // Without a name there is no profile, and the screen stays as it was.
+    const std::pair<QString, QString> leavings[] = {
+        {"", "Skapa lokal profil"}, {"  ", "Skapa lokal profil"}, {"Min dizur", "Avbryt"}, {"Garaget", "Avbryt"}};
+    for (const auto& [name, button] : leavings) {
+        click("Använd lokalt på den här enheten");
+        type("Profilnamn", name);
+        click(button);
+        seeGone("Profilnamn");
+        EXPECT_EQ(SettingsService::load().mode, StorageMode::Unconfigured) << name;
+        EXPECT_EQ(valueOf("Användarnamn"), "anna") << name;
+        EXPECT_EQ(snackTexts(), QStringList()) << name;
+    }
+
     click("Använd lokalt på den här enheten");
-    type("Profilnamn", "  ");
-    click("Skapa lokal profil");
-    see("Ge profilen ett namn.");
     type("Profilnamn", " Garaget ");
     click("Skapa lokal profil");
 

@@ -11,6 +11,10 @@ TEST_F(AppTest, TheThemeAndTheLocalDataOutliveAProfileSwitch)
     click("Inställningar");
     click("Ljust");
     seeGone("Utseende");
+    // The reload opens the stock overview, and the menu marks it rather than the settings that it left.
+    see("Lageröversikt");
+    EXPECT_TRUE(isSelected(beside("Lagerhantering", "Översikt")));
+    EXPECT_FALSE(isSelected("Inställningar"));
     click("Inställningar");
     click("Byt lokal/server-profil");
     click("Fortsätt");

@@ -382,15 +382,22 @@ TEST_F(AddStockTest, TourOfASaveWhoseAnswerIsLost)
     snap("stock-save-unclear");
 
     // So may one whose packed answer was cut on the way, and the form is kept for the same press again.
+    // So may one that the server answered with a 303, whose result could then not be read.
     const QByteArray stored = gzipped("", R"({"id": 13, "name": "Zenerdiod 5,1 V", "quantity": 30})", 1);
-    workshop.replaceNextAnswer(
-        creation, ServerAnswer::bytes(stored.chopped(8), "application/json").withHeader("Content-Encoding", "gzip"));
-    click("Spara i lager");
-    see("FormatException: Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp. Det kan redan "
-        "vara sparat – kontrollera innan du sparar igen.");
-    EXPECT_EQ(valueOf("Namn *"), "Zenerdiod 5,1 V");
-    EXPECT_EQ(valueOf("Antal *"), "30");
-    EXPECT_EQ(workshop.count(creation), 2);
+    workshop.on("GET /api/stored-lot", ServerAnswer::drop());
+    const std::pair<ServerAnswer, QString> lost[] = {
+        {ServerAnswer::bytes(stored.chopped(8), "application/json").withHeader("Content-Encoding", "gzip"),
+            "FormatException: Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp."},
+        {ServerAnswer::error(303).withHeader("Location", "/api/stored-lot"), "Anslutningen till servern bröts."},
+    };
+    for (int sent = 2; const auto& [answer, message] : lost) {
+        workshop.replaceNextAnswer(creation, answer);
+        click("Spara i lager");
+        see(message + " Det kan redan vara sparat – kontrollera innan du sparar igen.");
+        EXPECT_EQ(valueOf("Namn *"), "Zenerdiod 5,1 V");
+        EXPECT_EQ(valueOf("Antal *"), "30");
+        EXPECT_EQ(workshop.count(creation), sent++);
+    }
 
     openStock("locations");
     click("Nytt förvaringsställe / toppnod");

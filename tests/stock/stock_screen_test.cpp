@@ -169,7 +169,17 @@ TEST_F(StockScreenTest, TourOfAPressWhoseOutcomeIsUnknownShowingWhatTheServerHol
     see("Serverns packade svar är skadat eller ofullständigt och kunde inte packas upp. Ändringen kan redan vara "
         "bokförd – kontrollera saldot.");
     see(quantityOf(12));
-    EXPECT_EQ(workshop.count(adjustment), 3);
+
+    // And one that the server answered with a 303, whose result could then not be read.
+    workshop.on(adjustment, [&](const ServerRequest& request) {
+        sample::book(workshop, request.id(0), request.json["quantity_delta"].asInt());
+        return ServerAnswer::error(303).withHeader("Location", "/api/booked");
+    });
+    workshop.on("GET /api/booked", ServerAnswer::error(404));
+    click(plus);
+    see("Kunde inte ändra lagret (404). Ändringen kan redan vara bokförd – kontrollera saldot.");
+    see(quantityOf(13));
+    EXPECT_EQ(workshop.count(adjustment), 4);
 }
 
 TEST_F(StockScreenTest, ANewBalanceIsReckonedFromTheLotAsStoredNotAsShown)

@@ -7,6 +7,7 @@ namespace dizur {
 /// The clipboard while it lives.
 class FakeClipboard : public Clipboard {
 public:
+    /// Held decoded, as a picture that this program copied.
     std::optional<QImage> image;
     /// Another program holds the clipboard.
     bool held = false;
@@ -20,7 +21,8 @@ public:
         return !held;
     }
 
-    std::optional<QImage> readImage() override { return image; }
+    std::optional<Offer> offer() override { return image ? std::optional(Offer{.decoded = *image}) : std::nullopt; }
+    Task<QByteArray> bytesOf(QString) override { return ready(QByteArray()); }
 
     bool writeText(const QString& copied) override
     {

@@ -7,6 +7,10 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace dizur {
 namespace {
 
@@ -109,17 +113,33 @@ QByteArray runCodedBmp(int rows, bool ends)
         runs.append("\x10\x01\x00\x00", 4);
     if (ends)
         runs.append("\x00\x01", 2);
+    return greyBmp({16, 16}, runs);
+}
+
+QByteArray greyBmp(QSize size, const QByteArray& pixels, bool rows, int offsetMoved)
+{
     const int start = 14 + 40 + 256 * 4;
     QByteArray bmp = "BM";
-    for (const quint32 value : {quint32(start + runs.size()), 0U, quint32(start), 40U, 16U, 16U})
+    for (const quint32 value : {quint32(start + pixels.size()), 0U, quint32(start + offsetMoved), 40U,
+             quint32(size.width()), quint32(size.height())})
         appendLittleEndian(bmp, value, 4);
     appendLittleEndian(bmp, 1, 2);
     appendLittleEndian(bmp, 8, 2);
-    for (const quint32 value : {1U, quint32(runs.size()), 0U, 0U, 256U, 0U})
+    for (const quint32 value : {rows ? 0U : 1U, quint32(pixels.size()), 0U, 0U, 256U, 0U})
         appendLittleEndian(bmp, value, 4);
     for (int colour = 0; colour < 256; ++colour)
-        appendLittleEndian(bmp, colour * 0x010101, 4);
-    return bmp + runs;
+        appendLittleEndian(bmp, colour == plantedByte ? 0xFF00FF : colour * 0x010101, 4);
+    return bmp + pixels;
+}
+
+void plantInFreedMemory(qsizetype bytes)
+{
+    // Freed blocks of one size serve the next requests of about that size, without being cleared.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int block = 0; block < 8; ++block) {
+        blocks.emplace_back(new char[size_t(bytes)]);
+        std::memset(blocks.back().get(), plantedByte, size_t(bytes));
+    }
 }
 
 int gifColourAt(int pixel)
@@ -127,11 +147,11 @@ int gifColourAt(int pixel)
     return pixel / 7 % 4;
 }
 
-QByteArray gifCoding(QSize size, int coded)
+QByteArray gifCoding(QSize size, int coded, QSize screen)
 {
     QByteArray gif = "GIF89a";
-    appendLittleEndian(gif, size.width(), 2);
-    appendLittleEndian(gif, size.height(), 2);
+    appendLittleEndian(gif, (screen.isValid() ? screen : size).width(), 2);
+    appendLittleEndian(gif, (screen.isValid() ? screen : size).height(), 2);
     gif.append("\x81\0\0", 3);
     gif.append(QByteArray::fromHex("000000 ff0000 00ff00 0000ff"));
     gif.append(',');

@@ -37,8 +37,18 @@ QByteArray bmpClaiming(QSize size);
 /// `ends` is false.
 QByteArray runCodedBmp(int rows, bool ends = true);
 
+/// A BMP of 256 greys, of which colour `plantedByte` alone is magenta, with `pixels` as they are stored, and its pixel
+/// offset moved by `offsetMoved` (below 0 into its headers): 8 bits to a pixel, coded in runs of 8 bits unless `rows`.
+QByteArray greyBmp(QSize size, const QByteArray& pixels, bool rows = false, int offsetMoved = 0);
+
+/// The byte that plantInFreedMemory() leaves, as the address sanitizer also does in what it hands out.
+constexpr quint8 plantedByte = 0xBE;
+/// Leaves plantedByte in blocks of `bytes` that were freed, as memory that a decoder may be given without clearing it.
+void plantInFreedMemory(qsizetype bytes);
+
 /// A GIF of black, red, green and blue whose picture codes the first `coded` of its pixels, each in a code of its own.
-QByteArray gifCoding(QSize size, int coded);
+/// Its screen has the size of its picture, unless `screen` is given.
+QByteArray gifCoding(QSize size, int coded, QSize screen = {});
 /// The colour that gifCoding() gives a pixel, by its place in the picture: 0 to 3.
 int gifColourAt(int pixel);
 

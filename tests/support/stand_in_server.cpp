@@ -180,6 +180,11 @@ void StandInServer::stop()
     m_held.clear();
 }
 
+void StandInServer::stopAfterNextAnswer(const QString& route)
+{
+    m_stopping.append(route);
+}
+
 void StandInServer::start()
 {
     if (!m_listener->isListening() && !m_listener->listen(QHostAddress::LocalHost, m_port))
@@ -233,6 +238,19 @@ void StandInServer::serve(QTcpSocket* socket, const ServerRequest& request)
     if (lost != m_losing.end()) {
         answer = lost->second;
         m_losing.erase(lost);
+    }
+    const auto stops =
+        std::ranges::find_if(m_stopping, [&](const QString& route) { return match(route, request).has_value(); });
+    if (stops != m_stopping.end()) {
+        m_stopping.erase(stops);
+        m_listener->close();
+        for (QTcpSocket* other : m_listener->findChildren<QTcpSocket*>()) {
+            if (other != socket)
+                other->abort();
+        }
+        m_held.clear();
+        // The client reads this answer to its end and then finds the connection gone, rather than sending again on it.
+        answer = answer.withHeader("Connection", "close");
     }
     if (isHeld(request))
         m_held.append({request, answer, socket});

@@ -67,6 +67,9 @@ public:
 
     /// Breaks every connection and refuses new ones, until start() listens on the same port again.
     void stop();
+    /// The next matching request is carried out and answered, and then the server stops: that answer's connection
+    /// closes once it is written, so that the client's next request finds no server at all.
+    void stopAfterNextAnswer(const QString& route);
     void start();
 
     /// What has arrived, in order.
@@ -111,6 +114,7 @@ private:
     Hostility m_hostility = Hostility::None;
     QStringList m_holding;
     QList<std::pair<QString, ServerAnswer>> m_losing;
+    QStringList m_stopping;
     QList<HeldAnswer> m_held;
     QList<ServerRequest> m_requests;
 };

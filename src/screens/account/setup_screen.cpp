@@ -53,11 +53,6 @@ Task<> SetupScreen::createLocalProfile()
             .title = u"Lokal dizur"_s,
             .content = textField(u"Profilnamn"_s, name).autofocus(),
             .accept = u"Skapa lokal profil"_s,
-            .onAccept =
-                [&name] {
-                    if (isBlank(name))
-                        throw Error(u"Ge profilen ett namn."_s);
-                },
         });
     if (!accepted || isBlank(name))
         co_return;

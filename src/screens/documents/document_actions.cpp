@@ -16,7 +16,7 @@ Task<> sendMetadata(
 {
     *failed = co_await failureOf(library.client.saveMetadata(document, metadata));
     if (*failed)
-        throw(*failed)->rephrased(actionFailureText(**failed));
+        throw(*failed)->rephrased(actionFailureText());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "screens/documents/document_library.h"
 
 #include "core/text.h"
-#include "services/documents/document_writer.h"
 #include "services/documents/technical_document_opener.h"
 
 namespace dizur {
@@ -22,16 +21,8 @@ Task<> openPdf(TechnicalDocument document, LibraryContext library)
 
 } // namespace
 
-QString actionFailureText(const Error& error)
+QString actionFailureText()
 {
-    // A disk that refuses a write is this computer's fault, and the server has nothing to do with it.
-    if (error.kind() == Error::Kind::FileSystem)
-        return joinSentences(u"Offlinekopian kunde inte skrivas till disken: "_s + error.message(),
-            u"Kontrollera dokumentmappen och ledigt utrymme innan du försöker igen."_s);
-    // Nothing reached the server, when it could not be reached at all: its reason is the one to give.
-    if (error.kind() == Error::Kind::Transport && !error.isOutcomeUnknown())
-        return joinSentences(u"Åtgärden genomfördes inte."_s, error.message());
-    // Whatever the server answered, or did not, the library as shown may no longer be what it holds.
     return u"Åtgärden kunde inte bekräftas. Kontrollera servern och uppdatera biblioteket innan du försöker igen."_s;
 }
 
@@ -151,13 +142,13 @@ Task<bool> DocumentLibrary::act(LibraryTask task)
     const auto busy = m_busy.hold();
     m_error.clear();
     m_status.clear();
+    // Whatever failed, the server, the disk or the reader, the failure's own words are not shown: the task has written
+    // to the status line what more there is to say, such as how many links it verified before it stopped.
     try {
         co_await task(context());
         co_return true;
-    } catch (const DocumentDiskSpaceException& error) {
-        m_error = error.message();
-    } catch (const Error& error) {
-        m_error = actionFailureText(error);
+    } catch (const Error&) {
+        m_error = actionFailureText();
     }
     co_return false;
 }

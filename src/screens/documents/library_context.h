@@ -17,9 +17,8 @@ struct LibraryContext {
 /// An action with all but its context bound. It fails by throwing.
 using LibraryTask = std::function<Task<>(LibraryContext)>;
 
-/// What the library's line says of an action that failed: one sentence for every failure whose outcome the library
-/// cannot confirm, the server's refusals and lost answers included, so that the user updates the library before trying
-/// again; the reason, where the disk refused a write or the server was never reached.
-QString actionFailureText(const Error& error);
+/// What the library's line says of any action that failed, whatever failed: the library as shown may no longer be what
+/// the server holds, so the user updates it before trying again.
+QString actionFailureText();
 
 } // namespace dizur

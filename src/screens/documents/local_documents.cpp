@@ -62,18 +62,27 @@ Task<> LocalDocuments::open(DocumentVersion version)
         co_return;
     const auto busy = m_busy.hold();
     m_error.clear();
-    if (const auto failure = co_await failureOf(openVerified(version)))
-        m_error =
-            joinSentences(u"Den lokala PDF-filen kunde inte öppnas eller verifieras."_s, sentence(failure->message()));
+    QString failure;
+    const std::optional<bool> opened = co_await orNothing(openVerified(version), &failure);
+    if (!opened.value_or(false))
+        m_error = joinSentences(u"Den lokala PDF-filen kunde inte öppnas eller verifieras."_s, sentence(failure));
 }
 
-Task<> LocalDocuments::openVerified(DocumentVersion version)
+Task<bool> LocalDocuments::openVerified(DocumentVersion version)
 {
     const std::optional<QString> path = co_await m_cache.verifiedFile(version);
     if (!path)
         throw Error::state(u"Lokal PDF saknas eller är skadad"_s);
-    if (m_owner.isShown())
+    if (!m_owner.isShown())
+        co_return true;
+    // A copy that is missing or fails its check says why; a reader that does not take it is the system's matter, and
+    // its own words are not shown.
+    try {
         Opener::get().openFile(*path);
+    } catch (const Error&) {
+        co_return false;
+    }
+    co_return true;
 }
 
 Task<> LocalDocuments::showRevisions(DocumentVersion version, HistoryViewer viewer)

@@ -35,7 +35,8 @@ public:
     Task<> showRevisions(DocumentVersion version, HistoryViewer viewer);
 
 private:
-    Task<> openVerified(DocumentVersion version);
+    /// False when the system's reader did not take the verified copy.
+    Task<bool> openVerified(DocumentVersion version);
 
     TaskOwner& m_owner;
     OfflineTechnicalDocumentCache m_cache;

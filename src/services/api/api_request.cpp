@@ -361,9 +361,10 @@ Task<HttpAnswer> ApiRequest::exchange(ApiRequest request)
     if (answer.status != 401)
         co_return answer;
     // A request that must not go twice still renews the session, so that the next press finds it, or learns that the
-    // server has ended it, so that the new login is offered rather than the same refusal again.
+    // server has ended it, so that the new login is offered rather than the same refusal again. A write whose 401
+    // came from where its 303 led has been carried out, and is not sent again.
     const bool renewed = co_await refreshTokens(request.m_baseUrl, token);
-    if (renewed && request.m_refreshes)
+    if (renewed && request.m_refreshes && !answer.carriedOutWrite)
         answer = co_await sendWithToken(http, co_await storedAccessToken());
     co_return answer;
 }
@@ -386,7 +387,7 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
     // What is not passed on is dropped here.
     const auto release = qScopeGuard([&answer] { releaseBody(answer.body); });
     if (!request.m_accepted.contains(answer.status))
-        request.refuse(answer);
+        co_await request.refuse(answer);
     if (request.m_tooLarge && answer.body.size() > *request.m_http.bodyLimit)
         throw *request.m_tooLarge;
     if (request.m_utf8)
@@ -394,20 +395,28 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
     co_return std::move(answer);
 }
 
-void ApiRequest::refuse(const HttpAnswer& answer) const
+void ApiRequest::throwMeaning(const HttpAnswer& answer) const
+{
+    const HttpAnswer told = withoutSecrets(answer, m_secrets);
+    if (const Refusal refusal = m_refusalByStatus.value(told.status, m_refusal))
+        refusal(told);
+    throw Error(errorText(told, u"Servern avvisade begäran"_s));
+}
+
+Task<> ApiRequest::refuse(const HttpAnswer& answer) const
 {
     try {
-        const HttpAnswer told = withoutSecrets(answer, m_secrets);
-        if (const Refusal refusal = m_refusalByStatus.value(told.status, m_refusal))
-            refusal(told);
-        throw Error(errorText(told, u"Servern avvisade begäran"_s));
+        if (answer.body.size() < largeAnswerSize)
+            throwMeaning(answer);
+        co_await inBackground([this, &answer] { throwMeaning(answer); });
     } catch (Error& refused) {
         if (m_authorized && answer.status == 401)
             noteSessionRefusal(refused.message());
         // A server that failed on a write may have failed after the change was made, and one that answered a write
-        // with another success than the one expected has made it. A read changed nothing, whatever its answer.
+        // with another success than the one expected, or with a 303, has made it. A read changed nothing, whatever
+        // its answer.
         const bool otherSuccess = answer.status >= 200 && answer.status < 300;
-        if (m_http.isWrite() && (answer.status >= 500 || otherSuccess))
+        if (m_http.isWrite() && (answer.status >= 500 || otherSuccess || answer.carriedOutWrite))
             refused.setOutcomeUnknown();
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())

@@ -27,11 +27,12 @@ QString withRedirect(const QString& text, const HttpAnswer& answer, const QStrin
 /// bearer token, is sent once more after a 401 and a successful token refresh, succeeds on 200 only, and has no
 /// time-out. Every failure, a bad address included, comes from the task, which needs nothing else to stay alive. A
 /// refused redirect names its target after the refusal's text. A write's broken connection, time-out or 5xx answer,
-/// another 2xx than the one expected for it, and an accepted answer to it that cannot be read leave the outcome
-/// unknown (Error::isOutcomeUnknown()). A read's failure never does: a GET changes nothing on the server.
+/// another 2xx than the one expected for it, an accepted answer to it that cannot be read, and whatever fails after a
+/// 303 to it leave the outcome unknown (Error::isOutcomeUnknown()). A read's failure never does: a GET changes nothing
+/// on the server.
 class ApiRequest {
 public:
-    /// Throws what a refused answer means.
+    /// Throws what a refused answer means. It touches nothing but the answer: a long one is read on a worker.
     using Refusal = std::function<void(const HttpAnswer&)>;
 
     ApiRequest(QString baseUrl, QByteArray verb, const char* path, PathIds ids = {});
@@ -131,8 +132,11 @@ private:
     static Task<Json> readJson(ApiRequest request, bool asObject);
 
     HttpRequest httpRequest() const;
-    /// Throws what the refused answer means.
-    [[noreturn]] void refuse(const HttpAnswer& answer) const;
+    /// Throws what the refused answer means, as its refusal tells it; touches nothing but the answer, so that a long
+    /// one is read on a worker.
+    [[noreturn]] void throwMeaning(const HttpAnswer& answer) const;
+    /// Fails with what the refused answer means, and whether the write's outcome is unknown.
+    Task<> refuse(const HttpAnswer& answer) const;
     void beginPart(const char* name, const std::optional<QString>& fileName);
 
     QString m_baseUrl;

@@ -41,6 +41,11 @@ constexpr qint64 readBufferSize = 1 << 20;
 constexpr qint64 largestHeldAnswer = qint64(512) << 20;
 const QString largestHeldText = u"512 MiB"_s;
 
+/// The most of a refusal, an answer outside 2xx, that is read, as it came and unpacked. Its only use is the sentence
+/// that tells why, which a server keeps to a line or a list of the fields that it refused: a list of an error for each
+/// of thousands of rows stays under this. A longer one is told by its status alone, and no more of it is read.
+constexpr qint64 largestRefusal = qint64(1) << 20;
+
 QString charsetOf(const QByteArray& contentType)
 {
     static const auto parameter = pattern(uR"(;\s*charset\s*=\s*"?([^";\s]+))");
@@ -212,12 +217,26 @@ private:
             expectPiece(bytes, m_received);
         if (m_answer.status == 200 && m_request.bodyLimit && m_received > *m_request.bodyLimit && !isPacked())
             return m_ended.complete();
+        if (isRefusal() && m_received > largestRefusal)
+            return toldByStatus();
         if (m_received > largestHeldAnswer)
             throw answered(u"Serverns svar är större än "_s + largestHeldText + u" och togs inte emot."_s);
     }
 
     /// Whether the body arrives packed, and is unpacked at the end.
     bool isPacked() const { return isPackedEncoding(m_reply->rawHeader("Content-Encoding")); }
+
+    /// Whether the answer is no success, and its body at most a sentence of why.
+    bool isRefusal() const { return m_answer.status < 200 || m_answer.status >= 300; }
+
+    /// The refusal ends here, without its body.
+    void toldByStatus()
+    {
+        m_pieces.clear();
+        m_received = 0;
+        takeHeaders();
+        m_ended.complete();
+    }
 
     /// The packed body, unpacked and checked as one that came as it is would have been; run on a worker, while nothing
     /// else touches the exchange. It may pass the caller's limit by a byte, and no further; past the one for all
@@ -226,15 +245,17 @@ private:
     QByteArray unpacked(const QByteArray& encoding)
     {
         const bool limited = m_answer.status == 200 && m_request.bodyLimit && *m_request.bodyLimit < largestHeldAnswer;
+        const qint64 bound = isRefusal() ? largestRefusal : limited ? *m_request.bodyLimit : largestHeldAnswer;
         QByteArray body;
         try {
-            body =
-                unpackedBody(std::exchange(m_pieces, {}), encoding, limited ? *m_request.bodyLimit : largestHeldAnswer);
+            body = unpackedBody(std::exchange(m_pieces, {}), encoding, bound);
         } catch (const Error& unreadable) {
-            if (m_answer.status < 200 || m_answer.status >= 300)
+            if (isRefusal())
                 return {};
             throw answered(unreadable);
         }
+        if (isRefusal())
+            return body.size() > largestRefusal ? QByteArray() : body;
         if (!limited && body.size() > largestHeldAnswer)
             throw answered(u"Serverns svar packas upp till mer än "_s + largestHeldText + u" och togs inte emot."_s);
         if (m_answer.status == 200 && !(limited && body.size() > *m_request.bodyLimit)) {
@@ -294,10 +315,15 @@ private:
         // No file that Dizur fetches is empty: an empty one would be kept as if it were whole.
         if (m_answer.status == 200 && !m_request.saveTo.isEmpty() && received == 0 && m_request.expectedSize != 0)
             throw Error::format(u"Servern skickade en tom fil."_s);
+        takeHeaders();
+        m_ended.complete();
+    }
+
+    void takeHeaders()
+    {
         m_answer.contentType = m_reply->rawHeader("Content-Type");
         if (const QByteArray location = m_reply->rawHeader("Location"); !location.isEmpty())
             m_answer.location = m_request.url.resolved(QUrl::fromEncoded(location)).toEncoded();
-        m_ended.complete();
     }
 
     /// A body that has outgrown the length that the list gave is refused before more of it is kept.
@@ -516,19 +542,31 @@ Json HttpAnswer::json() const
 
 Task<HttpAnswer> HttpClient::send(HttpRequest request)
 {
-    for (int redirects = 0;; ++redirects) {
-        if (std::optional<HttpAnswer> unsent = unsentForUpgrade(request))
-            co_return std::move(*unsent);
-        Exchange exchange(request);
-        HttpAnswer answer = co_await exchange.answer();
-        noteUpgrade(request, answer);
-        std::optional<HttpRequest> next = redirected(request, answer);
-        if (!next)
-            co_return answer;
-        if (redirects == maxRedirects)
-            throw Error(u"För många omdirigeringar."_s, Error::Kind::Transport);
-        releaseBody(answer.body);
-        request = std::move(*next);
+    // Once a write has been answered with 303, what fails after it cannot undo it.
+    bool carriedOut = false;
+    try {
+        for (int redirects = 0;; ++redirects) {
+            if (std::optional<HttpAnswer> unsent = unsentForUpgrade(request)) {
+                unsent->carriedOutWrite = carriedOut;
+                co_return std::move(*unsent);
+            }
+            Exchange exchange(request);
+            HttpAnswer answer = co_await exchange.answer();
+            carriedOut |= request.isWrite() && answer.status == 303;
+            answer.carriedOutWrite = carriedOut;
+            noteUpgrade(request, answer);
+            std::optional<HttpRequest> next = redirected(request, answer);
+            if (!next)
+                co_return answer;
+            if (redirects == maxRedirects)
+                throw Error(u"För många omdirigeringar."_s, Error::Kind::Transport);
+            releaseBody(answer.body);
+            request = std::move(*next);
+        }
+    } catch (Error& failure) {
+        if (carriedOut)
+            failure.setOutcomeUnknown();
+        throw;
     }
 }
 

@@ -62,6 +62,10 @@ struct HttpAnswer {
     QByteArray location;
     QByteArray body;
 
+    /// The request was a write that the server answered with 303, which says that it carried the write out. This is
+    /// what followed: the answer at the address that it pointed to, or the 303 itself where Dizur did not go there.
+    bool carriedOutWrite = false;
+
     /// A 3xx answer that names where to go instead.
     bool isRedirect() const { return status >= 300 && status < 400 && !location.isEmpty(); }
 
@@ -80,7 +84,8 @@ void releaseBody(QByteArray& body);
 class HttpClient {
 public:
     /// Gives the answer, whatever its status; fails with a transport, time-out or file-system error. A write's failure
-    /// after which the server may have received it has an unknown outcome.
+    /// after which the server may have received it has an unknown outcome, and so has every failure that follows a 303
+    /// to a write: the server has carried it out.
     ///
     /// An answer that is held in memory is refused with a format error once it is larger than 512 MiB, as it came or
     /// unpacked; a file is saved as it comes instead. Dizur asks for gzip or deflate itself, and unpacks a packed

@@ -62,19 +62,24 @@ Task<> ClipboardImageService::copyImage(QImage image, int request)
 
 Task<std::optional<QString>> ClipboardImageService::pasteImageToTemp()
 {
-    const std::optional<QImage> image = Clipboard::get().readImage();
-    if (!image)
-        co_return std::nullopt;
-    if (image->isNull())
+    std::optional<QByteArray> png;
+    try {
+        png = co_await Clipboard::get().readPng();
+    } catch (const OversizedPicture&) {
+        throw; // refused as a picked picture is, in its own words
+    } catch (const TooManyScans&) {
+        throw;
+    } catch (const Error&) {
         throw unreadablePicture();
+    }
+    if (!png)
+        co_return std::nullopt;
 
     TempFolder folder(Folders::get().temporary(), u"dizur_paste_"_s);
     const QString path = folder.file(u"clipboard.png"_s);
-    const auto png = co_await orNothing(inBackground([&] { return encodePng(*image); }));
-    if (!png)
-        throw unreadablePicture();
     // The picture was read; a disk that will not hold it says so, so that the user does not try the clipboard again.
-    co_await inBackground([&] { writeFile(path, *png); });
+    // Freed on the worker too: handing a large picture's pages back takes milliseconds.
+    co_await inBackground([&] { writeFile(path, std::exchange(*png, {})); });
     folder.keep();
     co_return path;
 }

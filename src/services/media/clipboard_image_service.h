@@ -16,7 +16,9 @@ public:
     static Task<> copyImage(QImage image, int request);
 
     /// The clipboard's picture as a PNG file in a new temporary folder, both of which belong to the caller.
-    /// Nothing when the clipboard holds no picture.
+    /// Nothing when the clipboard holds no picture. One that is larger than a camera's, or a JPEG of more scans than
+    /// any camera writes, is refused in those words, and any other that a picked file would be refused for as
+    /// unreadable.
     static Task<std::optional<QString>> pasteImageToTemp();
 };
 

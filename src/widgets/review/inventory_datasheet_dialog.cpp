@@ -88,11 +88,10 @@ View InventoryDatasheetDialog::offlineFiles()
 void InventoryDatasheetDialog::openFile(const QString& path)
 {
     m_message.clear();
+    // A row hands its file to the system and leaves it there: nothing shows when no program takes it.
     try {
         Opener::get().openFile(path);
-    } catch (const Error& error) {
-        // The user asked for it, so a system that cannot show it says so as the cards' buttons do.
-        m_message = u"PDF-fel: "_s + error.message();
+    } catch (const Error&) {
     }
 }
 
