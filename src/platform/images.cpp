@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace dizur {
@@ -35,11 +37,6 @@ QString dimensionsOf(QSize size)
 /// encoders that search for the smallest file choose their scans among 64.
 constexpr int mostScans = 64;
 
-bool isMarker(quint8 byte)
-{
-    return byte != 0x00 && byte != 0xFF && !(byte >= 0xD0 && byte <= 0xD7); // nor a stuffed 0xFF, fill or restart
-}
-
 /// The marker that stands at `at`, past any fill bytes, with `at` moved past its segment; 0 where none stands. The end
 /// of image has no segment.
 quint8 nextJpegSegment(const QByteArray& bytes, qsizetype& at)
@@ -56,31 +53,20 @@ quint8 nextJpegSegment(const QByteArray& bytes, qsizetype& at)
     return 0;
 }
 
-/// The scans of a JPEG before its end of image, counted from its markers. A marker segment is skipped by its length
-/// and a scan's coded data up to the next marker, so that the scans of a thumbnail in the EXIF block are not counted.
-int jpegScans(const QByteArray& bytes)
+/// The most scans that a JPEG's decoder may read: each of its markers that starts a scan, wherever it stands. The
+/// decoder finds a scan after any segment, stray byte or marker of its own, and coded data holds no such pair, since
+/// it writes each 0xFF in it as 0xFF 0x00. Those of a thumbnail in the EXIF block, or of a picture after the end, are
+/// counted too: a photo has a few.
+qsizetype jpegScans(const QByteArray& bytes)
 {
-    int scans = 0;
-    qsizetype at = 2;
-    for (quint8 marker = 0; (marker = nextJpegSegment(bytes, at)) != 0 && marker != 0xD9;) {
-        if (marker != 0xDA)
-            continue;
-        ++scans;
-        do
-            at = bytes.indexOf('\xFF', at) + 1;
-        while (at > 0 && at < bytes.size() && !isMarker(quint8(bytes[at])));
-        if (at <= 0)
-            break;
-        --at;
-    }
-    return scans;
+    return bytes.count("\xFF\xDA");
 }
 
 /// Before anything of the picture is decoded, since decoding is what would take the time.
 void requireFewScans(const QByteArray& bytes)
 {
-    if (const int scans = jpegScans(bytes); scans > mostScans)
-        throw TooManyScans(scans);
+    if (const qsizetype scans = jpegScans(bytes); scans > mostScans)
+        throw TooManyScans(int(std::min<qsizetype>(scans, std::numeric_limits<int>::max())));
 }
 
 /// What the reader's automatic transform does, here done after a thumbnail is scaled, so that only its pixels turn.
@@ -127,7 +113,6 @@ public:
     QSize uprightSize() const
     {
         const PictureHeaders inside = inspectPicture(m_buffer.data(), format());
-        requireCameraSize(inside.largest);
         const QSize size = turned(inside.decodedSize.value_or(m_reader.size()));
         requireCameraSize(size);
         return size;

@@ -1,6 +1,7 @@
 #include "platform/picture_headers.h"
 
 #include "core/error.h"
+#include "platform/png_metadata.h"
 
 #include <QtEndian>
 
@@ -30,11 +31,6 @@ private:
     const QByteArray& m_bytes;
 };
 
-qint64 pixelsOf(QSize size)
-{
-    return qint64(size.width()) * size.height();
-}
-
 int side(quint32 stored)
 {
     return int(std::min<quint32>(stored, std::numeric_limits<int>::max()));
@@ -48,30 +44,20 @@ std::optional<QSize> pngSize(const Bytes& bytes, qint64 at)
     return QSize(side(bytes.be32(at + 16)), side(bytes.be32(at + 20)));
 }
 
-/// Qt's icon reader decodes the first entry, and one that is a PNG at whatever size the PNG has.
-PictureHeaders icon(const Bytes& bytes)
+/// Qt's icon reader decodes the first entry, and one that is a PNG at whatever size the PNG has, with all that the
+/// PNG holds besides.
+PictureHeaders icon(const QByteArray& content, const Bytes& bytes)
 {
-    if (!bytes.has(6, 16))
-        return {};
-    const std::optional<QSize> size = pngSize(bytes, bytes.le32(18));
-    return {size, size.value_or(QSize())};
+    const qint64 first = bytes.has(6, 16) ? bytes.le32(18) : -1;
+    requireSmallPngMetadata(content, first);
+    return {first >= 0 ? pngSize(bytes, first) : std::nullopt};
 }
 
-/// Qt's ICNS reader decodes the first of its pictures, in an order of its own; each PNG among them bounds what it may
-/// decode. The others have the sizes that their types fix, of at most 1024 × 1024.
-PictureHeaders appleIcon(const Bytes& bytes)
+/// A format whose header cannot tell what its reader will decode, nor what it will cost.
+Error unmeasurable(const QString& format)
 {
-    QSize largest;
-    const qint64 end = bytes.has(4, 4) ? std::min<qint64>(bytes.size(), bytes.be32(4)) : 0;
-    for (qint64 at = 8; at + 8 <= end;) {
-        const qint64 length = bytes.be32(at + 4);
-        if (length < 8)
-            break;
-        if (const std::optional<QSize> size = pngSize(bytes, at + 8); size && pixelsOf(*size) > pixelsOf(largest))
-            largest = *size;
-        at += length;
-    }
-    return {std::nullopt, largest};
+    return Error::format(
+        u"Bilder i formatet "_s + format + u" tas inte emot: vad de kostar syns först när de avkodas."_s);
 }
 
 /// Whether a run-length coded bitmap reaches its end mark within the bytes. Pixels that a move skips are left blank.
@@ -295,12 +281,16 @@ PictureHeaders inspectPicture(const QByteArray& content, const QByteArray& forma
 {
     const Bytes bytes(content);
     if (format == "mng") // its reader allocates for each of the pictures and magnifications inside, as it meets them
-        throw Error::format(u"Bilder i formatet MNG tas inte emot: vad de kostar syns först när de avkodas."_s);
-    if (format == "ico" || format == "cur")
-        return icon(bytes);
+        throw unmeasurable(u"MNG"_s);
+    // Its reader decodes one of its pictures, chosen in an order of its own, of whichever format and size each entry
+    // holds; its header tells neither, nor does the length that it gives itself.
     if (format == "icns")
-        return appleIcon(bytes);
-    if (format == "bmp")
+        throw unmeasurable(u"ICNS"_s);
+    if (format == "ico" || format == "cur")
+        return icon(content, bytes);
+    if (format == "png")
+        requireSmallPngMetadata(content);
+    else if (format == "bmp")
         requireBitmapPixels(bytes);
     else if (format == "xbm")
         requireXbmPixels(bytes);

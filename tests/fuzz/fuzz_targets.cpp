@@ -16,6 +16,7 @@
 #include "platform/picture_headers.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace dizur {
 namespace {
@@ -38,10 +39,10 @@ void json(const QByteArray& bytes)
 
 void pictureHeaders(const QByteArray& bytes)
 {
-    for (const char* format : {"bmp", "gif", "ico", "icns", "tga", "xbm"}) {
+    for (const char* format : {"bmp", "gif", "ico", "png", "tga", "xbm"}) {
         try {
             const PictureHeaders headers = inspectPicture(bytes, format);
-            expect(!headers.decodedSize || *headers.decodedSize == headers.largest, "a size told is the largest");
+            expect(!headers.decodedSize || std::string_view(format) == "ico", "only an icon tells another size");
         } catch (const Error&) {
         }
     }

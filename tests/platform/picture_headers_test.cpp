@@ -3,11 +3,24 @@
 #include "support/picture_files.h"
 #include "support/sandbox.h"
 
+#include <QImageWriter>
+
 namespace dizur {
 namespace {
 
 const QString oversized = u"Bilden är 22000 × 22000 bildpunkter, större än ett foto från en kamera."_s;
 const QString missingPixels = u"Bilden är inte hel: en del av dess bildpunkter saknas."_s;
+const QString unmeasurableIcns = u"Bilder i formatet ICNS tas inte emot: vad de kostar syns först när de avkodas."_s;
+const QString muchMetadata =
+    u"Bilden är en PNG med mer text och data vid sidan av bildpunkterna än någon kamera eller något bildprogram skriver."_s;
+
+/// The bytes with the length of the chunk of `type` that comes first set to the most that any length says.
+QByteArray withLyingLength(QByteArray png, const char* type)
+{
+    const qsizetype at = png.indexOf(type) - 4;
+    png.replace(at, 4, "\x7F\xFF\xFF\xFF");
+    return png;
+}
 
 } // namespace
 
@@ -25,10 +38,19 @@ TEST(Images, APictureInsideAnotherIsMeasuredAsABareOne)
     const QByteArray small = samplePng({40, 30});
     EXPECT_EQ(decodeImage(iconHolding(small), {20, 20}).size(), QSize(20, 15));
 
-    // An ICNS tells no size; the largest of its pictures bounds what it may decode.
-    EXPECT_EQ(errorOf([&] { imageSize(appleIconHolding({small, huge})); }).message(), oversized);
-    EXPECT_EQ(errorOf([&] { imageSize(appleIconHolding({huge, small})); }).message(), oversized);
-    EXPECT_EQ(imageSize(appleIconHolding({small})), QSize(40, 30));
+    // An ICNS tells neither which of its pictures its reader decodes nor how large, whatever its length says: it is
+    // refused before its reader is asked for anything.
+    QByteArray shortened = appleIconHolding({huge});
+    shortened.replace(4, 4, QByteArray("\0\0\0\x08", 4));
+    for (const QByteArray& icns :
+        {appleIconHolding({small}), appleIconHolding({small, huge}), shortened, appleIconHolding({large})}) {
+        if (!qtReads("icns"))
+            break;
+        EXPECT_EQ(errorOf([&] { imageSize(icns); }).message(), unmeasurableIcns);
+        EXPECT_EQ(errorOf([&] { decodeImage(icns, {64, 64}); }).message(), unmeasurableIcns);
+        EXPECT_EQ(errorOf([&] { requireWholePicture(icns); }).message(), unmeasurableIcns);
+        EXPECT_EQ(errorOf([&] { requireUsablePicture(icns); }).message(), unmeasurableIcns);
+    }
 
     // What an MNG allocates shows only as it is decoded, however small its header says it is.
     for (const QSize size : {QSize(64, 48), QSize(15000, 15000)}) {
@@ -88,6 +110,68 @@ TEST(Images, APictureWhosePixelsAreMissingIsRefusedAndAWholeOneIsTaken)
     EXPECT_EQ(errorOf([&] { decodeImage(gifCoding({80, 60}, 4799)); }).message(), missingPixels);
 }
 
+TEST(Images, WhatAPngHoldsBesidesItsPixelsIsBoundedWhereverItStands)
+{
+    const QByteArray png = samplePng({16, 16});
+    const QByteArray text = packedChunkData("zTXt", 7'900'000); // of 7.7 KB
+    const QByteArray texts = pngWith(png, "zTXt", text, 100);
+    QByteArray stray = texts;
+    stray.insert(33, '\0'); // before the first text
+    const QByteArray photo = pngWith(
+        pngWith(pngWith(png, "iCCP", packedChunkData("iCCP", 3'000'000)), "iTXt", packedChunkData("iTXt", 200'000)),
+        "tEXt", QByteArray("Software\0Bildprogram", 20));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool taken;
+    } cases[] = {
+        {"100 packed texts of 7.9 MB each", texts, false},
+        {"1,000 of them", pngWith(png, "zTXt", text, 1000), false},
+        {"three after the pixels", pngWith(png, "zTXt", text, 3, true), false},
+        {"three texts that may be packed", pngWith(png, "iTXt", packedChunkData("iTXt", 7'900'000), 3), false},
+        {"a colour profile of 20 MB", pngWith(png, "iCCP", packedChunkData("iCCP", 20'000'000)), false},
+        {"17 MB of plain text", pngWith(png, "tEXt", "Comment" + QByteArray(1, 0) + QByteArray(17'000'000, 'a')),
+            false},
+        {"20,000 small packed texts", pngWith(png, "zTXt", packedChunkData("zTXt", 10), 20'000), false},
+        {"packed texts, the first of which says it runs to the end", withLyingLength(texts, "zTXt"), false},
+        {"packed texts after a stray byte", stray, false},
+        {"packed texts in the PNG of an icon", iconHolding(texts), false},
+        {"packed texts in the PNG of a cursor", iconHolding(texts, 2), false},
+        {"a photo's colour profile and texts", photo, true},
+        {"an animation's other frames, of 17 MB", pngWith(png, "fdAT", QByteArray(17'000'000, 0), 1, true), true},
+        {"an icon of them", iconHolding(photo), true},
+    };
+    for (const auto& test : cases) {
+        if (test.taken) {
+            EXPECT_EQ(decodeImage(test.bytes).size(), QSize(16, 16)) << test.what;
+            EXPECT_NO_THROW(requireUsablePicture(test.bytes)) << test.what;
+            continue;
+        }
+        EXPECT_EQ(errorOf([&] { imageSize(test.bytes); }).message(), muchMetadata) << test.what;
+        EXPECT_EQ(errorOf([&] { decodeImage(test.bytes, {64, 64}); }).message(), muchMetadata) << test.what;
+        // Chunks that are not framed as their lengths say may hide the pixels from the check of a whole picture first.
+        for (const auto& check : {requireWholePicture, requireUsablePicture}) {
+            const QString refusal = errorOf([&] { check(test.bytes); }).message();
+            EXPECT_TRUE(refusal == muchMetadata || refusal == missingPixels)
+                << test.what << ": " << refusal.toStdString();
+        }
+    }
+}
+
+TEST(Images, APictureOfEachFormatThatQtWritesIsTakenAndAnIcnsIsNot)
+{
+    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+        const QByteArray picture = sample({40, 30}, format.constData());
+        if (format == "icns") {
+            EXPECT_EQ(errorOf([&] { decodeImage(picture); }).message(), unmeasurableIcns);
+            continue;
+        }
+        EXPECT_EQ(imageSize(picture), QSize(40, 30)) << format.constData();
+        EXPECT_EQ(decodeImage(picture, {20, 20}).size(), QSize(20, 15)) << format.constData();
+        EXPECT_NO_THROW(requireUsablePicture(picture)) << format.constData();
+    }
+}
+
 TEST(Pickers, APictureInsideAnotherOrWithoutItsPixelsIsRefusedByNameWhereItIsChosen)
 {
     Sandbox sandbox;
@@ -102,6 +186,10 @@ TEST(Pickers, APictureInsideAnotherOrWithoutItsPixelsIsRefusedByNameWhereItIsCho
         {"bild.mng", mngOf({15000, 15000}), u"Filen bild.mng kan inte läsas som bild och lades inte till."_s},
         {"kort.bmp", bmp.first(bmp.size() / 100), u"Filen kort.bmp kan inte läsas som bild och lades inte till."_s},
         {"tom.gif", gifCoding({100, 80}, 0), u"Filen tom.gif kan inte läsas som bild och lades inte till."_s},
+        {"ikon.icns", appleIconHolding({samplePng({40, 30})}),
+            u"Filen ikon.icns kan inte läsas som bild och lades inte till."_s},
+        {"text.png", pngWith(samplePng({16, 16}), "zTXt", packedChunkData("zTXt", 7'900'000), 100),
+            u"Filen text.png kan inte läsas som bild och lades inte till."_s},
         {"hel.bmp", bmp, {}},
         {"hel.gif", gifCoding({40, 30}, 1200), {}},
         {"ikon.ico", iconHolding(samplePng({40, 30})), {}},

@@ -358,6 +358,21 @@ TEST(Images, AThumbnailAveragesThePixelsItCovers)
 TEST(Images, AJpegOfMoreScansThanAnyEncoderWritesIsRefusedBeforeItIsDecoded)
 {
     Sandbox sandbox;
+    const QByteArray endless = progressiveJpeg({800, 600}, 2000);
+    const QString overscanned = u"JPEG i 2010 svep, fler än någon kamera eller något bildprogram skriver"_s;
+    // What a decoder skips between two scans, without a word or with a warning: a stray byte after the tables of the
+    // third scan, a marker without a segment, fill bytes, a comment longer than its length says.
+    const qsizetype secondScan = endless.indexOf("\xFF\xDA", endless.indexOf("\xFF\xDA") + 2);
+    const qsizetype thirdScan = endless.indexOf("\xFF\xDA", secondScan + 2);
+    const qsizetype tables = endless.lastIndexOf("\xFF\xC4", thirdScan);
+    ASSERT_GT(tables, secondScan);
+    const qsizetype afterTables = tables + 2 + ((quint8(endless[tables + 2]) << 8) | quint8(endless[tables + 3]));
+    const auto inserted = [&endless](
+                              qsizetype at, const QByteArray& bytes) { return QByteArray(endless).insert(at, bytes); };
+    // A camera's photo: a thumbnail in its EXIF block, and a preview after its end.
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + sampleJpeg({160, 120});
+    const QByteArray exifSegment = QByteArray("\xFF\xE1") + char((exif.size() + 2) >> 8) + char(exif.size() + 2) + exif;
+    const QByteArray camera = progressiveJpeg({800, 600}).insert(2, exifSegment).append(sampleJpeg({400, 300}));
     const struct {
         QByteArray bytes;
         QString refusal;
@@ -365,9 +380,13 @@ TEST(Images, AJpegOfMoreScansThanAnyEncoderWritesIsRefusedBeforeItIsDecoded)
         {sampleJpeg({800, 600}), {}},
         {progressiveJpeg({800, 600}), {}},
         {progressiveJpeg({800, 600}, 54), {}},
+        {camera, {}},
         {progressiveJpeg({800, 600}, 55), u"JPEG i 65 svep, fler än någon kamera eller något bildprogram skriver"_s},
-        {progressiveJpeg({800, 600}, 2000),
-            u"JPEG i 2010 svep, fler än någon kamera eller något bildprogram skriver"_s},
+        {endless, overscanned},
+        {inserted(afterTables, QByteArray(1, 0)), overscanned},
+        {inserted(thirdScan, "\xFF\x01"), overscanned},
+        {inserted(thirdScan, "\xFF\xFF\xFF"), overscanned},
+        {inserted(thirdScan, QByteArray::fromHex("fffe0004") + "abcd"), overscanned},
     };
     for (const auto& test : cases) {
         const QString path = sandbox.makeFile("foto.jpg", test.bytes);

@@ -69,6 +69,24 @@ QByteArray appleIconHolding(const QList<QByteArray>& pngs)
     return icns;
 }
 
+QByteArray pngWith(const QByteArray& png, const char* type, const QByteArray& data, int count, bool afterPixels)
+{
+    QByteArray chunk;
+    appendChunk(chunk, type, data);
+    constexpr qsizetype afterHeader = 8 + 25;
+    constexpr qsizetype end = 12;
+    QByteArray result = png;
+    return result.insert(afterPixels ? png.size() - end : afterHeader, chunk.repeated(count));
+}
+
+QByteArray packedChunkData(const char* type, qint64 unpacked)
+{
+    const QByteArrayView fields = QByteArrayView(type) == "iTXt" ? QByteArrayView("XML:com.adobe.xmp\0\1\0\0\0", 22)
+        : QByteArrayView(type) == "iCCP"                         ? QByteArrayView("ICC Profile\0\0", 13)
+                                                                 : QByteArrayView("Comment\0\0", 9);
+    return fields.toByteArray() + qCompress(QByteArray(unpacked, 'a'), 9).sliced(4); // zlib's stream, without Qt's size
+}
+
 QByteArray mngOf(QSize size)
 {
     QByteArray header(28, 0);

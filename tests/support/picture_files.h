@@ -20,6 +20,13 @@ QByteArray iconHolding(const QByteArray& png, int type = 1);
 /// An ICNS of one entry for each PNG, in their order.
 QByteArray appleIconHolding(const QList<QByteArray>& pngs);
 
+/// `png` with `count` chunks of `type` holding `data`, after its header or, with `afterPixels`, before its end.
+QByteArray pngWith(
+    const QByteArray& png, const char* type, const QByteArray& data, int count = 1, bool afterPixels = false);
+
+/// The data of a chunk of `type` (zTXt, iTXt or iCCP) whose packed part unpacks to `unpacked` bytes of text.
+QByteArray packedChunkData(const char* type, qint64 unpacked);
+
 /// An MNG whose header names its size, and nothing to draw.
 QByteArray mngOf(QSize size);
 
