@@ -22,6 +22,23 @@ TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacksAndSurvivesAFail
         "goal": "Få bort brummet i vänster kanal.", "notes": "Kunden hämtar på fredag."})"_json);
 }
 
+// Both modes show one card: a goal left blank says so, and the edit that the local store cannot make is there, saying
+// why it does nothing.
+TEST_F(ProjectWorkspaceTest, TheOverviewCardIsTheSameInBothModes)
+{
+    workshop.table("projects").update(1, R"({"goal": "  "})"_json);
+    for (const bool server : {true, false}) {
+        SCOPED_TRACE(server ? "server" : "local");
+        server ? openProject() : openLocalProject();
+        click("Översikt");
+        see("Mål");
+        see("Inget slutmål angivet ännu.");
+        EXPECT_EQ(isEnabled("Redigera projekt"), server);
+        EXPECT_EQ(hoverText("Redigera projekt") == "Kräver serverläge", !server);
+        EXPECT_EQ(shows("Kräver serverläge"), !server);
+    }
+}
+
 // Another computer changes the project while the form is open. What this form did not touch stays as the other left it.
 TEST_F(ProjectWorkspaceTest, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
 {

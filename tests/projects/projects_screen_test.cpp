@@ -150,8 +150,7 @@ TEST_F(ProjectsScreenTest, TourOfALocalProjectThatOffersNothingItDropsOrIgnores)
     click("Översikt");
     see("Brummar på alla band.");
     see("0 arbetssegment");
-    for (const QString& dropped : {"Mål", "Inget slutmål angivet ännu.", "Redigera projekt", "AI är uppdaterad"})
-        EXPECT_FALSE(shows(dropped)) << dropped.toStdString();
+    EXPECT_FALSE(shows("AI är uppdaterad"));
     EXPECT_FALSE(shows(containing("AI-meddelanden")));
     snap("project-local-overview");
 }

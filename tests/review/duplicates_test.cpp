@@ -1,3 +1,4 @@
+#include "core/lists.h"
 #include "driver/ui_test.h"
 #include "sample/sample_stock.h"
 #include "screens/review/duplicate_maintenance_screen.h"
@@ -10,11 +11,11 @@ const QString merge = "POST /api/workshops/7/inventory/merge-components";
 class Duplicates : public UiTest {
 protected:
     /// The copies become lots 13, 14 and so on, of the components 113, 114.
-    void showWithCopiesOf(const QList<Id>& lots)
+    DuplicateMaintenanceScreen* showWithCopiesOf(const QList<Id>& lots)
     {
         for (const Id id : lots)
             sample::addLot(workshop, sample::metadataOf(sample::lot(workshop, id)).with("quantity", 5));
-        show<DuplicateMaintenanceScreen>(settings);
+        return show<DuplicateMaintenanceScreen>(settings);
     }
 
     SampleWorkshop workshop;
@@ -176,6 +177,21 @@ TEST_F(Duplicates, ComponentsWhoseIdsARealCannotHoldAreMergedByTheirOwnIds)
     EXPECT_EQ(sent["source_component_ids"], Json::array({merged}));
     EXPECT_EQ(sent["expected_revisions"],
         Json::object({{"9007199254740993", "9007199254740993-1"}, {"9007199254740995", "9007199254740995-1"}}));
+}
+
+TEST_F(Duplicates, AFailedScanLeavesThePairsAndTicksAsTheLastScanLeftThem)
+{
+    const DuplicateMaintenanceScreen* screen = showWithCopiesOf({5, 8});
+    click(nth(1, containing("Markera par ")));
+    see("Slå ihop markerade (1)");
+    const QStringList keys = mapped(screen->pairs().exact, &DuplicatePair::key);
+    ASSERT_EQ(keys.size(), 2);
+
+    workshop.once("GET /api/workshops/7/inventory/duplicates", ServerAnswer::error(500));
+    click("Kör kontroll igen");
+    see("Kunde inte kontrollera dubbletter (500)");
+    EXPECT_EQ(mapped(screen->pairs().exact, &DuplicatePair::key), keys);
+    EXPECT_EQ(screen->ticked(), QSet{keys[1]});
 }
 
 TEST_F(Duplicates, AFailedScanCanBeRepeated)

@@ -4,6 +4,8 @@
 #include "services/local/workshop_store.h"
 #include "support/gzip_body.h"
 
+#include <QListWidget>
+
 namespace dizur {
 
 namespace {
@@ -138,6 +140,29 @@ TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategorySavedAs
     settle();
     ASSERT_EQ(workshop.count(creation), 1);
     EXPECT_EQ(workshop.last(creation).json["category"], "DIOD") << "beside Diod, as a category of its own";
+}
+
+// The suggestions of "Kategori" hang over the fields below it. A click on what shows of one beneath them, where
+// their shadow lies, is that field's: it takes what is typed next.
+TEST_F(AddStockTest, TourOfAClickJustBeneathTheSuggestionsThatGoesToTheFieldThere)
+{
+    openStock("overview");
+    click("Inventera");
+    click("Lägg in manuellt");
+    type("Kategori", "Mo");
+    const auto* suggestions = widget<QListWidget>();
+    ASSERT_EQ(suggestions->count(), 2);
+    snap("stock-category-suggestions");
+    QWidget* field = see("Effekt W");
+    // Their frame ends 6 pixels below the list.
+    const QPoint beneath = suggestions->mapTo(field->window(), suggestions->rect().bottomLeft()) + QPoint(0, 6 + 4);
+    const QPoint point(field->width() / 2, field->mapFrom(field->window(), beneath).y());
+    ASSERT_TRUE(field->rect().contains(point));
+    clickAt(field, point);
+    press(Qt::Key_5);
+    EXPECT_EQ(valueOf("Effekt W"), "5");
+    EXPECT_EQ(valueOf("Kategori"), "Mo");
+    EXPECT_FALSE(shows("Motstånd"));
 }
 
 TEST_F(AddStockTest, MorePiecesThanALotHoldsAreRefusedWithTheFormKept)

@@ -2,6 +2,8 @@
 
 #include "screens/stock/global_search_screen.h"
 #include "services/local/workshop_store.h"
+#include "widgets/kit/panel.h"
+#include "widgets/stock/stock_thumbnail.h"
 
 namespace dizur {
 
@@ -76,6 +78,24 @@ TEST_F(GlobalSearchTest, TourOfAProjectCoverThatCouldNotBeReadWhichIsSimplyLeftO
     settle();
     EXPECT_EQ(workshop.count(images), projects);
     see("Köksradio utan ljud");
+}
+
+// The picture size has a card of its own, the registers' one, between the filters and the hit count.
+TEST_F(GlobalSearchTest, ThePictureSizeIsACardBetweenTheFiltersAndTheHitCount)
+{
+    show<GlobalSearchScreen>(online, "lö");
+    const auto area = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+    };
+    const Panel* sizes = ancestorOf<Panel>(see("Bildstorlek"));
+    ASSERT_TRUE(sizes);
+    const QWidget* filters = see("Rensa");
+    const QWidget* count = see(containing(" träffar"));
+    EXPECT_FALSE(sizes->isAncestorOf(filters) || sizes->isAncestorOf(count));
+    EXPECT_LT(area(filters).bottom(), area(sizes).top());
+    EXPECT_LT(area(sizes).bottom(), area(count).top());
+    click("Stor");
+    EXPECT_EQ(StockImageSizePreference::size(), StockImageSize::Large);
 }
 
 TEST_F(GlobalSearchTest, TheOverviewShowsSevenHitsAndOffersTheRest)

@@ -28,13 +28,13 @@ View passage(const QString& name, const QString& content, const QString& whenBla
 View projectCard(ProjectWorkspace& workspace)
 {
     const Project& project = workspace.project;
-    // A local project has no goal, and cannot be edited.
-    const bool server = workspace.isServer();
+    // The local store keeps no goal, and cannot change a project: its card says so rather than leave them out.
     return card().padding(20).of(column().gap(16).of({
         row({projectHeading(project), chip(project.statusLabel())}),
-        onlyIf(server, passage(u"Mål"_s, project.goal(), u"Inget slutmål angivet ännu."_s)),
+        passage(u"Mål"_s, project.goal(), u"Inget slutmål angivet ännu."_s),
         passage(u"Grundanteckning"_s, project.notes(), u"Ingen grundanteckning."_s),
-        onlyIf(server, filledButton(u"Redigera projekt"_s, Icon::Edit, [&] { return editProject(workspace); })),
+        serverOnly(workspace.isServer(),
+            filledButton(u"Redigera projekt"_s, Icon::Edit, [&] { return editProject(workspace); })),
     }));
 }
 

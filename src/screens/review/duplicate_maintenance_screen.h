@@ -14,6 +14,11 @@ class DuplicateMaintenanceScreen : public Page {
 public:
     explicit DuplicateMaintenanceScreen(const AppSettings& settings);
 
+    /// The pairs as the last scan that answered gave them, and the keys of the exact ones ticked among them. A scan
+    /// that fails shows only its error, and leaves both as they were.
+    const DuplicateScan& pairs() const { return m_scan; }
+    const QSet<QString>& ticked() const { return m_ticked; }
+
 protected:
     Task<> start() override { return load(); }
 

@@ -91,7 +91,8 @@ View GlobalSearchScreen::results()
         caption([this] { return m_model.warnings().join(u'\n'); }).color(Tone::Warning).hiddenWhen([this] {
             return m_model.warnings().isEmpty();
         }),
-        row({count.grow(), stockImageSizeToggle()}),
+        stockImageSizeSection(),
+        count,
     });
     return virtualList([this] { return hits(); }, [this](const SearchEntry& entry) { return resultCard(entry); })
         .header(header)

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QWindow>
 
 namespace dizur {
 namespace {
@@ -97,6 +99,9 @@ Popup::Popup(QWidget* anchor, bool modal)
     connect(m_list, &QListWidget::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
 
     Window::current()->addOverlay(this, anchor);
+    // The rest of the window takes clicks, also where the shadow lies: see eventFilter().
+    if (!modal && window()->windowHandle())
+        window()->windowHandle()->installEventFilter(this);
 }
 
 void Popup::setItems(QList<MenuItem> items)
@@ -167,8 +172,21 @@ bool Popup::handleKey(const QKeyEvent& event)
     return true;
 }
 
-bool Popup::eventFilter(QObject*, QEvent* event)
+bool Popup::eventFilter(QObject* target, QEvent* event)
 {
+    if (target->isWindowType()) {
+        // A press on the shadow, which the mask takes in only so that it is painted, is meant for the field or button
+        // that shows through it: the window hands it on past this list, which goes once the press has arrived. Hidden
+        // at once, the list would have Qt move the pointer's stored position while this press is on its way.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint at = mapFrom(window(), static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (!m_frame.contains(at) && mask().contains(at)) {
+                setAttribute(Qt::WA_TransparentForMouseEvents);
+                QMetaObject::invokeMethod(this, &Popup::dismiss, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
     return event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event));
 }
 
