@@ -83,15 +83,14 @@ QImage turnedBy(QImage image, QImageIOHandler::Transformations transformation)
     return image;
 }
 
-/// Whether the reader of `format` writes each pixel of a picture that it makes itself, or blanks the picture first, so
-/// that it may decode into a picture other than the black one that it is given: GIF blanks its screen, WebP and JPEG
-/// (where libjpeg cannot scale by the factor asked) come whole from their libraries or not at all, TGA writes each
-/// pixel even past the end of the bytes, and WBMP, ICO, CUR, XPM and ICNS fail when a row or an entry is short. Every
-/// other reader that Qt has here writes into the black one, and leaves in it what the bytes do not reach; one that did
-/// not would show what the memory held before, and is refused.
+/// Whether the reader of `format` makes each picture whole itself where it does not decode into the black one that it
+/// is given: GIF blanks its screen as it makes it, and WebP, and JPEG where libjpeg cannot scale by the factor asked,
+/// come whole from their libraries or not at all. The readers of the other formats that are taken write into the
+/// black one; those that make their own (ICO, CUR, TGA, WBMP, XPM) are refused by their headers (inspectPicture()), and
+/// any other whose reader did would show what the memory held before, and is refused.
 bool makesItsPicturesWhole(const QByteArray& format)
 {
-    static const QByteArrayList whole = {"gif", "webp", "jpeg", "tga", "wbmp", "ico", "cur", "xpm", "icns"};
+    static const QByteArrayList whole = {"gif", "webp", "jpeg"};
     return whole.contains(format);
 }
 
@@ -108,12 +107,11 @@ public:
         m_format = m_reader.canRead() ? m_reader.format() : QByteArray(); // which it no longer tells once it has read
     }
 
-    /// Fails, from the headers, when the picture is larger than a camera's or its pixels are not all there. A picture
-    /// inside another, as in an icon, is measured itself, rather than by the directory around it.
+    /// Fails, from the headers, when the picture is larger than a camera's or its pixels are not all there.
     QSize uprightSize() const
     {
-        const PictureHeaders inside = inspectPicture(m_buffer.data(), format());
-        const QSize size = turned(inside.decodedSize.value_or(m_reader.size()));
+        inspectPicture(m_buffer.data(), format());
+        const QSize size = turned(m_reader.size());
         requireCameraSize(size);
         return size;
     }

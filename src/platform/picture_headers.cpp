@@ -23,41 +23,26 @@ public:
     quint8 operator[](qint64 at) const { return quint8(m_bytes[at]); }
     quint16 le16(qint64 at) const { return qFromLittleEndian<quint16>(m_bytes.constData() + at); }
     quint32 le32(qint64 at) const { return qFromLittleEndian<quint32>(m_bytes.constData() + at); }
-    quint32 be32(qint64 at) const { return qFromBigEndian<quint32>(m_bytes.constData() + at); }
-    QByteArrayView view(qint64 at, qint64 count) const { return QByteArrayView(m_bytes).sliced(at, count); }
     qint64 indexOf(QByteArrayView what, qint64 from) const { return m_bytes.indexOf(what, from); }
 
 private:
     const QByteArray& m_bytes;
 };
 
-int side(quint32 stored)
-{
-    return int(std::min<quint32>(stored, std::numeric_limits<int>::max()));
-}
-
-/// Of a PNG that starts at `at`, as its first chunk says.
-std::optional<QSize> pngSize(const Bytes& bytes, qint64 at)
-{
-    if (!bytes.has(at, 24) || bytes.view(at, 8) != "\x89PNG\r\n\x1A\n" || bytes.view(at + 12, 4) != "IHDR")
-        return std::nullopt;
-    return QSize(side(bytes.be32(at + 16)), side(bytes.be32(at + 20)));
-}
-
-/// Qt's icon reader decodes the first entry, and one that is a PNG at whatever size the PNG has, with all that the
-/// PNG holds besides.
-PictureHeaders icon(const QByteArray& content, const Bytes& bytes)
-{
-    const qint64 first = bytes.has(6, 16) ? bytes.le32(18) : -1;
-    requireSmallPngMetadata(content, first);
-    return {first >= 0 ? pngSize(bytes, first) : std::nullopt};
-}
-
 /// A format whose header cannot tell what its reader will decode, nor what it will cost.
 Error unmeasurable(const QString& format)
 {
     return Error::format(
         u"Bilder i formatet "_s + format + u" tas inte emot: vad de kostar syns först när de avkodas."_s);
+}
+
+/// A format whose reader decodes into memory of its own rather than into the black picture that it is given, so that
+/// what it leaves unwritten, where the bytes run out, would show what the memory held before. ICO and CUR hold a
+/// bitmap or a PNG that their reader decodes apart.
+Error decodedApart(const QString& format)
+{
+    return Error::format(
+        u"Bilder i formatet "_s + format + u" tas inte emot. Spara bilden som PNG eller JPEG och försök igen."_s);
 }
 
 /// Whether a run-length coded bitmap reaches its end mark within the bytes. Pixels that a move skips are left blank.
@@ -257,19 +242,6 @@ void requireGifPixels(const Bytes& bytes)
         throw missingPixels();
 }
 
-/// Qt's TGA reader reads one pixel after another past the end of the bytes. It reads only those that are not run-length
-/// coded, and finds them by the footer that ends the file.
-void requireTgaPixels(const Bytes& bytes)
-{
-    if (!bytes.has(0, 18) || bytes[2] < 1 || bytes[2] > 3)
-        return;
-    constexpr qint64 footer = 26;
-    const qint64 palette = bytes[1] ? qint64(bytes.le16(5)) * ((bytes[7] + 7) / 8) : 0;
-    const qint64 pixels = qint64(bytes.le16(12)) * bytes.le16(14) * ((bytes[16] + 7) / 8);
-    if (18 + bytes[0] + palette + pixels > bytes.size() - footer)
-        throw missingPixels();
-}
-
 } // namespace
 
 Error missingPixels()
@@ -277,7 +249,7 @@ Error missingPixels()
     return Error::format(u"Bilden är inte hel: en del av dess bildpunkter saknas."_s);
 }
 
-PictureHeaders inspectPicture(const QByteArray& content, const QByteArray& format)
+void inspectPicture(const QByteArray& content, const QByteArray& format)
 {
     const Bytes bytes(content);
     if (format == "mng") // its reader allocates for each of the pictures and magnifications inside, as it meets them
@@ -286,8 +258,9 @@ PictureHeaders inspectPicture(const QByteArray& content, const QByteArray& forma
     // holds; its header tells neither, nor does the length that it gives itself.
     if (format == "icns")
         throw unmeasurable(u"ICNS"_s);
-    if (format == "ico" || format == "cur")
-        return icon(content, bytes);
+    static const QByteArrayList apart = {"ico", "cur", "tga", "wbmp", "xpm"};
+    if (apart.contains(format))
+        throw decodedApart(QString::fromLatin1(format.toUpper()));
     if (format == "png")
         requireSmallPngMetadata(content);
     else if (format == "bmp")
@@ -296,9 +269,6 @@ PictureHeaders inspectPicture(const QByteArray& content, const QByteArray& forma
         requireXbmPixels(bytes);
     else if (format == "gif")
         requireGifPixels(bytes);
-    else if (format == "tga")
-        requireTgaPixels(bytes);
-    return {};
 }
 
 } // namespace dizur

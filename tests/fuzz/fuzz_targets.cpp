@@ -39,10 +39,9 @@ void json(const QByteArray& bytes)
 
 void pictureHeaders(const QByteArray& bytes)
 {
-    for (const char* format : {"bmp", "gif", "ico", "png", "tga", "xbm"}) {
+    for (const char* format : {"bmp", "gif", "png", "xbm"}) {
         try {
-            const PictureHeaders headers = inspectPicture(bytes, format);
-            expect(!headers.decodedSize || std::string_view(format) == "ico", "only an icon tells another size");
+            inspectPicture(bytes, format);
         } catch (const Error&) {
         }
     }

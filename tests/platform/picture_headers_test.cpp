@@ -26,17 +26,19 @@ QByteArray withLyingLength(QByteArray png, const char* type)
 
 TEST(Images, APictureInsideAnotherIsMeasuredAsABareOne)
 {
-    // 240 megapixels that say 256 × 256 in the directory of an icon or a cursor.
+    // An icon's reader decodes its bitmap or its PNG apart, into memory that no check sees: it is refused before its
+    // reader is asked for anything, whatever its directory or its picture says.
     const QByteArray large = blankPng({16000, 15000});
-    EXPECT_EQ(imageSize(iconHolding(large)), QSize(16000, 15000));
-    EXPECT_EQ(imageSize(iconHolding(large, 2)), QSize(16000, 15000));
     const QByteArray huge = blankPng({22000, 22000});
-    for (const QByteArray& icon : {iconHolding(huge), iconHolding(huge, 2)}) {
-        EXPECT_EQ(errorOf([&] { imageSize(icon); }).message(), oversized);
-        EXPECT_EQ(errorOf([&] { decodeImage(icon, {64, 64}); }).message(), oversized);
-    }
     const QByteArray small = samplePng({40, 30});
-    EXPECT_EQ(decodeImage(iconHolding(small), {20, 20}).size(), QSize(20, 15));
+    for (const QByteArray& icon :
+        {iconHolding(large), iconHolding(large, 2), iconHolding(small), sample({16, 16}, "ico")})
+        for (const QString& refusal :
+            {errorOf([&] { imageSize(icon); }).message(), errorOf([&] { decodeImage(icon, {64, 64}); }).message(),
+                errorOf([&] { requireWholePicture(icon); }).message()})
+            EXPECT_TRUE(refusal.startsWith(u"Bilder i formatet ICO tas inte emot."_s)
+                || refusal.startsWith(u"Bilder i formatet CUR tas inte emot."_s))
+                << refusal.toStdString();
 
     // An ICNS tells neither which of its pictures its reader decodes nor how large, whatever its length says: it is
     // refused before its reader is asked for anything.
@@ -87,8 +89,6 @@ TEST(Images, APictureWhosePixelsAreMissingIsRefusedAndAWholeOneIsTaken)
         {"a whole GIF", gifCoding({40, 30}, 1200), {40, 30}},
         {"a GIF without image data", gifCoding({100, 80}, 0), {}},
         {"a GIF with half of its pixels", gifCoding({40, 30}, 600), {}},
-        {"a whole TGA", tgaWith({64, 64}, 64 * 64 * 3), {64, 64}},
-        {"a TGA cut", tgaWith({64, 64}, 100), {}},
     };
     for (const auto& test : cases) {
         if (test.taken.isEmpty()) {
@@ -135,11 +135,8 @@ TEST(Images, WhatAPngHoldsBesidesItsPixelsIsBoundedWhereverItStands)
         {"20,000 small packed texts", pngWith(png, "zTXt", packedChunkData("zTXt", 10), 20'000), false},
         {"packed texts, the first of which says it runs to the end", withLyingLength(texts, "zTXt"), false},
         {"packed texts after a stray byte", stray, false},
-        {"packed texts in the PNG of an icon", iconHolding(texts), false},
-        {"packed texts in the PNG of a cursor", iconHolding(texts, 2), false},
         {"a photo's colour profile and texts", photo, true},
         {"an animation's other frames, of 17 MB", pngWith(png, "fdAT", QByteArray(17'000'000, 0), 1, true), true},
-        {"an icon of them", iconHolding(photo), true},
     };
     for (const auto& test : cases) {
         if (test.taken) {
@@ -160,10 +157,20 @@ TEST(Images, WhatAPngHoldsBesidesItsPixelsIsBoundedWhereverItStands)
 
 TEST(Images, APictureOfEachFormatThatQtWritesIsTakenAndAnIcnsIsNot)
 {
+    // Formats whose readers decode into memory of their own: nothing could tell what they leave unwritten.
+    const QByteArrayList decodedApart = {"ico", "cur", "tga", "wbmp", "xpm"};
     for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
         const QByteArray picture = sample({40, 30}, format.constData());
         if (format == "icns") {
             EXPECT_EQ(errorOf([&] { decodeImage(picture); }).message(), unmeasurableIcns);
+            continue;
+        }
+        if (decodedApart.contains(format)) {
+            // Written as a cursor, a picture reads as the icon that it is to look at.
+            EXPECT_TRUE(errorOf([&] { decodeImage(picture); })
+                    .message()
+                    .endsWith(u" tas inte emot. Spara bilden som PNG eller JPEG och försök igen."_s))
+                << format.constData();
             continue;
         }
         EXPECT_EQ(imageSize(picture), QSize(40, 30)) << format.constData();
@@ -181,8 +188,8 @@ TEST(Pickers, APictureInsideAnotherOrWithoutItsPixelsIsRefusedByNameWhereItIsCho
         QByteArray content;
         QString refusal;
     } cases[] = {
-        {"ikon.ico", iconHolding(blankPng({22000, 22000})),
-            u"Filen ikon.ico är 22000 × 22000 bildpunkter, större än ett foto från en kamera, och lades inte till."_s},
+        {"ikon.ico", iconHolding(samplePng({40, 30})),
+            u"Filen ikon.ico kan inte läsas som bild och lades inte till."_s},
         {"bild.mng", mngOf({15000, 15000}), u"Filen bild.mng kan inte läsas som bild och lades inte till."_s},
         {"kort.bmp", bmp.first(bmp.size() / 100), u"Filen kort.bmp kan inte läsas som bild och lades inte till."_s},
         {"tom.gif", gifCoding({100, 80}, 0), u"Filen tom.gif kan inte läsas som bild och lades inte till."_s},
@@ -192,7 +199,6 @@ TEST(Pickers, APictureInsideAnotherOrWithoutItsPixelsIsRefusedByNameWhereItIsCho
             u"Filen text.png kan inte läsas som bild och lades inte till."_s},
         {"hel.bmp", bmp, {}},
         {"hel.gif", gifCoding({40, 30}, 1200), {}},
-        {"ikon.ico", iconHolding(samplePng({40, 30})), {}},
     };
     for (const auto& test : cases) {
         const QString path = sandbox.makeFile(test.name, test.content);

@@ -184,6 +184,12 @@ TEST(Images, APictureShowsBlackWhereItsBytesWriteNothingAndNeverTheMemoryBefore)
                 EXPECT_TRUE(changesAtMost(image, 2)) << sample.format << ", " << what.toStdString();
         }
     }
+
+    // A format whose reader decodes into memory of its own, where nothing can see what it leaves unwritten, is refused
+    // whole, before its reader is asked.
+    for (const Sample& sample : samples())
+        if (QByteArrayList{"xpm", "tga", "wbmp", "ico", "cur", "icns"}.contains(sample.format))
+            EXPECT_THROW(decodedAfterPlanting(sample.bytes), Error) << sample.format;
 }
 
 TEST(Images, APictureOfMorePixelsThanItsBytesCanHoldIsRefusedBeforeItIsDecoded)
