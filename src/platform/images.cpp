@@ -111,7 +111,7 @@ public:
     QSize uprightSize() const
     {
         inspectPicture(m_buffer.data(), format());
-        const QSize size = turned(m_reader.size());
+        const QSize size = turned(storedSize());
         requireCameraSize(size);
         return size;
     }
@@ -153,11 +153,19 @@ public:
     }
 
 private:
+    /// As the reader tells it from the headers, whose BMP says a picture stored from the top with a height below 0;
+    /// invalid where it tells none.
+    QSize storedSize() const
+    {
+        const QSize size = m_reader.size();
+        return size.width() > 0 && size.height() < 0 ? QSize(size.width(), -size.height()) : size;
+    }
+
     /// Of the size and format that the reader says it decodes to, which a reader of each format that Qt reads here
     /// writes into, rather than into memory of its own, unless makesItsPicturesWhole(). Null where either is unknown.
     QImage blackTarget() const
     {
-        const QSize size = m_reader.scaledSize().isValid() ? m_reader.scaledSize() : m_reader.size();
+        const QSize size = m_reader.scaledSize().isValid() ? m_reader.scaledSize() : storedSize();
         if (size.isEmpty() || m_reader.imageFormat() == QImage::Format_Invalid)
             return {};
         QImage image(size, m_reader.imageFormat());

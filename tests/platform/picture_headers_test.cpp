@@ -3,7 +3,9 @@
 #include "support/picture_files.h"
 #include "support/sandbox.h"
 
+#include <QBuffer>
 #include <QImageWriter>
+#include <QtEndian>
 
 namespace dizur {
 namespace {
@@ -153,6 +155,32 @@ TEST(Images, WhatAPngHoldsBesidesItsPixelsIsBoundedWhereverItStands)
                 << test.what << ": " << refusal.toStdString();
         }
     }
+}
+
+TEST(Images, ABmpStoredFromTheTopIsMeasuredAndDecodedAsOneStoredFromTheBottom)
+{
+    // Its header gives the height below 0, as a bitmap copied to the clipboard on Windows does.
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, 0, qRgb(200, 100, 50));
+    QByteArray upward;
+    QBuffer buffer(&upward);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "bmp"));
+    const qint64 start = qFromLittleEndian<quint32>(upward.constData() + 10);
+    const qint64 row = picture.width() * 3;
+    QByteArray downward = upward.first(start);
+    qToLittleEndian<qint32>(-picture.height(), downward.data() + 22);
+    for (int y = picture.height() - 1; y >= 0; --y)
+        downward.append(upward.sliced(start + y * row, row));
+    ASSERT_EQ(qFromLittleEndian<quint16>(upward.constData() + 28), 24);
+    EXPECT_EQ(imageSize(downward), picture.size());
+    EXPECT_NO_THROW(requireWholePicture(downward));
+    const QImage decoded = decodeImage(downward);
+    ASSERT_EQ(decoded.size(), picture.size());
+    EXPECT_EQ(decoded.pixel(0, 0) & RGB_MASK, qRgb(200, 100, 50) & RGB_MASK);
+    EXPECT_EQ(decoded.pixel(0, 29) & RGB_MASK, qRgb(10, 20, 30) & RGB_MASK);
 }
 
 TEST(Images, APictureOfEachFormatThatQtWritesIsTakenAndAnIcnsIsNot)
