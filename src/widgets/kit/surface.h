@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/task_owner.h"
+#include "widgets/kit/refusal.h"
 #include "widgets/kit/view.h"
 
 #include <QKeySequence>
