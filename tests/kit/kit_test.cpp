@@ -613,13 +613,11 @@ TEST_F(KitTest, AFailureThatIsNoRefusalOfInputStaysUntilTheNextPress)
     Page& page = showView(text(u"Bakom"_s));
     QString textTyped;
     bool disk = false;
-    auto asked = ask(page,
-        {.title = u"Anteckning"_s,
-            .content = textArea(u"Text"_s, textTyped),
-            .onAccept = [&] {
-                if (!disk)
-                    throw Error::fileSystem(u"Lokal lagring misslyckades. Texten finns kvar i formuläret"_s, {});
-            }});
+    auto asked =
+        ask(page, {.title = u"Anteckning"_s, .content = textArea(u"Text"_s, textTyped), .onAccept = [&] {
+                       if (!disk)
+                           throw Error::fileSystem(u"Lokal lagring misslyckades. Texten finns kvar i formuläret"_s, {});
+                   }});
     click("OK");
     const QString failure = u"Lokal lagring misslyckades. Texten finns kvar i formuläret"_s;
     see(failure);

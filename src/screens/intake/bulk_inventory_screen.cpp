@@ -239,7 +239,7 @@ Task<> BulkInventoryScreen::pasteList()
             .onAccept =
                 [&list] {
                     if (isBlank(list))
-                        throw Error(u"Klistra in listan först, en komponent per rad."_s);
+                        throw RefusedInput(u"Klistra in listan först, en komponent per rad."_s, {&list});
                 },
             .dismissible = false,
             .width = 748,

@@ -63,7 +63,7 @@ namespace detail {
 /// A pick of another option than `current` withdraws the refusals about `variable`.
 FieldView dropdown(Text label, Text shown, Callback<QList<Option<qsizetype>>()> options, Callback<qsizetype()> current,
     Handler<qsizetype> pick, const void* variable = nullptr);
-}
+} // namespace detail
 
 inline namespace ui {
 

@@ -26,6 +26,8 @@ public:
     static Refusal of(const Error& error);
 
     const QString& sentence() const { return m_sentence; }
+    /// The same refusal, about the same fields, in other words.
+    Refusal rephrased(QString sentence) const { return {std::move(sentence), m_fields}; }
     bool isEmpty() const { return m_sentence.isEmpty(); }
     bool isAbout(const void* variable) const { return variable && m_fields.contains(variable); }
     void clear() { *this = {}; }
@@ -40,7 +42,8 @@ private:
 class RefusedInput : public Error {
 public:
     explicit RefusedInput(Refusal refusal) : Error(refusal.sentence(), Kind::Argument), m_refusal(std::move(refusal)) {}
-    RefusedInput(QString sentence, QList<const void*> fields) : RefusedInput(Refusal(std::move(sentence), std::move(fields)))
+    RefusedInput(QString sentence, QList<const void*> fields)
+        : RefusedInput(Refusal(std::move(sentence), std::move(fields)))
     {
     }
 
@@ -49,6 +52,19 @@ public:
 private:
     Refusal m_refusal;
 };
+
+/// Runs a check of what was typed, such as a draft's validate(), whose failure is a refusal about `fields`.
+template <class Check>
+void checkInput(QList<const void*> fields, const Check& check)
+{
+    try {
+        check();
+    } catch (const RefusedInput&) {
+        throw;
+    } catch (const Error& refused) {
+        throw RefusedInput(refused.message(), std::move(fields));
+    }
+}
 
 /// As the user changes `field`, bound to `variable`: a refusal about that variable, shown on an errorLine() within the
 /// same page, dialog or section, goes.

@@ -147,8 +147,7 @@ template <class T>
 struct Bound {
     using Type = T;
 
-    Bound(T& variable)
-        : get(&variable), set([&variable](T value) { variable = std::move(value); }), variable(&variable)
+    Bound(T& variable) : get(&variable), set([&variable](T value) { variable = std::move(value); }), variable(&variable)
     {
     }
     Bound(Callback<T()> getter, Handler<T> setter) : get(std::move(getter)), set(std::move(setter)) {}
