@@ -174,8 +174,16 @@ TEST_F(Registers, ARefusedAlarmLevelGoesOnceItsSwitchIsOff)
     EXPECT_TRUE(shows(refusal));
     click("Larm för lågt saldo");
     seeGone(refusal);
+
+    // What the server said is about no field, even where it speaks of one: it stays until the next press.
+    workshop.once("POST /api/workshops/*/consumables", ServerAnswer::error(409, "Namnet är upptaget."));
     click("Spara");
-    see("Lödfläta");
+    see("Namnet är upptaget.");
+    type("Namn", "Lödfläta 2 mm");
+    type("Anteckningar", "Blyfri, 2 mm");
+    EXPECT_TRUE(shows("Namnet är upptaget."));
+    click("Spara");
+    see("Lödfläta 2 mm");
 }
 
 // Another computer changes the item while the form is open. What this form did not touch stays as the other left it.
