@@ -130,7 +130,7 @@ void withRefusalPrefix(const QString& prefix, Record record)
     try {
         record();
     } catch (const RefusedInput& refused) {
-        throw RefusedInput(refused.refusal().rephrased(prefix + refused.text()));
+        throw RefusedInput(refused.refusal().rephrased(prefix + refused.text()), refused.kind());
     } catch (const Error& error) {
         throw Error(prefix + error.text(), error.kind());
     }

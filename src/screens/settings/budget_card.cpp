@@ -30,7 +30,7 @@ double amountOf(const QString& typed, const QString& label)
 {
     if (const auto amount = optionalDecimal(typed, label); amount && *amount >= 0)
         return *amount;
-    throw RefusedInput(invalidNumberMessage(label), {&typed});
+    throw RefusedInput(invalidNumberMessage(label), {&typed}, Error::Kind::Format);
 }
 
 const QString monthlyLabel = u"Max per månad (kr)"_s;

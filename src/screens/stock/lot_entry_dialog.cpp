@@ -99,11 +99,11 @@ View LotEntryDialog::placement(const QList<Location>& locations)
 NewLot LotEntryDialog::checkedLot() const
 {
     if (exceedsStockLimit(m_entry.quantity))
-        throw RefusedInput(stockLimitMessage(), {&m_entry.quantity});
+        throw RefusedInput(stockLimitMessage(), {&m_entry.quantity}, Error::Kind::General);
     const qint64 quantity = parseInteger(m_entry.quantity).value_or(0);
     if (isBlank(m_entry.draft.name) || quantity <= 0)
-        throw RefusedInput(
-            u"Namn och ett antal större än 0 måste fyllas i."_s, {&m_entry.draft.name, &m_entry.quantity});
+        throw RefusedInput(u"Namn och ett antal större än 0 måste fyllas i."_s,
+            {&m_entry.draft.name, &m_entry.quantity}, Error::Kind::General);
     return {checkedFields(m_entry.draft), quantity, {}, m_entry.lockLocation};
 }
 

@@ -62,6 +62,8 @@ TextView errorLine(Text content);
 /// longer holds. A refusal goes as the user changes a field of its page, dialog or section that it is about; see also
 /// withdrawRefusals().
 TextView errorLine(Refusal* refusal);
+/// A form's refusal is a Refusal, which knows the fields that it is about.
+TextView errorLine(QString* refusal) = delete;
 
 IconView icon(Value<Icon> glyph);
 

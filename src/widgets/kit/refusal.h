@@ -41,9 +41,12 @@ private:
 /// until a field that it is about changes.
 class RefusedInput : public Error {
 public:
-    explicit RefusedInput(Refusal refusal) : Error(refusal.sentence(), Kind::Argument), m_refusal(std::move(refusal)) {}
-    RefusedInput(QString sentence, QList<const void*> fields)
-        : RefusedInput(Refusal(std::move(sentence), std::move(fields)))
+    explicit RefusedInput(Refusal refusal, Kind kind = Kind::Argument)
+        : Error(refusal.sentence(), kind), m_refusal(std::move(refusal))
+    {
+    }
+    RefusedInput(QString sentence, QList<const void*> fields, Kind kind = Kind::Argument)
+        : RefusedInput(Refusal(std::move(sentence), std::move(fields)), kind)
     {
     }
 
@@ -62,7 +65,7 @@ void checkInput(QList<const void*> fields, const Check& check)
     } catch (const RefusedInput&) {
         throw;
     } catch (const Error& refused) {
-        throw RefusedInput(refused.message(), std::move(fields));
+        throw RefusedInput(refused.message(), std::move(fields), refused.kind());
     }
 }
 
