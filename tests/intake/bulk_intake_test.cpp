@@ -87,6 +87,16 @@ protected:
     AppSettings settings = workshop.signIn();
 };
 
+// The pasted list's field has no label, and the refusal of a blank list goes as the list is typed all the same.
+TEST_F(LocalIntake, ABlankListIsRefusedUntilTheListIsTyped)
+{
+    auto result = host().open<BulkInventoryScreen>(settings);
+    paste(" \n ");
+    see("Klistra in listan först, en komponent per rad.");
+    type(containing("Exempel:"), "5 x BC547 TO-92");
+    seeGone("Klistra in listan först, en komponent per rad.");
+}
+
 TEST_F(LocalIntake, PastedLinesBecomeLots)
 {
     const Id drawer = await(store->createLocation("Låda 9", "Låda", {})).id();

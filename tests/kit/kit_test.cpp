@@ -542,36 +542,56 @@ TEST_F(KitTest, ARefusedFormKeepsWhatWasTypedAndTabStaysInside)
     EXPECT_EQ(name, "abcd");
 }
 
-TEST_F(KitTest, AFormsRefusalThatNamesAFieldGoesOnceTheUserChangesThatField)
+// A refusal goes as the user changes a field that it names, by the variable that the field shows, and stays as any
+// other changes: its sentence is never read for the fields' labels.
+TEST_F(KitTest, ARefusalGoesOnceTheUserChangesAFieldThatItIsAboutAndOnlyThen)
 {
     Page& page = showView(text(u"Bakom"_s));
+    QString name;
+    QString count;
+    QString status = u"active"_s;
+    bool alarm = true;
+    QString kind = u"tool"_s;
     struct Case {
         const char* refusal;
+        QList<const void*> about;
         std::function<void()> change;
         bool goes;
     };
     const std::vector<Case> cases = {
-        {"Ogiltigt tal: Antal.", [&] { type("Antal *", "4"); }, true},
-        {"Ogiltigt tal: Antal.", [&] { type("Namn", "Tång"); }, false},
-        {"Namnet är upptaget.", [&] { type("Namn", "Tång"); }, true},
-        {"Antalsgränsen är nådd.", [&] { type("Antal *", "4"); }, false}, // names no field
-        {"Status saknas för Namn.", [&] { select("Status", "Klar"); }, true},
-        {"Status saknas.", [&] { select("Status", "Aktiv"); }, false}, // the same value again
+        {"Ange ett giltigt antal.", {&count}, [&] { type("Antal *", "4"); }, true},
+        {"Ange ett giltigt antal.", {&count}, [&] { type("Namn", "Tång"); }, false},
+        // The sentence names "Namn", but the refusal is about the count.
+        {"Namn och antal: antalet är ogiltigt.", {&count}, [&] { type("Namn", "Tång"); }, false},
+        // A label that the sentence does not hold.
+        {"Ge verktyget ett namn.", {&name}, [&] { type("Namn", "Tång"); }, true},
+        {"Ingen status.", {&status}, [&] { select("Status", "Klar"); }, true},
+        {"Ingen status.", {&status}, [&] { select("Status", "Aktiv"); }, false}, // the same value again
+        // A switch that hides the value refused is one of the fields that the refusal is about.
+        {"Ogiltig larmnivå.", {&count, &alarm}, [&] { click("Larm"); }, true},
+        {"Ogiltig larmnivå.", {&count}, [&] { click("Larm"); }, false},
+        {"Välj en sort.", {&kind}, [&] { click("Material"); }, true},
+        {"Välj en sort.", {&kind}, [&] { click("Verktyg"); }, false}, // the same value again
+        {"Välj en sort.", {&name}, [&] { click("Material"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal);
-        QString name;
-        QString count;
-        QString status = u"active"_s;
+        name.clear();
+        count.clear();
+        status = u"active"_s;
+        alarm = true;
+        kind = u"tool"_s;
         const QString refusal = QString::fromUtf8(c.refusal);
         auto asked = ask(page,
-            {.title = u"Verktyg"_s,
+            {.title = u"Ny post"_s,
                 .content = column({
                     textField(u"Namn"_s, name),
                     textField(u"Antal *"_s, count),
                     dropdown(u"Status"_s, status, {{u"active"_s, u"Aktiv"_s}, {u"done"_s, u"Klar"_s}}),
+                    switchRow(u"Larm"_s, alarm),
+                    radioGroup(kind, {{u"tool"_s, u"Verktyg"_s}, {u"material"_s, u"Material"_s}}),
                 }),
-                .onAccept = [refusal] { throw Error(refusal); }});
+                .onAccept = [&c, refusal] { throw RefusedInput(refusal, c.about); }});
         click("OK");
         see(refusal);
         c.change();
@@ -586,62 +606,27 @@ TEST_F(KitTest, AFormsRefusalThatNamesAFieldGoesOnceTheUserChangesThatField)
     }
 }
 
-// The refusals that the forms give, beside the labels of the fields on the same form.
-TEST(RefusalLine, NamesAFieldInAnyCaseAnywhereInTheSentenceAlsoByTheMainWordOfItsLabel)
+// A failure that is no refusal of what was typed, as of the disk or the server, is about no field: it stays as any
+// field changes, until the next press, which shows it again or leaves the dialog.
+TEST_F(KitTest, AFailureThatIsNoRefusalOfInputStaysUntilTheNextPress)
 {
-    struct Case {
-        const char* refusal;
-        const char* label;
-        bool names;
-    };
-    const Case cases[] = {
-        {"Ange namn och ett giltigt antal.", "Namn", true},
-        {"Ange namn och ett giltigt antal.", "Antal", true},
-        {"Ange namn och ett giltigt antal.", "Tillverkare", false},
-        {"Ange namn och ett giltigt antal.", "Kategori", false},
-        {"Kontrollera namn, mängd, enhet och larmnivå.", "Namn", true},
-        {"Kontrollera namn, mängd, enhet och larmnivå.", "Nuvarande mängd", true},
-        {"Kontrollera namn, mängd, enhet och larmnivå.", "Mängd", true},
-        {"Kontrollera namn, mängd, enhet och larmnivå.", "Enhet", true},
-        {"Kontrollera namn, mängd, enhet och larmnivå.", "Larmnivå", true},
-        {"Kontrollera namn, mängd, enhet och larmnivå.", "Kategori (fritt val)", false},
-        {"Kontrollera namn, mängd, enhet och larmnivå.", "Inköpslänk (valfritt)", false},
-        {"Ange en titel.", "Titel *", true},
-        {"Ange en titel.", "Symptom", false},
-        {"Namn och ett antal större än 0 måste fyllas i.", "Namn *", true},
-        {"Namn och ett antal större än 0 måste fyllas i.", "Antal *", true},
-        {"Namn och ett antal större än 0 måste fyllas i.", "Antal pinnar", false},
-        {"Namn och ett antal större än 0 måste fyllas i.", "Värde", false},
-        {"Ange ett namn på mätplanen.", "Mätplanens namn *", true},
-        {"Ange vad som ska mätas.", "Vad ska mätas? *", true},
-        {"Ange giltigt antal och eventuellt projekt-ID.", "Antal att ta ut", true},
-        {"Ange giltigt antal och eventuellt projekt-ID.", "Projekt-ID (valfritt)", true},
-        {"Ange giltigt antal och eventuellt projekt-ID.", "Syfte / byggprojekt (valfritt)", false},
-        {"Ange ett giltigt positivt antal (högst 100 000).", "Antal att lägga till", true},
-        {"Välj filament, ange giltiga gram med högst tre decimaler och orsak vid korrigering.",
-            "Orsak till korrigering (obligatorisk)", true},
-        {"Ange både rubrik och journaltext.", "Rubrik", true},
-        {"Ange händelsedatum som ÅÅÅÅ-MM-DD, t.ex. 2025-03-09.", "Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", true},
-        {"Ge punkten ett namn.", "Namn på punkt", true},
-        {"Skriv en rubrik.", "Rubrik / vad visar objektet?", true},
-        {"Skriv en rubrik.", "Kategori", false},
-        {"Ogiltigt tal: Tolerans %.", "Tolerans %", true},
-        {"Ogiltigt tal: Värde.", "Kapsling / footprint", false},
-        // In its known or plural form, as a sentence speaks of it.
-        {"Namnet är upptaget.", "Namn", true},
-        {"Ange åtgärden.", "Utförd åtgärd *", true},
-        {"Mätvärdet får inte vara tomt.", "Mätvärde *", true},
-        {"Kontrollera enheterna.", "Enhet", true},
-        // A word that only holds the name is another word.
-        {"Ge profilen ett namn.", "Profilnamn", false},
-        {"Antalsgränsen är nådd.", "Antal", false},
-        {"Namnlösa poster hoppas över.", "Namn", false},
-        {"Ange giltigt antal och eventuellt projekt-ID.", "ID", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(refusalNames(QString::fromUtf8(c.refusal), QString::fromUtf8(c.label)), c.names)
-            << c.refusal << " / " << c.label;
-    }
+    Page& page = showView(text(u"Bakom"_s));
+    QString textTyped;
+    bool disk = false;
+    auto asked =
+        ask(page, {.title = u"Anteckning"_s, .content = textArea(u"Text"_s, textTyped), .onAccept = [&] {
+                       if (!disk)
+                           throw Error::fileSystem(u"Lokal lagring misslyckades. Texten finns kvar i formuläret"_s, {});
+                   }});
+    click("OK");
+    const QString failure = u"Lokal lagring misslyckades. Texten finns kvar i formuläret"_s;
+    see(failure);
+    type("Text", "Byt C12");
+    EXPECT_TRUE(shows(failure));
+    disk = true;
+    click("OK");
+    EXPECT_TRUE(await(std::move(asked)));
+    EXPECT_EQ(textTyped, "Byt C12");
 }
 
 TEST_F(KitTest, TextPastedIntoALineStaysOnOneLineAndAPasswordAsItCame)

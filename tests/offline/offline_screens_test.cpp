@@ -275,6 +275,26 @@ TEST_F(OfflineScreens, AWithdrawalBookedWithTheClockSetBackStillCountsAgainstThe
     EXPECT_EQ(sample::lot(workshop, 5)["quantity"], 3);
 }
 
+// A refused count or project goes as one of them is changed, and stays as the purpose is.
+TEST_F(OfflineScreens, ARefusedWithdrawalWaitsForItsCountOrProject)
+{
+    browseOneLot();
+    click(withdrawButton);
+    const QString refusal =
+        u"Offlineuttaget kunde inte sparas: Invalid argument: Ange giltigt antal och eventuellt projekt-ID."_s;
+    for (const char* field : {"Antal att ta ut", "Projekt-ID (valfritt)"}) {
+        SCOPED_TRACE(field);
+        type("Antal att ta ut", "6");
+        type("Projekt-ID (valfritt)", "pump");
+        click("Registrera i offlinekö");
+        see(refusal);
+        type("Syfte / byggprojekt (valfritt)", field);
+        EXPECT_TRUE(shows(refusal));
+        type(field, "1");
+        seeGone(refusal);
+    }
+}
+
 TEST_F(OfflineScreens, OnlyWhatTheCopyHoldsCanBeWithdrawnAndARefusalKeepsWhatWasTyped)
 {
     browseOneLot();

@@ -421,6 +421,28 @@ TEST_F(PcbScreen, TourOfAQuickSearchWhoseChipsSayMoreOnHover)
     snap("pcb-quick-search-chips");
 }
 
+// A saved point chosen in place of a new one hides the name that was refused, so the refusal goes with the choice.
+TEST_F(PcbScreen, ARefusedPointNameGoesOnceASavedPointIsChosenInstead)
+{
+    openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));
+    click("Snabbsökning");
+    click("Starta");
+    see("Svart: GND");
+    clickPhoto({0.6, 0.6});
+    see("Röd: S1");
+    click("Gör punkt permanent");
+    type("Punktnamn", " gnd ");
+    click("Spara punkt");
+    const QString refusal = u"Punktnamnet måste vara unikt och får inte vara tomt."_s;
+    see(refusal);
+    select("Koppla till", "GND");
+    seeGone(refusal);
+    click("Spara punkt");
+    see("Sökpunkten och den låsta referenspunkten kan inte vara samma punkt.");
+    select("Koppla till", "Ny permanent punkt");
+    seeGone("Sökpunkten och den låsta referenspunkten kan inte vara samma punkt.");
+}
+
 TEST_F(PcbScreen, TourOfAQuickSearchWhoseReadingEndsUpOnceInTheHistory)
 {
     openStored(withPoint(photographedBoard("Nätdel"), "GND", {0.2, 0.2}));

@@ -339,6 +339,28 @@ TEST_F(ThreeDDetail, TourOfSafetyEvidenceThatIsTooShortWhichSaysSoBeneathItsFiel
     EXPECT_EQ(valueOf("Säkerhetsunderlag / kvarstående risker"), " Fjorton tecken ");
 }
 
+// The refusal names the title and the text, so it goes as either is typed, whatever their labels, and no other field.
+TEST_F(ThreeDDetail, AJournalEntryRefusedForItsTitleOrTextWaitsForOneOfThem)
+{
+    openProject("Översikt & journal");
+    click("Ny anteckning");
+    const QString refusal = u"Ange både rubrik och journaltext."_s;
+    for (const char* field : {"Rubrik", "Vad gjorde vi och vad blev resultatet?"}) {
+        SCOPED_TRACE(field);
+        type("Rubrik", "");
+        type("Vad gjorde vi och vad blev resultatet?", "");
+        click("Spara");
+        see(refusal);
+        select("Koppla till revision (valfritt)", "Lucka · v2");
+        type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", "2025-03-09");
+        EXPECT_TRUE(shows(refusal));
+        type(field, "Materialval");
+        seeGone(refusal);
+        select("Koppla till revision (valfritt)", "Projektgemensam anteckning");
+        type("Händelsedatum, valfritt (ÅÅÅÅ-MM-DD)", "");
+    }
+}
+
 TEST_F(ThreeDDetail, AJournalEntryIsWrittenFoundAndNotSavedOverAnothersChange)
 {
     openProject("Översikt & journal");

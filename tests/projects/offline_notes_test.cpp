@@ -156,6 +156,26 @@ TEST_F(OfflineNotesTest, TourOfAnEditThatCannotBeStoredWhichStaysInItsDialog)
     EXPECT_EQ(mapped(queue.allPending(), &OfflineJournalEntry::text), QStringList{"12,1 V på TP3"});
 }
 
+// Nothing was stored, so what the disk said stays as the text is changed, until the next press.
+TEST_F(OfflineNotesTest, AnEditThatTheDiskRefusedSaysSoUntilTheNextPress)
+{
+    openReadCopy();
+    write(u"12 V"_s);
+    click("Ändra lokal anteckning");
+    const QString refused = u"Lokal lagring misslyckades. Texten finns kvar i formuläret: "_s;
+    {
+        const FullDisk full;
+        click("Spara lokalt");
+        see(containing(refused));
+        type("Text", u"12,1 V på TP3"_s);
+        EXPECT_TRUE(shows(containing(refused)));
+        click("Spara lokalt");
+        see(containing(refused));
+    }
+    click("Spara lokalt");
+    seeGone("Ändra osynkroniserad anteckning");
+}
+
 /// What runs the notes' flush when no screen is open.
 class Unseen : public TaskOwner {
 public:

@@ -38,6 +38,19 @@ TEST_F(ProjectsScreenTest, AProjectIsCreatedOpenedAndArchived)
     EXPECT_FALSE(shows("Nytt projekt"));
 }
 
+// The refusal of a blank name is about the name's field, whatever the field is called, and no other field.
+TEST_F(ProjectsScreenTest, ABlankNameIsRefusedUntilTheNameIsTyped)
+{
+    show<ProjectsScreen>(settings, false);
+    click("Nytt projekt");
+    click("Skapa");
+    see("Ge projektet ett namn.");
+    type("Mål / slutmål", "Tyst förstärkare");
+    EXPECT_TRUE(shows("Ge projektet ett namn."));
+    type("Projektnamn", "Signalgenerator");
+    seeGone("Ge projektet ett namn.");
+}
+
 TEST_F(ProjectsScreenTest, ARefusedFormComesBackAndEscapeAsksBeforeItGoes)
 {
     show<ProjectsScreen>(settings, false);

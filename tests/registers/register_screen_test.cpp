@@ -157,6 +157,35 @@ TEST_F(Registers, ARefusalGoesOnceAFieldThatItNamesChanges)
     see("Lödtenn");
 }
 
+// The alarm level is hidden once its switch is off, so a refusal that the level is part of goes with the switch.
+TEST_F(Registers, ARefusedAlarmLevelGoesOnceItsSwitchIsOff)
+{
+    workshop.table("consumables").rows.clear();
+    show<RegisterScreen>(settings, RegisterKind::Consumable);
+    click("Lägg till");
+    type("Namn", "Lödfläta");
+    type("Nuvarande mängd", "2");
+    click("Larm för lågt saldo");
+    type("Larmnivå", "nan");
+    click("Spara");
+    const QString refusal = u"Kontrollera namn, mängd, enhet och larmnivå."_s;
+    see(refusal);
+    type("Anteckningar", "Blyfri");
+    EXPECT_TRUE(shows(refusal));
+    click("Larm för lågt saldo");
+    seeGone(refusal);
+
+    // What the server said is about no field, even where it speaks of one: it stays until the next press.
+    workshop.once("POST /api/workshops/*/consumables", ServerAnswer::error(409, "Namnet är upptaget."));
+    click("Spara");
+    see("Namnet är upptaget.");
+    type("Namn", "Lödfläta 2 mm");
+    type("Anteckningar", "Blyfri, 2 mm");
+    EXPECT_TRUE(shows("Namnet är upptaget."));
+    click("Spara");
+    see("Lödfläta 2 mm");
+}
+
 // Another computer changes the item while the form is open. What this form did not touch stays as the other left it.
 TEST_P(EitherMode, AnEditKeepsWhatAnotherComputerChangedInTheFieldsItLeftAlone)
 {

@@ -91,12 +91,19 @@ bool LotDraft::hasMistypedNumber() const
     return std::ranges::any_of(entries, [this](const Entry& entry) { return isMistyped(entry.field); });
 }
 
-LotFields LotDraft::fields() const
+std::optional<LotDraft::Field> LotDraft::firstMistyped() const
 {
     for (const Entry& entry : entries) {
         if (isMistyped(entry.field))
-            throw Error::format(invalidNumberMessage(entry.label.toString()));
+            return entry.field;
     }
+    return std::nullopt;
+}
+
+LotFields LotDraft::fields() const
+{
+    if (const std::optional<Field> mistyped = firstMistyped())
+        throw Error::format(invalidNumberMessage(label(*mistyped)));
     return fieldsSoFar();
 }
 

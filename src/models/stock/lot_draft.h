@@ -40,6 +40,8 @@ struct LotDraft {
     /// True for a number field whose text is neither blank nor a number, or is below zero where only the value may be.
     bool isMistyped(Field field) const;
     bool hasMistypedNumber() const;
+    /// The first of the form's fields that isMistyped(), which fields() refuses.
+    std::optional<Field> firstMistyped() const;
 
     /// What to save. Throws "Ogiltigt tal: …" for a mistyped number, which would otherwise erase the stored one.
     LotFields fields() const;

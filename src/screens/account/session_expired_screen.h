@@ -20,7 +20,7 @@ private:
     Callback<void()> m_loggedIn;
     Callback<void()> m_withoutLogin;
     QString m_password;
-    QString m_error;
+    Refusal m_error;
     BusyFlag m_busy;
 };
 

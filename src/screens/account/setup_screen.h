@@ -19,7 +19,7 @@ private:
     QString m_address;
     QString m_username;
     QString m_password;
-    QString m_error;
+    Refusal m_error;
     BusyFlag m_busy;
 };
 

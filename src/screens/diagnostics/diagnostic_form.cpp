@@ -46,7 +46,7 @@ Task<std::optional<Json>> fillIn(Surface& opener, DiagnosticForm form, std::func
     const auto accept = [&]() -> Task<> {
         refused = isBlank(required);
         if (refused)
-            throw Error::argument(form.whenEmpty);
+            throw RefusedInput(form.whenEmpty, {&required});
         return store ? store(entered()) : ready();
     };
     const Question question{.title = form.title,

@@ -16,7 +16,7 @@ private:
     DocumentMetadataDraft m_draft;
     std::function<Task<>(Json)> m_save;
     BusyFlag m_saving;
-    QString m_error;
+    Refusal m_error;
 };
 
 } // namespace dizur

@@ -239,7 +239,8 @@ Task<> BulkInventoryScreen::pasteList()
             .onAccept =
                 [&list] {
                     if (isBlank(list))
-                        throw Error(u"Klistra in listan först, en komponent per rad."_s);
+                        throw RefusedInput(
+                            u"Klistra in listan först, en komponent per rad."_s, {&list}, Error::Kind::General);
                 },
             .dismissible = false,
             .width = 748,

@@ -93,7 +93,7 @@ void recordWithdrawal(const AppSettings& settings, const OfflineStockRow& lot, F
     const qint64 quantity = parseInteger(form.quantity).value_or(0);
     const std::optional<Id> project = parseInteger(form.project);
     if (quantity < 1 || quantity > lot.availableQuantity() || (!isBlank(form.project) && project.value_or(0) < 1))
-        throw Error::argument(u"Ange giltigt antal och eventuellt projekt-ID."_s);
+        throw RefusedInput(u"Ange giltigt antal och eventuellt projekt-ID."_s, {&form.quantity, &form.project});
     OfflineInventoryOutbox(settings).record(changeOf(lot, form, quantity), project);
 }
 
@@ -119,7 +119,7 @@ void recordDeposit(const AppSettings& settings, const OfflineStockRow& lot, Form
     const qint64 quantity = parseInteger(form.quantity).value_or(0);
     if (quantity < 1 || quantity > maxQueuedQuantity || form.purpose.size() > maxQueuedPurposeLength
         || lot.preliminaryQuantity() > maxStockQuantity - quantity)
-        throw Error::argument(u"Ange ett giltigt positivt antal (högst 100 000)."_s);
+        throw RefusedInput(u"Ange ett giltigt positivt antal (högst 100 000)."_s, {&form.quantity});
     OfflineInventoryDepositOutbox(settings).record(changeOf(lot, form, quantity), form.reason);
 }
 
@@ -129,6 +129,8 @@ void withRefusalPrefix(const QString& prefix, Record record)
 {
     try {
         record();
+    } catch (const RefusedInput& refused) {
+        throw RefusedInput(refused.refusal().rephrased(prefix + refused.text()), refused.kind());
     } catch (const Error& error) {
         throw Error(prefix + error.text(), error.kind());
     }

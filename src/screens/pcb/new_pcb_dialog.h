@@ -51,7 +51,7 @@ private:
 
     Make m_make;
     BoardDraft m_draft;
-    QString m_error;
+    Refusal m_error;
     BusyFlag m_capturing;
     BusyFlag m_saving;
 };

@@ -49,7 +49,11 @@ Task<std::optional<QuickPromotion>> askForPromotion(Surface* screen, PcbBoard bo
             .content = form,
             .accept = u"Spara punkt"_s,
             // A refused name stays in the field to be mended; the board is checked again when the point is saved.
-            .onAccept = [&] { checkPromotion(board, scan, promotion); },
+            .onAccept =
+                [&] {
+                    // The point chosen shows or hides the name, so either refusal is about both.
+                    checkInput({&promotion.pointId, &promotion.name}, [&] { checkPromotion(board, scan, promotion); });
+                },
             .width = 530,
         });
     co_return accepted ? std::optional(promotion) : std::nullopt;

@@ -127,7 +127,7 @@ Task<> recordFilament(ThreeDContext context, ThreeDPrint print)
     form.width = 558;
     form.onAccept = [&booking, &refused] {
         refused = true;
-        booking.checkedGrams();
+        checkInput({&booking.consumableId, &booking.grams, &booking.reason}, [&booking] { booking.checkedGrams(); });
     };
     // Sent after the form has closed, so that a failure leaves no button that invites a second booking.
     if (!co_await ask(context.page, form))

@@ -88,7 +88,7 @@ View finalResultForm(ThreeDFinalResultDraft& draft, const bool& refused)
 
 Task<Json> save(const ThreeDProjectModel& model, const ThreeDFinalResultDraft& draft)
 {
-    draft.check();
+    checkInput({&draft.safetyStatus, &draft.safetyNote}, [&draft] { draft.check(); });
     const std::optional<Id> variant = draft.existing ? std::optional(draft.existing->id()) : std::nullopt;
     return failingWith(u"Kunde inte spara slutresultatet: "_s,
         model.printing().threeDSaveFinalResult(model.projectId(), draft.toJson(), variant));

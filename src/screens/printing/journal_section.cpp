@@ -29,7 +29,9 @@ View noteForm(const ThreeDContext& context, ThreeDNoteDraft& draft)
 
 Task<Json> save(const ThreeDProjectModel& model, const ThreeDNoteDraft& draft)
 {
-    draft.check();
+    const bool untitled = isBlank(draft.title) || isBlank(draft.text);
+    checkInput(untitled ? QList<const void*>{&draft.title, &draft.text} : QList<const void*>{&draft.occurredOn},
+        [&draft] { draft.check(); });
     const std::optional<Id> entry = draft.existing ? std::optional(draft.existing->id()) : std::nullopt;
     return failingWith(u"Kunde inte spara journalanteckningen: "_s,
         model.printing().threeDSaveJournalEntry(model.projectId(), draft.toJson(), entry));

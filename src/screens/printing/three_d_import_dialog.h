@@ -43,7 +43,7 @@ private:
     QPointer<QWidget> m_contents;
     ThreeDImportChoice m_choice;
     BusyFlag m_busy;
-    QString m_error;
+    Refusal m_error;
 };
 
 } // namespace dizur

@@ -81,7 +81,7 @@ void requireProjectName(const QString& name, bool& refused)
 {
     refused = isBlank(name);
     if (refused)
-        throw Error::argument(u"Ge projektet ett namn."_s);
+        throw RefusedInput(u"Ge projektet ett namn."_s, {&name});
 }
 
 } // namespace dizur

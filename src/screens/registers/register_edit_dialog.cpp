@@ -157,7 +157,9 @@ Task<> RegisterEditDialog::save()
     m_error.clear();
     try {
         m_pressedSave = true;
-        m_draft.validate();
+        // The alarm level is hidden while its switch is off, so a refusal about it is about the switch too.
+        checkInput({&m_draft.name, &m_draft.quantity, &m_draft.unit, &m_draft.alertEnabled, &m_draft.alertLevel},
+            [this] { m_draft.validate(); });
         const auto draft = co_await draftToSave();
         if (!draft)
             co_return;
@@ -169,7 +171,7 @@ Task<> RegisterEditDialog::save()
         co_await uploadPhoto(saved.optId() ? saved.optId() : draft->stored.value_or(RegisterItem()).optId());
         finish(RegisterEdit::Saved);
     } catch (const Error& error) {
-        m_error = error.message();
+        m_error = Refusal::of(error);
     }
 }
 

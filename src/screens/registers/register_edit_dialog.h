@@ -58,7 +58,7 @@ private:
     bool m_pressedSave = false;
     BusyFlag m_saving;
     UnclearWrite m_creating;
-    QString m_error;
+    Refusal m_error;
 };
 
 } // namespace dizur

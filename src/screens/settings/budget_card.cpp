@@ -25,11 +25,12 @@ public:
     }
 };
 
+/// A refusal is about the field that shows `typed`.
 double amountOf(const QString& typed, const QString& label)
 {
     if (const auto amount = optionalDecimal(typed, label); amount && *amount >= 0)
         return *amount;
-    throw Error::format(invalidNumberMessage(label));
+    throw RefusedInput(invalidNumberMessage(label), {&typed}, Error::Kind::Format);
 }
 
 const QString monthlyLabel = u"Max per månad (kr)"_s;

@@ -99,11 +99,12 @@ View LotEntryDialog::placement(const QList<Location>& locations)
 NewLot LotEntryDialog::checkedLot() const
 {
     if (exceedsStockLimit(m_entry.quantity))
-        throw Error(stockLimitMessage());
+        throw RefusedInput(stockLimitMessage(), {&m_entry.quantity}, Error::Kind::General);
     const qint64 quantity = parseInteger(m_entry.quantity).value_or(0);
     if (isBlank(m_entry.draft.name) || quantity <= 0)
-        throw Error(u"Namn och ett antal större än 0 måste fyllas i."_s);
-    return {m_entry.draft.fields(), quantity, {}, m_entry.lockLocation};
+        throw RefusedInput(u"Namn och ett antal större än 0 måste fyllas i."_s,
+            {&m_entry.draft.name, &m_entry.quantity}, Error::Kind::General);
+    return {checkedFields(m_entry.draft), quantity, {}, m_entry.lockLocation};
 }
 
 Task<> LotEntryDialog::submit()
@@ -114,7 +115,7 @@ Task<> LotEntryDialog::submit()
         if (lot.fields.locationId || co_await confirmUnplaced())
             finish(lot);
     } catch (const Error& error) {
-        m_entry.refusal = error.message();
+        m_entry.refusal = Refusal::of(error);
     }
 }
 

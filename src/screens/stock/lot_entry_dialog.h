@@ -15,7 +15,7 @@ struct LotEntry {
     /// Set when the AI proposed a category that the workshop lacks.
     QString categoryWarning;
     /// Why it was not saved. The form shows it, since a snack bar would cover its buttons.
-    QString refusal;
+    Refusal refusal;
     /// The form comes back with what was typed before its save failed.
     bool cameBack = false;
     /// Taken or chosen before the form opened, to be saved with the lot.

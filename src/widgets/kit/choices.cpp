@@ -120,9 +120,10 @@ private:
     static constexpr int margin = 13;
 };
 
-Action toggling(const Bound<bool>& state)
+/// What a click makes of it.
+Callback<bool()> flipped(const Bound<bool>& state)
 {
-    return [state] { return state.set(!state.get()); };
+    return [state] { return !state.get(); };
 }
 
 /// The mark takes the focus, so the row itself does not.
@@ -136,7 +137,7 @@ RowView markedRow(const Text& label, Action action)
 /// The mark and its row, when there is one, note the user's changes in one InputMark.
 AnyView markOf(Mark::Shape shape, const Text& name, const Bound<bool>& state, InputMark* input)
 {
-    const AnyView mark = make<Mark>(shape, name, state.get, input->noting(state, toggling(state)));
+    const AnyView mark = make<Mark>(shape, name, state.get, input->setting(state, flipped(state)));
     input->setParent(mark.widget());
     return mark;
 }
@@ -145,7 +146,7 @@ RowView markedRowOf(Mark::Shape shape, const Text& label, const Bound<bool>& sta
 {
     auto* input = new InputMark;
     const AnyView mark = markOf(shape, label, state, input);
-    const RowView row = markedRow(label, input->noting(state, toggling(state)));
+    const RowView row = markedRow(label, input->setting(state, flipped(state)));
     return shape == Mark::Shape::Box ? row.leading(mark) : row.trailing(mark);
 }
 

@@ -18,9 +18,8 @@ FlowView optionGroup(FlowView into, Bound<T> value, Options<T> options, MakeEntr
         mark->setParent(into.widget());
     return forEach(std::move(into), options, [=, mark = QPointer(mark)](const Option<T>& option) {
         const Condition chosen = [value, &option] { return value.get() == option.value; };
-        Action choose = [value, picked = option.value] { return value.set(picked); };
-        if (mark)
-            choose = mark->noting(value, choose);
+        const Action choose = mark ? mark->setting(value, [picked = option.value] { return picked; })
+                                   : Action([value, picked = option.value] { return value.set(picked); });
         return makeEntry(option, chosen, choose).enabledWhen(option.enabled);
     });
 }

@@ -61,14 +61,14 @@ private:
             co_await m_question.onAccept();
             finish(true);
         } catch (const Error& error) {
-            m_error = error.message();
+            m_error = Refusal::of(error);
         }
     }
 
     Question m_question;
     TaskQueue* m_accepting;
     BusyFlag m_busy;
-    QString m_error;
+    Refusal m_error;
 };
 
 class ChoiceDialog : public DialogOf<qsizetype> {

@@ -88,7 +88,8 @@ struct Question {
     bool destructive = false;
     Condition canAccept = true;
     /// Checks or saves before the dialog closes. If it throws, the dialog stays open with the message and all that was
-    /// typed. It cannot be closed while this runs.
+    /// typed: a RefusedInput's until a field that it is about changes, any other until the next press. It cannot be
+    /// closed while this runs.
     Action onAccept;
     bool acceptsOnEnter = false;
     bool dismissible = true; ///< by a click outside

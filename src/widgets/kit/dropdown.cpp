@@ -3,6 +3,7 @@
 #include "widgets/kit/label.h"
 #include "widgets/kit/panel.h"
 #include "widgets/kit/popup.h"
+#include "widgets/kit/refusal.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ protected:
 } // namespace
 
 FieldView detail::dropdown(Text label, Text shown, Callback<QList<Option<qsizetype>>()> options,
-    Callback<qsizetype()> current, Handler<qsizetype> pick)
+    Callback<qsizetype()> current, Handler<qsizetype> pick, const void* variable)
 {
     auto* control = new CurrentOption;
     auto* frame = new FieldFrame(std::move(label), control);
@@ -52,9 +53,9 @@ FieldView detail::dropdown(Text label, Text shown, Callback<QList<Option<qsizety
         const qsizetype chosen = current();
         QList<MenuItem> items;
         for (const Option<qsizetype>& option : offered) {
-            const auto choose = [pick, frame = QPointer(frame), index = option.value, chosen] {
+            const auto choose = [pick, frame = QPointer(frame), index = option.value, chosen, variable] {
                 if (frame && index != chosen)
-                    frame->noteChangeByUser();
+                    withdrawRefusalsAbout(frame, variable);
                 return pick(index);
             };
             items.append(

@@ -1,7 +1,5 @@
 #include "widgets/kit/field_frame.h"
 
-#include "widgets/kit/refusal.h"
-
 #include <QEvent>
 #include <QPainter>
 
@@ -47,11 +45,6 @@ void FieldFrame::setInvalid(bool invalid)
 {
     m_invalid = invalid;
     update();
-}
-
-void FieldFrame::noteChangeByUser() const
-{
-    withdrawRefusalsNaming(this, m_label);
 }
 
 int FieldFrame::notesHeight(int width) const

@@ -18,8 +18,6 @@ public:
     void setHasContent(bool hasContent);
     void setHint(const QString& hint);
     void setInvalid(bool invalid);
-    /// To be called as the user changes what it holds: a refusal shown around it that names its label goes.
-    void noteChangeByUser() const;
     QWidget* control() const { return m_control; }
     /// A text field tells; a drop-down has an InputMark.
     bool isChangedByUser() const override { return false; }

@@ -8,6 +8,7 @@
 #include "widgets/kit/panel.h"
 #include "widgets/kit/popup.h"
 #include "widgets/kit/qt_texts.h"
+#include "widgets/kit/refusal.h"
 #include "widgets/kit/surface.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -99,7 +100,7 @@ public:
     {
         m_before = m_before.value_or(m_text);
         show(text);
-        noteChangeByUser();
+        withdrawRefusalsAbout(this, m_model.variable);
         perform(this, [this, text] { return m_model.set(text); });
         perform(this, onChange);
     }
@@ -242,7 +243,7 @@ private:
         m_before = m_before.value_or(m_text);
         m_text = typed;
         setHasContent(!typed.isEmpty());
-        noteChangeByUser();
+        withdrawRefusalsAbout(this, m_model.variable);
         perform(this, [this, typed] { return m_model.set(typed); });
         perform(this, onChange);
         if (suggestions)

@@ -60,9 +60,10 @@ private:
 };
 
 namespace detail {
+/// A pick of another option than `current` withdraws the refusals about `variable`.
 FieldView dropdown(Text label, Text shown, Callback<QList<Option<qsizetype>>()> options, Callback<qsizetype()> current,
-    Handler<qsizetype> pick);
-}
+    Handler<qsizetype> pick, const void* variable = nullptr);
+} // namespace detail
 
 inline namespace ui {
 
@@ -116,7 +117,8 @@ FieldView dropdown(Text label, Model&& model, std::type_identity_t<Options<T>> o
             if (mark)
                 mark->noteChange(value);
             return value.set(offered->at(index).value);
-        });
+        },
+        value.variable);
     mark->setParent(field.widget());
     return field;
 }

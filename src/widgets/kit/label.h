@@ -4,6 +4,8 @@
 
 namespace dizur {
 
+class Refusal;
+
 /// A stretch of a text that stands out, such as a search hit.
 struct Span {
     qsizetype start = 0;
@@ -57,9 +59,11 @@ TextView heading(Text content);
 /// In the error colour, and selectable.
 TextView errorLine(Text content);
 /// The line on which a form or a page says why it refused: as errorLine(), and it empties `refusal` once that no
-/// longer holds. A refusal that names a field of its page, dialog or section by its label goes as the user changes
-/// that field; see also withdrawRefusals().
-TextView errorLine(QString* refusal);
+/// longer holds. A refusal goes as the user changes a field of its page, dialog or section that it is about; see also
+/// withdrawRefusals().
+TextView errorLine(Refusal* refusal);
+/// A form's refusal is a Refusal, which knows the fields that it is about.
+TextView errorLine(QString* refusal) = delete;
 
 IconView icon(Value<Icon> glyph);
 

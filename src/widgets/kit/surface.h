@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/task_owner.h"
+#include "widgets/kit/refusal.h"
 #include "widgets/kit/view.h"
 
 #include <QKeySequence>
@@ -162,14 +163,14 @@ public:
     }
 
     /// Closes with a result once `store` has stored it. A failure leaves it open with all that was typed, and its
-    /// message in `failure`, which the dialog shows beneath its form for another press.
-    Task<> finishOnceStored(Task<> store, QString* failure, T result)
+    /// refusal in `failure`, which the dialog shows beneath its form for another press.
+    Task<> finishOnceStored(Task<> store, Refusal* failure, T result)
     {
         failure->clear();
         try {
             co_await std::move(store);
         } catch (const Error& error) {
-            *failure = error.message();
+            *failure = Refusal::of(error);
             co_return;
         }
         finish(std::move(result));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/task_owner.h"
+#include "widgets/kit/refusal.h"
 
 #include <functional>
 
@@ -74,6 +75,8 @@ private:
         if constexpr (std::is_void_v<T>) {
             try {
                 co_await write();
+            } catch (const RefusedInput&) {
+                throw; // refused before anything was sent, and still about its fields
             } catch (const std::exception&) {
                 failure = Error::current();
             }
@@ -82,6 +85,8 @@ private:
             std::optional<T> result;
             try {
                 result = co_await write();
+            } catch (const RefusedInput&) {
+                throw;
             } catch (const std::exception&) {
                 failure = Error::current();
             }

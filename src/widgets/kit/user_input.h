@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/kit/refusal.h"
 #include "widgets/kit/value.h"
 
 #include <QObject>
@@ -29,14 +30,19 @@ public:
             m_differs = [value, before = value.get()] { return !(value.get() == before); };
     }
 
-    /// `change`, noted as the user's.
-    template <class T>
-    Action noting(Bound<T> value, Action change)
+    /// Sets `value` to what `next()` gives, as the user's change: a refusal about it, shown around the control, goes
+    /// when that is another value.
+    template <class T, class Next>
+    Action setting(Bound<T> value, Next next)
     {
-        return [mark = QPointer(this), value, change = std::move(change)] {
-            if (mark)
+        return [mark = QPointer(this), value, next] {
+            const T now = next();
+            if (mark) {
                 mark->noteChange(value);
-            return change();
+                if (!(now == value.get()))
+                    withdrawRefusalsAbout(mark->parent(), value.variable);
+            }
+            return value.set(now);
         };
     }
 

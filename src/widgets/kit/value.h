@@ -147,11 +147,15 @@ template <class T>
 struct Bound {
     using Type = T;
 
-    Bound(T& variable) : get(&variable), set([&variable](T value) { variable = std::move(value); }) {}
+    Bound(T& variable) : get(&variable), set([&variable](T value) { variable = std::move(value); }), variable(&variable)
+    {
+    }
     Bound(Callback<T()> getter, Handler<T> setter) : get(std::move(getter)), set(std::move(setter)) {}
 
     Value<T> get;
     Handler<T> set;
+    /// The variable that it shows, if any, by which a form's Refusal names the control.
+    const void* variable = nullptr;
 };
 
 template <class T>

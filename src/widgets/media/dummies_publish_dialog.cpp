@@ -84,7 +84,7 @@ private:
         if (m_sending)
             co_return;
         if (isBlank(m_draft.title)) {
-            m_error = u"Skriv en rubrik."_s;
+            m_error = Refusal(u"Skriv en rubrik."_s, {&m_draft.title});
             co_return;
         }
         const DummiesPublishDraft choice{
@@ -96,7 +96,7 @@ private:
     DummiesPublishDraft m_draft;
     const QStringList m_offered; ///< the pictures chosen when it opened
     DummiesPublish m_publish;
-    QString m_error;
+    Refusal m_error;
     BusyFlag m_sending;
 };
 

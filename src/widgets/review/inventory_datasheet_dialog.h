@@ -49,9 +49,9 @@ private:
     bool m_online = false;
     QString m_listFailure;
     /// Says what the last open, store or fetch met, until the next one starts; a refresh leaves it.
-    QString m_message;
+    Refusal m_message;
     /// What the last refresh found amiss in the copies or the list, until the next one.
-    QString m_listNotice;
+    Refusal m_listNotice;
     QList<Entry> m_entries;
     QStringList m_files;
 };

@@ -29,7 +29,7 @@ private:
     Send m_send;
     /// The form as it was last refused; its faults stay marked until the next attempt.
     std::optional<PurchaseLinkDraft> m_refused;
-    QString m_error;
+    Refusal m_error;
     BusyFlag m_saving;
 };
 

@@ -35,6 +35,14 @@ TextFieldView lotField(LotDraft& draft, LotDraft::Field field, const QString& la
     });
 }
 
+LotFields checkedFields(const LotDraft& draft)
+{
+    const std::optional<LotDraft::Field> mistyped = draft.firstMistyped();
+    LotFields fields;
+    checkInput({mistyped ? &(draft.**mistyped) : nullptr}, [&] { fields = draft.fields(); });
+    return fields;
+}
+
 FieldView locationPicker(const QString& label, Bound<std::optional<Id>> chosen, Value<QList<Location>> locations,
     const QString& missingLabel)
 {

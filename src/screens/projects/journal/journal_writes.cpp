@@ -78,8 +78,10 @@ Question segmentForm(QString& entryType, JournalBlocks& blocks, bool structured,
     for (qsizetype i = 0; i < blocks.size(); ++i)
         fields.push_back(blockEditor(blocks[i], structured ? u"Textstycke "_s + intText(i + 1) : u"Text"_s));
     const auto check = [&blocks] {
-        if (joinJournalTexts(blocks).isEmpty())
-            throw Error::argument(u"Arbetssegmentet måste innehålla text."_s);
+        if (joinJournalTexts(blocks).isEmpty()) {
+            throw RefusedInput(u"Arbetssegmentet måste innehålla text."_s,
+                mapped(blocks, [](const JournalBlock& block) -> const void* { return &block.text; }));
+        }
     };
     return {.title = u"Redigera arbetssegment"_s,
         .content = column(fields),

@@ -112,12 +112,12 @@ private:
     {
         m_error.clear();
         try {
-            const LotFields fields = m_draft.fields();
+            const LotFields fields = checkedFields(m_draft);
             const auto shared = m_model.sharedLotIds(m_opened);
             if (!shared || co_await confirmShared(*shared))
                 co_await store(fields, shared);
         } catch (const Error& refusal) {
-            m_error = refusal.message();
+            m_error = Refusal::of(refusal);
         }
     }
 
@@ -149,7 +149,7 @@ private:
     LotFields m_shown;
     QList<Location> m_locations;
     BusyFlag m_saving;
-    QString m_error;
+    Refusal m_error;
 };
 
 } // namespace
