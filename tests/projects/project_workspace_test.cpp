@@ -22,8 +22,7 @@ TEST_F(ProjectWorkspaceTest, EditingKeepsAStatusThatTheListLacksAndSurvivesAFail
         "goal": "Få bort brummet i vänster kanal.", "notes": "Kunden hämtar på fredag."})"_json);
 }
 
-// Both modes show one card: a goal left blank says so, and the edit that the local store cannot make is there, saying
-// why it does nothing.
+// Both modes show one card: a goal left blank says so, and the edit is there and enabled, doing nothing in local mode.
 TEST_F(ProjectWorkspaceTest, TheOverviewCardIsTheSameInBothModes)
 {
     workshop.table("projects").update(1, R"({"goal": "  "})"_json);
@@ -33,10 +32,13 @@ TEST_F(ProjectWorkspaceTest, TheOverviewCardIsTheSameInBothModes)
         click("Översikt");
         see("Mål");
         see("Inget slutmål angivet ännu.");
-        EXPECT_EQ(isEnabled("Redigera projekt"), server);
-        EXPECT_EQ(hoverText("Redigera projekt") == "Kräver serverläge", !server);
-        EXPECT_EQ(shows("Kräver serverläge"), !server);
+        EXPECT_TRUE(isEnabled("Redigera projekt"));
+        EXPECT_FALSE(shows("Kräver serverläge"));
     }
+    click("Redigera projekt");
+    settle();
+    EXPECT_FALSE(shows("Projektnamn"));
+    see("Inget slutmål angivet ännu.");
 }
 
 // Another computer changes the project while the form is open. What this form did not touch stays as the other left it.

@@ -28,13 +28,13 @@ View passage(const QString& name, const QString& content, const QString& whenBla
 View projectCard(ProjectWorkspace& workspace)
 {
     const Project& project = workspace.project;
-    // The local store keeps no goal, and cannot change a project: its card says so rather than leave them out.
+    // One card in both modes. The local store keeps no goal, and its edit does nothing (editProject()), but the
+    // button stays enabled there too, and while the workspace is busy, as the app bar's is not.
     return card().padding(20).of(column().gap(16).of({
         row({projectHeading(project), chip(project.statusLabel())}),
         passage(u"Mål"_s, project.goal(), u"Inget slutmål angivet ännu."_s),
         passage(u"Grundanteckning"_s, project.notes(), u"Ingen grundanteckning."_s),
-        serverOnly(workspace.isServer(),
-            filledButton(u"Redigera projekt"_s, Icon::Edit, [&] { return editProject(workspace); })),
+        filledButton(u"Redigera projekt"_s, Icon::Edit, [&] { return editProject(workspace); }),
     }));
 }
 
