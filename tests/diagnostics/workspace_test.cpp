@@ -220,6 +220,54 @@ TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWa
     EXPECT_EQ(storedSessions().size(), 2);
 }
 
+// Each editor's refusal is about its required field alone: the other fields and the status leave it, and a full disk
+// is about none of them and stays until the next press.
+TEST_F(Diagnostics, AnEditorsRefusalWaitsForItsRequiredFieldAndAFullDiskForTheNextPress)
+{
+    storeSession(sessionWithStep());
+    open();
+    const struct {
+        const char* button;
+        const char* required;
+        const char* other;
+        const char* status;
+        const char* refusal;
+    } editors[] = {
+        {"Ändra plan", "Mätplanens namn *", nullptr, "Pågående", "Ange ett namn på mätplanen."},
+        {"Redigera", "Vad ska mätas? *", "Mätmetod", "Pågår", "Ange vad som ska mätas."},
+        {"Manuellt värde utan PCB", "Mätvärde *", "Kommentar", nullptr, "Mätvärdet får inte vara tomt."},
+        {"Ny åtgärd", "Utförd åtgärd *", nullptr, "Inspektion", "Ange åtgärden."},
+    };
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.button);
+        const auto changeTheRest = [&] {
+            if (editor.other)
+                type(editor.other, valueOf(editor.other) + "x");
+            if (editor.status)
+                select("Status", editor.status);
+        };
+        click(editor.button);
+        submit(editor.required, " ");
+        see(editor.refusal);
+        changeTheRest();
+        EXPECT_TRUE(shows(editor.refusal));
+        type(editor.required, "ifyllt");
+        seeGone(editor.refusal);
+        {
+            const FullDisk full("diagnostics");
+            click("Spara");
+            see(containing("Disken är full"));
+        }
+        type(editor.required, "ifyllt igen");
+        changeTheRest();
+        EXPECT_TRUE(shows(containing("Disken är full")));
+        click("Spara");
+        seeGone(containing("Disken är full"));
+    }
+    EXPECT_EQ(storedSession().plans().value(0).title(), "ifyllt igen");
+    EXPECT_EQ(storedStep().manualReadings().value(0).value(), "ifyllt igen");
+}
+
 TEST_F(Diagnostics, ANewSessionsRefusalGoesOnceItsTitleIsTyped)
 {
     open();
