@@ -41,6 +41,22 @@ protected:
     }
     MeasuringStep storedStep() { return storedSession().plans().value(0).steps().value(0); }
 
+    /// The editors of a session with a step, by the button that opens each: its required field, a field and a status
+    /// that it also has, and its refusal of a blank required field.
+    struct Editor {
+        const char* button;
+        const char* required;
+        const char* other;
+        const char* status;
+        const char* refusal;
+    };
+    static constexpr Editor editors[] = {
+        {"Ändra plan", "Mätplanens namn *", nullptr, "Pågående", "Ange ett namn på mätplanen."},
+        {"Redigera", "Vad ska mätas? *", "Mätmetod", "Pågår", "Ange vad som ska mätas."},
+        {"Manuellt värde utan PCB", "Mätvärde *", "Kommentar", nullptr, "Mätvärdet får inte vara tomt."},
+        {"Ny åtgärd", "Utförd åtgärd *", nullptr, "Inspektion", "Ange åtgärden."},
+    };
+
     static constexpr QPointF pointA{0.25, 0.4};
     static constexpr QPointF pointB{0.7, 0.6};
     const QString put = "PUT /api/projects/*/diagnostics/sessions/*";
@@ -177,17 +193,6 @@ TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWa
 {
     storeSession(sessionWithStep());
     open();
-    const struct {
-        const char* button;
-        const char* required;
-        const char* other;
-        const char* refusal;
-    } editors[] = {
-        {"Ändra plan", "Mätplanens namn *", nullptr, "Ange ett namn på mätplanen."},
-        {"Redigera", "Vad ska mätas? *", "Mätmetod", "Ange vad som ska mätas."},
-        {"Manuellt värde utan PCB", "Mätvärde *", "Kommentar", "Mätvärdet får inte vara tomt."},
-        {"Ny åtgärd", "Utförd åtgärd *", nullptr, "Ange åtgärden."},
-    };
     for (const auto& editor : editors) {
         const DiagnosticSession before = storedSession();
         click(editor.button);
@@ -226,18 +231,6 @@ TEST_F(Diagnostics, AnEditorsRefusalWaitsForItsRequiredFieldAndAFullDiskForTheNe
 {
     storeSession(sessionWithStep());
     open();
-    const struct {
-        const char* button;
-        const char* required;
-        const char* other;
-        const char* status;
-        const char* refusal;
-    } editors[] = {
-        {"Ändra plan", "Mätplanens namn *", nullptr, "Pågående", "Ange ett namn på mätplanen."},
-        {"Redigera", "Vad ska mätas? *", "Mätmetod", "Pågår", "Ange vad som ska mätas."},
-        {"Manuellt värde utan PCB", "Mätvärde *", "Kommentar", nullptr, "Mätvärdet får inte vara tomt."},
-        {"Ny åtgärd", "Utförd åtgärd *", nullptr, "Inspektion", "Ange åtgärden."},
-    };
     for (const auto& editor : editors) {
         SCOPED_TRACE(editor.button);
         const auto changeTheRest = [&] {

@@ -384,37 +384,34 @@ TEST_F(ThreeDDetail, ARefusedFilamentBookingGoesAsAnyOfItsFieldsChanges)
 {
     const QString refusal = u"Välj filament, ange giltiga gram med högst tre decimaler och orsak vid korrigering."_s;
     openProject("Utskrifter");
-    for (const bool filament : {true, false}) {
-        SCOPED_TRACE(filament);
-        click("Bekräfta uttag (g)");
-        click("Bekräfta lageruttag");
+    // Opens the form, fills it in to be refused, and changes one field.
+    const auto refusedUntil = [&](const char* opens, const char* confirms, const std::function<void()>& fill,
+                                  const std::function<void()>& change) {
+        click(opens);
+        fill();
+        click(confirms);
         see(refusal);
-        if (filament)
-            select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
-        else
-            type("Faktiskt förbrukat (g)", "12");
+        change();
         seeGone(refusal);
         click("Avbryt");
-    }
+    };
+    const auto nothing = [] {};
+    refusedUntil("Bekräfta uttag (g)", "Bekräfta lageruttag", nothing,
+        [&] { select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g"); });
+    refusedUntil("Bekräfta uttag (g)", "Bekräfta lageruttag", nothing, [&] { type("Faktiskt förbrukat (g)", "12"); });
     click("Bekräfta uttag (g)");
     select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
     click("Bekräfta lageruttag");
     see("Bokfört: 12.5 g · Filament #3");
 
-    for (const bool reason : {true, false}) {
-        SCOPED_TRACE(reason);
-        click("Korrigera uttag");
+    const auto tooShortAReason = [&] {
         type("Ny TOTAL förbrukning (g)", "10");
         type("Orsak till korrigering (obligatorisk)", "Vä");
-        click("Bekräfta korrigering");
-        see(refusal);
-        if (reason)
-            type("Orsak till korrigering (obligatorisk)", "Väg");
-        else
-            type("Ny TOTAL förbrukning (g)", "9");
-        seeGone(refusal);
-        click("Avbryt");
-    }
+    };
+    refusedUntil("Korrigera uttag", "Bekräfta korrigering", tooShortAReason,
+        [&] { type("Orsak till korrigering (obligatorisk)", "Väg"); });
+    refusedUntil(
+        "Korrigera uttag", "Bekräfta korrigering", tooShortAReason, [&] { type("Ny TOTAL förbrukning (g)", "9"); });
 }
 
 // The refusal names the title and the text, so it goes as either is typed, whatever their labels, and no other field.
