@@ -41,6 +41,22 @@ protected:
     }
     MeasuringStep storedStep() { return storedSession().plans().value(0).steps().value(0); }
 
+    /// The editors of a session with a step, by the button that opens each: its required field, a field and a status
+    /// that it also has, and its refusal of a blank required field.
+    struct Editor {
+        const char* button;
+        const char* required;
+        const char* other;
+        const char* status;
+        const char* refusal;
+    };
+    static constexpr Editor editors[] = {
+        {"Ändra plan", "Mätplanens namn *", nullptr, "Pågående", "Ange ett namn på mätplanen."},
+        {"Redigera", "Vad ska mätas? *", "Mätmetod", "Pågår", "Ange vad som ska mätas."},
+        {"Manuellt värde utan PCB", "Mätvärde *", "Kommentar", nullptr, "Mätvärdet får inte vara tomt."},
+        {"Ny åtgärd", "Utförd åtgärd *", nullptr, "Inspektion", "Ange åtgärden."},
+    };
+
     static constexpr QPointF pointA{0.25, 0.4};
     static constexpr QPointF pointB{0.7, 0.6};
     const QString put = "PUT /api/projects/*/diagnostics/sessions/*";
@@ -177,17 +193,6 @@ TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWa
 {
     storeSession(sessionWithStep());
     open();
-    const struct {
-        const char* button;
-        const char* required;
-        const char* other;
-        const char* refusal;
-    } editors[] = {
-        {"Ändra plan", "Mätplanens namn *", nullptr, "Ange ett namn på mätplanen."},
-        {"Redigera", "Vad ska mätas? *", "Mätmetod", "Ange vad som ska mätas."},
-        {"Manuellt värde utan PCB", "Mätvärde *", "Kommentar", "Mätvärdet får inte vara tomt."},
-        {"Ny åtgärd", "Utförd åtgärd *", nullptr, "Ange åtgärden."},
-    };
     for (const auto& editor : editors) {
         const DiagnosticSession before = storedSession();
         click(editor.button);
@@ -218,6 +223,42 @@ TEST_F(Diagnostics, TourOfABlankRequiredFieldThatKeepsTheEditorOpenWithAllThatWa
     submit("Titel *", "Surr");
     seeGone("Ange en titel.");
     EXPECT_EQ(storedSessions().size(), 2);
+}
+
+// Each editor's refusal is about its required field alone: the other fields and the status leave it, and a full disk
+// is about none of them and stays until the next press.
+TEST_F(Diagnostics, AnEditorsRefusalWaitsForItsRequiredFieldAndAFullDiskForTheNextPress)
+{
+    storeSession(sessionWithStep());
+    open();
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.button);
+        const auto changeTheRest = [&] {
+            if (editor.other)
+                type(editor.other, valueOf(editor.other) + "x");
+            if (editor.status)
+                select("Status", editor.status);
+        };
+        click(editor.button);
+        submit(editor.required, " ");
+        see(editor.refusal);
+        changeTheRest();
+        EXPECT_TRUE(shows(editor.refusal));
+        type(editor.required, "ifyllt");
+        seeGone(editor.refusal);
+        {
+            const FullDisk full("diagnostics");
+            click("Spara");
+            see(containing("Disken är full"));
+        }
+        type(editor.required, "ifyllt igen");
+        changeTheRest();
+        EXPECT_TRUE(shows(containing("Disken är full")));
+        click("Spara");
+        seeGone(containing("Disken är full"));
+    }
+    EXPECT_EQ(storedSession().plans().value(0).title(), "ifyllt igen");
+    EXPECT_EQ(storedStep().manualReadings().value(0).value(), "ifyllt igen");
 }
 
 TEST_F(Diagnostics, ANewSessionsRefusalGoesOnceItsTitleIsTyped)

@@ -267,12 +267,14 @@ TEST_F(Viewers, TourOfThePublishDialogKeepsTheOrderOfSelection)
         host(), {{"a", "Före", thumbnail}, {"b", "Under", thumbnail}, {"c", "Efter", thumbnail}}, u" "_s, u"a"_s);
     click("Publicera");
     see("Skriv en rubrik.");
+    // The pictures chosen are not what the refusal is about: it waits for the title.
     click("Före");
-    seeGone("Skriv en rubrik.");
     see("1 valda");
+    EXPECT_TRUE(shows("Skriv en rubrik."));
     for (const char* tile : {"Under", "Efter", "Före"})
         click(tile);
     type("Rubrik / vad visar objektet?", u" Buktande kondensator "_s);
+    seeGone("Skriv en rubrik.");
     select("Kategori", u"Mätning"_s);
     snap(u"publish_dialog"_s);
     click("Före");

@@ -339,6 +339,81 @@ TEST_F(ThreeDDetail, TourOfSafetyEvidenceThatIsTooShortWhichSaysSoBeneathItsFiel
     EXPECT_EQ(valueOf("Säkerhetsunderlag / kvarstående risker"), " Fjorton tecken ");
 }
 
+// The refusal of too little evidence is about the safety status and its note: it goes as either changes, and stays as
+// the rest of the form does. What the server said is about no field and stays until the next press.
+TEST_F(ThreeDDetail, TooLittleSafetyEvidenceIsRefusedUntilTheStatusOrTheNoteChanges)
+{
+    workshop.table("3d_results").add(R"({"project_id": 1, "title": "Första"})"_json);
+    openProject("Slutresultat");
+    click("Ny slutvariant");
+    const QString refusal = u"Ange tillräckligt säkerhetsunderlag för den valda statusen."_s;
+    const std::pair<QString, QString> about[] = {
+        {"Säkerhetsunderlag / kvarstående risker", "Kort"}, {"Säkerhet – separat från passform", "Ej verifierad"}};
+    for (const auto& [field, value] : about) {
+        SCOPED_TRACE(field);
+        select("Säkerhet – separat från passform", "Verifierad med dokumenterat underlag");
+        type("Säkerhetsunderlag / kvarstående risker", "Fjorton tecken");
+        click("Spara");
+        see(refusal);
+        type("Sammanfattning", "Tryckt i PETG");
+        select("Mekanisk status", "Kräver ändring");
+        type("Namn (valfritt – projektets namn används annars)", "Lucka");
+        EXPECT_TRUE(shows(refusal));
+        if (field == "Säkerhet – separat från passform")
+            select(field, value);
+        else
+            type(field, value);
+        seeGone(refusal);
+        select("Mekanisk status", "Ej bedömd");
+    }
+
+    workshop.once("POST /api/print3d/projects/1/final-results", ServerAnswer::error(409, "Namnet är upptaget."));
+    click("Spara");
+    const QString failure = u"Kunde inte spara slutresultatet: Namnet är upptaget."_s;
+    see(failure);
+    type("Namn (valfritt – projektets namn används annars)", "Lucka 2");
+    select("Säkerhet – separat från passform", "Kräver granskning");
+    type("Säkerhetsunderlag / kvarstående risker", "Granskas av elansvarig");
+    EXPECT_TRUE(shows(failure));
+    click("Spara");
+    see("Lucka 2");
+}
+
+// A filament's booking is refused as a whole: whichever of its fields is changed next, the refusal goes.
+TEST_F(ThreeDDetail, ARefusedFilamentBookingGoesAsAnyOfItsFieldsChanges)
+{
+    const QString refusal = u"Välj filament, ange giltiga gram med högst tre decimaler och orsak vid korrigering."_s;
+    openProject("Utskrifter");
+    // Opens the form, fills it in to be refused, and changes one field.
+    const auto refusedUntil = [&](const char* opens, const char* confirms, const std::function<void()>& fill,
+                                  const std::function<void()>& change) {
+        click(opens);
+        fill();
+        click(confirms);
+        see(refusal);
+        change();
+        seeGone(refusal);
+        click("Avbryt");
+    };
+    const auto nothing = [] {};
+    refusedUntil("Bekräfta uttag (g)", "Bekräfta lageruttag", nothing,
+        [&] { select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g"); });
+    refusedUntil("Bekräfta uttag (g)", "Bekräfta lageruttag", nothing, [&] { type("Faktiskt förbrukat (g)", "12"); });
+    click("Bekräfta uttag (g)");
+    select("Filamentpost i Förbrukning", "PLA-filament svart · 820 g");
+    click("Bekräfta lageruttag");
+    see("Bokfört: 12.5 g · Filament #3");
+
+    const auto tooShortAReason = [&] {
+        type("Ny TOTAL förbrukning (g)", "10");
+        type("Orsak till korrigering (obligatorisk)", "Vä");
+    };
+    refusedUntil("Korrigera uttag", "Bekräfta korrigering", tooShortAReason,
+        [&] { type("Orsak till korrigering (obligatorisk)", "Väg"); });
+    refusedUntil(
+        "Korrigera uttag", "Bekräfta korrigering", tooShortAReason, [&] { type("Ny TOTAL förbrukning (g)", "9"); });
+}
+
 // The refusal names the title and the text, so it goes as either is typed, whatever their labels, and no other field.
 TEST_F(ThreeDDetail, AJournalEntryRefusedForItsTitleOrTextWaitsForOneOfThem)
 {

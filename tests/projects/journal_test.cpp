@@ -86,6 +86,30 @@ TEST_F(JournalTest, ASegmentIsSavedFoundEditedAndDeleted)
     see("Inga journalposter matchar filtren.");
 }
 
+// A segment left without text is refused until one of its text blocks is typed; its type leaves the refusal.
+TEST_F(JournalTest, AnEditedSegmentWithoutTextIsRefusedUntilOneOfItsBlocksIsTyped)
+{
+    workshop.table("journal").add(R"({"project_id": 2, "entry_type": "note", "text": "Första\n\nAndra",
+        "content_json": "[{\"type\":\"text\",\"text\":\"Första\"},{\"type\":\"text\",\"text\":\"Andra\"}]"})"_json);
+    openProject(2);
+    click("Redigera arbetssegment");
+    const QString refusal = u"Arbetssegmentet måste innehålla text."_s;
+    const std::pair<const char*, const char*> blocks[] = {{"Textstycke 1", "Mätning"}, {"Textstycke 2", "Anteckning"}};
+    for (const auto& [block, kind] : blocks) {
+        SCOPED_TRACE(block);
+        type("Textstycke 1", u" "_s);
+        type("Textstycke 2", u""_s);
+        click("Spara ändringar");
+        see(refusal);
+        select("Typ", kind);
+        EXPECT_TRUE(shows(refusal));
+        type(block, u"Bytte säkringen"_s);
+        seeGone(refusal);
+    }
+    click("Spara ändringar");
+    EXPECT_EQ(workshop.waitFor("PATCH /api/projects/2/log/*").json["text"], "Bytte säkringen");
+}
+
 TEST_F(JournalTest, AFailedUploadTakesTheEntryBackAndKeepsTheDraft)
 {
     openProject(2);

@@ -338,6 +338,37 @@ TEST_F(ProjectImagesTest, TourOfAPublicationThatFailsWhichKeepsItsFormAndSaysWhi
     EXPECT_EQ(sent[4].json["group_id"], sent[0].json["group_id"]);
 }
 
+// A blank title is refused until the title is typed: the category, the note and the pictures chosen leave it. What the
+// server said is about none of them and stays until the next press.
+TEST_F(ProjectImagesTest, ABlankTitleIsRefusedUntilTheTitleIsTyped)
+{
+    openProject();
+    click("Bilder");
+    select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
+    const auto changeTheRest = [this] {
+        select("Kategori", "Mätning");
+        type("Anteckning om bilden / vad ska man titta efter?", "Toppen buktar");
+        click("Svälld kondensator");
+    };
+    type("Rubrik / vad visar objektet?", " ");
+    click("Publicera");
+    see("Skriv en rubrik.");
+    changeTheRest();
+    EXPECT_TRUE(shows("Skriv en rubrik."));
+    type("Rubrik / vad visar objektet?", "Svälld elektrolyt");
+    seeGone("Skriv en rubrik.");
+
+    workshop.once(publishing, ServerAnswer::error(422, "Publiceringen är stängd"));
+    click("Publicera");
+    const QString failure = u"Kortet före reparation: Publiceringen är stängd. Skickades inte: Svälld kondensator."_s;
+    see(failure);
+    type("Rubrik / vad visar objektet?", "Svälld elko");
+    changeTheRest();
+    EXPECT_TRUE(shows(failure));
+    click("Publicera");
+    seeMessage(u"1 bild publicerade till Användarupplevelser."_s);
+}
+
 TEST_F(ProjectImagesTest, ARemovalOrPublicationWhoseAnswerIsLostSaysItMayBeDone)
 {
     SampleTable& images = workshop.table("project_images");

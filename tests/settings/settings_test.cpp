@@ -89,6 +89,38 @@ TEST_F(Settings, OnlyAnAdministratorEditsTheBudget)
     EXPECT_FALSE(shows("AI-kostnadstak"));
 }
 
+// A blank limit is refused as that limit's alone: it goes as that one is typed, and stays as the others are. What the
+// server said is about none of them and stays until the next press.
+TEST_F(Settings, ABlankLimitIsRefusedUntilThatLimitIsTyped)
+{
+    showSettings(workshop.signIn());
+    click(containing("Dagtak 25.0 kr"));
+    const QString limits[] = {"Max per månad (kr)", "Max per dag (kr)", "Max per felsökningssession (kr)"};
+    for (const QString& limit : limits) {
+        SCOPED_TRACE(limit.toStdString());
+        const QString refusal = "Ogiltigt tal: " + limit + ".";
+        const QString kept = valueOf(limit);
+        type(limit, "");
+        click("Spara");
+        see(refusal);
+        for (const QString& other : limits)
+            if (other != limit)
+                type(other, valueOf(other) + "0");
+        EXPECT_TRUE(shows(refusal));
+        type(limit, kept);
+        seeGone(refusal);
+    }
+
+    workshop.once("PATCH /api/workshop/ai/budget", ServerAnswer::error(409, "Budgeten ändras av någon annan."));
+    click("Spara");
+    see(containing("Budgeten ändras av någon annan."));
+    for (const QString& limit : limits)
+        type(limit, "5");
+    EXPECT_TRUE(shows(containing("Budgeten ändras av någon annan.")));
+    click("Spara");
+    see(containing("Dagtak 5.0 kr · sessionstak 5.0 kr"));
+}
+
 // The read after a save fails: the card shows the limits that the save stored, and they can be edited again.
 TEST_F(Settings, ABudgetThatCannotBeReadAgainAfterASaveShowsWhatWasSavedAndStillOpens)
 {

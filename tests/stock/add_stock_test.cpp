@@ -117,6 +117,39 @@ TEST_F(AddStockTest, TourOfARefusalThatNamesAFieldWhichGoesOnceThatFieldChanges)
     snap("stock-new-lot-refusal-gone-with-its-count");
 }
 
+// Each refusal of a new lot goes as a field that it is about changes, and stays as the others do.
+TEST_F(AddStockTest, ANewLotsRefusalGoesOnlyWithTheFieldsItIsAbout)
+{
+    openStock("settings");
+    click("Inventera");
+    click("Lägg in manuellt");
+    const QString beyond = u"En lagerpost rymmer högst 2\u00A0147\u00A0483\u00A0647."_s;
+    const QString missing = u"Namn och ett antal större än 0 måste fyllas i."_s;
+    // The fields that each is not about, then the one that it is about.
+    const struct {
+        QString name, quantity, refusal;
+        QStringList others;
+        QString field, corrected;
+    } cases[] = {
+        {"Metallfilm", "3000000000", beyond, {"Tillverkare", "Tolerans %", "Namn *"}, "Antal *", "30"},
+        {"", "30", missing, {"Tillverkare", "Tolerans %"}, "Namn *", "Metallfilm"},
+        {"Metallfilm", "0", missing, {"Tillverkare", "Tolerans %"}, "Antal *", "30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString() + " / " + c.field.toStdString());
+        type("Namn *", c.name);
+        type("Antal *", c.quantity);
+        click("Spara i lager");
+        see(c.refusal);
+        const qsizetype shown = count(c.refusal); // the stock limit also beneath its field
+        for (const QString& other : c.others)
+            type(other, valueOf(other) + "5");
+        EXPECT_EQ(count(c.refusal), shown);
+        type(c.field, c.corrected);
+        seeGone(c.refusal);
+    }
+}
+
 TEST_F(AddStockTest, TourOfARefusedCountMarkedBeneathItsFieldAndACategorySavedAsTyped)
 {
     openStock("settings");

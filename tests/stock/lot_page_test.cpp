@@ -308,6 +308,37 @@ TEST_F(LotPage, ARefusedEditKeepsWhatWasTypedAndAnUnreadPlaceIsKept)
     EXPECT_EQ(workshop.count("GET /api/inventory/5/ai-value"), 1);
 }
 
+// A mistyped number is refused as that field's alone, beneath it and by the buttons: the refusal goes as that field
+// changes, and stays as any other does. A failed save is about no field and stays until the next press.
+TEST_F(LotPage, AMistypedNumberIsRefusedUntilThatFieldChanges)
+{
+    openLot(5);
+    click("Redigera");
+    const std::pair<QString, QString> numbers[] = {{"Värde", "0,0047"}, {"Antal pinnar", "2"}};
+    for (const auto& [field, corrected] : numbers) {
+        SCOPED_TRACE(field.toStdString());
+        const QString refusal = "Ogiltigt tal: " + field + ".";
+        type(field, "x");
+        click("Spara");
+        EXPECT_EQ(count(refusal), 2);
+        type("Tillverkare", "Elkon");
+        type("Övrigt / anteckning", "Från reparationen");
+        EXPECT_EQ(count(refusal), 2);
+        type(field, corrected);
+        seeGone(refusal);
+    }
+
+    workshop.once(saveRoute, ServerAnswer::error(409, "Komponenten är låst."));
+    click("Spara");
+    see(containing("Komponenten är låst."));
+    type("Tillverkare", "Nichicon");
+    type("Värde", "0,01");
+    EXPECT_TRUE(shows(containing("Komponenten är låst.")));
+    click("Spara");
+    seeGone("Redigera komponent");
+    EXPECT_EQ(workshop.last(saveRoute).json["manufacturer"], "Nichicon");
+}
+
 TEST_F(LotPage, ASharedComponentChangesOnlyWhenAllItsLotsAreConfirmed)
 {
     openPage(stored(1).with("component_lot_ids", Json::array({1})));

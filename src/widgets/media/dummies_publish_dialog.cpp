@@ -72,7 +72,6 @@ private:
 
     void toggle(const QString& id)
     {
-        m_error.clear();
         if (!m_draft.imageIds.contains(id))
             m_draft.imageIds.append(id);
         else if (m_draft.imageIds.size() > 1)
