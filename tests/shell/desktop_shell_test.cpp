@@ -32,6 +32,24 @@ TEST_F(Shell, BackWalksDownTheFirstPagesAndARouteReplacesThemAll)
     EXPECT_TRUE(isSelected(beside("Lagerhantering", "Översikt")));
 }
 
+TEST_F(Shell, AfterAThemeChangeTheMenuMarksTheStockOverviewInEitherModeAndWidth)
+{
+    for (const bool server : {false, true}) {
+        for (const int width : {1280, 700}) {
+            SCOPED_TRACE(u"%1, %2 wide"_s.arg(server ? u"server"_s : u"local"_s).arg(width).toStdString());
+            server ? launchOnline() : launchLocal();
+            rootWidget().resize(width, 800);
+            click("Inställningar");
+            see("Utseende");
+            click(WorkshopTheme::isDark() ? "Ljust" : "Mörkt");
+            seeGone("Utseende");
+            see("Lageröversikt");
+            EXPECT_TRUE(isSelected(width < 760 ? Target("Lager") : beside("Lagerhantering", "Översikt")));
+            EXPECT_FALSE(isSelected("Inställningar"));
+        }
+    }
+}
+
 TEST_F(Shell, GroupsKeepTheirStateAndANarrowMenuClosesOnAChoice)
 {
     launchLocal();
