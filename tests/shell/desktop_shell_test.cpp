@@ -29,6 +29,8 @@ protected:
     {
         return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
     }
+
+    bool focusesNoControl() { return !QApplication::focusWidget() || QApplication::focusWidget() == &rootWidget(); }
 };
 
 } // namespace
@@ -67,11 +69,15 @@ TEST_F(Shell, AfterAThemeChangeTheMenuMarksTheStockOverviewInEitherModeAndWidth)
     }
 }
 
-TEST_F(Shell, AfterAThemeChangeTheWindowComesBackWithNothingFocusedAndTabStartsAtThePage)
+TEST_F(Shell, AtTheStartAndAfterAThemeChangeTheWindowFocusesNothingAndTabStartsAtThePage)
 {
     for (const bool server : {false, true}) {
         SCOPED_TRACE(server ? "server" : "local");
         server ? launchOnline() : launchLocal();
+        see("Lageröversikt");
+        // The window came up, as it comes back below, without focusing a control by the order in which they were made,
+        // such as a button of the menu.
+        EXPECT_TRUE(focusesNoControl()) << focused().toStdString();
         click("Inställningar");
         const QString other = WorkshopTheme::isDark() ? u"Ljust"_s : u"Mörkt"_s;
         for (int presses = 0; presses < 40 && focused() != other; ++presses)
@@ -80,9 +86,7 @@ TEST_F(Shell, AfterAThemeChangeTheWindowComesBackWithNothingFocusedAndTabStartsA
         seeGone("Utseende");
         see("Lageröversikt");
         leaveTheWindowAndComeBack();
-        // Coming back focuses no control by the order in which they were made, such as a button of the menu.
-        EXPECT_TRUE(!QApplication::focusWidget() || QApplication::focusWidget() == &rootWidget())
-            << focused().toStdString();
+        EXPECT_TRUE(focusesNoControl()) << focused().toStdString();
         press(Qt::Key_Tab);
         EXPECT_EQ(focused(), u"Tillbaka"_s);
     }
