@@ -2,6 +2,7 @@
 
 #include "shell/app_view.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -12,6 +13,24 @@ class Shell : public AppTest {
 protected:
     void mouseBack() { clickAt(&rootWidget(), {600, 790}, Qt::BackButton); }
     qsizetype openPages() { return widget<PageStack>()->pages().size(); }
+
+    /// As when the user works in another program for a while and comes back.
+    void leaveTheWindowAndComeBack()
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        waitUntil([&] { return elsewhere.isActiveWindow(); });
+        rootWidget().activateWindow();
+        waitUntil([this] { return rootWidget().isActiveWindow(); });
+    }
+
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
+    }
+
+    bool focusesNoControl() { return !QApplication::focusWidget() || QApplication::focusWidget() == &rootWidget(); }
 };
 
 } // namespace
@@ -47,6 +66,29 @@ TEST_F(Shell, AfterAThemeChangeTheMenuMarksTheStockOverviewInEitherModeAndWidth)
             EXPECT_TRUE(isSelected(width < 760 ? Target("Lager") : beside("Lagerhantering", "Översikt")));
             EXPECT_FALSE(isSelected("Inställningar"));
         }
+    }
+}
+
+TEST_F(Shell, AtTheStartAndAfterAThemeChangeTheWindowFocusesNothingAndTabStartsAtThePage)
+{
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server" : "local");
+        server ? launchOnline() : launchLocal();
+        see("Lageröversikt");
+        // The window came up, as it comes back below, without focusing a control by the order in which they were made,
+        // such as a button of the menu.
+        EXPECT_TRUE(focusesNoControl()) << focused().toStdString();
+        click("Inställningar");
+        const QString other = WorkshopTheme::isDark() ? u"Ljust"_s : u"Mörkt"_s;
+        for (int presses = 0; presses < 40 && focused() != other; ++presses)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        seeGone("Utseende");
+        see("Lageröversikt");
+        leaveTheWindowAndComeBack();
+        EXPECT_TRUE(focusesNoControl()) << focused().toStdString();
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), u"Tillbaka"_s);
     }
 }
 

@@ -368,6 +368,16 @@ bool Window::handleKey(const QKeyEvent& event)
     return false;
 }
 
+void Window::changeEvent(QEvent* event)
+{
+    Surface::changeEvent(event);
+    // Told before Qt restores the focus, so that it finds the window's own and keeps that.
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (const QWidget* kept = focusWidget(); !kept || !kept->isVisible())
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 /// Qt's own chain runs in the order of creation, and on behind a dialog.
 bool Window::focusNextPrevChild(bool next)
 {

@@ -53,6 +53,10 @@ protected:
     void arrange(QRect area) override;
     bool eventFilter(QObject* target, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    /// Coming back to the window, the focus returns to the control that had it. Where that has gone, as a rebuild takes
+    /// it, Qt would focus the first control in the order in which they were made, wherever it lies, even behind a
+    /// dialog: the focus stays on nothing instead, and the next Tab starts at the top of what is within reach.
+    void changeEvent(QEvent* event) override;
     /// The close button and Alt+F4 ask before they discard unsaved input.
     void closeEvent(QCloseEvent* event) override;
 
