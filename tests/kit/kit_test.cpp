@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTextEdit>
 
@@ -27,6 +28,21 @@ namespace dizur {
 namespace {
 
 class KitTest : public UiTest {};
+
+/// Paints a spinner, and counts its frames.
+class SpinnerFrames : public QWidget {
+public:
+    SpinnerFrames() { resize(24, 24); }
+    int frames = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintSpinner(painter, *this, rect(), 24, 2, Qt::black);
+        ++frames;
+    }
+};
 
 class TwoStepPage : public Page {
 public:
@@ -1018,6 +1034,23 @@ TEST_F(KitTest, Tour)
     snap("kit-dialog");
     click("Avbryt");
     EXPECT_FALSE(await(std::move(answer)));
+}
+
+TEST_F(KitTest, ASpinnerMadeWhereAnotherWasJustDeletedKeepsTurning)
+{
+    setAnimationsEnabled(true);
+    // The allocator may give a new widget the memory of one just deleted, whose next frame is still asked for; here it
+    // is made to.
+    alignas(SpinnerFrames) std::byte memory[sizeof(SpinnerFrames)];
+    auto* before = new (memory) SpinnerFrames;
+    before->show();
+    waitUntil([&] { return before->frames == 1; });
+    before->~SpinnerFrames();
+
+    auto* spinner = new (memory) SpinnerFrames;
+    spinner->show();
+    waitUntil([&] { return spinner->frames >= 3; });
+    spinner->~SpinnerFrames();
 }
 
 } // namespace dizur

@@ -17,13 +17,13 @@ double nextPhase(QWidget& widget, int cycleMilliseconds)
 {
     if (!animationsEnabled())
         return 0.5;
-    static QSet<QWidget*> waiting;
-    if (!waiting.contains(&widget)) {
-        waiting.insert(&widget);
-        QTimer::singleShot(30, [key = &widget, alive = QPointer(&widget)] {
-            waiting.remove(key);
-            if (alive)
-                alive->update();
+    // Kept on the widget itself: a widget made in the memory of one just deleted has nothing of its frames.
+    static const char* const frameAsked = "dizurFrameAsked";
+    if (!widget.property(frameAsked).toBool()) {
+        widget.setProperty(frameAsked, true);
+        QTimer::singleShot(30, &widget, [&widget] {
+            widget.setProperty(frameAsked, false);
+            widget.update();
         });
     }
     QElapsedTimer now;
