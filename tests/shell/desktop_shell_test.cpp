@@ -92,6 +92,23 @@ TEST_F(Shell, AtTheStartAndAfterAThemeChangeTheWindowFocusesNothingAndTabStartsA
     }
 }
 
+TEST_F(Shell, APageOpenedFromAPageByTheMouseFocusesNothingOfTheMenuAndDrawsNoRings)
+{
+    launchOnline();
+    click("Inställningar");
+    QStringList focusedOutsideThePages;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (now && !widget<PageStack>()->isAncestorOf(now))
+                focusedOutsideThePages.append(now->accessibleName());
+        });
+    click("Offlinelagring");
+    see("Tillbaka");
+    QObject::disconnect(watch);
+    EXPECT_EQ(focusedOutsideThePages, QStringList());
+    EXPECT_FALSE(rootWidget().testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
 TEST_F(Shell, GroupsKeepTheirStateAndANarrowMenuClosesOnAChoice)
 {
     launchLocal();

@@ -18,6 +18,17 @@ bool allHold(const std::vector<Condition>& conditions)
     return std::ranges::all_of(conditions, [](const Condition& condition) { return condition(); });
 }
 
+} // namespace
+
+void hideReleasingFocus(QWidget* widget)
+{
+    if (QWidget* focus = QApplication::focusWidget(); widget->isAncestorOf(focus))
+        focus->clearFocus();
+    widget->hide();
+}
+
+namespace {
+
 /// Qt moves the focus on from what is hidden or disabled, and the user's next key would press some other button.
 /// Here the focus waits for its widget to come back instead.
 void switchKeepingFocus(QWidget* widget, void (QWidget::*setOn)(bool), bool on)
@@ -114,9 +125,7 @@ public:
         Node* node = Node::of(widget);
         if (node && std::exchange(node->m_retired, true))
             return;
-        if (widget->isAncestorOf(QApplication::focusWidget()))
-            QApplication::focusWidget()->clearFocus();
-        widget->hide();
+        hideReleasingFocus(widget);
         invalidate(widget->parentWidget());
         tellRetired(widget);
         m_retired.append(widget);
@@ -129,9 +138,7 @@ public:
             return retire(widget);
         if (m_leaving.contains(widget) || Node::isRetired(widget))
             return;
-        if (widget->isAncestorOf(QApplication::focusWidget()))
-            QApplication::focusWidget()->clearFocus();
-        widget->hide();
+        hideReleasingFocus(widget);
         invalidate(widget->parentWidget());
         m_leaving.append(widget);
     }
@@ -173,7 +180,10 @@ public:
     {
         if (Node* node = Node::of(widget))
             node->m_resting = resting;
-        widget->setVisible(!resting);
+        if (resting)
+            hideReleasingFocus(widget);
+        else
+            widget->show();
     }
 
 protected:

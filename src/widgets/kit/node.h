@@ -148,6 +148,9 @@ void refresh(QWidget* widget);
 /// Carries out a pending refresh and layout now, and not when the event loop comes to it.
 void flushUpdates();
 
+/// Hides a widget. A focus held within it is let go, where Qt would move it on to a control of its own choosing and
+/// mark it as reached by the keyboard.
+void hideReleasingFocus(QWidget* widget);
 /// Hides a widget for good, and deletes it once every task that runs in it has ended.
 void retire(QWidget* widget);
 /// Hides a part that is built anew at once, and retires it only once no page or dialog opened from within it is

@@ -137,7 +137,7 @@ PageStack::PageStack()
         const QList<Page*> all = pages();
         for (Page* page : all) {
             if (const bool onTop = page == all.last(); page->isHidden() == onTop) {
-                page->setVisible(onTop);
+                onTop ? page->show() : hideReleasingFocus(page);
                 relayout(page);
             }
         }
@@ -148,7 +148,7 @@ void PageStack::push(Page* page)
 {
     // Hidden at once, so that a page which is covered from the start is never read or started.
     for (Page* below : pages())
-        below->hide();
+        hideReleasingFocus(below);
     add(page);
     if (isVisible())
         page->setFocus();
