@@ -92,6 +92,20 @@ TEST_F(Shell, AtTheStartAndAfterAThemeChangeTheWindowFocusesNothingAndTabStartsA
     }
 }
 
+TEST_F(Shell, TourOfTheShellThatTheWindowComesBackToAfterAThemeChosenByTheKeyboard)
+{
+    launchOnline();
+    click("Inställningar");
+    const QString other = WorkshopTheme::isDark() ? u"Ljust"_s : u"Mörkt"_s;
+    for (int presses = 0; presses < 40 && focused() != other; ++presses)
+        press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    see("Lageröversikt");
+    leaveTheWindowAndComeBack();
+    EXPECT_TRUE(focusesNoControl()) << focused().toStdString();
+    snap(u"shell-after-keyboard-theme-change"_s);
+}
+
 TEST_F(Shell, APageOpenedFromAPageByTheMouseFocusesNothingOfTheMenuAndDrawsNoRings)
 {
     launchOnline();
