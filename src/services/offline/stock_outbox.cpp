@@ -287,8 +287,9 @@ void OfflineInventoryOutbox::record(const OfflineChange& change, std::optional<I
         throw Error::argument(u"Kontrollera antal och projekt-ID för uttaget."_s);
 
     Database::Transaction transaction(database());
-    const QString sql =
-        u"SELECT COALESCE(SUM(quantity), 0) FROM %1 WHERE scope = ? AND lot_id = ? AND state IN ('pending', 'review')"_s;
+    // A change that the server has booked is in a copy read since, and is not taken off it again, receipt or not.
+    const QString sql = u"SELECT COALESCE(SUM(quantity), 0) FROM %1 WHERE scope = ? AND lot_id = ? AND state IN "
+                        "('pending', 'review') AND booking_number IS NULL"_s;
     const qint64 queued = database().queryValue(sql.arg(withdrawals.table), {scope(), change.lotId}).asInt();
     if (change.snapshotQuantity - queued < change.quantity)
         throw Error::state(u"Uttaget är större än preliminärt tillgängligt antal."_s);

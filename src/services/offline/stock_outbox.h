@@ -81,7 +81,7 @@ class OfflineInventoryOutbox : public StockOutbox {
 public:
     explicit OfflineInventoryOutbox(const AppSettings& settings);
 
-    /// Refuses more than the offline copy leaves after the lot's open withdrawals.
+    /// Refuses more than the offline copy leaves after the lot's open withdrawals that the server has not booked.
     void record(const OfflineChange& change, std::optional<Id> projectId = {}) const;
 };
 
