@@ -130,12 +130,16 @@ TEST(StockSyncCarriedOut, AChangeThatTheServerCarriedOutIsNeverShelvedAndCountsO
 {
     struct Case {
         const char* queue;
-        int followUp;
+        ServerAnswer followUp;
         qint64 booked;
     };
-    for (const Case& each : {Case{"withdrawal", 404, 3}, Case{"withdrawal", 409, 3}, Case{"withdrawal", 422, 3},
-             Case{"deposit", 404, 7}, Case{"deposit", 409, 7}}) {
-        SCOPED_TRACE(testing::Message() << each.queue << " then " << each.followUp);
+    const auto refusal = [](int status) { return ServerAnswer::error(status, "Kvittot finns inte."); };
+    for (const Case& each :
+        {Case{"withdrawal", refusal(404), 3}, Case{"withdrawal", refusal(409), 3}, Case{"withdrawal", refusal(422), 3},
+            Case{"withdrawal", refusal(500), 3}, Case{"withdrawal", ServerAnswer::drop(), 3},
+            Case{"deposit", refusal(404), 7}, Case{"deposit", refusal(409), 7}}) {
+        SCOPED_TRACE(testing::Message() << each.queue << " then " << each.followUp.status
+                                        << (each.followUp.dropped ? " dropped" : ""));
         SmallStock stock;
         stock.download();
         stock.server.stop();
@@ -150,7 +154,7 @@ TEST(StockSyncCarriedOut, AChangeThatTheServerCarriedOutIsNeverShelvedAndCountsO
         const QString route = "POST /api/offline-inventory/" + QString(each.queue);
         stock.server.replaceNextAnswer(
             route, ServerAnswer::error(303).withHeader("Location", stock.server.url().toUtf8() + "/api/booked/1"));
-        stock.server.once("GET /api/booked/1", ServerAnswer::error(each.followUp, "Kvittot finns inte."));
+        stock.server.on("GET /api/booked/1", each.followUp);
         const OfflineInventorySyncResult unclear = await(OfflineInventorySync::sync(stock.settings, stock.api));
         EXPECT_EQ(unclear.review, 0);
         EXPECT_EQ(unclear.failed, 1);
