@@ -2,11 +2,10 @@
 #include "platform/pickers.h"
 #include "support/picture_files.h"
 #include "support/sandbox.h"
+#include "support/webp_files.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>
-
-#include <webp/encode.h>
 
 namespace dizur {
 namespace {
@@ -15,84 +14,8 @@ const QString missingPixels = u"Bilden är inte hel: en del av dess bildpunkter 
 const QString unreadable = u"Bilden kunde inte läsas."_s;
 const QRgb planted = qRgb(plantedByte, plantedByte, plantedByte);
 
-void appendLittleEndian(QByteArray& bytes, quint32 value, int size)
-{
-    for (int byte = 0; byte < size; ++byte)
-        bytes.append(char(value >> (8 * byte)));
-}
-
-QByteArray chunk(const char* type, const QByteArray& data)
-{
-    QByteArray chunk(type, 4);
-    appendLittleEndian(chunk, quint32(data.size()), 4);
-    return chunk + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
-}
-
-QByteArray riff(const QByteArray& chunks)
-{
-    QByteArray file("RIFF");
-    appendLittleEndian(file, quint32(chunks.size() + 4), 4);
-    return file + "WEBP" + chunks;
-}
-
-/// Of one colour, as libwebp's encoder writes it: lossless, or lossy at the quality that Qt's writer uses.
-QByteArray stillWebp(QSize size, QRgb colour, bool lossless)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    uint8_t* coded = nullptr;
-    const auto* pixels = image.constBits();
-    const size_t length = lossless
-        ? WebPEncodeLosslessBGRA(pixels, size.width(), size.height(), int(image.bytesPerLine()), &coded)
-        : WebPEncodeBGRA(pixels, size.width(), size.height(), int(image.bytesPerLine()), 75, &coded);
-    QByteArray bytes(reinterpret_cast<const char*>(coded), qsizetype(length));
-    WebPFree(coded);
-    return bytes;
-}
-
-/// The chunks of a still picture that code its pixels: its alpha, if it has one apart, and its bitstream.
-QByteArray frameChunks(const QByteArray& still)
-{
-    const QByteArray chunks = still.sliced(12);
-    return chunks.startsWith("VP8X") ? chunks.sliced(18) : chunks;
-}
-
-struct Frame {
-    QByteArray chunks;
-    QPoint at;
-    QSize size;
-};
-
-/// An animation on a canvas of `canvas`, with the flags of alpha only where `alpha` says so.
-QByteArray animatedWebp(QSize canvas, const QList<Frame>& frames, bool alpha)
-{
-    QByteArray header;
-    appendLittleEndian(header, alpha ? 0x12 : 0x02, 4);
-    appendLittleEndian(header, canvas.width() - 1, 3);
-    appendLittleEndian(header, canvas.height() - 1, 3);
-    QByteArray animation;
-    appendLittleEndian(animation, 0, 4); // background
-    appendLittleEndian(animation, 0, 2); // loops without end
-    QByteArray chunks = chunk("VP8X", header) + chunk("ANIM", animation);
-    for (const Frame& frame : frames) {
-        QByteArray data;
-        for (const int value :
-            {frame.at.x() / 2, frame.at.y() / 2, frame.size.width() - 1, frame.size.height() - 1, 100})
-            appendLittleEndian(data, quint32(value), 3);
-        data.append('\0'); // blended, not disposed
-        chunks += chunk("ANMF", data + frame.chunks);
-    }
-    return riff(chunks);
-}
-
 constexpr QRgb green = 0xFF208040;
 constexpr QRgb halfRed = 0x80FF0000;
-
-/// The 122 bytes of an animation that says it has no alpha: a canvas of 1024 × 1024 and a frame of 16 × 16 at (0, 0).
-QByteArray smallFrameOnLargeCanvas()
-{
-    return animatedWebp({1024, 1024}, {{frameChunks(stillWebp({16, 16}, green, true)), {0, 0}, {16, 16}}}, false);
-}
 
 /// Where each chunk starts, and each inside a frame.
 QList<qsizetype> chunkStarts(const QByteArray& webp)
@@ -147,7 +70,7 @@ QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin = {})
 
 TEST(Images, AnAnimatedWebpShowsItsFirstFrameOnACanvasClearedBeforeItIsDrawn)
 {
-    const QByteArray webp = smallFrameOnLargeCanvas();
+    const QByteArray webp = smallFrameOnLargeCanvas(green);
     EXPECT_LE(webp.size(), 130);
     // A large photo decoded and let go leaves its pixels in the memory that the canvas may be given.
     QImage photo(2400, 1600, QImage::Format_RGB32);
@@ -213,14 +136,8 @@ TEST(Images, AWebpIsMeasuredAndBoundedAsLibwebpReadsIt)
     qToLittleEndian<quint16>(16000, claimsMore.data() + sizes);
     qToLittleEndian<quint16>(15000, claimsMore.data() + sizes + 2);
     // A still whose extended header names a larger canvas than its picture.
-    QByteArray extended = still;
-    {
-        QByteArray header;
-        appendLittleEndian(header, 0, 4);
-        appendLittleEndian(header, 1023, 3);
-        appendLittleEndian(header, 1023, 3);
-        extended = riff(chunk("VP8X", header) + still.sliced(12));
-    }
+    const QByteArray extended =
+        webpFile(webpChunk("VP8X", QByteArray::fromHex("00000000 ff0300 ff0300")) + still.sliced(12));
     const struct {
         const char* what;
         QByteArray bytes;
@@ -244,7 +161,9 @@ TEST(Images, AWebpIsMeasuredAndBoundedAsLibwebpReadsIt)
     // Cut at each chunk and inside each, and with each byte of its headers changed: what is taken shows only what
     // libwebp wrote, on a canvas cleared before.
     const QByteArray animated = animatedWebp({64, 48}, {{frame, {8, 4}, {16, 16}}, {frame, {0, 0}, {16, 16}}}, false);
-    for (const QByteArray& webp : {animated, still, stillWebp({40, 30}, halfRed, false)}) {
+    const QByteArray lossyAlpha = frameChunks(stillWebp({16, 16}, halfRed, false));
+    const QByteArray animatedAlpha = animatedWebp({64, 48}, {{lossyAlpha, {8, 4}, {16, 16}}}, true);
+    for (const QByteArray& webp : {animated, animatedAlpha, still, stillWebp({40, 30}, halfRed, false)}) {
         QList<QByteArray> mutations;
         for (const qsizetype at : chunkStarts(webp)) {
             mutations.append(webp.first(at));
