@@ -46,7 +46,6 @@ public:
             int(WebPDemuxGetI(m_demuxer.get(), WEBP_FF_CANVAS_HEIGHT))};
     }
     bool saysAlpha() const { return WebPDemuxGetI(m_demuxer.get(), WEBP_FF_FORMAT_FLAGS) & ALPHA_FLAG; }
-    int frames() const { return int(WebPDemuxGetI(m_demuxer.get(), WEBP_FF_FRAME_COUNT)); }
 
     /// As the file's profile names it; none where it has none, or one that Qt cannot read.
     QColorSpace colorSpace() const
@@ -62,11 +61,12 @@ public:
         return space;
     }
 
-    /// Frame `number`, from 1, whose bitstream codes the very size that the file gives it, in bytes enough for it.
-    WebPIterator frame(int number) const
+    /// The first frame, the one that is shown, whose bitstream codes the size that the demuxer gives it, in bytes
+    /// enough for it.
+    WebPIterator firstFrame() const
     {
         WebPIterator frame{};
-        const bool found = WebPDemuxGetFrame(m_demuxer.get(), number, &frame);
+        const bool found = WebPDemuxGetFrame(m_demuxer.get(), 1, &frame);
         WebPDemuxReleaseIterator(&frame); // which frees nothing: the frame refers to the bytes
         WebPBitstreamFeatures coded{};
         if (!found || !frame.complete || WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &coded) != 0
@@ -132,22 +132,20 @@ bool isWebp(QByteArrayView bytes)
 QSize webpSize(const QByteArray& bytes)
 {
     const Demuxed demuxed(bytes);
-    demuxed.frame(1);
+    demuxed.firstFrame();
     requireCameraSize(demuxed.canvas());
     return demuxed.canvas();
 }
 
 void requireWholeWebp(const QByteArray& bytes)
 {
-    const Demuxed demuxed(bytes);
-    for (int frame = 1; frame <= demuxed.frames(); ++frame)
-        demuxed.frame(frame);
+    Demuxed(bytes).firstFrame();
 }
 
 QImage decodeWebp(const QByteArray& bytes, QSize size)
 {
     const Demuxed demuxed(bytes);
-    const WebPIterator first = demuxed.frame(1);
+    const WebPIterator first = demuxed.firstFrame();
     const QSize canvas = demuxed.canvas();
     requireCameraSize(canvas);
     if (size.isEmpty() || size.width() > canvas.width() || size.height() > canvas.height())
