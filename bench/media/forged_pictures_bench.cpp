@@ -59,7 +59,7 @@ TEST(ForgedPicturesBench, AnAnimatedWebpCostsItsCanvasAlone)
 {
     const QByteArray webp = smallFrameOnLargeCanvas(qRgb(32, 128, 64));
     const auto check = [&webp] { requireUsablePicture(webp); };
-    budget("Memory added by the picker's check of a WebP of 122 bytes, a frame of 16 × 16 on 1024 × 1024",
+    budget("Memory added by the picker's check of a WebP of 94 bytes, a frame of 16 × 16 on 1024 × 1024",
         addedMemoryOf(check), 64, "MiB");
     budget("The picker's check of it", millisecondsOf(check, 3), 100);
     budget("Its thumbnail", millisecondsOf([&webp] { decodeImage(webp, {256, 256}); }, 3), 100);

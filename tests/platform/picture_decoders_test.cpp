@@ -1,9 +1,13 @@
+#include "platform/clipboard.h"
 #include "platform/images.h"
 #include "platform/pickers.h"
 #include "support/picture_files.h"
 #include "support/sandbox.h"
 #include "support/webp_files.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -82,6 +86,12 @@ TEST(Images, AnAnimatedWebpShowsItsFirstFrameOnACanvasClearedBeforeItIsDrawn)
     expectFrame(canvas, {0, 0, 16, 16}, green, "the canvas");
     expectFrame(decodedAfterPlanting(webp, {256, 256}), {0, 0, 4, 4}, green, "its thumbnail");
     EXPECT_NO_THROW(requireUsablePicture(webp));
+    // "Klistra in bild" keeps it as a PNG.
+    auto* offered = new QMimeData;
+    offered->setData(u"image/webp"_s, webp);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    plantInFreedMemory(1024 * 1024 * 4);
+    expectFrame(decodeImage(await(Clipboard::system().readPng()).value()), {0, 0, 16, 16}, green, "as pasted");
 
     const QRgb opaqueRed = 0xFFFF0000;
     const QByteArray lossyRed = frameChunks(stillWebp({20, 12}, opaqueRed, false));

@@ -30,7 +30,7 @@ struct Frame {
 /// An animation on a canvas of `canvas`, whose header says that it has alpha only where `alpha` does.
 QByteArray animatedWebp(QSize canvas, const QList<Frame>& frames, bool alpha);
 
-/// The 122 bytes of an animation whose header says that it has no alpha: a canvas of 1024 × 1024, and a frame of
+/// An animation of 94 bytes whose header says that it has no alpha: a canvas of 1024 × 1024, and a frame of
 /// 16 × 16 at (0, 0) of `colour`.
 QByteArray smallFrameOnLargeCanvas(QRgb colour);
 
