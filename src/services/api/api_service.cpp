@@ -8,6 +8,7 @@ Task<UserProfile> ApiService::login(QString username, QString password, std::opt
 {
     const Json answer = co_await ApiRequest(m_baseUrl, "POST", "/api/auth/login")
                             .anonymous()
+                            .noRedirects()
                             .secretBody(password)
                             .body({{"username", username}, {"password", password}})
                             .fallback(u"Inloggningen misslyckades"_s)
@@ -28,7 +29,12 @@ Task<bool> ApiService::healthCheck() const
 Task<HttpAnswer> ApiService::health() const
 {
     // On its own connection, or a queue of thumbnails would make a healthy server look offline.
-    return ApiRequest(m_baseUrl, "GET", "/health").anonymous().ownConnection(6s).answer();
+    // Only the status counts; a body past the limit is not received.
+    return ApiRequest(m_baseUrl, "GET", "/health")
+        .anonymous()
+        .ownConnection(6s)
+        .receiveAtMost(healthAnswerLimit)
+        .answer();
 }
 
 } // namespace dizur
