@@ -132,6 +132,22 @@ TEST_F(FirstStart, ACallThatEndsAfterItsWindowIsGoneEndsOnLiveMemory)
     }
 }
 
+TEST_F(FirstStart, ALoginWhoseTokensAreLongerThanAnyServerIssuesIsRefusedAndStoresNothing)
+{
+    launch();
+    click("Anslut till Dizur-server");
+    fillInLogin(SampleWorkshop::password);
+    const QString tooLong(16 * 1024 + 1, u'a');
+    workshop.once("POST /api/auth/login",
+        Json::object({{"access_token", tooLong}, {"refresh_token", "r"}, {"user", workshop.user}}));
+    click("Logga in");
+    see("Exception: Servern skickade en inloggningsnyckel som är längre än 16 KiB, så inloggningen används inte.");
+    EXPECT_EQ(SettingsService::load().mode, StorageMode::Unconfigured);
+    EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
+    click("Logga in");
+    see("Online");
+}
+
 TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
 {
     const auto redirect = [](int status, const QString& to) {
