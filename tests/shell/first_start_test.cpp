@@ -132,7 +132,7 @@ TEST_F(FirstStart, ACallThatEndsAfterItsWindowIsGoneEndsOnLiveMemory)
     }
 }
 
-TEST_F(FirstStart, ALoginWhoseTokensAreLongerThanAnyServerIssuesIsRefusedAndStoresNothing)
+TEST_F(FirstStart, TourOfALoginWhoseTokensAreLongerThanAnyServerIssuesWhichStoresNothing)
 {
     launch();
     click("Anslut till Dizur-server");
@@ -142,6 +142,7 @@ TEST_F(FirstStart, ALoginWhoseTokensAreLongerThanAnyServerIssuesIsRefusedAndStor
         Json::object({{"access_token", tooLong}, {"refresh_token", "r"}, {"user", workshop.user}}));
     click("Logga in");
     see("Exception: Servern skickade en inloggningsnyckel som är längre än 16 KiB, så inloggningen används inte.");
+    snap("account-setup-token-too-long");
     EXPECT_EQ(SettingsService::load().mode, StorageMode::Unconfigured);
     EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
     click("Logga in");
