@@ -49,7 +49,11 @@ Task<> DizurApp::startAfresh()
 Task<> DizurApp::bootstrap()
 {
     const int ticket = m_bootstraps.next();
-    const Callback<void()> reloadLater = [this] { run(reload()); };
+    // A screen that it replaces outlives it, and may call these after the window has gone.
+    const Callback<void()> reloadLater = [self = QPointer(this)] {
+        if (self)
+            self->run(self->reload());
+    };
     setContent([] { return loadingState(); });
     try {
         applyTheme();
@@ -62,8 +66,9 @@ Task<> DizurApp::bootstrap()
         if (hasSession || m_loggedOutAccount != account)
             m_loggedOutAccount.reset();
         // Logged out, the shell shows the offline copies, and offers the login where a screen needs the server.
-        const Callback<void()> withoutLogin = [this, account, reloadLater] {
-            m_loggedOutAccount = account;
+        const Callback<void()> withoutLogin = [self = QPointer(this), account, reloadLater] {
+            if (self)
+                self->m_loggedOutAccount = account;
             reloadLater();
         };
         setContent([&]() -> View {

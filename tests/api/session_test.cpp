@@ -2,6 +2,7 @@
 #include "services/account/session_service.h"
 #include "services/api/api_service.h"
 #include "services/api/token_refresh.h"
+#include "support/pouring_server.h"
 #include "support/sandbox.h"
 
 namespace dizur {
@@ -171,6 +172,81 @@ TEST_F(SessionTest, HealthFollowsTheServer)
     sandbox.clock.advance(6s);
     EXPECT_EQ(errorOf(std::move(check)).kind(), Error::Kind::Timeout);
     waitUntil([&] { return workshop.openConnections() == 0; });
+}
+
+} // namespace dizur
+
+namespace dizur {
+
+TEST_F(SessionTest, NeitherTheRefreshNorTheLoginFollowsARedirectOrStoresTokensFromElsewhere)
+{
+    StandInServer elsewhere;
+    elsewhere.on("* /**",
+        Json::object({{"access_token", "fremmande"}, {"refresh_token", "fremmande-r"},
+            {"user", Json::object({{"id", 3}, {"username", "maja"}, {"display_name", "Maja Lind"}})}}));
+    const QString login = u"POST /api/auth/login"_s;
+    for (const int status : {301, 302, 303, 307, 308}) {
+        const QString target = elsewhere.url() + u"/tokens"_s;
+        const ServerAnswer redirect = ServerAnswer::error(status).withHeader("Location", target.toUtf8());
+        workshop.signIn();
+        const auto before = sandbox.secureStore.values;
+        workshop.expireAccessTokens();
+        workshop.once(refresh, redirect);
+        errorOf(readProjects());
+        EXPECT_TRUE(sandbox.secureStore.values == before) << status;
+
+        workshop.once(login, redirect);
+        EXPECT_EQ(errorOf(api.login(SampleWorkshop::username, SampleWorkshop::password)).message(),
+            u"Inloggningen misslyckades ("_s + intText(status) + u"): servern skickar Dizur vidare till "_s + target
+                + u'.')
+            << status;
+        EXPECT_TRUE(sandbox.secureStore.values == before) << status;
+    }
+    EXPECT_EQ(elsewhere.count(), 0);
+}
+
+TEST_F(SessionTest, TokensLongerThanAnyServerIssuesAreNeitherStoredNorSent)
+{
+    const QString longest(SessionService::maxTokenLength, u'a');
+    const QString tooLong = longest + u'a';
+    const QString refusal =
+        u"Exception: Servern skickade en inloggningsnyckel som är längre än 16 KiB, så inloggningen används inte."_s;
+    const QString login = u"POST /api/auth/login"_s;
+    const auto answer = [&](const QString& access, const QString& renewal) {
+        return Json::object({{"access_token", access}, {"refresh_token", renewal}, {"user", workshop.user}});
+    };
+
+    await(SessionService::clear());
+    for (const auto& [access, renewal] : {std::pair(tooLong, u"r"_s), std::pair(u"a"_s, tooLong)}) {
+        workshop.once(login, answer(access, renewal));
+        EXPECT_EQ(errorOf(api.login(SampleWorkshop::username, SampleWorkshop::password)).text(), refusal);
+        EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
+    }
+    workshop.once(login, answer(longest, longest));
+    await(api.login(SampleWorkshop::username, SampleWorkshop::password));
+    EXPECT_EQ(await(SessionService::accessToken()), longest);
+
+    workshop.signIn();
+    const auto before = sandbox.secureStore.values;
+    workshop.expireAccessTokens();
+    workshop.once(refresh, answer(tooLong, u"r"_s));
+    EXPECT_EQ(errorOf(readProjects()).text(), refusal);
+    EXPECT_TRUE(sandbox.secureStore.values == before);
+
+    // One that an older version stored is not sent either: the session is renewed in its place.
+    sandbox.secureStore.values["auth_access_token"] = tooLong;
+    EXPECT_EQ(await(readProjects()).size(), 3);
+    for (const ServerRequest& request : workshop.requests())
+        EXPECT_FALSE(request.header(u"Authorization"_s).contains(tooLong) || request.body.contains(tooLong.toUtf8()));
+}
+
+TEST_F(SessionTest, TheHealthCheckReceivesLittleOfItsAnswer)
+{
+    PouringServer endless(R"({"status": "ok", "padding": ")", QByteArray(64 * 1024, 'x'), 16 * 1024, R"("})");
+    const HttpAnswer answer = await(ApiService(endless.url()).health());
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_LT(answer.body.size(), qint64(8) << 20);
+    EXPECT_LT(endless.poured(), qint64(64) << 20);
 }
 
 } // namespace dizur

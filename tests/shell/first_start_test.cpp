@@ -80,6 +80,75 @@ TEST_F(FirstStart, LoginReportsFailuresAndSavesTheAddressThatItUsed)
     see("Offline");
 }
 
+TEST_F(FirstStart, ACallThatEndsAfterItsWindowIsGoneEndsOnLiveMemory)
+{
+    struct Case {
+        const char* screen;
+        QString route;
+        std::function<void()> start;
+        std::function<void()> press;
+    };
+    const QString login = u"POST /api/auth/login"_s;
+    const Case cases[] = {
+        {"the setup screen", login, [this] { launch(); },
+            [this] {
+                click("Anslut till Dizur-server");
+                fillInLogin(SampleWorkshop::password);
+                click("Logga in");
+            }},
+        {"the login again", login,
+            [this] {
+                workshop.signIn();
+                await(SessionService::clear());
+                launch();
+            },
+            [this] {
+                type("Lösenord", SampleWorkshop::password);
+                click("Logga in igen");
+            }},
+        {"the shell", u"GET /api/projects"_s,
+            [this] {
+                launchOnline();
+                click(beside("Identifiera", "Projekt"));
+            },
+            [this] { click("Aktiva projekt"); }},
+    };
+    for (const auto& [screen, route, start, press] : cases) {
+        SCOPED_TRACE(screen);
+        start();
+        settle();
+        const qsizetype before = workshop.count(route);
+        workshop.hold(route);
+        press();
+        workshop.waitFor(route, before + 1);
+        const QPointer<Surface> shown = widget<Surface>();
+        // The window goes, as at the end of the program, while the call waits for its answer.
+        useWindow(std::make_unique<DizurApp>());
+        EXPECT_TRUE(shown) << screen;
+        workshop.release();
+        // Kept until its task has ended, and deleted then.
+        EXPECT_TRUE(eventually([&] { return !shown; })) << screen;
+        EXPECT_EQ(workshop.count(route), before + 1) << screen;
+    }
+}
+
+TEST_F(FirstStart, TourOfALoginWhoseTokensAreLongerThanAnyServerIssuesWhichStoresNothing)
+{
+    launch();
+    click("Anslut till Dizur-server");
+    fillInLogin(SampleWorkshop::password);
+    const QString tooLong(16 * 1024 + 1, u'a');
+    workshop.once("POST /api/auth/login",
+        Json::object({{"access_token", tooLong}, {"refresh_token", "r"}, {"user", workshop.user}}));
+    click("Logga in");
+    see("Exception: Servern skickade en inloggningsnyckel som är längre än 16 KiB, så inloggningen används inte.");
+    snap("account-setup-token-too-long");
+    EXPECT_EQ(SettingsService::load().mode, StorageMode::Unconfigured);
+    EXPECT_TRUE(sandbox.secureStore.values.isEmpty());
+    click("Logga in");
+    see("Online");
+}
+
 TEST_F(FirstStart, LogsInOverHttpsAndSaysWhyAServerCannotBeUsed)
 {
     const auto redirect = [](int status, const QString& to) {

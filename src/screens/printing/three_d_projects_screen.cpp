@@ -86,9 +86,13 @@ View ThreeDProjectsScreen::projectCard(const ThreeDProject& project)
 QList<ThreeDProject> ThreeDProjectsScreen::visibleProjects() const
 {
     return m_visible.get({m_projects, m_search, m_archived}, [this] {
-        return filtered(m_projects, [this, query = trim(m_search).toLower()](const ThreeDProject& project) {
-            return project.isArchived() == m_archived && project.matches(query);
-        });
+        const QString query = trim(m_search).toLower();
+        QList<ThreeDProject> hits;
+        for (qsizetype i = 0; i < m_projects.size(); ++i) {
+            if (const auto& [archived, text] = m_searchRows[i]; archived == m_archived && text.contains(query))
+                hits.append(m_projects[i]);
+        }
+        return hits;
     });
 }
 
@@ -100,10 +104,22 @@ Task<> ThreeDProjectsScreen::load()
     const int ticket = m_loads.next();
     m_error.clear();
     try {
-        const JsonList rows = co_await ApiService(m_settings).printing().threeDProjects();
+        JsonList rows = co_await ApiService(m_settings).printing().threeDProjects();
+        // Sorted, and its search texts made, on a worker: a long list would hold up the window.
+        auto [projects, searchRows] = co_await inBackground([&rows] {
+            QList<ThreeDProject> sorted = newestCreatedFirst(records<ThreeDProject>(std::exchange(rows, {})));
+            QList<std::pair<bool, QString>> searched = mapped(sorted, [](const ThreeDProject& project) {
+                return std::pair(project.isArchived(), (project.title() + u' ' + project.goal()).toLower());
+            });
+            return std::pair(std::move(sorted), std::move(searched));
+        });
         // A list asked for before a newer one, such as the one read on the way back from a project, is older news.
-        if (m_loads.isCurrent(ticket))
-            m_projects = newestCreatedFirst(records<ThreeDProject>(rows));
+        if (m_loads.isCurrent(ticket)) {
+            destroyInBackground(std::exchange(m_projects, std::move(projects)));
+            destroyInBackground(std::exchange(m_searchRows, std::move(searchRows)));
+        } else {
+            destroyInBackground(std::pair(std::move(projects), std::move(searchRows)));
+        }
     } catch (const Error& error) {
         if (m_loads.isCurrent(ticket))
             m_error = u"Kunde inte läsa projekten: "_s + error.message();

@@ -26,6 +26,8 @@ private:
 
     AppSettings m_settings;
     QList<ThreeDProject> m_projects; ///< the newest first
+    /// For each project, whether it is archived and the text that a search looks in, lower-cased; made once per load.
+    QList<std::pair<bool, QString>> m_searchRows;
     QString m_search;
     bool m_archived = false;
     BusyFlag m_loading;

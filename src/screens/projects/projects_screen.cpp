@@ -32,24 +32,43 @@ void saveIndex(const AppSettings& settings, const QList<Project>& projects, qint
     }
 }
 
-Task<ProjectListing> readListing(AppSettings settings)
+QList<Project> ofKind(const QList<Project>& projects, bool archived)
+{
+    return filtered(projects, [archived](const Project& project) { return project.isDone() == archived; });
+}
+
+/// Those that the list shows. Made on a worker, with the whole list freed there: a workshop may keep hundreds of
+/// thousands.
+ProjectListing shownOf(QList<Project> projects, bool archived, std::optional<Timestamp> savedAt = std::nullopt)
+{
+    return {filtered(ofKind(projects, archived), std::not_fn(&Project::is3dPrint)), savedAt};
+}
+
+Task<ProjectListing> readListing(AppSettings settings, bool archived)
 {
     std::exception_ptr failure;
     try {
         // Taken before the wait, so that a list asked for earlier never replaces the copy of a later one.
         const qint64 read = OfflineProjectCache::beginRead();
-        const QList<Project> projects =
-            co_await withTimeout(WorkshopStore::of(settings)->listProjects(), readCopyPatience);
-        if (settings.isServer())
-            saveIndex(settings, projects, read);
-        co_return {projects};
+        QList<Project> projects = co_await withTimeout(WorkshopStore::of(settings)->listProjects(), readCopyPatience);
+        co_return co_await inBackground([&] {
+            if (settings.isServer())
+                saveIndex(settings, projects, read);
+            return shownOf(std::exchange(projects, {}), archived);
+        });
     } catch (const Error&) {
         failure = std::current_exception();
     }
     if (!settings.isServer() || co_await orNothing(ApiService(settings).healthCheck()) == true)
         std::rethrow_exception(failure);
-    if (const std::optional<CachedProjectIndex> saved = OfflineProjectCache(settings).readIndex())
-        co_return {saved->projects, saved->fetchedAt};
+    const std::optional<ProjectListing> saved = co_await inBackground([&]() -> std::optional<ProjectListing> {
+        std::optional<CachedProjectIndex> index = OfflineProjectCache(settings).readIndex();
+        if (!index)
+            return std::nullopt;
+        return shownOf(std::exchange(index->projects, {}), archived, index->fetchedAt);
+    });
+    if (saved)
+        co_return *saved;
     const QString refusal = offlineReason(settings.serverUrl, {});
     throw Error((refusal.isEmpty() ? u"Servern är offline och ingen projektlista finns lokalt."_s
                                    : refusal + u" Ingen projektlista finns lokalt."_s)
@@ -157,11 +176,6 @@ PictureSource ProjectsScreen::coverOf(const Project& project) const
         [settings = m_settings, id = project.id()] { return readCover(settings, id); }};
 }
 
-QList<Project> ProjectsScreen::ofThisKind(const QList<Project>& projects) const
-{
-    return filtered(projects, [this](const Project& project) { return project.isDone() == m_archived; });
-}
-
 Task<> ProjectsScreen::load()
 {
     if (!isShown())
@@ -170,10 +184,10 @@ Task<> ProjectsScreen::load()
     m_loading = true;
     m_error.clear();
     try {
-        const ProjectListing listing = co_await readListing(m_settings);
+        ProjectListing listing = co_await readListing(m_settings, m_archived);
         if (!m_loads.isCurrent(ticket))
-            co_return;
-        m_projects = filtered(ofThisKind(listing.projects), std::not_fn(&Project::is3dPrint));
+            co_return destroyInBackground(std::move(listing));
+        destroyInBackground(std::exchange(m_projects, std::move(listing.projects)));
         m_savedAt = listing.savedAt;
         m_coverEdition = newUuid();
     } catch (const Error& error) {
@@ -236,8 +250,10 @@ Task<> ProjectsScreen::syncAllProjects()
 {
     auto syncing = m_syncing.hold();
     try {
-        const QList<Project> projects = co_await WorkshopStore::of(m_settings)->listProjects();
-        const BatchReport report = co_await syncProjects(ApiService(m_settings), ofThisKind(projects));
+        QList<Project> projects = co_await WorkshopStore::of(m_settings)->listProjects();
+        projects = co_await inBackground(
+            [&projects, archived = m_archived] { return ofKind(std::exchange(projects, {}), archived); });
+        const BatchReport report = co_await syncProjects(ApiService(m_settings), projects);
         co_await load();
         syncing.reset();
         co_await showReport(*this, u"Synkronisering av projekt"_s, 560, report, u"Behöver uppmärksamhet:"_s);

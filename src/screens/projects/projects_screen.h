@@ -23,7 +23,6 @@ private:
     View projectCard(const Project& project);
     PictureSource coverOf(const Project& project) const;
     bool isOffline() const { return m_savedAt.has_value(); }
-    QList<Project> ofThisKind(const QList<Project>& projects) const;
 
     Task<> load();
     Task<> openProject(Project project);

@@ -8,10 +8,20 @@ namespace {
 const QString accessKey = u"auth_access_token"_s;
 const QString refreshKey = u"auth_refresh_token"_s;
 
+Task<std::optional<QString>> usableToken(QString key)
+{
+    std::optional<QString> token = co_await SecureStore::get().read(key);
+    if (token && token->size() > SessionService::maxTokenLength)
+        token.reset();
+    co_return token;
+}
+
 } // namespace
 
 Task<> SessionService::saveTokens(QString accessToken, QString refreshToken)
 {
+    if (accessToken.size() > maxTokenLength || refreshToken.size() > maxTokenLength)
+        throw Error(u"Servern skickade en inloggningsnyckel som är längre än 16 KiB, så inloggningen används inte."_s);
     co_await SecureStore::get().write(accessKey, accessToken);
     co_await SecureStore::get().write(refreshKey, refreshToken);
 }
@@ -25,12 +35,12 @@ Task<> SessionService::clear()
 
 Task<std::optional<QString>> SessionService::accessToken()
 {
-    return SecureStore::get().read(accessKey);
+    return usableToken(accessKey);
 }
 
 Task<std::optional<QString>> SessionService::refreshToken()
 {
-    return SecureStore::get().read(refreshKey);
+    return usableToken(refreshKey);
 }
 
 Task<bool> SessionService::hasSession()

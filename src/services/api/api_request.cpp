@@ -38,12 +38,18 @@ Task<QString> storedAccessToken()
     co_return (co_await SessionService::accessToken()).value_or(QString());
 }
 
-/// A large answer is parsed on a worker, and freed there once it is parsed.
-Task<Json> parsed(HttpAnswer answer)
+std::function<void(qsizetype)>& parsingWatcher()
 {
-    if (answer.body.size() < largeAnswerSize)
-        co_return answer.json();
-    co_return co_await inBackground([&answer] { return std::exchange(answer, {}).json(); });
+    static std::function<void(qsizetype)> watcher;
+    return watcher;
+}
+
+/// Every reading of an answer's JSON here goes through this, on the thread that reads it.
+Json jsonOf(const HttpAnswer& answer)
+{
+    if (const auto& watcher = parsingWatcher())
+        watcher(answer.body.size());
+    return answer.json();
 }
 
 /// Tells the server's state what the request met, so that no screen says "Online" beside a failure for want of it.
@@ -103,7 +109,7 @@ HttpAnswer withoutSecrets(HttpAnswer answer, const QStringList& secrets)
     if (secrets.isEmpty())
         return answer;
     try {
-        answer.body = masked(answer.json(), secrets).toUtf8();
+        answer.body = masked(jsonOf(answer), secrets).toUtf8();
         answer.contentType = "application/json";
     } catch (const Error&) {
         // Not JSON: a refusal then gives its own words.
@@ -134,7 +140,7 @@ QString errorText(const HttpAnswer& answer, const QString& fallback)
 {
     QString general = withStatus(fallback, answer.status);
     try {
-        return answer.json()["detail"].text(general);
+        return jsonOf(answer)["detail"].text(general);
     } catch (const Error&) {
         return general;
     }
@@ -142,7 +148,25 @@ QString errorText(const HttpAnswer& answer, const QString& fallback)
 
 QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent)
 {
-    return Json::tryParse(answer.body).value_or(Json())["detail"].text(whenAbsent);
+    HttpAnswer asUtf8 = answer;
+    asUtf8.contentType = "application/json";
+    try {
+        return jsonOf(asUtf8)["detail"].text(whenAbsent);
+    } catch (const Error&) {
+        return whenAbsent;
+    }
+}
+
+Task<Json> parsedAnswer(HttpAnswer answer)
+{
+    if (answer.body.size() < largeAnswerSize)
+        co_return jsonOf(answer);
+    co_return co_await inBackground([&answer] { return jsonOf(std::exchange(answer, {})); });
+}
+
+void watchAnswerParsing(std::function<void(qsizetype bytes)> watcher)
+{
+    parsingWatcher() = std::move(watcher);
 }
 
 ApiRequest::ApiRequest(QString baseUrl, QByteArray verb, const char* path, PathIds ids) : m_baseUrl(std::move(baseUrl))
@@ -284,6 +308,12 @@ ApiRequest& ApiRequest::maxBytes(qint64 limit, Error whenLarger)
 {
     m_http.bodyLimit = limit;
     m_tooLarge = std::move(whenLarger);
+    return *this;
+}
+
+ApiRequest& ApiRequest::receiveAtMost(qint64 limit)
+{
+    m_http.bodyLimit = limit;
     return *this;
 }
 
@@ -445,7 +475,8 @@ Task<QByteArray> ApiRequest::picture() const
     QByteArray body = (co_await accepted(*this)).body;
     if (body.isEmpty())
         throw Error(u"Servern returnerade en tom bild."_s);
-    requireWholePicture(body);
+    // Checking a large picture takes longer than a frame.
+    co_await inBackground([&body] { requireWholePicture(body); });
     co_return body;
 }
 
@@ -474,7 +505,7 @@ Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
     HttpAnswer answer = co_await accepted(request);
     const bool carriedOut = answer.carriedOutWrite;
     try {
-        Json json = co_await parsed(std::move(answer));
+        Json json = co_await parsedAnswer(std::move(answer));
         // A null, which json() passes on, is no record and names none.
         if (asObject || (request.m_recordId && !json.isNull()))
             json = recordAskedFor(std::move(json), request.m_recordId, request.m_recordKey);
@@ -496,7 +527,7 @@ Task<std::optional<Json>> ApiRequest::objectIfFound()
     HttpAnswer answer = co_await accepted(alsoAccept(404));
     if (answer.status == 404)
         co_return std::optional<Json>();
-    co_return std::optional<Json>(std::in_place, recordAskedFor(co_await parsed(std::move(answer)), asked, key));
+    co_return std::optional<Json>(std::in_place, recordAskedFor(co_await parsedAnswer(std::move(answer)), asked, key));
 }
 
 Task<JsonList> ApiRequest::list() const

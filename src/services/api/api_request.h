@@ -20,6 +20,12 @@ QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent);
 /// "text (500)"
 QString withStatus(const QString& text, int status);
 
+/// The answer's JSON, read on a worker when it is large, and freed there. The one way that an answer is parsed.
+Task<Json> parsedAnswer(HttpAnswer answer);
+
+/// For tests: `watcher` is called, on the thread that reads it, with the size of each answer whose JSON is read.
+void watchAnswerParsing(std::function<void(qsizetype bytes)> watcher);
+
 /// The text, and where the answer sends Dizur instead when it is a redirect, with the secrets masked in that address.
 QString withRedirect(const QString& text, const HttpAnswer& answer, const QStringList& secrets = {});
 
@@ -71,6 +77,8 @@ public:
     /// A successful answer is UTF-8, whatever it declares.
     ApiRequest& utf8();
     ApiRequest& maxBytes(qint64 limit, Error whenLarger);
+    /// No more of the body than about this is received, whatever the status; for a caller that reads little of it.
+    ApiRequest& receiveAtMost(qint64 limit);
     /// What a list said of the body; a 200 answer that differs fails, and nothing of it is kept or saved.
     ApiRequest& expectBody(std::optional<qint64> size, std::optional<QString> sha256 = std::nullopt);
     ApiRequest& alsoAccept(int status);

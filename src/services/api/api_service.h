@@ -37,8 +37,12 @@ public:
     Task<UserProfile> login(QString username, QString password, std::optional<Id> account = std::nullopt) const;
     /// Whether the server answers 200. No answer within 6 s, or no connection, is an error.
     Task<bool> healthCheck() const;
-    /// The same check's answer, for a caller that says why the server is not healthy.
+    /// The same check's answer, for a caller that says why the server is not healthy. Of its body no more than
+    /// `healthAnswerLimit` is received.
     Task<HttpAnswer> health() const;
+
+    /// A health answer is a line of JSON at most, as `{"status": "ok", "version": "2.4.1"}`.
+    static constexpr qint64 healthAnswerLimit = 64 * 1024;
 
     StockApi stock() const { return StockApi(m_baseUrl); }
     ReceiptsApi receipts() const { return ReceiptsApi(m_baseUrl); }

@@ -22,16 +22,24 @@ Task<bool> performRefresh(QString baseUrl, QString refusedToken)
         ++endings;
         co_return false;
     }
-    const ApiRequest refresh =
-        ApiRequest(baseUrl, "POST", "/api/auth/refresh").anonymous().secretBody(token).body({{"refresh_token", token}});
-    const std::optional<HttpAnswer> answer = co_await orNothing(refresh.answer());
+    // Tokens that another address gives belong to no session here, so no redirect is followed.
+    const ApiRequest refresh = ApiRequest(baseUrl, "POST", "/api/auth/refresh")
+                                   .anonymous()
+                                   .noRedirects()
+                                   .secretBody(token)
+                                   .body({{"refresh_token", token}});
+    std::optional<HttpAnswer> answer = co_await orNothing(refresh.answer());
 
     // After a profile switch or a new login, the stored session is no longer this one's to replace or to end.
     if (!answer || co_await SessionService::refreshToken() != token)
         co_return false;
     if (answer->status == 200) {
-        const Json tokens = answer->json();
-        co_await SessionService::saveTokens(tokens["access_token"].asString(), tokens["refresh_token"].asString());
+        Json tokens = co_await parsedAnswer(std::exchange(*answer, {}));
+        const QString access = tokens["access_token"].asString();
+        const QString renewal = tokens["refresh_token"].asString();
+        // What else a server put in the answer may be large.
+        destroyInBackground(std::move(tokens));
+        co_await SessionService::saveTokens(access, renewal);
         co_return true;
     }
     if (QList{400, 401, 403, 422}.contains(answer->status)) {

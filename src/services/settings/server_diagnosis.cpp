@@ -5,6 +5,7 @@
 #include "platform/network.h"
 #include "platform/preferences.h"
 #include "services/api/api_request.h"
+#include "services/api/api_service.h"
 #include "services/api/certificate_refusal.h"
 
 #include <QElapsedTimer>
@@ -51,7 +52,9 @@ Task<TimedAnswer> timedGet(QUrl url)
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const HttpAnswer answer = co_await HttpClient::send({.url = url, .ownConnection = true, .totalLimit = 7s});
+    // The check needs the status and a line of the body at most.
+    const HttpAnswer answer = co_await HttpClient::send(
+        {.url = url, .ownConnection = true, .totalLimit = 7s, .bodyLimit = ApiService::healthAnswerLimit});
     co_return {answer, u"HTTP "_s + intText(answer.status) + u" · "_s + intText(stopwatch.elapsed()) + u" ms"_s};
 }
 
@@ -78,7 +81,8 @@ Task<CheckResult> checkApi(QString serverUrl, std::optional<Timestamp>* lastCont
     } catch (const Error& error) {
         co_return {true, shortForm(error)};
     }
-    const Json version = Json::tryParse(timed.answer.body).value_or(Json())["version"];
+    const bool whole = timed.answer.body.size() <= ApiService::healthAnswerLimit;
+    const Json version = whole ? Json::tryParse(timed.answer.body).value_or(Json())["version"] : Json();
     co_return {true, version.isNull() ? timed.summary : timed.summary + u" · v"_s + version.text()};
 }
 

@@ -29,10 +29,14 @@ WindowsUpdateService::WindowsUpdateService(QString baseUrl, WindowsUpdateConfig 
 Task<WindowsUpdateInfo> WindowsUpdateService::check() const
 {
     const QString base = m_base;
-    const HttpAnswer answer =
-        co_await HttpClient::send({.url = HttpClient::parseAddress(base + m_config.feedPath), .totalLimit = 12s});
+    // The feed is a handful of fields; a longer answer is not the feed.
+    constexpr qint64 feedLimit = 64 * 1024;
+    const HttpAnswer answer = co_await HttpClient::send(
+        {.url = HttpClient::parseAddress(base + m_config.feedPath), .totalLimit = 12s, .bodyLimit = feedLimit});
     if (answer.status != 200)
         throw Error(u"Kunde inte kontrollera senaste Windows-versionen (%1)."_s.arg(answer.status));
+    if (answer.body.size() > feedLimit)
+        throw Error(u"Servern saknar komplett versionsinformation."_s);
 
     const Json feed = answer.json().asObject();
     const QString version = feed["version"].rowText();

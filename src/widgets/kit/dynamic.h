@@ -52,8 +52,12 @@ public:
 
     bool update() override
     {
-        const QList<T> before = std::exchange(m_items, m_read());
-        return before.constData() != m_items.constData() || before.size() != m_items.size();
+        QList<T> before = std::exchange(m_items, m_read());
+        const bool changed = before.constData() != m_items.constData() || before.size() != m_items.size();
+        // The list may hold the last reference to a long one, whose freeing would hold up the UI thread.
+        if (changed && before.size() > 4096)
+            destroyInBackground(std::move(before));
+        return changed;
     }
     qsizetype count() const override { return m_items.size(); }
     Row build(qsizetype index) const override

@@ -167,6 +167,12 @@ public:
         });
     }
 
+    static bool isInUse(const QWidget* widget)
+    {
+        const Node* node = Node::of(widget);
+        return (node && node->isInUse()) || std::ranges::any_of(childWidgets(widget), isInUse);
+    }
+
     static bool isRetired(const QWidget* widget)
     {
         for (; widget; widget = widget->parentWidget()) {
@@ -249,12 +255,6 @@ private:
         }
         if (Node* node = Node::of(widget))
             node->onRetired();
-    }
-
-    static bool isInUse(const QWidget* widget)
-    {
-        const Node* node = Node::of(widget);
-        return (node && node->isInUse()) || std::ranges::any_of(childWidgets(widget), isInUse);
     }
 
     QList<QPointer<Box>> m_roots;
@@ -480,6 +480,16 @@ void retire(QWidget* widget)
 {
     if (widget)
         Tree::instance().retire(widget);
+}
+
+void retireOutliving(QWidget* widget)
+{
+    if (!widget)
+        return;
+    const QPointer<QWidget> part(widget);
+    Tree::instance().retire(widget);
+    if (part && Tree::isInUse(part))
+        part->setParent(nullptr);
 }
 
 void retireAfterDialogs(QWidget* widget)

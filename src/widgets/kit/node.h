@@ -153,6 +153,10 @@ void flushUpdates();
 void hideReleasingFocus(QWidget* widget);
 /// Hides a widget for good, and deletes it once every task that runs in it has ended.
 void retire(QWidget* widget);
+/// Retires a part of a widget that is about to be deleted, as the window's content is when the window goes. A part in
+/// which a task still runs is taken from it and outlives it, and is deleted once its last task has ended, so that a
+/// late answer resumes on live memory.
+void retireOutliving(QWidget* widget);
 /// Hides a part that is built anew at once, and retires it only once no page or dialog opened from within it is
 /// awaited: so that a late answer, a save elsewhere or the server's return never closes a dialog, with what was typed
 /// in it, unasked. What the dialog gives goes on in the part that opened it, which is retired once its opener has taken

@@ -33,8 +33,12 @@ std::shared_ptr<void> Surface::keepAlive()
 {
     ++m_holds;
     return {nullptr, [self = QPointer(this)](void*) {
-                if (self && --self->m_holds == 0)
-                    postToUi(deleteUnusedRetired);
+                if (!self || --self->m_holds > 0)
+                    return;
+                // A closed route whose last task has ended no longer refers to its opener, and lets it go.
+                if (auto* route = dynamic_cast<Route*>(self.data()); route && !route->isShown())
+                    route->m_holdOnOpener.reset();
+                postToUi(deleteUnusedRetired);
             }};
 }
 
@@ -177,6 +181,10 @@ void Route::onRetired()
 {
     Surface::onRetired();
     m_closed.complete();
+    // Held by the route for as long as its tasks may refer to it: otherwise an opener within the same part as the
+    // route, as a page below it in a stack, would keep that part, and so the route, from ever being deleted.
+    if (!isInUse())
+        m_holdOnOpener.reset();
     postToUi([before = m_focusBefore] {
         flushUpdates();
         if (before && before->isVisible() && Window::current() && Window::current()->isWithinReach(before)

@@ -146,6 +146,10 @@ Window::~Window()
 {
     if (currentWindow == this)
         currentWindow = nullptr;
+    // A page outlives its tasks, and so outlives the window too: a login that ends after the window has gone resumes
+    // in a page that is closed, not in freed memory.
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        retireOutliving(part);
 }
 
 Window* Window::current()
