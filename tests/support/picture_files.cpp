@@ -1,5 +1,6 @@
 #include "support/picture_files.h"
 
+#include "platform/images.h"
 #include "support/sandbox.h"
 
 #include <QBuffer>
@@ -140,6 +141,26 @@ void plantInFreedMemory(qsizetype bytes)
         blocks.emplace_back(new char[size_t(bytes)]);
         std::memset(blocks.back().get(), plantedByte, size_t(bytes));
     }
+}
+
+QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin, QSize planted)
+{
+    for (const int bytesPerPixel : {1, 4})
+        plantInFreedMemory(qsizetype(planted.width()) * planted.height() * bytesPerPixel);
+    return decodeImage(bytes, fitWithin);
+}
+
+bool showsPlanted(const QImage& image)
+{
+    const QImage colours = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < colours.width(); ++x) {
+            if ((row[x] & RGB_MASK) == (qRgb(plantedByte, plantedByte, plantedByte) & RGB_MASK))
+                return true;
+        }
+    }
+    return false;
 }
 
 int gifColourAt(int pixel)

@@ -46,6 +46,14 @@ constexpr quint8 plantedByte = 0xBE;
 /// Leaves plantedByte in blocks of `bytes` that were freed, as memory that a decoder may be given without clearing it.
 void plantInFreedMemory(qsizetype bytes);
 
+/// The picture as decodeImage() gives it, whole or to fit within `fitWithin`, after plantedByte is left in freed blocks
+/// of the sizes that pictures of `planted` take, as a palette or as colours. Under the address sanitizer every block
+/// that is handed out holds it in its first 4 KB, as a picture of 32 × 32 takes; elsewhere freed blocks of a size serve
+/// the next requests of that size.
+QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin = {}, QSize planted = {32, 32});
+/// Whether a pixel of the picture shows plantedByte in each of its colours: memory that its decoder did not write.
+bool showsPlanted(const QImage& image);
+
 /// A GIF of black, red, green and blue whose picture codes the first `coded` of its pixels, each in a code of its own.
 /// Its screen has the size of its picture, unless `screen` is given.
 QByteArray gifCoding(QSize size, int coded, QSize screen = {});
