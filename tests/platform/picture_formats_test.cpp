@@ -33,14 +33,6 @@ QByteArray written(const QImage& image, const char* format, int quality = -1)
     return buffer.data();
 }
 
-QByteArray littleEndian(quint32 value, int size)
-{
-    QByteArray bytes;
-    for (int byte = 0; byte < size; ++byte)
-        bytes.append(char(value >> (8 * byte)));
-    return bytes;
-}
-
 /// A picture of four colours in quarters, which freed memory would not show.
 QImage quarters(QSize size)
 {
@@ -143,58 +135,19 @@ QList<Path> everyPath(Sandbox& sandbox)
     };
 }
 
-/// The TIFF of one pixel whose 1,000 tags of its own each point at one block of 1 MiB, which its reader reads for each.
-QByteArray tiffOfManyTags()
-{
-    const int tags = 1000;
-    const quint32 entries = 8 + tags;
-    const quint32 pixel = 8 + 2 + entries * 12 + 4;
-    const quint32 block = pixel + 4;
-    QByteArray tiff = QByteArray("II*\0", 4) + littleEndian(8, 4) + littleEndian(entries, 2);
-    const auto entry = [&tiff](quint32 tag, quint32 type, quint32 count, quint32 value) {
-        tiff += littleEndian(tag, 2) + littleEndian(type, 2) + littleEndian(count, 4) + littleEndian(value, 4);
-    };
-    entry(256, 3, 1, 1); // its sides
-    entry(257, 3, 1, 1);
-    entry(258, 3, 1, 8);
-    entry(259, 3, 1, 1);
-    entry(262, 3, 1, 1);
-    entry(273, 4, 1, pixel);
-    entry(278, 3, 1, 1);
-    entry(279, 4, 1, 1);
-    for (int tag = 0; tag < tags; ++tag)
-        entry(40000 + tag, 7, 1 << 20, block);
-    return tiff + littleEndian(0, 4) + littleEndian(0x80, 4) + QByteArray(1 << 20, '\x11');
-}
-
 } // namespace
 
 TEST(Images, AFileWhoseReaderWouldMeasureItByRulesOfItsOwnIsRefusedOnEveryPathInLittleMemory)
 {
     Sandbox sandbox;
-    // An info header of 16 bytes, which Qt's reader reads as OS/2's with sides of 16 bits: 15000 × 16000 at 24 bits.
-    QByteArray shortHeader =
-        "BM" + littleEndian(34, 4) + littleEndian(0, 4) + littleEndian(34, 4) + littleEndian(16, 4);
-    shortHeader += littleEndian(15000, 2) + littleEndian(16000, 2) + littleEndian(1, 2) + littleEndian(24, 2);
-    shortHeader += QByteArray(34 - shortHeader.size(), 0);
-    // A screen of 0 × 0, which the reader sizes by a frame of one pixel at (15999, 14999).
-    const QByteArray farFrame = "GIF89a" + littleEndian(0, 4) + QByteArray::fromHex("800000 000000 ffffff") + ','
-        + littleEndian(15999, 2) + littleEndian(14999, 2) + littleEndian(1, 2) + littleEndian(1, 2)
-        + QByteArray::fromHex("00 02 024401 00 3b");
-    // A screen of 16000 × 15000 and a picture of one pixel, which the reader measures as 1 × 1 and decodes whole: a
-    // comment gives it bytes enough for the screen's codes.
-    QByteArray commented = farFrame;
-    commented.replace(6, 4, littleEndian(16000, 2) + littleEndian(15000, 2));
-    commented.replace(20, 4, littleEndian(0, 4));
-    commented.insert(19, QByteArray::fromHex("21fe") + QByteArray::fromHex("ff").append(255, 'a').repeated(60) + '\0');
     const struct {
         const char* what;
         QByteArray bytes;
         QString refusal;
     } cases[] = {
-        {"a BMP of 34 bytes whose header is 16 bytes long", shortHeader, missingPixels},
-        {"a GIF of 0 × 0 with a far frame", farFrame, missingPixels},
-        {"a GIF whose comment fills a screen larger than its picture", commented, missingPixels},
+        {"a BMP of 34 bytes whose header is 16 bytes long", bmpOfShortHeader(), missingPixels},
+        {"a GIF of 0 × 0 with a far frame", gifOfFarFrame(), missingPixels},
+        {"a GIF whose comment fills a screen larger than its picture", gifOfCommentedScreen(), missingPixels},
         {"an XBM whose sizes have other names", "#define w 15000\n#define h 16000\nstatic char b[] = { 0x00 };\n",
             refusedFormat("XBM")},
         {"a PPM header alone", "P6\n15000 16000\n255\n", refusedFormat("PPM")},

@@ -63,4 +63,15 @@ int gifColourAt(int pixel);
 /// A TGA of true colour with `bytes` of its pixels, and the footer by which Qt's reader knows it.
 QByteArray tgaWith(QSize size, int bytes);
 
+/// A BMP of 34 bytes whose info header says it is 16 bytes long, which Qt's reader reads as the header of OS/2, with
+/// sides of 16 bits: 15000 × 16000 at 24 bits, and no pixels.
+QByteArray bmpOfShortHeader();
+/// A GIF of 35 bytes whose screen is 0 × 0, which Qt's reader sizes by its frame of one pixel at (15999, 14999).
+QByteArray gifOfFarFrame();
+/// A GIF whose screen of 16000 × 15000 holds a picture of one pixel, which Qt's reader measures as 1 × 1 and decodes
+/// whole: a comment of 15 KB gives it bytes enough for the screen's codes.
+QByteArray gifOfCommentedScreen();
+/// A TIFF of one pixel whose 1,000 tags of its own each point at one block of 1 MiB, which its reader reads for each.
+QByteArray tiffOfManyTags();
+
 } // namespace dizur
