@@ -85,7 +85,7 @@ struct Taken {
 QList<Taken> ordinaryPictures()
 {
     const QImage photo = quarters({40, 30});
-    return {
+    QList<Taken> all = {
         {"a phone's photo, turned, with a thumbnail", phonePhoto({400, 300}), {300, 400}},
         {"a progressive JPEG", progressiveJpeg({400, 300}), {400, 300}},
         {"a JPEG", written(photo, "jpeg"), {40, 30}},
@@ -101,6 +101,8 @@ QList<Taken> ordinaryPictures()
         {"a BMP from the top", topDownBmp(photo), {40, 30}},
         {"a BMP in runs", runCodedBmp(16), {16, 16}},
     };
+    all.removeIf([](const Taken& taken) { return !qtReads("webp") && QByteArrayView(taken.what).endsWith("WebP"); });
+    return all;
 }
 
 /// Each way by which a picture from outside is read: measured, decoded whole and as a thumbnail, checked as a download
@@ -277,6 +279,8 @@ TEST(Images, APictureOfEachFormatThatIsTakenShowsNoMemoryThatItsReaderDidNotWrit
         {"BMP in runs", runCodedBmp(16)},
     };
     for (const auto& sample : samples) {
+        if (QByteArrayView(sample.what).endsWith("WebP") && !qtReads("webp"))
+            continue;
         QList<std::pair<QString, QByteArray>> mutations = {{u"whole"_s, sample.bytes}};
         for (const qsizetype at : partsOf(sample.bytes))
             mutations.append({u"cut at %1"_s.arg(at), sample.bytes.first(at)});
