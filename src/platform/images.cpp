@@ -138,7 +138,6 @@ public:
         }
         return turned(*m_checked);
     }
-    const QByteArray& format() const { return m_format; }
 
     /// Where the format's reader can read at a smaller size without the picture whole: JPEG skips most of its work
     /// there, and PNG's reader scales an opaque 8-bit colour picture a row at a time as it reads it. It would average
@@ -153,8 +152,8 @@ public:
 
     /// As it lies in the file, before it is turned: upright() turns it. Decoded into a picture that is black before the
     /// reader writes into it, so that whatever pixels the reader leaves, where the bytes run out, end early or point
-    /// elsewhere, show black and never what the memory held before.
-    /// Checked first by uprightSize(), where it was not.
+    /// elsewhere, show black and never what the memory held before. Its size is checked first (uprightSize()), and it
+    /// must come at that size, or at the one that it was aimed at.
     QImage read()
     {
         uprightSize();

@@ -102,8 +102,9 @@ std::optional<Error> refusalOf(const QByteArray& content)
 {
     const Bytes bytes(content);
     const auto starts = [&content](QByteArrayView signature) { return content.startsWith(signature); };
-    if (starts("II*\0") || starts("MM\0*") || starts("II+\0") || starts("MM\0+"))
-        return refused(u"TIFF"_s);
+    for (const char* tiff : {"II*\0", "MM\0*", "II+\0", "MM\0+"}) // of Intel's byte order or Motorola's, or of 64 bits
+        if (starts(QByteArrayView(tiff, 4)))
+            return refused(u"TIFF"_s);
     if (content.size() >= 3 && content[0] == 'P' && QByteArrayView(" \t\r\n#").contains(content[2])) {
         if (content[1] == '1' || content[1] == '4')
             return refused(u"PBM"_s);

@@ -156,7 +156,7 @@ TEST(Images, AFileWhoseReaderWouldMeasureItByRulesOfItsOwnIsRefusedOnEveryPathIn
         {"a PBM", "P4\n16 16\n" + QByteArray(32, 0), refusedFormat("PBM")},
         {"a PGM", "P5 # grey\n4 4 255\n" + QByteArray(16, 0), refusedFormat("PGM")},
         {"a TIFF of one pixel with 1,000 tags of 1 MiB", tiffOfManyTags(), refusedFormat("TIFF")},
-        {"a TIFF from Motorola", "MM\0*" + QByteArray(64, 0), refusedFormat("TIFF")},
+        {"a TIFF from Motorola", QByteArray("MM\0*", 4) + QByteArray(64, 0), refusedFormat("TIFF")},
         {"a TGA of 2000 × 2000 with 10 bytes of pixels", tgaWith({2000, 2000}, 10), refusedFormat("TGA")},
         {"an XPM", sample({16, 16}, "xpm"), refusedFormat("XPM")},
     };
