@@ -24,3 +24,11 @@ if(NOT WIN32)
     find_package(Qt6 REQUIRED COMPONENTS DBus)
     find_package(Qt6Keychain REQUIRED)
 endif()
+
+# Found by hand: Debian's libwebp has no package file of CMake, and its build of CMake gives other target names.
+find_path(WEBP_INCLUDE_DIR webp/demux.h REQUIRED)
+find_library(WEBP_LIBRARY webp REQUIRED)
+find_library(WEBP_DEMUX_LIBRARY webpdemux REQUIRED)
+add_library(libwebp INTERFACE IMPORTED)
+target_include_directories(libwebp INTERFACE "${WEBP_INCLUDE_DIR}")
+target_link_libraries(libwebp INTERFACE "${WEBP_DEMUX_LIBRARY}" "${WEBP_LIBRARY}")

@@ -2,6 +2,9 @@
 #include "platform/images.h"
 #include "support/picture_files.h"
 #include "support/sandbox.h"
+#include "support/webp_files.h"
+
+#include <QRandomGenerator>
 
 namespace dizur {
 namespace {
@@ -50,6 +53,27 @@ TEST(ForgedPicturesBench, ScansBehindAStrayByteCostNothingToRefuse)
     const QByteArray marker = withBetweenScans(endless, false);
     budget("Of it with a marker without a segment before its third scan",
         millisecondsOf(refusing([&marker] { requireUsablePicture(marker); })), 50);
+}
+
+TEST(ForgedPicturesBench, AnAnimatedWebpCostsItsCanvasAlone)
+{
+    const QByteArray webp = smallFrameOnLargeCanvas(qRgb(32, 128, 64));
+    const auto check = [&webp] { requireUsablePicture(webp); };
+    budget("Memory added by the picker's check of a WebP of 94 bytes, a frame of 16 × 16 on 1024 × 1024",
+        addedMemoryOf(check), 64, "MiB");
+    budget("The picker's check of it", millisecondsOf(check, 3), 100);
+    budget("Its thumbnail", millisecondsOf([&webp] { decodeImage(webp, {256, 256}); }, 3), 100);
+    budget("Its full view", millisecondsOf([&webp] { decodeImage(webp); }, 3), 100);
+}
+
+TEST(ForgedPicturesBench, AMotionPhotosVideoCostsNothingToSkip)
+{
+    QByteArray video(6 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(video.data()), video.size() / 4);
+    const QByteArray photo = sampleJpeg({4000, 3000}) + video;
+    budget("The picker's check of a JPEG of 12 MP of one colour, then 6 MB of video",
+        millisecondsOf([&photo] { requireUsablePicture(photo); }, 3), 100);
+    budget("Its thumbnail", millisecondsOf([&photo] { decodeImage(photo, {256, 256}); }, 3), 100);
 }
 
 // The memory of each first, as what was freed stays with the process and would serve a second round.

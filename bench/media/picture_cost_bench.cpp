@@ -55,6 +55,18 @@ TEST(PictureCostBench, AThumbnailCostsNoMoreThanTheFullDecode)
     }
 }
 
+TEST(PictureCostBench, APhotoOf24MegapixelsCostsAsBefore)
+{
+    const QImage photo = grainy({6000, 4000});
+    for (const char* format : {"jpeg", "webp"}) {
+        const QByteArray bytes = encoded(photo, format);
+        const std::string name = std::string("a ") + (format == std::string("jpeg") ? "JPEG" : "WebP") + " of 24 MP";
+        budget(("Decoding " + name + " in full").c_str(), millisecondsOf([&] { decodeImage(bytes); }, 3), 1000);
+        budget("Making its thumbnail", millisecondsOf([&] { decodeImage(bytes, {260, 260}); }, 3), 500);
+        budget("Its check when it is picked", millisecondsOf([&] { requireUsablePicture(bytes); }, 3), 500);
+    }
+}
+
 TEST(PictureCostBench, APhotoOf50MegapixelsCostsAsBefore)
 {
     const QByteArray photo = encoded(grainy({8660, 5774}), "jpeg");

@@ -37,6 +37,7 @@ Error Error::rephrased(QString message) const
 {
     Error told(std::move(message), m_kind);
     told.m_outcomeUnknown = m_outcomeUnknown;
+    told.m_carriedOut = m_carriedOut;
     return told;
 }
 

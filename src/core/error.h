@@ -40,6 +40,10 @@ public:
     /// read that failed changed nothing, and never has an unknown outcome.
     bool isOutcomeUnknown() const { return m_outcomeUnknown; }
     void setOutcomeUnknown() { m_outcomeUnknown = true; }
+    /// Whether the server has said that it carried the write out, as a 303 does, and only what it answered then is
+    /// missing: what failed is what followed. Its outcome is unknown all the same, for what the write returns is.
+    bool isCarriedOut() const { return m_carriedOut; }
+    void setCarriedOut() { m_outcomeUnknown = m_carriedOut = true; }
 
     /// The same failure, told in other words: its kind and whether its outcome is unknown stay.
     Error rephrased(QString message) const;
@@ -51,6 +55,7 @@ private:
     QByteArray m_what;
     Kind m_kind;
     bool m_outcomeUnknown = false;
+    bool m_carriedOut = false;
 };
 
 /// Refuses outside input, with a format error, unless the rule holds.

@@ -1,9 +1,11 @@
 #include "platform/images.h"
 
 #include "core/error.h"
+#include "platform/jpeg_scans.h"
 #include "platform/picture_headers.h"
 #include "platform/png_metadata.h"
 #include "platform/shrinking.h"
+#include "platform/webp_decoding.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -39,35 +41,10 @@ QString dimensionsOf(QSize size)
 /// encoders that search for the smallest file choose their scans among 64.
 constexpr int mostScans = 64;
 
-/// The marker that stands at `at`, past any fill bytes, with `at` moved past its segment; 0 where none stands. The end
-/// of image has no segment.
-quint8 nextJpegSegment(const QByteArray& bytes, qsizetype& at)
-{
-    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF) {
-        const quint8 marker = quint8(bytes[at + 1]);
-        if (marker == 0xFF) {
-            ++at; // fill byte
-            continue;
-        }
-        at += marker == 0xD9 ? 2 : 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
-        return marker;
-    }
-    return 0;
-}
-
-/// The most scans that a JPEG's decoder may read: each of its markers that starts a scan, wherever it stands. The
-/// decoder finds a scan after any segment, stray byte or marker of its own, and coded data holds no such pair, since
-/// it writes each 0xFF in it as 0xFF 0x00. Those of a thumbnail in the EXIF block, or of a picture after the end, are
-/// counted too: a photo has a few.
-qsizetype jpegScans(const QByteArray& bytes)
-{
-    return bytes.count("\xFF\xDA");
-}
-
 /// Before anything of the picture is decoded, since decoding is what would take the time.
 void requireFewScans(const QByteArray& bytes)
 {
-    if (const qsizetype scans = jpegScans(bytes); scans > mostScans)
+    if (const qsizetype scans = scansOfJpeg(bytes).count; scans > mostScans)
         throw TooManyScans(int(std::min<qsizetype>(scans, std::numeric_limits<int>::max())));
 }
 
@@ -86,12 +63,13 @@ QImage turnedBy(QImage image, QImageIOHandler::Transformations transformation)
 }
 
 /// Whether the reader of `format` makes each picture whole itself where it does not decode into the black one that it
-/// is given: GIF blanks its screen as it makes it, and WebP, and JPEG where libjpeg cannot scale by the factor asked,
-/// come whole from their libraries or not at all. The readers of PNG and BMP write into the black one, and a picture
-/// that one of them made in memory of its own would show what the memory held before, and is refused.
+/// is given: GIF blanks its screen as it makes it, and JPEG where libjpeg cannot scale by the factor asked, comes whole
+/// from its library or not at all. WebP never reaches Qt's reader (decodeWebp()). The readers of PNG and BMP write into
+/// the black one, and a picture that one of them made in memory of its own would show what the memory held before, and
+/// is refused.
 bool makesItsPicturesWhole(const QByteArray& format)
 {
-    static const QByteArrayList whole = {"gif", "webp", "jpeg"};
+    static const QByteArrayList whole = {"gif", "jpeg"};
     return whole.contains(format);
 }
 
@@ -222,22 +200,10 @@ QSize fitted(QSize size, QSize limit)
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1});
 }
 
-/// Whether the end of image follows the first scan of the picture itself: the markers before it are skipped by their
-/// lengths, since a thumbnail in the EXIF block has its own scan and end. A camera may append data after the end.
-bool jpegEnds(const QByteArray& bytes)
-{
-    qsizetype at = 2;
-    for (quint8 marker = 0; (marker = nextJpegSegment(bytes, at)) != 0 && marker != 0xD9;) {
-        if (marker == 0xDA) // searched from the end, where it lies, rather than through the whole scan
-            return bytes.lastIndexOf("\xFF\xD9") >= at;
-    }
-    return false;
-}
-
 bool endsAsItsFormatSays(const QByteArray& bytes, const QByteArray& format)
 {
     if (format == "jpeg")
-        return jpegEnds(bytes);
+        return scansOfJpeg(bytes).ends;
     if (format == "png")
         return bytes.lastIndexOf(QByteArrayView("\0\0\0\0IEND\xAE\x42\x60\x82", 12)) >= 0;
     if (format == "gif")
@@ -296,6 +262,8 @@ void requireCameraSize(QSize size)
 
 QImage decodeImage(const QByteArray& bytes, QSize fitWithin)
 {
+    if (isWebp(bytes))
+        return decodeWebp(bytes, fitted(webpSize(bytes), fitWithin));
     Decoder decoder(bytes);
     if (const QSize full = decoder.uprightSize(); !full.isEmpty() && fitted(full, fitWithin) != full)
         decoder.aimAt(fitted(full, fitWithin));
@@ -313,6 +281,8 @@ QImage decodeImage(const QByteArray& bytes, QSize fitWithin)
 
 QSize imageSize(const QByteArray& bytes)
 {
+    if (isWebp(bytes))
+        return webpSize(bytes);
     return Decoder(bytes).uprightSize();
 }
 
@@ -325,12 +295,19 @@ void requireWholePicture(const QByteArray& bytes)
         throw Error::format(u"Bilden kom inte fram hel: dess slut saknas."_s);
     if (format == "png" && !pngHoldsPixels(bytes))
         throw missingPixels();
-    Decoder(bytes, format).uprightSize(); // of a format whose end tells too little, such as BMP
+    if (format == "webp")
+        webpSize(bytes); // which libwebp reads whole, and bounds by the bytes of the frame that is shown
+    else
+        Decoder(bytes, format).uprightSize(); // of a format whose end tells too little, such as BMP
 }
 
 void requireUsablePicture(const QByteArray& bytes)
 {
     requireWholePicture(bytes);
+    if (isWebp(bytes)) {
+        decodeWebp(bytes, fitted(webpSize(bytes), {64, 64}));
+        return;
+    }
     Decoder decoder(bytes);
     if (const QSize full = decoder.uprightSize(); !full.isEmpty() && fitted(full, {64, 64}) != full)
         decoder.aimAt(fitted(full, {64, 64}));

@@ -312,11 +312,10 @@ constexpr qint64 deflateRatio = 1032;
 
 /// Whether the bytes can hold `size` pixels in `format` at its densest coding: a BMP in runs of 255 pixels for each two
 /// bytes, a GIF in codes of two bits that each stand for as many pixels as the table holds, a PNG in rows of one bit a
-/// pixel and a byte of filter, packed at deflate's best, a JPEG in one bit for each block of 8 × 8 that its first
-/// scan must code, and a lossy WebP in one bit for each block of 16 × 16, whose kinds of prediction its coder weighs
-/// so that neither costs less. A lossless WebP can code its pixels in no bits at all, and is bounded by a camera's size
-/// alone. All the bytes are counted, whatever they hold, so that no picture that a program wrote is refused.
-bool holdsPixels(const Bytes& bytes, const QByteArray& content, const QByteArray& format, QSize size)
+/// pixel and a byte of filter, packed at deflate's best, and a JPEG in one bit for each block of 8 × 8 that its first
+/// scan must code. All the bytes are counted, whatever they hold, so that no picture that a program wrote is refused.
+/// WebP is bounded where libwebp reads it (webp_decoding.h).
+bool holdsPixels(const Bytes& bytes, const QByteArray& format, QSize size)
 {
     const qint64 width = size.width();
     const qint64 height = size.height();
@@ -329,8 +328,6 @@ bool holdsPixels(const Bytes& bytes, const QByteArray& content, const QByteArray
         return height * (1 + (width + 7) / 8) <= pngPixelData(bytes) * deflateRatio + 258;
     if (format == "jpeg")
         return (width + 7) / 8 * ((height + 7) / 8) <= bits;
-    if (format == "webp")
-        return content.contains("VP8L") || (width + 15) / 16 * ((height + 15) / 16) <= bits;
     return false;
 }
 
@@ -361,7 +358,7 @@ QByteArray takenFormat(const QByteArray& bytes)
 void inspectPicture(const QByteArray& content, const QByteArray& format, QSize size)
 {
     const Bytes bytes(content);
-    if (!holdsPixels(bytes, content, format, size))
+    if (!holdsPixels(bytes, format, size))
         throw missingPixels();
     if (format == "bmp")
         requireBitmapPixels(bytes, size);

@@ -21,11 +21,11 @@ QByteArray takenFormat(const QByteArray& bytes);
 
 /// Of bytes in a `format` that takenFormat() gives, whose reader says that they decode to `size`, as they are stored.
 /// A format error when the bytes could not hold that many pixels at the densest coding of their format (runs of a
-/// BMP, codes of a GIF, a PNG's packed rows, a JPEG's bits for each block of 8 × 8, a lossy WebP's for each of 16 ×
-/// 16), when the pixels that the reader fills are not all in them (a BMP cut short, a GIF whose picture has too little
-/// or no image data, a BMP whose pixels start in its headers), when a GIF's reader tells another size than the one it
-/// decodes to. What a PNG holds besides its pixels is bounded before its reader is asked for its size
-/// (requireSmallPngMetadata()).
+/// BMP, codes of a GIF, a PNG's packed rows, a JPEG's bits for each block of 8 × 8), when the pixels that the reader
+/// fills are not all in them (a BMP cut short, a GIF whose picture has too little or no image data, a BMP whose pixels
+/// start in its headers), or when a GIF's reader tells another size than the one it decodes to. What a PNG holds
+/// besides its pixels is bounded before its reader is asked for its size (requireSmallPngMetadata()); WebP is bounded
+/// as libwebp reads it (webp_decoding.h).
 void inspectPicture(const QByteArray& bytes, const QByteArray& format, QSize size);
 
 } // namespace dizur

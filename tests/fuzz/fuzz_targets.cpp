@@ -13,7 +13,9 @@
 #include "models/pcb/pcb_markers.h"
 #include "models/pcb/quick_search.h"
 #include "models/projects/repair_bundle_inspector.h"
+#include "platform/jpeg_scans.h"
 #include "platform/picture_headers.h"
+#include "platform/webp_decoding.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -43,7 +45,7 @@ void pictureHeaders(const QByteArray& bytes)
         takenFormat(bytes);
     } catch (const Error&) {
     }
-    for (const char* format : {"bmp", "gif", "png", "jpeg", "webp"}) {
+    for (const char* format : {"bmp", "gif", "png", "jpeg"}) {
         for (const QSize size : {QSize(1, 1), QSize(64, 48), QSize(16000, 15000)}) {
             try {
                 inspectPicture(bytes, format, size);
@@ -51,6 +53,24 @@ void pictureHeaders(const QByteArray& bytes)
             }
         }
     }
+}
+
+void jpegScans(const QByteArray& bytes)
+{
+    const JpegScans scans = scansOfJpeg(bytes);
+    expect(scans.count <= bytes.count("\xFF\xDA"), "a scan is counted only at its marker");
+    if (!scans.ends)
+        throw Error::format(u"no end"_s);
+}
+
+void webp(const QByteArray& bytes)
+{
+    requireWholeWebp(bytes);
+    const QSize size = webpSize(bytes);
+    const QSize thumbnail = size.boundedTo({48, 48});
+    expect(decodeWebp(bytes, thumbnail).size() == thumbnail, "a picture comes at the size asked");
+    if (qint64(size.width()) * size.height() <= 1'000'000)
+        expect(decodeWebp(bytes, size).size() == size, "a picture comes at the size that it announces");
 }
 
 void timestamp(const QByteArray& bytes)
@@ -198,6 +218,7 @@ const QMap<QString, FuzzTarget>& fuzzTargets()
         {"bom_csv", bomCsv},
         {"bom_list", bomList},
         {"import_package", importPackage},
+        {"jpeg_scans", jpegScans},
         {"json", json},
         {"kit_archive", kitArchive},
         {"kit_manifest", kitManifest},
@@ -206,6 +227,7 @@ const QMap<QString, FuzzTarget>& fuzzTargets()
         {"repair_bundle", repairBundle},
         {"repair_documents", repairDocuments},
         {"timestamp", timestamp},
+        {"webp", webp},
     };
     return targets;
 }

@@ -235,6 +235,39 @@ TEST_F(OfflineScreens, AWithdrawalThatTheServerDoesNotAcknowledgeIsToldWithItsRe
         "Lagerkopia uppdaterad.");
 }
 
+// A 303 says that the server has booked the withdrawal, which the renewed copy then holds: what the address it names
+// answers puts nothing in review, and the withdrawal is neither taken off the copy again nor booked again.
+TEST_F(OfflineScreens, AWithdrawalThatTheServerCarriedOutWaitsForItsReceiptAndCountsOnce)
+{
+    browseOneLot();
+    withdraw("2");
+    seeMessage("Offlineuttaget är säkert köat");
+    see("3\n(preliminärt, −2 / +0)");
+    workshop.start();
+    workshop.replaceNextAnswer("POST /api/offline-inventory/withdrawal",
+        ServerAnswer::error(303).withHeader("Location", workshop.url().toUtf8() + "/api/booked/1"));
+    workshop.once("GET /api/booked/1", ServerAnswer::error(404, "Kvittot finns inte."));
+    click(syncButton);
+    see("Kvitterade uttag/påfyllningar: 0. Granskning: 0. Försök senare: 1. Köade ändringar är inte kvitterade och "
+        "skickas igen vid nästa synk. Uttag: Elektrolytkondensator 470 µF: Kvittot finns inte. Lagerkopia uppdaterad.");
+    see("Offlinelager · väntar: 1 · granska: 0 · historik: 0");
+    sandbox.clock.advance(8s);
+
+    workshop.stop();
+    openGate("components");
+    type("Sök i lagret", "470 µF");
+    see("1 träff");
+    see("3");
+    EXPECT_FALSE(shows(containing("(preliminärt"))) << "the copy holds the withdrawal";
+    see("Offlinelager · väntar: 1 · granska: 0 · historik: 0");
+
+    workshop.start();
+    click(syncButton);
+    see("Kvitterade uttag/påfyllningar: 1. Granskning: 0. Försök senare: 0. Lagerkopia uppdaterad.");
+    EXPECT_EQ(sample::lot(workshop, 5)["quantity"], 3);
+    EXPECT_EQ(workshop.table("offline_bookings").rows.size(), 1);
+}
+
 // The copy read after the first of two withdrawals fails while the one read after the second is on its way: the stock
 // read last stays on screen.
 TEST_F(OfflineScreens, AnOlderFailureToReadTheCopyDoesNotHideTheNewerOne)

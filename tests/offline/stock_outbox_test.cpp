@@ -76,6 +76,25 @@ TEST_F(Outbox, ARefusalGoesToReviewAndAnyOtherFailureStopsTheRun)
     EXPECT_FALSE(retried.lastError());
 }
 
+TEST_F(Outbox, AWithdrawalThatTheServerCarriedOutLimitsNoOtherOnceTheCopyHoldsIt)
+{
+    withdrawals().record(change(2));
+    server.replaceNextAnswer(
+        withdrawalRoute, ServerAnswer::error(303).withHeader("Location", server.url().toUtf8() + "/api/booked/1"));
+    server.once("GET /api/booked/1", ServerAnswer::error(404, "Kvittot finns inte."));
+    EXPECT_EQ(await(withdrawals().sync(api)).failed, 1);
+    ASSERT_EQ(lot()["quantity"], 3);
+
+    OfflineChange rest = change(3);
+    rest.snapshotQuantity = 3;
+    withdrawals().record(rest);
+    rest.quantity = 1;
+    EXPECT_EQ(
+        errorOf([&] { withdrawals().record(rest); }).message(), "Uttaget är större än preliminärt tillgängligt antal.")
+        << "the new withdrawal is not booked";
+    EXPECT_EQ(mapped(withdrawals().openEntries(), &QueuedChange::state), (QStringList{"pending", "pending"}));
+}
+
 TEST_F(Outbox, AReceiptThatDoesNotMatchLeavesTheRowPending)
 {
     deposits().record(change(1), "returned");

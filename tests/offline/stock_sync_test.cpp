@@ -123,6 +123,62 @@ TEST_F(StockSync, ABrokenQueueDoesNotStopTheOther)
     EXPECT_EQ(errorOf(tick()).message(), "Båda köerna kunde inte behandlas; lokala transaktioner bevaras.");
 }
 
+// A 303 says that the server has booked the change; what its address then answers is no refusal of the change. The
+// change waits for its receipt, which the server gives again for its client id, and the copy renewed meanwhile, which
+// holds it, does not have it taken off a second time.
+TEST(StockSyncCarriedOut, AChangeThatTheServerCarriedOutIsNeverShelvedAndCountsOnce)
+{
+    struct Case {
+        const char* queue;
+        ServerAnswer followUp;
+        qint64 booked;
+    };
+    const auto refusal = [](int status) { return ServerAnswer::error(status, "Kvittot finns inte."); };
+    for (const Case& each :
+        {Case{"withdrawal", refusal(404), 3}, Case{"withdrawal", refusal(409), 3}, Case{"withdrawal", refusal(422), 3},
+            Case{"withdrawal", refusal(500), 3}, Case{"withdrawal", ServerAnswer::drop(), 3},
+            Case{"deposit", refusal(404), 7}, Case{"deposit", refusal(409), 7}}) {
+        SCOPED_TRACE(testing::Message() << each.queue << " then " << each.followUp.status
+                                        << (each.followUp.dropped ? " dropped" : ""));
+        SmallStock stock;
+        stock.download();
+        stock.server.stop();
+        const bool isDeposit = QString(each.queue) == "deposit";
+        if (isDeposit)
+            stock.deposits().record(stock.change(2), "purchase");
+        else
+            stock.withdrawals().record(stock.change(2));
+        EXPECT_EQ(stock.preliminaryQuantity(), each.booked);
+
+        stock.server.start();
+        const QString route = "POST /api/offline-inventory/" + QString(each.queue);
+        stock.server.replaceNextAnswer(
+            route, ServerAnswer::error(303).withHeader("Location", stock.server.url().toUtf8() + "/api/booked/1"));
+        stock.server.on("GET /api/booked/1", each.followUp);
+        const OfflineInventorySyncResult unclear = await(OfflineInventorySync::sync(stock.settings, stock.api));
+        EXPECT_EQ(unclear.review, 0);
+        EXPECT_EQ(unclear.failed, 1);
+        EXPECT_EQ(unclear.open, 1);
+        EXPECT_NE(unbookedNote(unclear), "");
+        EXPECT_EQ(stock.lot()["quantity"], each.booked);
+        EXPECT_EQ(stock.copy().rows(StockSection::Components).first()["quantity"], each.booked);
+        EXPECT_EQ(stock.preliminaryQuantity(), each.booked) << "the copy holds the change already";
+        const QList<QueuedChange> open = isDeposit ? stock.deposits().openEntries() : stock.withdrawals().openEntries();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_TRUE(open[0].isPending());
+
+        const OfflineInventorySyncResult later = await(stock.tick());
+        EXPECT_EQ(later.acknowledged, 1);
+        EXPECT_EQ(later.open, 0);
+        EXPECT_EQ(stock.server.table("offline_bookings").rows.size(), 1);
+        EXPECT_EQ(stock.lot()["quantity"], each.booked);
+        EXPECT_EQ(stock.preliminaryQuantity(), each.booked);
+        const auto sent = stock.server.requests(route);
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[1].json["client_id"], sent[0].json["client_id"]);
+    }
+}
+
 /// Whatever the crash left, the next sync books each change once and renews the copy.
 void expectBookedOnce(CrashTest::Failure failure)
 {

@@ -110,6 +110,34 @@ TEST_F(OfflineNotesTest, SendingStopsAtAConflictOrABadReceipt)
     EXPECT_EQ(queue.forProject(1)[0].clientId, conflicting.clientId);
 }
 
+// A 303 says that the journal holds the note, so a conflict or an absence where it points is none of the note's: the
+// note waits for its receipt, which the server gives again for its client id.
+class SavedNoteTest : public OfflineNotesTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SavedNoteTest, IsSentAgainWhateverItsAddressAnswers)
+{
+    const OfflineJournalEntry note = queue.add(1, u"note"_s, u"Sparad"_s);
+    workshop.replaceNextAnswer(
+        booking, ServerAnswer::error(303).withHeader("Location", workshop.url().toUtf8() + "/api/saved-note"));
+    workshop.once("GET /api/saved-note", ServerAnswer::error(GetParam(), "Upptaget"));
+    openProject();
+    see(containing(u"Synk påbörjad; väntar på bekräftelse"_s));
+    EXPECT_FALSE(shows(containing(u"Synk kräver åtgärd"_s)));
+    EXPECT_FALSE(shows(containing(u"Journal-ID-konflikt"_s)));
+    EXPECT_EQ(queue.allPending().size(), 1);
+
+    click("Synka");
+    see("1 lokala journalanteckningar synkroniserade.");
+    EXPECT_TRUE(queue.forProject(1).isEmpty());
+    EXPECT_EQ(workshop.table("journal").where("client_id", note.clientId).size(), 1);
+    const auto sent = workshop.requests(booking);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].json["client_id"], note.clientId);
+    EXPECT_EQ(sent[1].json["client_id"], note.clientId);
+}
+
+INSTANTIATE_TEST_SUITE_P(FollowUps, SavedNoteTest, testing::Values(409, 404));
+
 TEST_F(OfflineNotesTest, ANoteThatIsEditedWhileAnEarlierOneIsSentKeepsTheEdit)
 {
     ProjectWorkspace& workspace = openProject();

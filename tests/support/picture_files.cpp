@@ -143,10 +143,22 @@ void plantInFreedMemory(qsizetype bytes)
     }
 }
 
-QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin, QSize planted)
+QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin)
 {
-    for (const int bytesPerPixel : {1, 4})
-        plantInFreedMemory(qsizetype(planted.width()) * planted.height() * bytesPerPixel);
+    QList<QSize> decoded = {{32, 32}};
+    try {
+        const QSize size = imageSize(bytes);
+        decoded += {size, fitWithin.boundedTo(size)};
+    } catch (const Error&) {
+    }
+    constexpr qsizetype mostPlanted = 16 << 20; // of each block, of which eight are planted
+    for (const QSize size : decoded) {
+        for (const int bytesPerPixel : {1, 4}) { // as a picture of a palette or of colours holds it
+            if (const qsizetype bytes = qsizetype(size.width()) * size.height() * bytesPerPixel;
+                bytes > 0 && bytes <= mostPlanted)
+                plantInFreedMemory(bytes);
+        }
+    }
     return decodeImage(bytes, fitWithin);
 }
 

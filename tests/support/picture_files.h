@@ -47,10 +47,10 @@ constexpr quint8 plantedByte = 0xBE;
 void plantInFreedMemory(qsizetype bytes);
 
 /// The picture as decodeImage() gives it, whole or to fit within `fitWithin`, after plantedByte is left in freed blocks
-/// of the sizes that pictures of `planted` take, as a palette or as colours. Under the address sanitizer every block
-/// that is handed out holds it in its first 4 KB, as a picture of 32 × 32 takes; elsewhere freed blocks of a size serve
+/// of the sizes that it takes as it is decoded, and that one of 32 × 32 takes, as a palette or as colours. Under the
+/// address sanitizer every block that is handed out holds it in its first 4 KB; elsewhere freed blocks of a size serve
 /// the next requests of that size.
-QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin = {}, QSize planted = {32, 32});
+QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin = {});
 /// Whether a pixel of the picture shows plantedByte in each of its colours: memory that its decoder did not write.
 bool showsPlanted(const QImage& image);
 

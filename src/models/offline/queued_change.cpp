@@ -4,9 +4,11 @@ namespace dizur {
 
 bool QueuedChange::countsAgainst(const CopyReach& copy, StockQueue queue) const
 {
-    if (!isAcknowledged())
-        return isOpen();
+    // A pending change with a number was carried out by the server, which has not yet given its receipt: a copy read
+    // since holds it, as it holds an acknowledged one.
     const auto number = bookingNumber();
+    if (!isAcknowledged() && !(isPending() && number))
+        return isOpen();
     if (const auto last = copy.lastBooking(queue))
         return number && *number > *last; // an unnumbered booking is older than the numbering, and so than the copy
     if (number)

@@ -45,11 +45,12 @@ public:
     bool isOpen() const { return isPending() || needsReview(); }
 
     /// Counts the bookings of a queue in the order in which they were made. None for a row that is not booked, or that
-    /// was booked before bookings were numbered.
+    /// was booked before bookings were numbered. A pending row has one when the server carried it out without giving
+    /// its receipt; it keeps it when the receipt comes.
     std::optional<qint64> bookingNumber() const { return m_json["booking_number"].optTruncated(); }
 
-    /// Whether the copy lacks this change of `queue`: it is open, or it was booked after the copy's rows were read.
-    /// When that cannot be told, a booked change counts.
+    /// Whether the copy lacks this change of `queue`: it is open and not booked, or it was booked after the copy's
+    /// rows were read. When that cannot be told, a booked change counts.
     bool countsAgainst(const CopyReach& copy, StockQueue queue) const;
 };
 

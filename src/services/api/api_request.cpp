@@ -398,7 +398,10 @@ Task<HttpAnswer> ApiRequest::accepted(ApiRequest request)
 void ApiRequest::throwMeaning(const HttpAnswer& answer) const
 {
     const HttpAnswer told = withoutSecrets(answer, m_secrets);
-    if (const Refusal refusal = m_refusalByStatus.value(told.status, m_refusal))
+    // A status means what it says of the request it answers. Where a 303 led, it answers the read that followed a
+    // write that the server has carried out, and refuses nothing of that write: the refusal says only what failed.
+    const Refusal& meaning = told.carriedOutWrite ? m_refusal : m_refusalByStatus.value(told.status, m_refusal);
+    if (const Refusal refusal = meaning)
         refusal(told);
     throw Error(errorText(told, u"Servern avvisade begäran"_s));
 }
@@ -416,7 +419,9 @@ Task<> ApiRequest::refuse(const HttpAnswer& answer) const
         // with another success than the one expected, or with a 303, has made it. A read changed nothing, whatever
         // its answer.
         const bool otherSuccess = answer.status >= 200 && answer.status < 300;
-        if (m_http.isWrite() && (answer.status >= 500 || otherSuccess || answer.carriedOutWrite))
+        if (m_http.isWrite() && answer.carriedOutWrite)
+            refused.setCarriedOut();
+        else if (m_http.isWrite() && (answer.status >= 500 || otherSuccess))
             refused.setOutcomeUnknown();
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())
@@ -467,6 +472,7 @@ Task<Json> ApiRequest::object() const
 Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
 {
     HttpAnswer answer = co_await accepted(request);
+    const bool carriedOut = answer.carriedOutWrite;
     try {
         Json json = co_await parsed(std::move(answer));
         // A null, which json() passes on, is no record and names none.
@@ -475,7 +481,9 @@ Task<Json> ApiRequest::readJson(ApiRequest request, bool asObject)
         co_return json;
     } catch (Error& unreadable) {
         // The server took the write: only what it did is unknown.
-        if (request.m_http.isWrite())
+        if (carriedOut)
+            unreadable.setCarriedOut();
+        else if (request.m_http.isWrite())
             unreadable.setOutcomeUnknown();
         throw;
     }

@@ -29,7 +29,8 @@ QString withRedirect(const QString& text, const HttpAnswer& answer, const QStrin
 /// refused redirect names its target after the refusal's text. A write's broken connection, time-out or 5xx answer,
 /// another 2xx than the one expected for it, an accepted answer to it that cannot be read, and whatever fails after a
 /// 303 to it leave the outcome unknown (Error::isOutcomeUnknown()). A read's failure never does: a GET changes nothing
-/// on the server.
+/// on the server. After a 303 the write has been carried out (Error::isCarriedOut()), and no status has the meaning
+/// that on() gives it: it answers the read that followed.
 class ApiRequest {
 public:
     /// Throws what a refused answer means. It touches nothing but the answer: a long one is read on a worker.
@@ -85,7 +86,7 @@ public:
     /// A refusal gives a state error with the status between the two texts.
     ApiRequest& statusFailure(const QString& before, const QString& after);
     ApiRequest& onRefusal(Refusal refusal);
-    /// Statuses with a meaning of their own.
+    /// Statuses with a meaning of their own, unless they answer where a 303 to a write led.
     ApiRequest& on(std::initializer_list<int> statuses, const Refusal& refusal);
 
     /// The final answer, whatever its status.

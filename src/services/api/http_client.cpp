@@ -565,7 +565,7 @@ Task<HttpAnswer> HttpClient::send(HttpRequest request)
         }
     } catch (Error& failure) {
         if (carriedOut)
-            failure.setOutcomeUnknown();
+            failure.setCarriedOut();
         throw;
     }
 }

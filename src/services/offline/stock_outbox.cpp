@@ -205,7 +205,8 @@ qint64 StockOutbox::openCount() const
 bool StockOutbox::hasReceiptsAfter(const CopyReach& copy) const
 {
     const auto [lacking, parameters] = maybeLacking(copy);
-    return std::ranges::any_of(select(u"state = 'acknowledged' AND "_s + lacking, parameters),
+    return std::ranges::any_of(
+        select(u"(state = 'acknowledged' OR booking_number IS NOT NULL) AND "_s + lacking, parameters),
         [&](const QueuedChange& row) { return row.countsAgainst(copy, m_description->queue); });
 }
 
@@ -232,25 +233,30 @@ Task<InventoryOutboxSyncResult> StockOutbox::send(StockOutbox outbox, ApiService
     const QList<QueuedChange> pending = outbox.select(u"state = 'pending'"_s, {}, rowsPerSync);
     for (const QueuedChange& row : pending) {
         Json outcome;
+        bool booked = false;
         try {
             outcome = acknowledgement(co_await queue.submit(api, row), row, queue);
+            booked = true;
             ++result.acknowledged;
         } catch (const OfflineInventoryReviewRequired& refusal) {
             outcome = Json::object({{"state", "review"}, {"last_error", refusal.message()}});
             ++result.review;
         } catch (const Error& error) {
             outcome = Json::object({{"last_error", truncate(error.text(), maxErrorLength)}});
+            // Booked, though without its receipt: the row waits for it, and the next run asks again under the same
+            // client id, which the server knows. It is never in review, for the server has refused nothing.
+            booked = error.isCarriedOut();
             result.failed = 1;
             result.stoppedAt = truncate(row.itemName() + u": "_s + error.message(), maxErrorLength);
         }
-        outbox.recordAttempt(row, outcome);
+        outbox.recordAttempt(row, outcome, booked);
         if (result.failed > 0)
             break;
     }
     co_return result;
 }
 
-void StockOutbox::recordAttempt(const QueuedChange& row, const Json& outcome) const
+void StockOutbox::recordAttempt(const QueuedChange& row, const Json& outcome, bool booked) const
 {
     const Json values = outcome.with("updated_at", nowUtc().iso()).with("attempts", row["attempts"].asInt() + 1);
     QStringList assignments;
@@ -260,10 +266,12 @@ void StockOutbox::recordAttempt(const QueuedChange& row, const Json& outcome) co
         parameters.append(value);
     }
     // Numbered at the answer, not at the request: a copy whose rows were read in between may lack the change. One
-    // statement, so that two programs on one queue never give two bookings one number.
-    if (outcome["state"] == Json("acknowledged"))
+    // statement, so that two programs on one queue never give two bookings one number. A change that the server said
+    // it carried out keeps the number of that answer when its receipt comes: a copy read in between holds it.
+    if (booked)
         assignments.append(
-            u"booking_number = (SELECT COALESCE(MAX(booking_number), 0) + 1 FROM %1)"_s.arg(m_description->table));
+            u"booking_number = COALESCE(booking_number, (SELECT COALESCE(MAX(booking_number), 0) + 1 FROM %1))"_s.arg(
+                m_description->table));
     const QString sql = u"UPDATE %1 SET %2 WHERE scope = ? AND client_id = ? AND state = 'pending'"_s.arg(
         m_description->table, assignments.join(u", "_s));
     database().execute(sql, parameters + JsonList{scope(), row.clientId()});
@@ -279,8 +287,9 @@ void OfflineInventoryOutbox::record(const OfflineChange& change, std::optional<I
         throw Error::argument(u"Kontrollera antal och projekt-ID för uttaget."_s);
 
     Database::Transaction transaction(database());
-    const QString sql =
-        u"SELECT COALESCE(SUM(quantity), 0) FROM %1 WHERE scope = ? AND lot_id = ? AND state IN ('pending', 'review')"_s;
+    // A change that the server has booked is in a copy read since, and is not taken off it again, receipt or not.
+    const QString sql = u"SELECT COALESCE(SUM(quantity), 0) FROM %1 WHERE scope = ? AND lot_id = ? AND state IN "
+                        "('pending', 'review') AND booking_number IS NULL"_s;
     const qint64 queued = database().queryValue(sql.arg(withdrawals.table), {scope(), change.lotId}).asInt();
     if (change.snapshotQuantity - queued < change.quantity)
         throw Error::state(u"Uttaget är större än preliminärt tillgängligt antal."_s);

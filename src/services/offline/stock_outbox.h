@@ -51,8 +51,8 @@ public:
     qint64 lastBooking() const;
 
     /// Books the first 200 pending rows one by one, in the order in which they were recorded. A refused row goes to
-    /// review; any other failure leaves its row pending and ends the run. Does nothing while this queue is already
-    /// syncing.
+    /// review; any other failure leaves its row pending and ends the run, and so does a change that the server carried
+    /// out without giving its receipt, which is numbered as booked. Does nothing while this queue is already syncing.
     Task<InventoryOutboxSyncResult> sync(const ApiService& api) const;
 
 protected:
@@ -69,7 +69,8 @@ private:
     QList<QueuedChange> select(const QString& condition, const JsonList& parameters = {}, int limit = -1) const;
     /// Rows that the copy may lack, with their parameters. QueuedChange::countsAgainst() decides.
     std::pair<QString, JsonList> maybeLacking(const CopyReach& copy) const;
-    void recordAttempt(const QueuedChange& row, const Json& outcome) const;
+    /// `booked` when the server has carried the change out, whether or not its receipt came: the row is numbered then.
+    void recordAttempt(const QueuedChange& row, const Json& outcome, bool booked) const;
 
     const Description* m_description;
     AppSettings m_settings;
@@ -80,7 +81,7 @@ class OfflineInventoryOutbox : public StockOutbox {
 public:
     explicit OfflineInventoryOutbox(const AppSettings& settings);
 
-    /// Refuses more than the offline copy leaves after the lot's open withdrawals.
+    /// Refuses more than the offline copy leaves after the lot's open withdrawals that the server has not booked.
     void record(const OfflineChange& change, std::optional<Id> projectId = {}) const;
 };
 
