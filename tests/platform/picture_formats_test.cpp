@@ -4,6 +4,7 @@
 #include "support/allocation_peak.h"
 #include "support/picture_files.h"
 #include "support/sandbox.h"
+#include "support/webp_files.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -66,6 +67,14 @@ QByteArray animatedGif(QSize size)
     return still.chopped(1) + delay + still.sliced(frame).chopped(1) + ';';
 }
 
+/// An animation of two frames that cover its canvas, the second over a part of the first.
+QByteArray animatedWebpOf(QSize size, bool alpha)
+{
+    const QByteArray first = frameChunks(stillWebp(size, qRgb(200, 40, 40), false));
+    const QByteArray second = frameChunks(stillWebp(size / 2, qRgb(40, 200, 40), true));
+    return animatedWebp(size, {{first, {0, 0}, size}, {second, {0, 0}, size / 2}}, alpha);
+}
+
 /// A phone's photo: turned by its EXIF block, a thumbnail in another, and its picture coded in scans.
 QByteArray phonePhoto(QSize size)
 {
@@ -97,11 +106,13 @@ QList<Taken> ordinaryPictures()
         {"an animated GIF", animatedGif({40, 30}), {40, 30}},
         {"a lossy WebP", written(photo, "webp", 80), {40, 30}},
         {"a lossless WebP", written(photo, "webp", 100), {40, 30}},
+        {"an animated WebP", animatedWebpOf({40, 30}, false), {40, 30}},
+        {"an animated WebP with alpha", animatedWebpOf({40, 30}, true), {40, 30}},
         {"a BMP from the bottom", written(photo, "bmp"), {40, 30}},
         {"a BMP from the top", topDownBmp(photo), {40, 30}},
         {"a BMP in runs", runCodedBmp(16), {16, 16}},
     };
-    all.removeIf([](const Taken& taken) { return !qtReads("webp") && QByteArrayView(taken.what).endsWith("WebP"); });
+    all.removeIf([](const Taken& taken) { return !qtReads("webp") && QByteArrayView(taken.what).contains("WebP"); });
     return all;
 }
 
@@ -273,13 +284,15 @@ TEST(Images, APictureOfEachFormatThatIsTakenShowsNoMemoryThatItsReaderDidNotWrit
         {"animated GIF", animatedGif({32, 32})},
         {"lossy WebP", written(picture, "webp", 80)},
         {"lossless WebP", written(picture, "webp", 100)},
+        {"animated WebP", animatedWebpOf({32, 32}, false)},
+        {"animated WebP with alpha", animatedWebpOf({32, 32}, true)},
         {"BMP", written(picture, "bmp")},
         {"BMP from the top", topDownBmp(picture)},
         {"BMP of a palette", written(picture.convertToFormat(QImage::Format_Indexed8), "bmp")},
         {"BMP in runs", runCodedBmp(16)},
     };
     for (const auto& sample : samples) {
-        if (QByteArrayView(sample.what).endsWith("WebP") && !qtReads("webp"))
+        if (QByteArrayView(sample.what).contains("WebP") && !qtReads("webp"))
             continue;
         QList<std::pair<QString, QByteArray>> mutations = {{u"whole"_s, sample.bytes}};
         for (const qsizetype at : partsOf(sample.bytes))
