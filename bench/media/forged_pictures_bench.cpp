@@ -114,4 +114,27 @@ TEST(ForgedPicturesBench, AThousandPackedTextsCostNothingToRefuse)
         millisecondsOf(refusing([&texts] { imageSize(texts); })), 100);
 }
 
+TEST(ForgedPicturesBench, AFileThatItsFormatsReaderWouldMeasureByRulesOfItsOwnCostsNothingToRefuse)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"a BMP of 34 bytes whose header is 16 bytes long", bmpOfShortHeader()},
+        {"a GIF of 0 × 0 with a far frame", gifOfFarFrame()},
+        {"a GIF whose comment fills a screen of 16000 × 15000", gifOfCommentedScreen()},
+        {"an XBM whose sizes have other names", "#define w 15000\n#define h 16000\nstatic char b[] = { 0x00 };\n"},
+        {"a PPM header alone", "P6\n15000 16000\n255\n"},
+        {"a TIFF of one pixel with 1,000 tags of 1 MiB", tiffOfManyTags()},
+        {"a TGA of 2000 × 2000 with 10 bytes of pixels", tgaWith({2000, 2000}, 10)},
+    };
+    for (const auto& file : files) {
+        const QByteArray& bytes = file.bytes;
+        const std::string check = std::string("The picker's check of ") + file.what;
+        budget(check.c_str(), millisecondsOf(refusing([&bytes] { requireUsablePicture(bytes); }), 3), 100);
+        const std::string thumbnail = std::string("Its thumbnail");
+        budget(thumbnail.c_str(), millisecondsOf(refusing([&bytes] { decodeImage(bytes, {260, 260}); }), 3), 100);
+    }
+}
+
 } // namespace dizur

@@ -130,7 +130,7 @@ TEST(PictureHeadersBench, APictureWithoutItsPixelsCostsNothingToRefuse)
         millisecondsOf(picking(sandbox, u"kort.bmp"_s, bmp.first(bmp.size() / 100))), 50);
     const auto pickXbm = picking(
         sandbox, u"stor.xbm"_s, "#define a_width 15000\n#define a_height 15000\nstatic char a_bits[] = { 0x00 };\n");
-    // Qt's XBM reader reads all the pixels there are to tell its format, at one bit each.
+    // Named by its bytes and refused, before Qt's XBM reader, which decodes it whole to tell its format, is asked.
     budget("Memory added by picking an XBM of 76 bytes that claims 15000 × 15000", addedMemoryOf(pickXbm), 32, "MiB");
     budget("Picking it", millisecondsOf(pickXbm), 100);
     budget("Picking a GIF without image data", millisecondsOf(picking(sandbox, u"tom.gif"_s, gifCoding({100, 80}, 0))),

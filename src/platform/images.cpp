@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "platform/jpeg_scans.h"
 #include "platform/picture_headers.h"
+#include "platform/png_metadata.h"
 #include "platform/shrinking.h"
 #include "platform/webp_decoding.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 namespace dizur {
 namespace {
@@ -62,37 +64,58 @@ QImage turnedBy(QImage image, QImageIOHandler::Transformations transformation)
 
 /// Whether the reader of `format` makes each picture whole itself where it does not decode into the black one that it
 /// is given: GIF blanks its screen as it makes it, and JPEG where libjpeg cannot scale by the factor asked, comes whole
-/// from its library or not at all. WebP never reaches Qt's reader (decodeWebp()). The readers of the other formats that
-/// are taken write into the black one; those that make their own (ICO, CUR, TGA, WBMP, XPM) are refused by their
-/// headers (inspectPicture()), and any other whose reader did would show what the memory held before, and is refused.
+/// from its library or not at all. WebP never reaches Qt's reader (decodeWebp()). The readers of PNG and BMP write into
+/// the black one, and a picture that one of them made in memory of its own would show what the memory held before, and
+/// is refused.
 bool makesItsPicturesWhole(const QByteArray& format)
 {
     static const QByteArrayList whole = {"gif", "jpeg"};
     return whole.contains(format);
 }
 
+/// The format of bytes that are taken as a picture; a format error for any other.
+QByteArray formatOf(const QByteArray& bytes)
+{
+    QByteArray format = takenFormat(bytes);
+    if (format.isEmpty())
+        throw Error::format(u"Bilden kunde inte läsas."_s);
+    return format;
+}
+
 class Decoder {
 public:
-    explicit Decoder(const QByteArray& bytes)
+    /// Of bytes in a format that is taken (takenFormat()), read by that format's reader alone: no other is asked
+    /// whether it reads them, neither by their content nor when their own reader fails.
+    Decoder(const QByteArray& bytes, const QByteArray& format) : m_format(format)
     {
         static std::once_flag limitLifted;
         std::call_once(limitLifted, [] { QImageReader::setAllocationLimit(allocationLimitMiB); });
         m_buffer.setData(bytes);
         m_buffer.open(QIODevice::ReadOnly);
-        m_reader.setDecideFormatFromContent(true);
+        m_reader.setAutoDetectImageFormat(false);
         m_reader.setDevice(&m_buffer);
-        m_format = m_reader.canRead() ? m_reader.format() : QByteArray(); // which it no longer tells once it has read
+        m_reader.setFormat(format);
     }
 
-    /// Fails, from the headers, when the picture is larger than a camera's or its pixels are not all there.
-    QSize uprightSize() const
+    /// Of bytes of a format that is taken; a format error for any other.
+    explicit Decoder(const QByteArray& bytes) : Decoder(bytes, formatOf(bytes)) {}
+
+    /// Fails, from the headers, when the picture is larger than a camera's or its pixels are not all there: the size
+    /// that the reader tells is the one that is bounded, allocated, and decoded to.
+    QSize uprightSize()
     {
-        inspectPicture(m_buffer.data(), format());
-        const QSize size = turned(storedSize());
-        requireCameraSize(size);
-        return size;
+        if (!m_checked) {
+            if (m_format == "png") // whose reader unpacks what it holds besides its pixels to tell its size
+                requireSmallPngMetadata(m_buffer.data());
+            const QSize size = storedSize();
+            if (size.isEmpty())
+                throw Error::format(u"Bilden kunde inte läsas."_s);
+            requireCameraSize(size);
+            inspectPicture(m_buffer.data(), m_format, size);
+            m_checked = size;
+        }
+        return turned(*m_checked);
     }
-    const QByteArray& format() const { return m_format; }
 
     /// Where the format's reader can read at a smaller size without the picture whole: JPEG skips most of its work
     /// there, and PNG's reader scales an opaque 8-bit colour picture a row at a time as it reads it. It would average
@@ -107,18 +130,22 @@ public:
 
     /// As it lies in the file, before it is turned: upright() turns it. Decoded into a picture that is black before the
     /// reader writes into it, so that whatever pixels the reader leaves, where the bytes run out, end early or point
-    /// elsewhere, show black and never what the memory held before.
+    /// elsewhere, show black and never what the memory held before. Its size is checked first (uprightSize()), and it
+    /// must come at that size, or at the one that it was aimed at.
     QImage read()
     {
+        uprightSize();
         if (m_format == "jpeg")
             requireFewScans(m_buffer.data());
         QImage image = blackTarget();
-        const qint64 target = image.cacheKey() >> 32; // of the pixels, unlike the lower half, which counts changes
-        if (!m_reader.read(&image) || image.isNull())
+        if (image.isNull() && !makesItsPicturesWhole(m_format))
             throw Error::format(u"Bilden kunde inte läsas."_s);
-        if (image.cacheKey() >> 32 != target && !makesItsPicturesWhole(m_format))
+        const QSize target = m_reader.scaledSize().isValid() ? m_reader.scaledSize() : *m_checked;
+        const qint64 pixels = image.cacheKey() >> 32; // of the pixels, unlike the lower half, which counts changes
+        if (!m_reader.read(&image) || image.isNull() || image.size() != target)
             throw Error::format(u"Bilden kunde inte läsas."_s);
-        requireCameraSize(image.size()); // of a format whose header tells no size
+        if (image.cacheKey() >> 32 != pixels && !makesItsPicturesWhole(m_format))
+            throw Error::format(u"Bilden kunde inte läsas."_s);
         return image;
     }
 
@@ -138,8 +165,8 @@ private:
         return size.width() > 0 && size.height() < 0 ? QSize(size.width(), -size.height()) : size;
     }
 
-    /// Of the size and format that the reader says it decodes to, which a reader of each format that Qt reads here
-    /// writes into, rather than into memory of its own, unless makesItsPicturesWhole(). Null where either is unknown.
+    /// Of the size and format that the reader says it decodes to, which the reader of each format that is taken writes
+    /// into, rather than into memory of its own, unless makesItsPicturesWhole(). Null where either is unknown.
     QImage blackTarget() const
     {
         const QSize size = m_reader.scaledSize().isValid() ? m_reader.scaledSize() : storedSize();
@@ -161,6 +188,7 @@ private:
     QBuffer m_buffer;
     QImageReader m_reader;
     QByteArray m_format;
+    std::optional<QSize> m_checked;
 };
 
 QSize fitted(QSize size, QSize limit)
@@ -170,21 +198,6 @@ QSize fitted(QSize size, QSize limit)
     if (size.width() <= box.width() && size.height() <= box.height())
         return size;
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1});
-}
-
-/// The format that the first bytes name, of those whose end can be told; empty for any other. Asking Qt's readers
-/// would try them one by one, which costs more than fetching a thumbnail over a fast network.
-QByteArray endMarkedFormat(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return "jpeg";
-    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
-        return "png";
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-        return "gif";
-    if (bytes.startsWith("RIFF") && bytes.size() >= 12 && QByteArrayView(bytes).sliced(8, 4) == "WEBP")
-        return "webp";
-    return {};
 }
 
 bool endsAsItsFormatSays(const QByteArray& bytes, const QByteArray& format)
@@ -270,16 +283,12 @@ QSize imageSize(const QByteArray& bytes)
 {
     if (isWebp(bytes))
         return webpSize(bytes);
-    Decoder decoder(bytes);
-    const QSize size = decoder.uprightSize();
-    return size.isEmpty() ? decoder.turned(decoder.read().size()) : size;
+    return Decoder(bytes).uprightSize();
 }
 
 void requireWholePicture(const QByteArray& bytes)
 {
-    QByteArray format = endMarkedFormat(bytes);
-    if (format.isEmpty())
-        format = Decoder(bytes).format(); // another that Qt reads, such as BMP
+    const QByteArray format = takenFormat(bytes);
     if (format.isEmpty())
         throw Error::format(u"Svaret är ingen bild."_s);
     if (!endsAsItsFormatSays(bytes, format))
@@ -287,8 +296,9 @@ void requireWholePicture(const QByteArray& bytes)
     if (format == "png" && !pngHoldsPixels(bytes))
         throw missingPixels();
     if (format == "webp")
-        requireWholeWebp(bytes);
-    inspectPicture(bytes, format); // of a format whose end tells too little, such as BMP
+        webpSize(bytes); // which libwebp reads whole, and bounds by the bytes of the frame that is shown
+    else
+        Decoder(bytes, format).uprightSize(); // of a format whose end tells too little, such as BMP
 }
 
 void requireUsablePicture(const QByteArray& bytes)

@@ -4,10 +4,11 @@
 
 #include <QImage>
 
-// Safe on any thread. Bytes that are no picture give a format error, and so does a picture larger than a camera's, or
-// one whose pixels are not all there, found from its headers before it is decoded: those of the picture itself where
-// it lies inside another, as in an icon. What a picture's bytes leave unwritten shows black, never what the memory held
-// before.
+// Safe on any thread. A picture is a JPEG, PNG, WebP, GIF or BMP, named by its first bytes and read by that format's
+// reader alone; bytes of any other format give a format error before any reader is asked, and so does a picture
+// larger than a camera's, or one whose pixels are not all there or could not all be held in its bytes, found from the
+// size that its reader tells before it is decoded. What a picture's bytes leave unwritten shows black, never what the
+// memory held before.
 
 namespace dizur {
 
@@ -38,7 +39,7 @@ void requireCameraSize(QSize size);
 /// pixels as decoded.
 QImage decodeImage(const QByteArray& bytes, QSize fitWithin = {});
 
-/// The size that decodeImage() gives unscaled, mostly without decoding.
+/// The size that decodeImage() gives unscaled, as the format's reader tells it without decoding.
 QSize imageSize(const QByteArray& bytes);
 
 /// A format error unless the bytes are a picture whose end is there, as its format marks it, and whose pixels are all

@@ -1,7 +1,6 @@
 #include "platform/picture_headers.h"
 
 #include "core/error.h"
-#include "platform/png_metadata.h"
 
 #include <QtEndian>
 
@@ -9,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace dizur {
 namespace {
@@ -23,26 +23,113 @@ public:
     quint8 operator[](qint64 at) const { return quint8(m_bytes[at]); }
     quint16 le16(qint64 at) const { return qFromLittleEndian<quint16>(m_bytes.constData() + at); }
     quint32 le32(qint64 at) const { return qFromLittleEndian<quint32>(m_bytes.constData() + at); }
-    qint64 indexOf(QByteArrayView what, qint64 from) const { return m_bytes.indexOf(what, from); }
+    const char& at(qint64 at) const { return m_bytes.constData()[at]; }
+    QByteArrayView slice(qint64 at, qint64 count) const { return QByteArrayView(m_bytes).sliced(at, count); }
 
 private:
     const QByteArray& m_bytes;
 };
 
-/// A format whose header cannot tell what its reader will decode, nor what it will cost.
+/// A format whose reader decodes one of the pictures inside, chosen in an order of its own, or allocates for each of
+/// them as it meets them: what it costs shows only as it is decoded.
 Error unmeasurable(const QString& format)
 {
     return Error::format(
         u"Bilder i formatet "_s + format + u" tas inte emot: vad de kostar syns först när de avkodas."_s);
 }
 
-/// A format whose reader decodes into memory of its own rather than into the black picture that it is given, so that
-/// what it leaves unwritten, where the bytes run out, would show what the memory held before. ICO and CUR hold a
-/// bitmap or a PNG that their reader decodes apart.
-Error decodedApart(const QString& format)
+/// A format that is not taken: its reader decodes into memory of its own, probes a text by decoding it, reads every
+/// tag of a TIFF whatever it costs, or measures by rules of its own that the next variant of a header walks past.
+Error refused(const QString& format)
 {
     return Error::format(
         u"Bilder i formatet "_s + format + u" tas inte emot. Spara bilden som PNG eller JPEG och försök igen."_s);
+}
+
+/// Whether a text starts, past blanks and comments, with a line of C's that defines a size, as an XBM does.
+bool startsAsXbm(const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (QByteArrayView(" \t\r\n").contains(bytes[at])) {
+            ++at;
+        } else if (QByteArrayView(bytes).sliced(at).startsWith("/*")) {
+            const qsizetype end = bytes.indexOf("*/", at + 2);
+            if (end < 0)
+                return false;
+            at = end + 2;
+        } else {
+            return QByteArrayView(bytes).sliced(at).startsWith("#define");
+        }
+    }
+    return false;
+}
+
+/// Whether the bytes start as a WBMP does: a type of 0, a header without extensions, and two sides above 0, each in
+/// bytes of seven bits.
+bool startsAsWbmp(const Bytes& bytes)
+{
+    if (!bytes.has(0, 4) || bytes[0] != 0 || (bytes[1] & 0x9F) != 0)
+        return false;
+    qint64 at = 2;
+    for (int side = 0; side < 2; ++side) {
+        qint64 value = 0;
+        for (int byte = 0;; ++byte) {
+            if (!bytes.has(at, 1) || byte == 4)
+                return false;
+            value = value << 7 | (bytes[at] & 0x7F);
+            if ((bytes[at++] & 0x80) == 0)
+                break;
+        }
+        if (value == 0)
+            return false;
+    }
+    return true;
+}
+
+/// Whether the bytes end as a TGA's footer does, or start as its header: a colour map of none or one, a kind of
+/// picture that it codes, and a depth of its own.
+bool tga(const Bytes& bytes, const QByteArray& content)
+{
+    if (content.endsWith(QByteArrayView("TRUEVISION-XFILE.\0", 18)))
+        return true;
+    return bytes.has(0, 18) && bytes[1] <= 1 && QByteArrayView("\x01\x02\x03\x09\x0A\x0B").contains(char(bytes[2]))
+        && QByteArrayView("\x08\x0F\x10\x18\x20").contains(char(bytes[16]));
+}
+
+/// The refusal of a format that the bytes show, of those that Qt reads and that are not taken.
+std::optional<Error> refusalOf(const QByteArray& content)
+{
+    const Bytes bytes(content);
+    const auto starts = [&content](QByteArrayView signature) { return content.startsWith(signature); };
+    for (const char* tiff : {"II*\0", "MM\0*", "II+\0", "MM\0+"}) // of Intel's byte order or Motorola's, or of 64 bits
+        if (starts(QByteArrayView(tiff, 4)))
+            return refused(u"TIFF"_s);
+    if (content.size() >= 3 && content[0] == 'P' && QByteArrayView(" \t\r\n#").contains(content[2])) {
+        if (content[1] == '1' || content[1] == '4')
+            return refused(u"PBM"_s);
+        if (content[1] == '2' || content[1] == '5')
+            return refused(u"PGM"_s);
+        if (content[1] == '3' || content[1] == '6')
+            return refused(u"PPM"_s);
+    }
+    if (starts("/* XPM */"))
+        return refused(u"XPM"_s);
+    if (startsAsXbm(content))
+        return refused(u"XBM"_s);
+    if (starts(QByteArrayView("\0\0\1\0", 4)))
+        return refused(u"ICO"_s);
+    if (starts(QByteArrayView("\0\0\2\0", 4)))
+        return refused(u"CUR"_s);
+    if (starts("icns"))
+        return unmeasurable(u"ICNS"_s);
+    if (starts("\x8AMNG\r\n\x1A\n"))
+        return unmeasurable(u"MNG"_s);
+    if (startsAsWbmp(bytes))
+        return refused(u"WBMP"_s);
+    if (tga(bytes, content))
+        return refused(u"TGA"_s);
+    return std::nullopt;
 }
 
 /// Whether a run-length coded bitmap reaches its end mark within the bytes. Pixels that a move skips are left blank.
@@ -85,19 +172,21 @@ constexpr qint64 mostRunPixels(qint64 bytes)
     return bytes / 2 * 255;
 }
 
-/// Qt's BMP reader reads rows while there are bytes, and leaves the rest of the picture as it was; a picture of many
-/// pixels held in a few bytes, or whose pixels lie where its headers do, is not whole whatever reader reads it.
-void requireBitmapPixels(const Bytes& bytes)
+/// Qt's BMP reader reads rows while there are bytes, and leaves the rest of the picture as it was; a picture whose rows
+/// are not all there, or whose pixels lie where its headers do, is not whole whatever reader reads it. Its sides are
+/// those that the reader tells; its depth and coding are read from the headers whose fields stand where both read
+/// them, and the bytes of any other are bounded by their densest coding alone (requireRoomForPixels()).
+void requireBitmapPixels(const Bytes& bytes, QSize size)
 {
-    if (!bytes.has(0, 30))
+    if (!bytes.has(0, 34))
+        return;
+    const qint64 header = bytes.le32(14);
+    const bool core = header == 12; // the header of OS/2, with sides of 16 bits
+    if (!core && header != 40 && header != 64 && header != 108 && header != 124)
         return;
     const qint64 start = bytes.le32(10);
-    const bool core = bytes.le32(14) == 12; // the header of OS/2, with sides of 16 bits
-    if (!core && !bytes.has(0, 34))
-        return;
-    const qint64 width = core ? bytes.le16(18) : qint32(bytes.le32(18));
-    const qint64 height =
-        std::abs(core ? qint64(bytes.le16(20)) : qint64(qint32(bytes.le32(22)))); // below 0 when stored top-down
+    const qint64 width = size.width();
+    const qint64 height = size.height();
     const int bits = bytes.le16(core ? 24 : 28);
     const quint32 compression = core ? 0 : bytes.le32(30);
     if (width <= 0 || height <= 0 || bits <= 0)
@@ -105,58 +194,13 @@ void requireBitmapPixels(const Bytes& bytes)
     if (start < bitmapHeadersEnd(bytes, core, bits, compression))
         throw missingPixels();
     if (compression == 1 || compression == 2) {
-        if (start > bytes.size() || width * height > mostRunPixels(bytes.size() - start)
-            || !runsEnd(bytes, start, compression == 2))
+        if (start > bytes.size() || !runsEnd(bytes, start, compression == 2))
             throw missingPixels();
     } else if (compression == 0 || compression == 3) {
         const qint64 row = (width * bits + 31) / 32 * 4;
         if (start > bytes.size() || height > (bytes.size() - start) / row)
             throw missingPixels();
     }
-}
-
-/// The one number that follows `name` and blanks wherever it stands, as in "#define drawing_width 40"; 0 where none
-/// does, and -1 where two differ, as a comment may name another size.
-qint64 defined(const Bytes& bytes, QByteArrayView name)
-{
-    qint64 found = 0;
-    for (qint64 at = bytes.indexOf(name, 0); at >= 0; at = bytes.indexOf(name, at)) {
-        at += name.size();
-        while (bytes.has(at, 1) && (bytes[at] == ' ' || bytes[at] == '\t'))
-            ++at;
-        qint64 number = -1;
-        for (; bytes.has(at, 1) && bytes[at] >= '0' && bytes[at] <= '9' && number < (1LL << 40); ++at)
-            number = std::max<qint64>(number, 0) * 10 + (bytes[at] - '0');
-        if (number >= 0 && found > 0 && number != found)
-            return -1;
-        found = number >= 0 ? number : found;
-    }
-    return found;
-}
-
-/// Each "0x" in the text, wherever it stands: the most bytes of pixels that any reader can find.
-qint64 hexNumbers(const Bytes& bytes)
-{
-    qint64 count = 0;
-    for (qint64 at = 0; at + 1 < bytes.size(); ++at)
-        count += bytes[at] == '0' && (bytes[at + 1] == 'x' || bytes[at + 1] == 'X');
-    return count;
-}
-
-/// Qt's XBM reader takes the sizes that its lines name and each "0x" after them as a byte of pixels, until the text
-/// ends, and leaves the rest. The sizes are those that the text names, unless two of them differ, and the bytes
-/// those that it can hold.
-void requireXbmPixels(const Bytes& bytes)
-{
-    const qint64 width = defined(bytes, "_width");
-    const qint64 height = defined(bytes, "_height");
-    if (width < 0 || height < 0)
-        throw missingPixels();
-    constexpr qint64 largestSide = std::numeric_limits<int>::max(); // no picture that Qt makes is wider
-    if (width == 0 || height == 0 || width > largestSide || height > largestSide)
-        return;
-    if ((width + 7) / 8 * height > hexNumbers(bytes))
-        throw missingPixels();
 }
 
 /// How many pixels the LZW codes of a GIF picture give, once they give `wanted`, or until they end.
@@ -213,13 +257,16 @@ constexpr qint64 mostLzwPixels(qint64 bytes)
     return bytes * 4 * 4096;
 }
 
-/// Qt's GIF reader decodes the first picture onto the screen, blank where its codes do not reach: a screen or a
-/// picture larger than all of its bytes can code is not whole, whatever reader reads it.
-void requireGifPixels(const Bytes& bytes)
+/// Qt's GIF reader decodes the first picture onto the screen, blank where its codes do not reach: a picture larger than
+/// its codes can fill is not whole. Its reader measures the screen by one rule and makes it by another, for a screen
+/// far larger than the first picture: a side that the screen names is the side that the reader must tell.
+void requireGifPixels(const Bytes& bytes, QSize size)
 {
     if (!bytes.has(0, 13))
         return;
-    if (qint64(bytes.le16(6)) * bytes.le16(8) > mostLzwPixels(bytes.size()))
+    const int screenWidth = bytes.le16(6);
+    const int screenHeight = bytes.le16(8);
+    if ((screenWidth > 0 && screenWidth != size.width()) || (screenHeight > 0 && screenHeight != size.height()))
         throw missingPixels();
     qint64 at = 13;
     if (bytes[10] & 0x80)
@@ -242,6 +289,48 @@ void requireGifPixels(const Bytes& bytes)
         throw missingPixels();
 }
 
+/// The bytes of a PNG's chunks of pixel data, walked by their lengths as its reader walks them, and no more than there
+/// are.
+qint64 pngPixelData(const Bytes& bytes)
+{
+    constexpr qint64 framing = 12; // the length, the type and the checksum
+    qint64 data = 0;
+    for (qint64 at = 8; bytes.has(at, framing);) {
+        const quint32 length = qFromBigEndian<quint32>(&bytes.at(at));
+        if (bytes.slice(at + 4, 4) == "IDAT")
+            data += std::min<qint64>(length, bytes.size() - at - framing);
+        else if (bytes.slice(at + 4, 4) == "IEND")
+            break;
+        at += framing + length;
+    }
+    return data;
+}
+
+/// The most that deflate unpacks a byte to: a copy of 258 bytes in two bits, a code of one bit for its length and one
+/// for its distance.
+constexpr qint64 deflateRatio = 1032;
+
+/// Whether the bytes can hold `size` pixels in `format` at its densest coding: a BMP in runs of 255 pixels for each two
+/// bytes, a GIF in codes of two bits that each stand for as many pixels as the table holds, a PNG in rows of one bit a
+/// pixel and a byte of filter, packed at deflate's best, and a JPEG in one bit for each block of 8 × 8 that its first
+/// scan must code. All the bytes are counted, whatever they hold, so that no picture that a program wrote is refused.
+/// WebP is bounded where libwebp reads it (webp_decoding.h).
+bool holdsPixels(const Bytes& bytes, const QByteArray& format, QSize size)
+{
+    const qint64 width = size.width();
+    const qint64 height = size.height();
+    const qint64 bits = bytes.size() * 8;
+    if (format == "bmp")
+        return width * height <= mostRunPixels(bytes.size());
+    if (format == "gif")
+        return width * height <= mostLzwPixels(bytes.size());
+    if (format == "png")
+        return height * (1 + (width + 7) / 8) <= pngPixelData(bytes) * deflateRatio + 258;
+    if (format == "jpeg")
+        return (width + 7) / 8 * ((height + 7) / 8) <= bits;
+    return false;
+}
+
 } // namespace
 
 Error missingPixels()
@@ -249,26 +338,32 @@ Error missingPixels()
     return Error::format(u"Bilden är inte hel: en del av dess bildpunkter saknas."_s);
 }
 
-void inspectPicture(const QByteArray& content, const QByteArray& format)
+QByteArray takenFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("RIFF") && bytes.size() >= 12 && QByteArrayView(bytes).sliced(8, 4) == "WEBP")
+        return "webp";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    if (std::optional<Error> refusal = refusalOf(bytes))
+        throw *refusal;
+    return {};
+}
+
+void inspectPicture(const QByteArray& content, const QByteArray& format, QSize size)
 {
     const Bytes bytes(content);
-    if (format == "mng") // its reader allocates for each of the pictures and magnifications inside, as it meets them
-        throw unmeasurable(u"MNG"_s);
-    // Its reader decodes one of its pictures, chosen in an order of its own, of whichever format and size each entry
-    // holds; its header tells neither, nor does the length that it gives itself.
-    if (format == "icns")
-        throw unmeasurable(u"ICNS"_s);
-    static const QByteArrayList apart = {"ico", "cur", "tga", "wbmp", "xpm"};
-    if (apart.contains(format))
-        throw decodedApart(QString::fromLatin1(format.toUpper()));
-    if (format == "png")
-        requireSmallPngMetadata(content);
-    else if (format == "bmp")
-        requireBitmapPixels(bytes);
-    else if (format == "xbm")
-        requireXbmPixels(bytes);
+    if (!holdsPixels(bytes, format, size))
+        throw missingPixels();
+    if (format == "bmp")
+        requireBitmapPixels(bytes, size);
     else if (format == "gif")
-        requireGifPixels(bytes);
+        requireGifPixels(bytes, size);
 }
 
 } // namespace dizur

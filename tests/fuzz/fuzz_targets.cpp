@@ -41,10 +41,16 @@ void json(const QByteArray& bytes)
 
 void pictureHeaders(const QByteArray& bytes)
 {
-    for (const char* format : {"bmp", "gif", "png", "xbm"}) {
-        try {
-            inspectPicture(bytes, format);
-        } catch (const Error&) {
+    try {
+        takenFormat(bytes);
+    } catch (const Error&) {
+    }
+    for (const char* format : {"bmp", "gif", "png", "jpeg"}) {
+        for (const QSize size : {QSize(1, 1), QSize(64, 48), QSize(16000, 15000)}) {
+            try {
+                inspectPicture(bytes, format, size);
+            } catch (const Error&) {
+            }
         }
     }
 }

@@ -60,16 +60,6 @@ void expectFrame(const QImage& image, QRect area, QRgb inside, const std::string
     EXPECT_EQ(wrong, 0) << what;
 }
 
-QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin = {})
-{
-    const QSize size = imageSize(bytes);
-    for (const QSize decoded : {size, fitWithin.boundedTo(size)}) {
-        if (!decoded.isEmpty())
-            plantInFreedMemory(qsizetype(decoded.width()) * decoded.height() * 4);
-    }
-    return decodeImage(bytes, fitWithin);
-}
-
 } // namespace
 
 TEST(Images, AnAnimatedWebpShowsItsFirstFrameOnACanvasClearedBeforeItIsDrawn)

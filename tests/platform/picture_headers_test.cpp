@@ -71,7 +71,6 @@ TEST(Images, APictureInsideAnotherIsMeasuredAsABareOne)
 TEST(Images, APictureWhosePixelsAreMissingIsRefusedAndAWholeOneIsTaken)
 {
     const QByteArray bmp = sample({256, 256}, "bmp");
-    const QByteArray xbm = sample({40, 30}, "xbm");
     const struct {
         const char* what;
         QByteArray bytes;
@@ -84,10 +83,6 @@ TEST(Images, APictureWhosePixelsAreMissingIsRefusedAndAWholeOneIsTaken)
         {"a BMP stored top-down, cut", bmpClaiming({16, -300}), {}},
         {"a whole BMP coded in runs", runCodedBmp(16), {16, 16}},
         {"a BMP coded in runs, cut", runCodedBmp(3, false), {}},
-        {"a whole XBM", xbm, {40, 30}},
-        {"an XBM of 76 bytes that claims 15000 × 15000",
-            "#define a_width 15000\n#define a_height 15000\nstatic char a_bits[] = { 0x00 };\n", {}},
-        {"an XBM cut", xbm.first(xbm.size() / 2), {}},
         {"a whole GIF", gifCoding({40, 30}, 1200), {40, 30}},
         {"a GIF without image data", gifCoding({100, 80}, 0), {}},
         {"a GIF with half of its pixels", gifCoding({40, 30}, 600), {}},
@@ -183,27 +178,29 @@ TEST(Images, ABmpStoredFromTheTopIsMeasuredAndDecodedAsOneStoredFromTheBottom)
     EXPECT_EQ(decoded.pixel(0, 29) & RGB_MASK, qRgb(10, 20, 30) & RGB_MASK);
 }
 
-TEST(Images, APictureOfEachFormatThatQtWritesIsTakenAndAnIcnsIsNot)
+TEST(Images, APictureIsTakenInTheFormatsOfPhotosAndScreenshotsAloneAndAnyOtherIsRefusedByName)
 {
-    // Formats whose readers decode into memory of their own: nothing could tell what they leave unwritten.
-    const QByteArrayList decodedApart = {"ico", "cur", "tga", "wbmp", "xpm"};
+    const QByteArrayList taken = {"jpeg", "jpg", "png", "webp", "bmp"};
     for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
         const QByteArray picture = sample({40, 30}, format.constData());
+        if (taken.contains(format)) {
+            EXPECT_EQ(imageSize(picture), QSize(40, 30)) << format.constData();
+            EXPECT_EQ(decodeImage(picture, {20, 20}).size(), QSize(20, 15)) << format.constData();
+            EXPECT_NO_THROW(requireUsablePicture(picture)) << format.constData();
+            continue;
+        }
         if (format == "icns") {
             EXPECT_EQ(errorOf([&] { decodeImage(picture); }).message(), unmeasurableIcns);
             continue;
         }
-        if (decodedApart.contains(format)) {
-            // Written as a cursor, a picture reads as the icon that it is to look at.
-            EXPECT_TRUE(errorOf([&] { decodeImage(picture); })
-                    .message()
-                    .endsWith(u" tas inte emot. Spara bilden som PNG eller JPEG och försök igen."_s))
+        // Written as a cursor, a picture reads as the icon that it is to look at.
+        const QByteArray name = format == "cur" ? "ICO" : format == "tif" ? "TIFF" : format.toUpper();
+        for (const auto& path : {std::function([&] { imageSize(picture); }),
+                 std::function([&] { decodeImage(picture); }), std::function([&] { requireWholePicture(picture); })})
+            EXPECT_EQ(errorOf(path).message(),
+                u"Bilder i formatet "_s + QString::fromLatin1(name)
+                    + u" tas inte emot. Spara bilden som PNG eller JPEG och försök igen."_s)
                 << format.constData();
-            continue;
-        }
-        EXPECT_EQ(imageSize(picture), QSize(40, 30)) << format.constData();
-        EXPECT_EQ(decodeImage(picture, {20, 20}).size(), QSize(20, 15)) << format.constData();
-        EXPECT_NO_THROW(requireUsablePicture(picture)) << format.constData();
     }
 }
 

@@ -10,15 +10,7 @@ namespace {
 
 const QString missingPixels = u"Bilden är inte hel: en del av dess bildpunkter saknas."_s;
 constexpr QSize small(32, 32); // decoded within the 4 KB that the address sanitizer fills with the planted byte
-const QRgb planted = qRgb(plantedByte, plantedByte, plantedByte);
 const QRgb magenta = qRgb(255, 0, 255); // where greyBmp()'s pixels hold the planted byte
-
-QImage decodedAfterPlanting(const QByteArray& bytes)
-{
-    for (const int bytesPerPixel : {1, 4}) // as a picture of a palette or of colours holds it
-        plantInFreedMemory(qsizetype(small.width()) * small.height() * bytesPerPixel);
-    return decodeImage(bytes);
-}
 
 QImage filled(QImage::Format format, uint pixel)
 {
@@ -178,26 +170,23 @@ TEST(Images, APictureShowsBlackWhereItsBytesWriteNothingAndNeverTheMemoryBefore)
             } catch (const Error&) {
                 continue;
             }
-            EXPECT_FALSE(shows(image, planted)) << sample.format << ", " << what.toStdString();
+            EXPECT_FALSE(showsPlanted(image)) << sample.format << ", " << what.toStdString();
             // A row of one colour that is cut or shifted by a byte changes once or twice, and freed memory more often.
             if (!sample.striped && mutation < rowsChanged)
                 EXPECT_TRUE(changesAtMost(image, 2)) << sample.format << ", " << what.toStdString();
         }
     }
 
-    // A format whose reader decodes into memory of its own, where nothing can see what it leaves unwritten, is refused
-    // whole, before its reader is asked.
+    // A format that is not taken, such as one whose reader decodes into memory of its own, where nothing can see what
+    // it leaves unwritten, is refused whole, before its reader is asked.
     for (const Sample& sample : samples())
-        if (QByteArrayList{"xpm", "tga", "wbmp", "ico", "cur", "icns"}.contains(sample.format))
+        if (!QByteArrayList{"bmp", "png", "jpeg", "gif", "webp"}.contains(sample.format))
             EXPECT_THROW(decodedAfterPlanting(sample.bytes), Error) << sample.format;
 }
 
 TEST(Images, APictureOfMorePixelsThanItsBytesCanHoldIsRefusedBeforeItIsDecoded)
 {
     const QByteArray rows(small.width() * small.height(), '\x10');
-    const QByteArray comment = "/* a_width 8, a_height 2 */\n";
-    const QByteArray xbm = "#define a_width 32\n#define a_height 32\nstatic char a_bits[] = { 0x01, 0x02 };\n";
-    const QByteArray wholeXbm = written(filled(QImage::Format_Mono, 0), "xbm");
     QByteArray pngWithoutPixels = QByteArray("\x89PNG\r\n\x1A\n").append(samplePng(small).sliced(8, 25));
     appendChunk(pngWithoutPixels, "IEND", {});
     const struct {
@@ -219,9 +208,6 @@ TEST(Images, APictureOfMorePixelsThanItsBytesCanHoldIsRefusedBeforeItIsDecoded)
         {"a BMP whose rows start in its last colour", greyBmp(small, rows, true, -4)},
         {"a BMP whose rows start in its header", greyBmp(small, rows, true, -1040)},
         {"a BMP whose rows start past its palette", greyBmp(small, rows, true), true},
-        // Sides are what the text names, and no reader finds more bytes than it holds.
-        {"an XBM whose comment names other sides", comment + xbm},
-        {"a whole XBM with a comment", "/* a drawing */\n" + wholeXbm, true},
         {"a GIF of 41 bytes whose screen is 16000 × 15000", gifCoding({1, 1}, 1, {16000, 15000})},
         {"a GIF whose screen is larger than its codes can fill", gifCoding({1, 1}, 1, {1000, 1000})},
         {"a GIF whose picture is smaller than its screen", gifCoding({20, 20}, 400, {32, 32}), true},

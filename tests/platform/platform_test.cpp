@@ -2,6 +2,7 @@
 #include "platform/images.h"
 #include "platform/network.h"
 #include "platform/video.h"
+#include "support/allocation_peak.h"
 #include "support/picture_files.h"
 #include "support/sandbox.h"
 
@@ -13,13 +14,6 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QtEndian>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define DIZUR_COUNTS_ALLOCATIONS
-#endif
-#endif
 
 namespace dizur {
 namespace {
@@ -40,43 +34,6 @@ QByteArray encoded(const QImage& image, const char* format)
         throw std::runtime_error(format);
     return buffer.data();
 }
-
-#ifdef DIZUR_COUNTS_ALLOCATIONS
-/// The most bytes held at once, on any thread, by what was allocated while the work ran.
-class AllocationPeak {
-public:
-    static qint64 of(const std::function<void()>& work)
-    {
-        static const int installed = __sanitizer_install_malloc_and_free_hooks(allocated, freed);
-        EXPECT_TRUE(installed);
-        s_held = 0;
-        s_peak = 0;
-        s_counting = true;
-        work();
-        s_counting = false;
-        return s_peak;
-    }
-
-private:
-    static void allocated(const volatile void*, size_t size)
-    {
-        if (!s_counting)
-            return;
-        const qint64 held = s_held += qint64(size);
-        for (qint64 peak = s_peak; held > peak && !s_peak.compare_exchange_weak(peak, held);) {
-        }
-    }
-    static void freed(const volatile void* pointer)
-    {
-        if (s_counting)
-            s_held -= qint64(__sanitizer_get_allocated_size(pointer));
-    }
-
-    static inline std::atomic<bool> s_counting = false;
-    static inline std::atomic<qint64> s_held = 0;
-    static inline std::atomic<qint64> s_peak = 0;
-};
-#endif
 
 TEST(Preferences, KeepTheirTypes)
 {
@@ -247,13 +204,14 @@ TEST(Images, APictureLargerThanACamerasIsRefusedBeforeItIsDecoded)
     EXPECT_EQ(errorOf([&] { decodeImage(huge, {64, 64}); }).message(), refusal);
     EXPECT_EQ(errorOf([&] { decodeImage(huge); }).kind(), Error::Kind::Format);
 
-    // A JPEG whose frame header claims the size, as the largest sensor sold, in a phone, takes it, and more.
+    // A JPEG whose frame header claims the size, as the largest sensor sold, in a phone, takes it, and more: with
+    // bytes enough to hold a bit for each of its blocks, as a photo's video after its end does.
     const auto claiming = [](QSize size) {
         QByteArray photo = sampleJpeg();
         const qsizetype frame = photo.indexOf("\xFF\xC0");
         qToBigEndian<quint16>(size.height(), photo.data() + frame + 5);
         qToBigEndian<quint16>(size.width(), photo.data() + frame + 7);
-        return photo;
+        return photo + QByteArray(qsizetype(size.width() / 8 + 1) * (size.height() / 8 + 1) / 8, '\x55');
     };
     EXPECT_EQ(imageSize(claiming({16320, 12240})), QSize(16320, 12240));
     EXPECT_EQ(errorOf([&] { imageSize(claiming({22000, 22000})); }).message(), refusal);
@@ -316,7 +274,6 @@ TEST(Images, AThumbnailCostsNoMoreThanThePicture)
         {"PNG with a palette", encoded(opaque.convertToFormat(QImage::Format_Indexed8), "png")},
         {"two-colour PNG", encoded(opaque.convertToFormat(QImage::Format_Mono), "png")},
         {"WebP", encoded(photo, "webp")},
-        {"TIFF", encoded(photo, "tiff")},
         {"BMP", encoded(opaque, "bmp")},
         {"JPEG", encoded(opaque, "jpeg")},
     };
@@ -341,9 +298,7 @@ TEST(Images, AThumbnailAveragesThePixelsItCovers)
         for (int y = 0; y < stripes.height(); ++y)
             stripes.setPixel(x, y, x % 2 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 0));
     }
-    for (const char* format : {"png", "tiff"}) {
-        if (!qtReads(format))
-            continue;
+    for (const char* format : {"png"}) {
         const QImage thumbnail = decodeImage(encoded(stripes, format), {100, 100});
         EXPECT_EQ(thumbnail.size(), QSize(100, 50)) << format;
         // Each pixel of it is half opaque red, half transparent blue: red at half strength, with no blue.

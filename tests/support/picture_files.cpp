@@ -1,5 +1,6 @@
 #include "support/picture_files.h"
 
+#include "platform/images.h"
 #include "support/sandbox.h"
 
 #include <QBuffer>
@@ -142,6 +143,38 @@ void plantInFreedMemory(qsizetype bytes)
     }
 }
 
+QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin)
+{
+    QList<QSize> decoded = {{32, 32}};
+    try {
+        const QSize size = imageSize(bytes);
+        decoded += {size, fitWithin.boundedTo(size)};
+    } catch (const Error&) {
+    }
+    constexpr qsizetype mostPlanted = 16 << 20; // of each block, of which eight are planted
+    for (const QSize size : decoded) {
+        for (const int bytesPerPixel : {1, 4}) { // as a picture of a palette or of colours holds it
+            if (const qsizetype bytes = qsizetype(size.width()) * size.height() * bytesPerPixel;
+                bytes > 0 && bytes <= mostPlanted)
+                plantInFreedMemory(bytes);
+        }
+    }
+    return decodeImage(bytes, fitWithin);
+}
+
+bool showsPlanted(const QImage& image)
+{
+    const QImage colours = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < colours.width(); ++x) {
+            if ((row[x] & RGB_MASK) == (qRgb(plantedByte, plantedByte, plantedByte) & RGB_MASK))
+                return true;
+        }
+    }
+    return false;
+}
+
 int gifColourAt(int pixel)
 {
     return pixel / 7 % 4;
@@ -203,6 +236,62 @@ QByteArray tgaWith(QSize size, int bytes)
                "i",
         3); // 24 bits, top-down, an identifier of one byte
     return tga + QByteArray(bytes, '\x40') + QByteArray(8, 0) + QByteArray("TRUEVISION-XFILE.\0", 18);
+}
+
+QByteArray bmpOfShortHeader()
+{
+    QByteArray bmp = "BM";
+    for (const quint32 value : {34U, 0U, 34U, 16U})
+        appendLittleEndian(bmp, value, 4);
+    for (const quint32 value : {15000U, 16000U, 1U, 24U})
+        appendLittleEndian(bmp, value, 2);
+    return bmp + QByteArray(34 - bmp.size(), 0);
+}
+
+QByteArray gifOfFarFrame()
+{
+    QByteArray gif = "GIF89a";
+    appendLittleEndian(gif, 0, 4);
+    gif.append(QByteArray::fromHex("800000 000000 ffffff") + ',');
+    for (const quint32 value : {15999U, 14999U, 1U, 1U})
+        appendLittleEndian(gif, value, 2);
+    return gif + QByteArray::fromHex("00 02 024401 00 3b"); // the codes of one pixel, in blocks, and the end
+}
+
+QByteArray gifOfCommentedScreen()
+{
+    QByteArray gif = gifOfFarFrame();
+    gif.replace(6, 4, QByteArray::fromHex("803e983a")); // 16000 × 15000
+    gif.replace(20, 4, QByteArray(4, 0));
+    return gif.insert(19, QByteArray::fromHex("21fe") + QByteArray::fromHex("ff").append(255, 'a').repeated(60) + '\0');
+}
+
+QByteArray tiffOfManyTags()
+{
+    const auto le = [](quint32 value, int size) {
+        QByteArray bytes;
+        appendLittleEndian(bytes, value, size);
+        return bytes;
+    };
+    const int tags = 1000;
+    const quint32 entries = 8 + tags;
+    const quint32 pixel = 8 + 2 + entries * 12 + 4;
+    const quint32 block = pixel + 4;
+    QByteArray tiff = QByteArray("II*\0", 4) + le(8, 4) + le(entries, 2);
+    const auto entry = [&tiff, &le](quint32 tag, quint32 type, quint32 count, quint32 value) {
+        tiff += le(tag, 2) + le(type, 2) + le(count, 4) + le(value, 4);
+    };
+    entry(256, 3, 1, 1); // its sides
+    entry(257, 3, 1, 1);
+    entry(258, 3, 1, 8);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 1);
+    entry(273, 4, 1, pixel);
+    entry(278, 3, 1, 1);
+    entry(279, 4, 1, 1);
+    for (int tag = 0; tag < tags; ++tag)
+        entry(40000 + tag, 7, 1 << 20, block);
+    return tiff + le(0, 4) + le(0x80, 4) + QByteArray(1 << 20, '\x11');
 }
 
 } // namespace dizur

@@ -46,6 +46,14 @@ constexpr quint8 plantedByte = 0xBE;
 /// Leaves plantedByte in blocks of `bytes` that were freed, as memory that a decoder may be given without clearing it.
 void plantInFreedMemory(qsizetype bytes);
 
+/// The picture as decodeImage() gives it, whole or to fit within `fitWithin`, after plantedByte is left in freed blocks
+/// of the sizes that it takes as it is decoded, and that one of 32 × 32 takes, as a palette or as colours. Under the
+/// address sanitizer every block that is handed out holds it in its first 4 KB; elsewhere freed blocks of a size serve
+/// the next requests of that size.
+QImage decodedAfterPlanting(const QByteArray& bytes, QSize fitWithin = {});
+/// Whether a pixel of the picture shows plantedByte in each of its colours: memory that its decoder did not write.
+bool showsPlanted(const QImage& image);
+
 /// A GIF of black, red, green and blue whose picture codes the first `coded` of its pixels, each in a code of its own.
 /// Its screen has the size of its picture, unless `screen` is given.
 QByteArray gifCoding(QSize size, int coded, QSize screen = {});
@@ -54,5 +62,16 @@ int gifColourAt(int pixel);
 
 /// A TGA of true colour with `bytes` of its pixels, and the footer by which Qt's reader knows it.
 QByteArray tgaWith(QSize size, int bytes);
+
+/// A BMP of 34 bytes whose info header says it is 16 bytes long, which Qt's reader reads as the header of OS/2, with
+/// sides of 16 bits: 15000 × 16000 at 24 bits, and no pixels.
+QByteArray bmpOfShortHeader();
+/// A GIF of 35 bytes whose screen is 0 × 0, which Qt's reader sizes by its frame of one pixel at (15999, 14999).
+QByteArray gifOfFarFrame();
+/// A GIF whose screen of 16000 × 15000 holds a picture of one pixel, which Qt's reader measures as 1 × 1 and decodes
+/// whole: a comment of 15 KB gives it bytes enough for the screen's codes.
+QByteArray gifOfCommentedScreen();
+/// A TIFF of one pixel whose 1,000 tags of its own each point at one block of 1 MiB, which its reader reads for each.
+QByteArray tiffOfManyTags();
 
 } // namespace dizur
