@@ -162,9 +162,11 @@ TEST_F(ProjectsScreenTest, TourOfALocalProjectThatOffersNothingItDropsOrIgnores)
     click("Bordsradio");
     click("Översikt");
     see("Brummar på alla band.");
+    // The counts card gives its four texts in local mode too.
     see("0 arbetssegment");
-    EXPECT_FALSE(shows("AI är uppdaterad"));
-    EXPECT_FALSE(shows(containing("AI-meddelanden")));
+    see("0 bilder");
+    see("0 AI-meddelanden");
+    see("AI är uppdaterad");
     snap("project-local-overview");
 }
 
