@@ -616,6 +616,7 @@ TEST_F(OfflineScreens, TourOfAPictureInAFormatNotShownHereWhichIsKeptAsDelivered
     EXPECT_EQ(workshop.count(file), fetched);
     EXPECT_FALSE(shows(containing("bildfel")));
 
+    sandbox.clock.advance(8s);
     workshop.stop();
     openGate("components");
     type("Sök i lagret", "470 µF");
