@@ -47,12 +47,10 @@ QString refusalOf(const QByteArray& bytes)
 TEST(DeliveredPictures, WholeOnesAreKeptAndCutOnesRefused)
 {
     const QByteArray png = sample({16, 16}, "png");
-    const std::pair<const char*, QByteArray> pictures[] = {
+    QList<std::pair<const char*, QByteArray>> pictures = {
         {"ico of a png", iconHolding(png)},
         {"cur of a png", iconHolding(png, 2)},
-        {"ico of a bitmap", sample({16, 16}, "ico")},
         {"icns", appleIconHolding({png, png})},
-        {"tiff", sample({16, 16}, "tiff")},
         {"mng", mngOf({16, 16})},
         {"pbm", sample({16, 16}, "pbm")},
         {"pgm", sample({16, 16}, "pgm")},
@@ -65,7 +63,12 @@ TEST(DeliveredPictures, WholeOnesAreKeptAndCutOnesRefused)
         {"heif", heifOf("heic")},
         {"avif", heifOf("avif")},
     };
-    for (const auto& [name, bytes] : pictures) {
+    // As this build's plugins write them: the Windows build leaves out TIFF.
+    for (const char* format : {"ico", "tiff"}) {
+        if (qtReads(format))
+            pictures.append({format, sample({16, 16}, format)});
+    }
+    for (const auto& [name, bytes] : std::as_const(pictures)) {
         SCOPED_TRACE(name);
         ASSERT_FALSE(bytes.isEmpty()); // a format that this build of Qt writes
         EXPECT_EQ(undecodedPicture(bytes), DeliveredPicture::Whole);
