@@ -36,6 +36,8 @@ TEST_F(EndpointTest, Projects)
             "Exception: Kunde inte läsa projektbilder (500)"},
         {CALL(projects().projectImageBytes(1, 2)), "GET /api/projects/1/images/2/file",
             "Exception: Kunde inte läsa projektbilden (500)"},
+        {CALL(projects().projectImageFile(1, 2)), "GET /api/projects/1/images/2/file",
+            "Exception: Kunde inte läsa projektbilden (500)"},
         {CALL(projects().projectImageThumbnailBytes(1, 2)), "GET /api/projects/1/images/2/thumbnail?size=420",
             "Exception: Kunde inte läsa projektminiatyren (500)"},
         {CALL(projects().uploadProjectImage(1, {.path = file, .annotationsJson = " "})),

@@ -220,8 +220,12 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
     show<BomScreen>(online);
     see("Exception: Databasen svarar inte");
     click("Uppdatera lager");
+    // With no list, the press does nothing.
+    const QStringList said = snackTexts();
     click("Spara BOM");
-    see("Klistra in eller importera en komponentlista först.");
+    settle();
+    EXPECT_FALSE(shows("Namn"));
+    EXPECT_EQ(snackTexts(), said);
     check("4 x MPN: NE555P");
 
     workshop.once("POST /api/boms", ServerAnswer::error(500, "Gick inte att spara"));

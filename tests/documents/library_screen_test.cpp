@@ -266,7 +266,7 @@ TEST_F(LibraryScreen, TourOfAnImportThatGoesOnPastFilesThatFail)
     see("a.pdf: Oklar serverkvittens – kontrollera biblioteket före nytt försök.\n"
         "b.pdf: Lokal fil kunde inte läsas eller har ogiltig storlek.\n"
         "c.pdf: Lokal fil kunde inte läsas eller har ogiltig storlek.\n"
-        "e.pdf: Servern tog inte emot filen: Filen är större än serverns gräns.\n"
+        "e.pdf: Oklar serverkvittens – kontrollera biblioteket före nytt försök.\n"
         "d.pdf: Verifierad – sparad eller återanvänd.");
     snap("documents-import-result");
     click("Stäng");

@@ -13,6 +13,7 @@
 #include "models/pcb/pcb_markers.h"
 #include "models/pcb/quick_search.h"
 #include "models/projects/repair_bundle_inspector.h"
+#include "platform/delivered_pictures.h"
 #include "platform/jpeg_scans.h"
 #include "platform/picture_headers.h"
 #include "platform/webp_decoding.h"
@@ -52,6 +53,17 @@ void pictureHeaders(const QByteArray& bytes)
             } catch (const Error&) {
             }
         }
+    }
+}
+
+void deliveredPictures(const QByteArray& bytes)
+{
+    if (undecodedPicture(bytes) != DeliveredPicture::Whole)
+        return;
+    try {
+        requireWholeDeliveredPicture(bytes);
+    } catch (const Error&) {
+        expect(false, "a picture known whole by its structure is kept");
     }
 }
 
@@ -217,6 +229,7 @@ const QMap<QString, FuzzTarget>& fuzzTargets()
         {"annotations", annotations},
         {"bom_csv", bomCsv},
         {"bom_list", bomList},
+        {"delivered_pictures", deliveredPictures},
         {"import_package", importPackage},
         {"jpeg_scans", jpegScans},
         {"json", json},

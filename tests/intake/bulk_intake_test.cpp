@@ -87,24 +87,29 @@ protected:
     AppSettings settings = workshop.signIn();
 };
 
-// The pasted list's field has no label, and the refusal of a blank list goes as the list is typed all the same.
-TEST_F(LocalIntake, ABlankListIsRefusedUntilTheListIsTyped)
+// A paste of only blanks closes the dialog, and the rows and the line about them stay as they were.
+TEST_F(LocalIntake, APasteOfOnlyBlanksDoesNothing)
 {
     auto result = host().open<BulkInventoryScreen>(settings);
-    paste(" \n ");
-    see("Klistra in listan först, en komponent per rad.");
-    type(containing("Exempel:"), "5 x BC547 TO-92");
-    seeGone("Klistra in listan först, en komponent per rad.");
+    paste("20 x 10 Ω motstånd\n5 x BC547 TO-92");
+    const QString read = u"2 rader tolkade lokalt. Kontrollera fälten före sparning."_s;
+    see(read);
+    click("Klistra in lista");
+    click("Kasta"); // the rows that a paste would take the place of
+    type(containing("Exempel:"), " \n ");
+    click("Tolka");
+    seeGone("Tolka");
+    EXPECT_TRUE(shows(read));
+    EXPECT_EQ(count("Antal"), 2);
+    EXPECT_EQ(snackTexts(), QStringList());
+    EXPECT_FALSE(shows(containing("Klistra in listan")));
 }
 
 TEST_F(LocalIntake, PastedLinesBecomeLots)
 {
     const Id drawer = await(store->createLocation("Låda 9", "Låda", {})).id();
     auto result = host().open<BulkInventoryScreen>(settings);
-    paste(" \n ");
-    see("Klistra in listan först, en komponent per rad.");
-    type(containing("Exempel:"), "20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
-    click("Tolka");
+    paste("20 x 10 Ω motstånd\n10 x 100 nF keramisk 0805 50 V\n5 x BC547 TO-92");
     see("3 rader tolkade lokalt. Kontrollera fälten före sparning.");
     for (const QString& needsServer : {"Tolka bilder med AI", "Lägg till listbild (0/4)"}) {
         EXPECT_FALSE(isEnabled(needsServer));

@@ -105,8 +105,7 @@ TEST_F(Handbook, AnOlderFailureToReadThePicturesDoesNotHideTheNewerOnes)
     const AppSettings settings = workshop.signIn();
     show<DummiesScreen>(settings);
     type(search, "pump");
-    const auto missing = containing("Användarupplevelserna kunde inte hämtas.");
-    see(missing);
+    see("Ingen träff.");
     watchServer(settings.serverUrl); // what the shell does, up to its announcement of the return
     workshop.once(route, ServerAnswer::error(503));
     workshop.hold(route);
@@ -118,7 +117,7 @@ TEST_F(Handbook, AnOlderFailureToReadThePicturesDoesNotHideTheNewerOnes)
     }
     answerNewestFirst(workshop, route);
     EXPECT_TRUE(shows("Lödning · 1 bild"));
-    EXPECT_FALSE(shows(missing));
+    EXPECT_FALSE(shows("Ingen träff."));
     watchServer({});
 }
 
@@ -137,9 +136,38 @@ TEST_F(Handbook, ContributionsAreGroupedAndOpenOnlyWhenWhole)
 
     click("Pump");
     settle();
+    // The group that could not be fetched whole does not open, and nothing says so.
+    EXPECT_EQ(snackTexts(), QStringList());
     click("Pump");
     seeGone("Användarupplevelser");
     EXPECT_EQ(workshop.count("GET /api/projects/3/images/*/file"), 4);
+}
+
+// Pictures that cannot be listed leave their section out, and say nothing; the articles stand, and once the shell
+// finds the server back, the pictures are read again.
+TEST_F(Handbook, PicturesThatCannotBeListedLeaveTheSectionHiddenWithoutAMessage)
+{
+    const QString route = "GET /api/projects/dummies/contributions";
+    workshop.on(route, R"([{"id": 1, "group_id": "a", "title": "Pump", "category": "Lödning",
+        "project_id": 3, "project_image_id": 1}])"_json);
+    workshop.once(route, ServerAnswer::error(500, "Databasen svarar inte"));
+    const AppSettings settings = workshop.signIn();
+    show<DummiesScreen>(settings);
+    workshop.waitFor(route, 1);
+    settle();
+    see("Felsökning light");
+    EXPECT_FALSE(shows("Användarupplevelser"));
+    EXPECT_FALSE(shows(containing("Databasen svarar inte")));
+    EXPECT_FALSE(shows(containing("kunde inte")));
+    EXPECT_EQ(snackTexts(), QStringList());
+
+    watchServer(settings.serverUrl);
+    setServerReachable(false);
+    setServerReachable(true);
+    announceServerReturn();
+    type(search, "pump");
+    see("Lödning · 1 bild");
+    watchServer({});
 }
 
 } // namespace dizur

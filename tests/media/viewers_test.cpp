@@ -267,14 +267,16 @@ TEST_F(Viewers, TourOfThePublishDialogKeepsTheOrderOfSelection)
         host(), {{"a", "Före", thumbnail}, {"b", "Under", thumbnail}, {"c", "Efter", thumbnail}}, u" "_s, u"a"_s);
     click("Publicera");
     see("Skriv en rubrik.");
-    // The pictures chosen are not what the refusal is about: it waits for the title.
+    // Every tap on a tile clears the line, also one that leaves the last picture chosen.
     click("Före");
     see("1 valda");
-    EXPECT_TRUE(shows("Skriv en rubrik."));
+    seeGone("Skriv en rubrik.");
+    click("Publicera");
+    see("Skriv en rubrik.");
     for (const char* tile : {"Under", "Efter", "Före"})
         click(tile);
-    type("Rubrik / vad visar objektet?", u" Buktande kondensator "_s);
     seeGone("Skriv en rubrik.");
+    type("Rubrik / vad visar objektet?", u" Buktande kondensator "_s);
     select("Kategori", u"Mätning"_s);
     snap(u"publish_dialog"_s);
     click("Före");

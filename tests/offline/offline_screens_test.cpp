@@ -9,6 +9,7 @@
 #include "widgets/kit/kit.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -583,6 +584,49 @@ TEST_F(OfflineScreens, TourOfADownloadThatMissesPicturesAndDatasheetsNamingEach)
     see(containing("Lagerläskopia hämtad: "));
     seeGone(containing("Varning: "));
     EXPECT_FALSE(shows(containing("ofullständig")));
+}
+
+// A picture in a format that is not shown here is kept exactly as the server delivered it: no warning, no second
+// download, and the browser shows its broken-picture icon and says nothing of it.
+TEST_F(OfflineScreens, TourOfAPictureInAFormatNotShownHereWhichIsKeptAsDeliveredAndFetchedOnce)
+{
+    QImage drawn(32, 32, QImage::Format_ARGB32);
+    drawn.fill(Qt::darkGreen);
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(drawn.save(&written, "ico"));
+    const QByteArray icon = written.data();
+    const QString file = "GET /api/inventory/5/images/*/file";
+    workshop.on(file, ServerAnswer::bytes(icon, "image/x-icon"));
+    show<OfflineStorageScreen>(settings);
+    click("Aktivera lageroffline på denna dator");
+    click("Hämta lager offline");
+    click("Hämta nu");
+    see(containing("Lagerläskopia hämtad: "));
+    EXPECT_FALSE(shows(containing("bildfel")));
+    EXPECT_FALSE(shows(containing("Varning: ")));
+    EXPECT_EQ(readFile(cache.imageFile(StockSection::Components, 5, 2).value()), icon);
+    const qsizetype fetched = workshop.count(file);
+    EXPECT_GT(fetched, 0);
+
+    sandbox.clock.advance(8s);
+    click("Uppdatera lagerkopia");
+    click("Hämta nu");
+    see(containing(" 0 nya bilder, "));
+    EXPECT_EQ(workshop.count(file), fetched);
+    EXPECT_FALSE(shows(containing("bildfel")));
+
+    sandbox.clock.advance(8s);
+    workshop.stop();
+    openGate("components");
+    type("Sök i lagret", "470 µF");
+    see("1 träff");
+    settle();
+    const auto tells = [](QWidget* widget) {
+        return !widget->toolTip().isEmpty() && widget->toolTip().contains("Bild");
+    };
+    EXPECT_FALSE(std::ranges::any_of(rootWidget().findChildren<QWidget*>(), tells));
+    snap("offline-stock-picture-not-shown");
 }
 
 TEST_F(OfflineScreens, TourOfALocalProfileThatHasNoStockCopyToMake)

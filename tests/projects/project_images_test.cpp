@@ -338,23 +338,23 @@ TEST_F(ProjectImagesTest, TourOfAPublicationThatFailsWhichKeepsItsFormAndSaysWhi
     EXPECT_EQ(sent[4].json["group_id"], sent[0].json["group_id"]);
 }
 
-// A blank title is refused until the title is typed: the category, the note and the pictures chosen leave it. What the
-// server said is about none of them and stays until the next press.
-TEST_F(ProjectImagesTest, ABlankTitleIsRefusedUntilTheTitleIsTyped)
+// A blank title is refused until the title is typed or a picture is tapped: the category and the note leave it. What
+// the server said is about none of them and stays until the next press, or a tap on a picture.
+TEST_F(ProjectImagesTest, ABlankTitleIsRefusedUntilTheTitleIsTypedOrAPictureTapped)
 {
     openProject();
     click("Bilder");
     select(nth(0, "Bildmeny"), u"Publicera till dummies"_s);
-    const auto changeTheRest = [this] {
-        select("Kategori", "Mätning");
-        type("Anteckning om bilden / vad ska man titta efter?", "Toppen buktar");
-        click("Svälld kondensator");
-    };
     type("Rubrik / vad visar objektet?", " ");
     click("Publicera");
     see("Skriv en rubrik.");
-    changeTheRest();
+    select("Kategori", "Mätning");
+    type("Anteckning om bilden / vad ska man titta efter?", "Toppen buktar");
     EXPECT_TRUE(shows("Skriv en rubrik."));
+    click("Svälld kondensator");
+    seeGone("Skriv en rubrik.");
+    click("Publicera");
+    see("Skriv en rubrik.");
     type("Rubrik / vad visar objektet?", "Svälld elektrolyt");
     seeGone("Skriv en rubrik.");
 
@@ -363,8 +363,11 @@ TEST_F(ProjectImagesTest, ABlankTitleIsRefusedUntilTheTitleIsTyped)
     const QString failure = u"Kortet före reparation: Publiceringen är stängd. Skickades inte: Svälld kondensator."_s;
     see(failure);
     type("Rubrik / vad visar objektet?", "Svälld elko");
-    changeTheRest();
+    select("Kategori", "Grunder");
+    type("Anteckning om bilden / vad ska man titta efter?", "Toppen buktar ut");
     EXPECT_TRUE(shows(failure));
+    click("Svälld kondensator");
+    seeGone(failure);
     click("Publicera");
     seeMessage(u"1 bild publicerade till Användarupplevelser."_s);
 }

@@ -1,6 +1,10 @@
 #include "project_test.h"
 #include "screens/projects/projects_screen.h"
 #include "services/offline/offline_project_cache.h"
+#include "support/picture_files.h"
+#include "widgets/kit/picture.h"
+
+#include <QTextDocument>
 
 namespace dizur {
 
@@ -162,9 +166,11 @@ TEST_F(ProjectsScreenTest, TourOfALocalProjectThatOffersNothingItDropsOrIgnores)
     click("Bordsradio");
     click("Översikt");
     see("Brummar på alla band.");
+    // The counts card gives its four texts in local mode too.
     see("0 arbetssegment");
-    EXPECT_FALSE(shows("AI är uppdaterad"));
-    EXPECT_FALSE(shows(containing("AI-meddelanden")));
+    see("0 bilder");
+    see("0 AI-meddelanden");
+    see("AI är uppdaterad");
     snap("project-local-overview");
 }
 
@@ -192,6 +198,47 @@ TEST_F(ProjectsScreenTest, OnlyPreparedProjectsOpenWithoutTheServer)
     see(containing(u"Projektet är inte förberett för offline."_s));
     click("Förstärkare med brum");
     see(containing(u"OFFLINE – läskopia från "_s));
+}
+
+// A project picture in a format that is not shown here is kept for the read copy exactly as the server delivered it,
+// fetched once, and its card says the one sentence of a picture that cannot be shown.
+TEST_F(ProjectsScreenTest, TourOfAPictureInAFormatNotShownHereWhichIsKeptForTheReadCopy)
+{
+    const QByteArray icon = iconHolding(samplePng());
+    const QString file = "GET /api/projects/1/images/2/file";
+    workshop.on(file, ServerAnswer::bytes(icon, "image/x-icon"));
+    show<ProjectsScreen>(settings, false);
+    click("Förbered offline");
+    see("2 av 2 projekt förberedda för offline läsning.");
+    see("Projektbilder och journalens bildbilagor: 2 av 2 tillgängliga offline.");
+    click("Stäng");
+    const qsizetype fetched = workshop.count(file);
+    EXPECT_EQ(fetched, 1);
+    click("Förbered offline");
+    see("2 av 2 projekt förberedda för offline läsning.");
+    click("Stäng");
+    EXPECT_EQ(workshop.count(file), fetched);
+
+    workshop.stop();
+    click("Uppdatera");
+    see(containing(u"OFFLINE – sparad projektlista från "_s));
+    click("Förstärkare med brum");
+    see(containing(u"OFFLINE – läskopia från "_s));
+    click("Bilder");
+    waitUntil([] { return !picturesLoading(); });
+    settle();
+    // What each tooltip shows, as plain text, with no reason after the sentence.
+    QStringList told;
+    for (QWidget* widget : rootWidget().findChildren<QWidget*>()) {
+        QTextDocument shown;
+        shown.setHtml(widget->toolTip());
+        QString tip = shown.toPlainText();
+        if (widget->isVisible() && tip.contains(u"Bild"_s))
+            told.append(tip.endsWith(u'.') ? tip.chopped(1) : tip);
+    }
+    told.removeDuplicates();
+    EXPECT_EQ(told, QStringList{"Bilden är inte tillgänglig offline"});
+    snap("project-offline-picture-not-shown");
 }
 
 TEST_F(ProjectsScreenTest, AServerThatStopsAnsweringLeavesTheSavedList)

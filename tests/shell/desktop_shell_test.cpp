@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QTextDocument>
 
 namespace dizur {
 namespace {
@@ -212,37 +211,26 @@ TEST_F(Shell, TheProjectsLeaveTheirOfflineStateWhenTheServerIsBackAndNameARefuse
     see(containing("Kontrolleras automatiskt var 10:e sekund. Den här datorn litar inte på certifikatet"));
 }
 
-TEST_F(Shell, TourOfAPictureThatDidNotComeWhichSaysWhyAndComesOnceTheServerIsBack)
+// A project's cover that did not come shows its icon and says nothing, not even on hover, and comes once the server is
+// back.
+TEST_F(Shell, TourOfAPictureThatDidNotComeWhichSaysNothingAndComesOnceTheServerIsBack)
 {
     const QString thumbnail = u"GET /api/projects/1/images/1/thumbnail"_s;
     launchOnline();
-    workshop.once(thumbnail, ServerAnswer::error(503)); // as a proxy says of a server that is down
+    workshop.once(
+        thumbnail, ServerAnswer::error(503, "Bildlagret startar om")); // as a proxy says of a server that is down
     click("Projekt");
     click("Aktiva projekt");
-    see("Kunde inte läsa projektminiatyren (503)");
+    workshop.waitFor(thumbnail, 1);
+    settle();
+    const auto tells = [](QWidget* widget) {
+        return (widget->toolTip() + widget->accessibleName()).contains(u"Bildlagret"_s);
+    };
+    EXPECT_FALSE(std::ranges::any_of(rootWidget().findChildren<QWidget*>(), tells));
     snap("projects-cover-not-reached");
     sandbox.clock.advance(10s);
     workshop.waitFor(thumbnail, 2);
     see("Bild");
-    EXPECT_FALSE(shows("Kunde inte läsa projektminiatyren (503)"));
-}
-
-TEST_F(Shell, APictureThatDidNotComeShowsTheServersWordsOnHoverAsTheyAre)
-{
-    // Words that Qt would otherwise take for HTML, and show as bold and as "<1>".
-    const QString detail = u"Miniatyren &lt;1&gt; saknas: <b>borttagen</b> av en annan dator"_s;
-    launchOnline();
-    workshop.once(u"GET /api/projects/1/images/1/thumbnail"_s, ServerAnswer::error(404, detail));
-    click("Projekt");
-    click("Aktiva projekt");
-    const QString tip = see(containing(detail))->toolTip();
-    // What the tooltip shows: Qt reads a text that looks like HTML as HTML.
-    QTextDocument shown;
-    if (Qt::mightBeRichText(tip))
-        shown.setHtml(tip);
-    else
-        shown.setPlainText(tip);
-    EXPECT_TRUE(shown.toPlainText().contains(detail)) << tip.toStdString();
 }
 
 TEST_F(Shell, TourOfARefusedCertificateInTheDocumentsAndTheKitsWhichReadTheServerAgainWhenItIsBack)

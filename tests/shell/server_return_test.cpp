@@ -36,8 +36,6 @@ TEST_F(ServerReturn, AScreenThatFoundNoServerReadsItAgainOnceTheShellFindsItBack
         {{"Modellbibliotek"}, "Modellbiblioteket kunde inte laddas:", nullptr},
         {{beside("Inställningar", "BOM"), "Komponentlistor"}, "Servern tar inte emot anslutningar.",
             "Kontrollera mot lagret"},
-        {{"Dizur för dummies", beside("Färgringskalkylator", "Översikt")},
-            "Användarupplevelserna kunde inte hämtas. Servern tar inte emot anslutningar.", nullptr},
         {{"Inställningar", "Kontrollera dubbletter"}, "Servern tar inte emot anslutningar.", nullptr},
     };
     launchOnline();
@@ -144,8 +142,11 @@ TEST_F(ServerReturn, TourOfTheHandbookWhoseUsersPicturesMetARefusedCertificate)
     launchAndRefuseTheCertificate();
     click("Dizur för dummies");
     click(beside("Färgringskalkylator", "Översikt"));
-    see("Användarupplevelserna kunde inte hämtas. Den här datorn litar inte på certifikatet från servern 127.0.0.1. "
-        "Installera verkstadens eget certifikat på datorn.");
+    // The handbook says nothing of the users' pictures that it could not list; the articles stand.
+    see("Felsökning light");
+    settle();
+    EXPECT_FALSE(shows("Användarupplevelser"));
+    EXPECT_FALSE(shows(containing("Användarupplevelserna")));
     click("Fäll in menyn"); // so that the narrow shot shows the page, not the menu over it
     snap("dummies-refused-certificate");
 }

@@ -1,5 +1,7 @@
 #include "stock_screen_test.h"
 
+#include "services/local/local_store.h"
+
 namespace dizur {
 
 namespace {
@@ -59,6 +61,33 @@ TEST_F(LocationsTest, ARefusedNewRenamedOrMovedPlaceKeepsItsDialogWithWhatWasTyp
     click("Flytta");
     seeGone("Flytta placering?");
     EXPECT_EQ(workshop.last("PATCH /api/locations/3").json, R"({"parent_id": null})"_json);
+}
+
+// A blank name ends the dialog, and nothing is sent or said, in either mode.
+TEST_F(LocationsTest, ABlankNameEndsTheDialogAndNothingHappens)
+{
+    await(LocalStore().createLocation("Låda 2", "Låda", {}));
+    for (const AppSettings& settings : {online, local}) {
+        SCOPED_TRACE(settings.isServer() ? "server" : "local");
+        openStock(settings, "locations");
+        const qsizetype places = await(LocalStore().listLocations()).size();
+        click("Nytt förvaringsställe / toppnod");
+        type("Namn", "  ");
+        EXPECT_TRUE(isEnabled("Skapa"));
+        click("Skapa");
+        seeGone("Namn");
+        fromMenuOf("Låda 2", "Byt namn…");
+        type("Namn", " ");
+        click("Spara");
+        seeGone("Namn");
+        settle();
+        see("Låda 2");
+        EXPECT_EQ(snackTexts(), QStringList());
+        EXPECT_EQ(await(LocalStore().listLocations()).size(), places);
+        EXPECT_EQ(await(LocalStore().listLocations())[0].name(), "Låda 2");
+    }
+    EXPECT_EQ(workshop.count("POST /api/workshops/7/locations"), 0);
+    EXPECT_EQ(workshop.count("PATCH /api/locations/*"), 0);
 }
 
 TEST_F(LocationsTest, ARenameMoveOrRemovalWhoseAnswerIsLostSaysItMayBeDone)

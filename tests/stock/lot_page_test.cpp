@@ -613,6 +613,16 @@ TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainW
     widget<ZoomView>();
 }
 
+// The server's words that say why a picture did not come are shown on hover as they are, never read as HTML.
+TEST_F(LotPage, APictureThatDidNotComeShowsTheServersWordsOnHoverAsTheyAre)
+{
+    const QString detail = u"Bilden &lt;1&gt; saknas: <b>borttagen</b> av en annan dator"_s;
+    workshop.once("GET /api/inventory/8/images/*/thumbnail", ServerAnswer::error(404, detail));
+    openPage(stored(8));
+    // What the tooltip shows as Qt would, which reads a text that looks like HTML as HTML.
+    EXPECT_TRUE(hoverText(containing(detail)).contains(detail)) << hoverText(containing(detail)).toStdString();
+}
+
 // A picture list that the server could not give says so, rather than that the lot has none, and is read again once the
 // server is back.
 TEST_F(LotPage, TourOfAPictureListThatFailedWhichSaysWhyAndIsReadAgainWhenTheServerReturns)

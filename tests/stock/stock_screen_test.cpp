@@ -8,6 +8,7 @@
 #include "services/offline/offline_inventory_cache.h"
 #include "services/offline/stock_outbox.h"
 #include "support/gzip_body.h"
+#include "widgets/kit/picture.h"
 #include "widgets/kit/scrolling.h"
 
 namespace dizur {
@@ -36,6 +37,21 @@ TEST_F(StockScreenTest, TheOverviewsFiguresOpenTheirLists)
     click("Oplacerade");
     see("Spänningsregulator 7805");
     EXPECT_EQ(count(plus), 2);
+}
+
+// A thumbnail that the server cannot give shows its icon, and never says why: not on hover, nor to a screen reader.
+TEST_F(StockScreenTest, AThumbnailThatFailsShowsItsIconAndNoError)
+{
+    const QString thumbnails = u"GET /api/inventory/*/images/*/thumbnail"_s;
+    workshop.refuse(thumbnails, 503, "Bildlagret startar om");
+    openStock("components");
+    waitUntil([&] { return workshop.count(thumbnails) > 0 && !picturesLoading(); });
+    settle();
+    const QList<QWidget*> all = rootWidget().findChildren<QWidget*>();
+    const auto tells = [](QWidget* widget) {
+        return (widget->toolTip() + widget->accessibleName()).contains(u"Bildlagret"_s);
+    };
+    EXPECT_EQ(std::ranges::count_if(all, tells), 0);
 }
 
 TEST_F(StockScreenTest, AFailedLoadIsRetriedAndTheSearchWorksWithoutItsExtras)

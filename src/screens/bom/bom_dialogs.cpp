@@ -85,8 +85,9 @@ Task<bool> mayReplaceList(Surface& page, BomModel& model)
 
 Task<> saveBom(Surface& page, BomModel& model)
 {
+    // An empty list is no BOM to save: the press does nothing.
     if (isBlank(model.source))
-        co_return page.showMessage(u"Klistra in eller importera en komponentlista först."_s);
+        co_return;
     QString name = orElse(trim(model.title), u"Ny BOM"_s);
     std::optional<Id> projectId = model.projectId();
     const View form = column().gap(12).of({

@@ -16,7 +16,6 @@ QString outcomeText(const ImportResult& result)
     switch (result.outcome) {
     case ImportOutcome::Verified: return u"Verifierad – sparad eller återanvänd."_s;
     case ImportOutcome::LocalFailure: return u"Lokal fil kunde inte läsas eller har ogiltig storlek."_s;
-    case ImportOutcome::Refused: return sentence(u"Servern tog inte emot filen: "_s + result.reason);
     default: return u"Oklar serverkvittens – kontrollera biblioteket före nytt försök."_s;
     }
 }

@@ -236,15 +236,10 @@ Task<> BulkInventoryScreen::pasteList()
             .title = u"Klistra in lista"_s,
             .content = textArea({}, list, 10, 22).hint(example).autofocus(),
             .accept = u"Tolka"_s,
-            .onAccept =
-                [&list] {
-                    if (isBlank(list))
-                        throw RefusedInput(
-                            u"Klistra in listan först, en komponent per rad."_s, {&list}, Error::Kind::General);
-                },
             .dismissible = false,
             .width = 748,
         });
+    // A paste of only blanks does nothing: the rows and what was said of them stay.
     if (!accepted || isBlank(list) || m_busy)
         co_return;
     const JsonList rows = parseSimpleInventoryText(list);

@@ -28,10 +28,10 @@ DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settin
             .contentWidth(900)
             .header(header())
             .footer(progressBar().visibleWhen(m_loading)));
-    showsServerReadings([this] { return m_failure.isEmpty(); });
+    showsServerReadings([this] { return !m_unlisted; });
     // The shell has found the server again: what it could not give is read now.
     reloadWhenChanged(
-        *this, [] { return serverReturns(); }, [this] { return !m_failure.isEmpty() ? loadContributions() : ready(); });
+        *this, [] { return serverReturns(); }, [this] { return m_unlisted ? loadContributions() : ready(); });
 }
 
 View DummiesScreen::header()
@@ -42,7 +42,6 @@ View DummiesScreen::header()
             u"Bilderna är illustrationer i avsnitten. Själva kunskapen ligger som sökbar text i appen och kan växa över tid."_s)
             .muted(),
         padded({0, 4}, searchField(u"Sök t.ex. svullen kondensator, kallödning, Q17, polaritet..."_s, m_search)),
-        banner(Tone::WarningContainer, Icon::Info, &m_failure),
         card(text(u"Ingen träff."_s)).visibleWhen([this] { return articles().isEmpty() && groups().isEmpty(); }),
         forEach([this] { return articles(); }, [this](const Article& article) { return articleCard(article); }),
         contributionsIntro().visibleWhen([this] { return !groups().isEmpty(); }),
@@ -100,11 +99,11 @@ Task<> DummiesScreen::loadContributions()
         if (!m_loads.isCurrent(ticket))
             co_return;
         m_groups = groupContributions(records<Contribution>(rows));
-        m_failure.clear();
-    } catch (const Error& error) {
-        // The handbook stands without them, but an empty section would read as none published.
+        m_unlisted = false;
+    } catch (const Error&) {
+        // The handbook stands without them: the section stays hidden, and nothing is said.
         if (m_loads.isCurrent(ticket))
-            m_failure = joinSentences(u"Användarupplevelserna kunde inte hämtas."_s, error.message());
+            m_unlisted = true;
     }
 }
 
@@ -113,9 +112,12 @@ Task<> DummiesScreen::openContributionGroup(ContributionGroup group)
     const auto loading = m_loading.hold();
     QList<SwipeGalleryItem> items;
     for (const Contribution& entry : group) {
-        const QByteArray bytes =
-            co_await ApiService(m_settings).projects().projectImageBytes(entry.projectId(), entry.imageId());
-        items.append({.image = PictureSource::bytes(bytes), .title = entry.title(), .caption = entry.comment()});
+        // A group that cannot be fetched whole does not open, and says nothing.
+        const std::optional<QByteArray> bytes =
+            co_await orNothing(ApiService(m_settings).projects().projectImageBytes(entry.projectId(), entry.imageId()));
+        if (!bytes)
+            co_return;
+        items.append({.image = PictureSource::bytes(*bytes), .title = entry.title(), .caption = entry.comment()});
     }
     run(openSwipeImageGallery(*this, items));
 }

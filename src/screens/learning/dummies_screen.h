@@ -31,7 +31,7 @@ private:
     AppSettings m_settings;
     QString m_search;
     QList<ContributionGroup> m_groups;
-    QString m_failure; ///< why the users' pictures are missing
+    bool m_unlisted = false; ///< the users' pictures could not be listed, and are read again once the server is back
     BusyFlag m_loading;
     Generation m_loads;
 };

@@ -44,14 +44,12 @@ View countsCard(const ProjectWorkspace& workspace)
         return row({icon(glyph).size(20).color(Tone::Primary), text(label)});
     };
     const qsizetype unsynced = workspace.unsyncedLogCount();
-    // The AI lives on the server.
-    const bool server = workspace.isServer();
+    // The same four in both modes: a local project has no AI messages, and counts its journal as not yet given to it.
     return card().padding(20).of(wrap().gap(24).of({
         count(Icon::ViewAgenda, intText(workspace.log.size()) + u" arbetssegment"_s),
         count(Icon::PhotoLibrary, intText(workspace.images.size()) + u" bilder"_s),
-        onlyIf(server, count(Icon::Psychology, intText(workspace.aiMessages.size()) + u" AI-meddelanden"_s)),
-        onlyIf(server,
-            count(Icon::Sync, unsynced ? intText(unsynced) + u" nya ändringar för AI"_s : u"AI är uppdaterad"_s)),
+        count(Icon::Psychology, intText(workspace.aiMessages.size()) + u" AI-meddelanden"_s),
+        count(Icon::Sync, unsynced ? intText(unsynced) + u" nya ändringar för AI"_s : u"AI är uppdaterad"_s),
     }));
 }
 

@@ -192,7 +192,7 @@ View InlineGlobalSearch::resultRow(const SearchEntry& entry)
     const QString aiValue = entry.aiValue.isEmpty() ? QString() : u"AI-värde: "_s + entry.aiValue;
     const QString facts = joinNonEmpty({entry.kindLabel(), aiValue, entry.item.location()}, u" · ");
     const View content = row().gap(12).of({
-        picture(pictureOf(m_model.settings(), entry)).asTile(fallbackOf(entry), 44).radius(5),
+        picture(pictureOf(m_model.settings(), entry)).asTile(fallbackOf(entry), 44).radius(5).silentOnFailure(),
         column({text(entry.title()).medium().lines(1), caption(facts).lines(2)}).gap(2).grow(),
         icon(Icon::ChevronRight).size(18).color(Tone::OnSurfaceVariant),
     });

@@ -12,7 +12,8 @@ QStringList locationKinds()
     return {u"Skåp"_s, u"Hylla"_s, u"Låda"_s, u"Fack"_s, u"Påse"_s, u"Ask"_s, u"Förvaringsställe"_s, u"Annat"_s};
 }
 
-/// Saves before it closes, so that a refusal shows in the dialog and keeps what was typed.
+/// Saves before it closes, so that a refusal shows in the dialog and keeps what was typed. A blank name closes it, and
+/// nothing is sent or said.
 Task<bool> askForName(Surface& opener, QString title, QString& name, QString accept, Action save, View more = {})
 {
     return ask(opener,
@@ -20,8 +21,7 @@ Task<bool> askForName(Surface& opener, QString title, QString& name, QString acc
             .title = title,
             .content = column({textField(u"Namn"_s, name).selectsOnFocus().autofocus(), more}).gap(12),
             .accept = accept,
-            .canAccept = [&name] { return !isBlank(name); },
-            .onAccept = std::move(save),
+            .onAccept = [&name, save = std::move(save)] { return isBlank(name) ? ready() : save(); },
             .acceptsOnEnter = true,
             .width = 430,
         });

@@ -121,6 +121,13 @@ Task<QByteArray> ProjectsApi::projectImageBytes(Id project, Id image) const
         .picture();
 }
 
+Task<QByteArray> ProjectsApi::projectImageFile(Id project, Id image) const
+{
+    return get("/api/projects/{}/images/{}/file", {project, image})
+        .fallback(u"Kunde inte läsa projektbilden"_s)
+        .bytes();
+}
+
 Task<QByteArray> ProjectsApi::projectImageThumbnailBytes(Id project, Id image, int size) const
 {
     return get("/api/projects/{}/images/{}/thumbnail", {project, image})

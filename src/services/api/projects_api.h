@@ -50,6 +50,8 @@ public:
     Task<JsonList> listProjectImages(Id project) const;
     /// The picture as it was stored, which is saved and copied as it comes: whole (ApiRequest::picture()).
     Task<QByteArray> projectImageBytes(Id project, Id image) const;
+    /// The same file in whatever format it was stored, for a copy that keeps it as it came and checks it is whole.
+    Task<QByteArray> projectImageFile(Id project, Id image) const;
     Task<QByteArray> projectImageThumbnailBytes(Id project, Id image, int size = 420) const;
     Task<Json> uploadProjectImage(Id project, const ProjectImageUpload& image) const;
     Task<Json> updateProjectImageAnnotations(Id project, Id image, const std::optional<QString>& annotationsJson) const;

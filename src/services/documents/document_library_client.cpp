@@ -110,13 +110,13 @@ Task<ImportResult> DocumentLibraryClient::importPdf(DocumentImportDraft draft, q
     if (!isCurrent())
         co_return {ImportOutcome::Abandoned};
     // The file is streamed. Should it change after it was hashed, the receipt will not match.
+    // Whatever the upload met, a refusal, a time-out or no connection, leaves no receipt that shows the file stored:
+    // the user checks the library before sending it again.
     Json answer;
     try {
         answer = co_await m_api.documents().uploadTechnicalPdf(m_owner, trim(draft.title), draft.type, draft.path);
-    } catch (const Error& error) {
-        // A refusal stored nothing, and is no receipt to check the library for.
-        if (!error.isOutcomeUnknown())
-            co_return {ImportOutcome::Refused, error.message()};
+    } catch (const Error&) {
+        co_return {ImportOutcome::UnclearReceipt};
     }
     const TechnicalDocument receipt(answer);
     co_return {receipt.sha256() == pdf->sha256 && receipt.sizeBytes() == pdf->size ? ImportOutcome::Verified

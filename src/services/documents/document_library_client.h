@@ -9,12 +9,10 @@
 
 namespace dizur {
 
-enum class ImportOutcome { Verified, UnclearReceipt, Refused, LocalFailure, Abandoned };
+enum class ImportOutcome { Verified, UnclearReceipt, LocalFailure, Abandoned };
 
 struct ImportResult {
     ImportOutcome outcome;
-    /// Why the server refused it, when it did.
-    QString reason = {};
 };
 
 /// One workshop's library on the server, with every answer checked. A change is sent once, and throws unless its

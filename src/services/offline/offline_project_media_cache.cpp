@@ -3,7 +3,7 @@
 #include "core/files.h"
 #include "core/sha256.h"
 #include "platform/clock.h"
-#include "platform/images.h"
+#include "platform/delivered_pictures.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -66,7 +66,7 @@ bool store(const QString& path, const QByteArray& bytes)
         throw Error(u"Bild större än 80 MB – hämtas inte automatiskt."_s);
     if (isStored(path))
         return false;
-    requireWholePicture(bytes);
+    requireWholeDeliveredPicture(bytes);
     // A damaged copy stays until the new one has replaced it; its digest, once that has happened.
     writeFileSafely(path, bytes,
         {.temporarySuffix = u".hamtas_"_s + intText(nowUtc().microseconds()),
@@ -80,7 +80,8 @@ Task<bool> fetchImage(AppSettings settings, ApiService api, Id projectId, Id ima
 {
     if (co_await inBackground([&] { return isStored(imagePath(settings, projectId, imageId)); }))
         co_return false;
-    const QByteArray bytes = co_await api.projects().projectImageBytes(projectId, imageId);
+    // Kept exactly as the server delivered it, in any format: store() refuses what is cut or no picture.
+    const QByteArray bytes = co_await api.projects().projectImageFile(projectId, imageId);
     // The path is found anew: the library may have moved, or its disk gone, during the download.
     co_return co_await inBackground([&] { return store(imagePath(settings, projectId, imageId), bytes); });
 }

@@ -2,7 +2,7 @@
 
 #include "core/sha256.h"
 #include "models/registers/register_item.h"
-#include "platform/images.h"
+#include "platform/delivered_pictures.h"
 
 namespace dizur {
 namespace {
@@ -146,7 +146,7 @@ private:
         if (bytes.isEmpty() || bytes.size() > maxImageBytes)
             throw Error::state(u"Tom bild eller fil över 80 MB."_s);
         const QString digest = co_await inBackground([&] {
-            requireWholePicture(bytes);
+            requireWholeDeliveredPicture(bytes); // kept as delivered, in any format
             m_job.files.writeImage(section, itemId, image.id, bytes);
             return sha256(bytes);
         });

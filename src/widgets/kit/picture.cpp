@@ -54,6 +54,7 @@ public:
     Icon placeholder = Icon::Image;
     Icon failureIcon = Icon::BrokenImage;
     QString failureText;
+    bool silent = false;
 
     void setSource(PictureSource source)
     {
@@ -203,7 +204,9 @@ private:
         m_image = image;
         // A load may fail with the very words of the failure text, which then stand once.
         const bool repeats = sentence(reason) == sentence(failureText);
-        m_told = state != State::Failed ? QString() : repeats ? failureText : joinSentences(failureText, reason);
+        m_told = state != State::Failed || silent ? QString()
+            : repeats                             ? failureText
+                                                  : joinSentences(failureText, reason);
         setAccessibleName(state == State::Shown ? u"Bild"_s : m_told);
         if (!m_told.isEmpty() || std::exchange(m_toldOnHover, false))
             setPlainTooltip(this, m_told);
@@ -274,6 +277,12 @@ PictureView PictureView::asTile(Icon icon, int side) const
 {
     as<Picture>()->tile = true;
     return placeholder(icon).failure(icon).radius(10).sized(side, side);
+}
+
+PictureView PictureView::silentOnFailure() const
+{
+    as<Picture>()->silent = true;
+    return *this;
 }
 
 PictureView ui::picture(Value<PictureSource> source)

@@ -34,6 +34,8 @@ public:
     PictureView failure(Icon icon, const QString& text = {}) const;
     /// A framed square for a list. It shows the icon whenever it has no picture, be that loading, missing or broken.
     PictureView asTile(Icon icon, int side) const;
+    /// Tells no failure, on hover or to a screen reader: it only shows its icon.
+    PictureView silentOnFailure() const;
 };
 
 inline namespace ui {

@@ -70,8 +70,10 @@ private:
             .onTap([this, id = candidate.id] { toggle(id); });
     }
 
+    /// Every tap on a tile clears the error line, whatever it said.
     void toggle(const QString& id)
     {
+        m_error.clear();
         if (!m_draft.imageIds.contains(id))
             m_draft.imageIds.append(id);
         else if (m_draft.imageIds.size() > 1)

@@ -63,7 +63,7 @@ AnyView stockThumbnail(Value<PictureSource> source, Icon fallback, int baseSize)
 {
     const auto sideNow = [baseSize] { return stockThumbnailSide(baseSize, currentSize(), Window::current()->width()); };
     return rebuildOn(sideNow, [=](int side) {
-        const PictureView tile = picture(source).asTile(fallback, side);
+        const PictureView tile = picture(source).asTile(fallback, side).silentOnFailure();
         return side == baseSize ? tile.cover() : tile;
     });
 }
