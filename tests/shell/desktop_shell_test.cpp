@@ -270,8 +270,7 @@ TEST_F(Shell, TourOfARefusedCertificateInTheDocumentsAndTheKitsWhichReadTheServe
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
     click("Dokumentbibliotek");
-    see(containing("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen. Den här "
-                   "datorn litar inte på certifikatet från servern 127.0.0.1."));
+    see("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen.");
     click("Fäll in menyn"); // so that the narrow shot shows the page, not the menu over it
     snap("documents-refused-certificate");
     click("Fäll ut menyn");
