@@ -273,7 +273,8 @@ bool tryRemove(const QString& path) noexcept
 FileWriter::FileWriter(const QString& path) : m_file(std::make_unique<QFile>(path))
 {
     createFolder(parentPath(path));
-    if (!m_file->open(QIODevice::WriteOnly))
+    // Unbuffered, so that each write reaches the system, which tells then why it took fewer bytes than it was given.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         failWriting(u"Filen kunde inte skapas", *m_file);
     auto discardEmpty = qScopeGuard([&] { discard(); });
     reachDiskStep(DiskStep::Write, path);
@@ -284,8 +285,13 @@ FileWriter::~FileWriter() = default;
 
 void FileWriter::write(QByteArrayView bytes)
 {
-    if (!bytes.isEmpty() && m_file->write(bytes.data(), bytes.size()) != bytes.size())
-        failWriting(u"Filen kunde inte skrivas", *m_file);
+    // A disk that fills takes the part that fits and gives no reason; the rest, written again, gets the system's.
+    while (!bytes.isEmpty()) {
+        const qint64 written = m_file->write(bytes.data(), bytes.size());
+        if (written <= 0)
+            failWriting(u"Filen kunde inte skrivas", *m_file);
+        bytes = bytes.sliced(written);
+    }
 }
 
 void FileWriter::discard() noexcept

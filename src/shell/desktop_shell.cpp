@@ -107,8 +107,12 @@ void DesktopShell::openRoute(const QString& route, const std::optional<QString>&
 {
     if (isNarrow())
         m_menu.expanded = false;
-    if (route == m_menu.route && !arguments)
+    if (route == m_menu.route && !arguments) {
+        // Nothing is navigated, but a page that has moved on to another of its own views goes back to the route's.
+        if (const QList<Page*> pages = m_pages->pages(); !pages.isEmpty())
+            pages.last()->returnToStart();
         return;
+    }
     run(showRoute(route, arguments));
 }
 

@@ -106,15 +106,21 @@ TEST_F(Bom, LocalModeChecksButNeitherSavesNorReserves)
     EXPECT_EQ(workshop.count(), 0);
 }
 
-TEST_F(Bom, AFileIsTakenRawOrRefusedWithAMessage)
+TEST_F(Bom, AFileIsTakenRawOrLeftOutWithoutAMessage)
 {
-    show<BomScreen>(online);
-    importFile("rå.tsv", "Antal\tVärde\n2\tNE555P");
-    click("Använd rå text");
-    see("BOM · rå");
-    importFile("latin.txt", "2 x motst\xE5nd");
-    see(containing("kunde inte läsas som UTF-8"));
-    EXPECT_EQ(valueOf(containing("Exempel:")), "Antal\tVärde\n2\tNE555P");
+    for (const AppSettings& settings : {AppSettings{.mode = StorageMode::Local}, online}) {
+        SCOPED_TRACE(settings.isServer() ? "server" : "local");
+        show<BomScreen>(settings);
+        importFile("rå.tsv", "Antal\tVärde\n2\tNE555P");
+        click("Använd rå text");
+        see("BOM · rå");
+        const QStringList told = snackTexts();
+        importFile("latin.txt", "2 x motst\xE5nd");
+        settle();
+        EXPECT_EQ(snackTexts(), told);
+        see("BOM · rå");
+        EXPECT_EQ(valueOf(containing("Exempel:")), "Antal\tVärde\n2\tNE555P");
+    }
 
     check("# bara en kommentar");
     see("Jag hittade inga BOM-rader att kontrollera.");

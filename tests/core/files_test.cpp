@@ -6,6 +6,13 @@
 
 #include <QDir>
 
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace dizur {
 namespace {
 
@@ -111,6 +118,88 @@ TEST(Files, AWriteThatTheDiskRefusesSaysWhyInSwedish)
     // Only what was written is taken back, and a device is no such file.
     EXPECT_EQ(pathType(full), PathType::Other);
 }
+
+#ifdef Q_OS_LINUX
+void writeText(const char* path, const QByteArray& text)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        _exit(77);
+}
+
+/// The message of what `work` throws when it writes into a folder on a disk of 64 KiB, which fills as it writes; none
+/// where this system lends no such disk. The disk lives in a child process of its own, and dies with it.
+std::optional<QString> failureOnASmallDisk(const QString& folder, const std::function<void()>& work)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (unshare(CLONE_NEWNS) != 0) {
+            const QByteArray user = QByteArray::number(getuid()), group = QByteArray::number(getgid());
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                _exit(77);
+            writeText("/proc/self/setgroups", "deny");
+            writeText("/proc/self/uid_map", user + ' ' + user + " 1");
+            writeText("/proc/self/gid_map", group + ' ' + group + " 1");
+        }
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("dizur-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        QByteArray message = "(no failure)";
+        try {
+            work();
+        } catch (const Error& error) {
+            message = error.message().toUtf8();
+        }
+        [[maybe_unused]] const auto written = ::write(pipe[1], message.data(), message.size());
+        _exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, got);
+    ::close(pipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(message);
+}
+
+TEST(Files, ADiskThatFillsWhileAFileIsWrittenSaysItIsFull)
+{
+    Sandbox sandbox;
+    const QString folder = createFolder(sandbox.path(u"small"_s));
+    const QString target = joinPath(folder, u"file.bin"_s);
+    const QByteArray bytes(1024 * 1024, 'x');
+    const QString source = sandbox.makeFile(u"source.bin"_s, bytes);
+    const std::initializer_list<std::pair<const char*, std::function<void()>>> writes{
+        {"written safely", [&] { writeFileSafely(target, bytes); }},
+        {"written", [&] { writeFile(target, bytes); }},
+        {"copied", [&] { copyFile(source, target); }},
+        {"written in small pieces",
+            [&] {
+                FileWriter writer(target);
+                for (int piece = 0; piece < 1024; ++piece)
+                    writer.write(bytes.first(1024));
+                writer.finish();
+            }},
+    };
+    for (const auto& [how, write] : writes) {
+        SCOPED_TRACE(how);
+        const std::optional<QString> message = failureOnASmallDisk(folder, write);
+        if (!message)
+            GTEST_SKIP() << "this system lends no small disk";
+        EXPECT_EQ(*message,
+            u"Disken är full. Filen sparades inte. Frigör utrymme och försök igen. ("_s
+                + QDir::toNativeSeparators(target) + u')');
+    }
+}
+#endif
 
 TEST(Files, LinksAreNeverFollowedWhenWritingOrRemoving)
 {

@@ -78,7 +78,7 @@ TEST_F(DocumentSync, LackOfSpaceOrABadListingStopsTheRun)
     switchSyncOn();
     const QString stopped = synchronize();
     EXPECT_TRUE(stopped.startsWith(u"Stoppad: PDF 1, fel 0;"));
-    EXPECT_TRUE(stopped.contains(u". Orsak: "_s)) << stopped;
+    EXPECT_EQ(stopped, u"Stoppad: "_s + report().counts.statusText());
     EXPECT_EQ(report().state, DocumentSyncState::Stopped);
     EXPECT_EQ(storedNames().size(), 4);
 

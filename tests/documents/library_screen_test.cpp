@@ -22,8 +22,7 @@ TEST_F(LibraryScreen, FetchesPageByPageAndFiltersWithoutTheServer)
 
     server.once(library.route("GET"), R"({"items": [{"id": 52}, {"id": 51}]})"_json);
     click("Hämta fler dokument");
-    see("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen. Ogiltig "
-        "dokumentordning.");
+    see("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen.");
     click("Hämta fler dokument");
     see("2 träffar av 51 hämtade dokument");
     EXPECT_FALSE(shows("Hämta fler dokument"));
@@ -392,9 +391,9 @@ TEST_F(LibraryScreen, AHitOpensTheVerifiedFileAndNamesItsPage)
     EXPECT_EQ(sandbox.opener.files.size(), 1);
 }
 
-// A search that found no server says why. It runs again when the user asks, not on its own once the shell finds the
-// server back.
-TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenAskedFor)
+// A search that found no server says that it failed. It runs again when the user asks, not on its own once the shell
+// finds the server back.
+TEST_F(LibraryScreen, ASearchWithoutTheServerSaysItFailedAndRunsAgainWhenAskedFor)
 {
     const QString search = library.route("GET", "/search");
     showLibrary();
@@ -402,7 +401,7 @@ TEST_F(LibraryScreen, ASearchWithoutTheServerSaysWhyAndRunsAgainWhenAskedFor)
     type("Sök i dokumentens innehåll", u"säkringen"_s);
     server.stop();
     click("Sök");
-    see("Dokumentsökningen misslyckades. Försök igen. Servern tar inte emot anslutningar.");
+    see("Dokumentsökningen misslyckades. Försök igen.");
     server.start();
     const qsizetype asked = server.count(search);
     shellFindsServerBack();
@@ -427,7 +426,7 @@ TEST_F(LibraryScreen, ContentSearchPagesExplainsFailuresAndDropsLateAnswers)
     see("Dokumentsökningen är tillfälligt otillgänglig.");
     server.once(search, R"({"items": [], "next_offset": 60})"_json);
     click("Sök");
-    see("Dokumentsökningen misslyckades. Försök igen. Ogiltig söksida.");
+    see("Dokumentsökningen misslyckades. Försök igen.");
     click("Sök");
     see("50 hämtade sidträffar");
     click("Hämta fler träffar");

@@ -42,7 +42,7 @@ TEST_F(OfflineView, FindsAWordAndOpensTheCopyOnceTheServerIsGone)
 
     click("Sök i innehåll offline");
     click("Sök i innehåll");
-    see("Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen. Ogiltiga sökord.");
+    see("Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen.");
     type("Sök i lokal sidtext", u"SAKRINGEN"_s);
     press(Qt::Key_Return);
     see("1 sidträffar · 2 av 2 dokumentversioner har sidtext (visar högst 100 träffar)");
@@ -53,7 +53,7 @@ TEST_F(OfflineView, FindsAWordAndOpensTheCopyOnceTheServerIsGone)
 
     writeFile(sandbox.opener.files.first(), "skadad");
     click("Sida 2 · Byt säkringen F1");
-    see("Den lokala PDF-filen kunde inte öppnas eller verifieras. Lokal PDF saknas eller är skadad.");
+    see("Den lokala PDF-filen kunde inte öppnas eller verifieras.");
     click("Tillbaka till serverbiblioteket");
     see("2 träffar av 2 hämtade dokument");
 }
@@ -149,14 +149,13 @@ TEST_F(OfflineView, TourOfADiskShortOfSpaceAndAReaderThatDoesNotStart)
     snap("documents-offline-no-reader");
 }
 
-TEST_F(OfflineView, TourOfASyncThatStopsAndSaysWhy)
+TEST_F(OfflineView, TourOfASyncThatStopsWhichSaysItsLineWhole)
 {
     sandbox.diskSpace.available = 1 << 20;
     DocumentSyncPreferences(true, true, {}).save(settings, [] { return true; });
     showLibrary();
     click("Synkronisera nu enligt sparade val");
-    see(containing("Stoppad: PDF 0, fel 0; "));
-    see(containing(". Orsak: Dokumenthämtning pausad: ledigt diskutrymme kan inte verifieras"));
+    see("Stoppad: PDF 0, fel 0; sidtext 0, saknas/fel 0; revisionshistorik 0, saknas/fel 0");
     snap("documents-sync-stopped");
 }
 
@@ -171,9 +170,8 @@ TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
     see("Diskreserv sparad: 1024 MiB.");
     click("Hämta hela biblioteket offline");
     click("Hämta");
-    see("Grupphämtningen stoppades: PDF: 0 verifierade · 0 misslyckade. Sidtext: 0 sparade · 0 saknade/fel. Orsak: "
-        "Dokumenthämtning pausad: ledigt diskutrymme kan inte verifieras eller diskreservens inställning är ogiltig "
-        "eller underskrids. Kör igen för att återuppta.");
+    see("Grupphämtningen stoppades: PDF: 0 verifierade · 0 misslyckade. Sidtext: 0 sparade · 0 saknade/fel. Kör igen "
+        "för att återuppta.");
     EXPECT_TRUE(storedFiles().isEmpty());
 
     sandbox.diskSpace.available = qint64(2) << 30;
@@ -194,7 +192,7 @@ TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
     EXPECT_EQ(storedFiles().size(), 6);
 }
 
-TEST_F(OfflineView, TourOfALibraryWhoseDiskIsGoneWhichSaysWhy)
+TEST_F(OfflineView, TourOfALibraryWhoseDiskIsGoneWhichSaysItsLinesWhole)
 {
     const QString disk = createFolder(sandbox.path(u"disk"_s));
     createFolder(sandbox.folders.applicationSupport());
@@ -202,10 +200,9 @@ TEST_F(OfflineView, TourOfALibraryWhoseDiskIsGoneWhichSaysWhy)
     removeFolder(disk);
     showLibrary();
     click("Dokumentlagring");
-    see(containing(u"Lagringsuppgifter kunde inte hämtas eller sparas. Lagringsdisken är inte tillgänglig."_s));
+    see("Lagringsuppgifter kunde inte hämtas eller sparas.");
     click("Lokala dokument (offline)");
-    see(containing(u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen. Lagringsdisken är inte "
-                   "tillgänglig."_s));
+    see("Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen.");
     snap("documents-local-disk-gone");
 }
 

@@ -202,7 +202,7 @@ TEST_F(Kits, ADownloadedKitIsComparedWithTheOfflineStock)
 }
 
 // The copy stands in with the server's reason, and gives way once the shell finds the server back; so does a
-// candidate's photo that could not be fetched.
+// candidate's photo that could not be fetched, which says its own line whole.
 TEST_F(Kits, TourOfAComparisonWithTheOfflineCopyThatSaysWhyAndIsMadeAgainWhenTheServerReturns)
 {
     download();
@@ -219,11 +219,12 @@ TEST_F(Kits, TourOfAComparisonWithTheOfflineCopyThatSaysWhyAndIsMadeAgainWhenThe
     shellFindsServerBack();
     see("Serverlager (nuvarande uppgifter)");
     click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
-    see(containing("Bildtjänsten startar om"));
+    see("Ingen bild tillgänglig");
+    EXPECT_FALSE(shows(containing("Bildtjänsten startar om")));
     snap("kits-candidate-photo-failed");
     click("Stäng – tillbaka till byggprojektet");
     click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
-    see(containing("Bildtjänsten startar om"));
+    see("Ingen bild tillgänglig");
     EXPECT_EQ(workshop.count("GET /api/inventory/1/images/*/thumbnail"), 1);
     click("Stäng – tillbaka till byggprojektet");
 
@@ -231,8 +232,7 @@ TEST_F(Kits, TourOfAComparisonWithTheOfflineCopyThatSaysWhyAndIsMadeAgainWhenThe
     shellFindsServerBack();
     click(beside("R1, R2 · Motstånd 4,7 kohm", "Visa lagerpost / komponent"));
     workshop.waitFor("GET /api/inventory/1/images/*/thumbnail", 2);
-    settle();
-    EXPECT_FALSE(shows(containing("Bildtjänsten startar om")));
+    see("Bild");
 }
 
 TEST_F(Kits, TourOfADamagedCopyThatIsNamedAndDownloadedAgain)

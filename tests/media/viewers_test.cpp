@@ -175,7 +175,7 @@ TEST_F(Viewers, TourOfTheViewerHandsOverAfterClosing)
     EXPECT_EQ(published, 1);
 }
 
-TEST_F(Viewers, FailuresAreShownAndTheOriginalCanStillBeSaved)
+TEST_F(Viewers, FailuresAreShownWhereTheyAreToldAndTheOriginalCanStillBeSaved)
 {
     auto viewing = openProjectImageViewer(
         host(), {.bytes = "trasig", .annotationsJson = u"[{}]"_s, .onAnnotationsSaved = [](const QString&) {
@@ -184,8 +184,16 @@ TEST_F(Viewers, FailuresAreShownAndTheOriginalCanStillBeSaved)
     see("Kunde inte öppna bilden");
     press(QKeySequence::Copy);
     seeMessage(containing(u"Kunde inte kopiera bilden: "_s));
-    select("Spara", u"Spara som…"_s);
-    seeMessage(containing(u"Kunde inte spara bilden: "_s));
+    sandbox.clock.advance(10s);
+    seeGone(containing(u"Kunde inte kopiera bilden: "_s));
+    // A save that fails, in drawing the markings or on the disk, says nothing, and nothing is said to be saved.
+    sandbox.pickers.willPick(createFolder(sandbox.path(u"en mapp"_s)));
+    for (const QString& entry : {u"Spara som…"_s, u"Spara originalbild som…"_s}) {
+        SCOPED_TRACE(entry.toStdString());
+        select("Spara", entry);
+        settle();
+        EXPECT_EQ(snackTexts(), QStringList());
+    }
 
     click("Redigera markeringar");
     click("Ångra senaste");

@@ -707,6 +707,8 @@ TEST_F(ThreeDDetail, APreviewShowsOnlyVerifiedPicturesOfAModestSize)
     preview({2, 0, digest.toUpper()});
     see("Bilden kunde inte förhandsvisas; originalet kan hämtas");
     EXPECT_FALSE(shows("Klicka för att förstora bilden"));
+    // Whatever failed, the one tooltip says it, and the failure's own words are neither shown nor read out.
+    EXPECT_FALSE(shows(containing("avviker")));
 
     preview({2, maxThreeDPreviewBytes, digest});
     finishWith("Klicka för att förstora bilden");

@@ -4,6 +4,7 @@
 #include "services/media/annotation_sidecar.h"
 #include "widgets/kit/scrolling.h"
 
+#include <QTextDocumentFragment>
 #include <QtTest/qtestmouse.h>
 
 namespace dizur {
@@ -282,6 +283,15 @@ TEST_F(ProjectImagesTest, LocalPicturesAndTheReadCopyAreOnlyViewed)
     click("Kortet före reparation");
     seeMessage(u"Bilden finns inte offline."_s);
     EXPECT_FALSE(shows("Bildmeny") || shows("Ta bort bilden") || isEnabled("Bild"));
+}
+
+TEST_F(ProjectImagesTest, APictureOfTheReadCopyThatHasNoCopySaysItsOwnLineWhole)
+{
+    openReadCopy();
+    click("Bilder");
+    const QWidget* picture = see("Bilden är inte tillgänglig offline");
+    EXPECT_EQ(
+        QTextDocumentFragment::fromHtml(picture->toolTip()).toPlainText(), u"Bilden är inte tillgänglig offline"_s);
 }
 
 TEST_F(ProjectImagesTest, TourOfStoredPicturesPublishedAsOneGroup)

@@ -62,12 +62,18 @@ protected:
             GTEST_SKIP() << "Poppler's tools are needed to read the report";
     }
 
-    /// Ends with what it says of the pictures left out, if anything.
-    void exportReport(const QString& shortfall = {})
+    /// Says only where the report went, whatever pictures it had to leave out.
+    void exportReport()
     {
+        const QString saved = "PDF sparad: " + path;
+        // What the last export said must not stand for what this one says.
+        if (shows(saved)) {
+            sandbox.clock.advance(10s);
+            seeGone(saved);
+        }
         sandbox.pickers.willPick(path);
         click("Exportera projekt till PDF");
-        see("PDF sparad: " + path + (shortfall.isEmpty() ? QString() : ". " + shortfall));
+        see(saved);
     }
 
     /// What the tool prints. It must have nothing to complain of.
@@ -103,7 +109,7 @@ TEST_F(ProjectReportTest, TourOfAWholeProject)
     ProjectWorkspace& workspace = openProject();
     workspace.journalSearch = u"c12"_s;
     await(workspace.load());
-    exportReport("Bilder som inte kunde hämtas och saknas i rapporten: Filen saknas: Filen finns inte.");
+    exportReport();
     EXPECT_EQ(sandbox.pickers.requests.last().suggestedName, "Förstärkare med brum_projektrapport.pdf");
 
     const QString text = reportText();
@@ -128,9 +134,7 @@ TEST_F(ProjectReportTest, ALocalProjectHasItsRecordAndItsPictures)
         return ProjectImage(Json::object({{"id", id}, {"path", file}}));
     };
     workspace.images = {image(1, sandbox.makeFile("a.jpg", sampleJpeg())), image(2, sandbox.path("borta.jpg"))};
-    exportReport("Bilder som inte kunde läsas från disken och saknas i rapporten: bild #2: Filen kunde inte öppnas: "
-                 "filen eller mappen finns inte ("
-        + sandbox.path("borta.jpg") + ").");
+    exportReport();
     const QString text = reportText();
     EXPECT_TRUE(text.endsWith("Projektbilder 1 bild ingår i rapporten. Dizur | Bordsradio | sida 1/1")) << text;
     EXPECT_FALSE(text.contains("Arbetsjournal"));
@@ -157,15 +161,15 @@ TEST_F(ProjectReportTest, AFailureOffersNoFile)
     EXPECT_FALSE(workspace.busy);
 }
 
-TEST_F(ProjectReportTest, TourOfAPictureThatCannotBeReadAndIsLeftOutByName)
+TEST_F(ProjectReportTest, TourOfAPictureThatCannotBeReadAndIsLeftOutWithoutAMessage)
 {
-    const QString saved = "PDF sparad: " + path + ". Bilder som inte kunde läsas och saknas i rapporten: ";
+    const QString saved = "PDF sparad: " + path;
     workshop.table("project_images").addFile(R"({"project_id": 1, "caption": "Tomt foto"})"_json, QByteArray());
     workshop.on("GET /api/projects/1/images/2/thumbnail", ServerAnswer::bytes("ingen bild"));
     openProject();
     sandbox.pickers.willPick(path);
     click("Exportera projekt till PDF");
-    see(saved + "Svälld kondensator, Tomt foto.");
+    see(saved);
     snap("projects-report-unreadable-picture");
     EXPECT_TRUE(reportText().contains("Projektbilder 1 bild ingår i rapporten. Kortet före reparation"));
 
@@ -173,46 +177,43 @@ TEST_F(ProjectReportTest, TourOfAPictureThatCannotBeReadAndIsLeftOutByName)
     local.images = {ProjectImage(Json::object({{"id", 1}, {"path", sandbox.makeFile("tom.jpg", {})}}))};
     sandbox.pickers.willPick(path);
     click("Exportera projekt till PDF");
-    see(saved + "bild #1.");
+    see(saved);
 }
 
-TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeAndAreLeftOutByNameAndReason)
+TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeAndAreLeftOutWithoutAMessage)
 {
     workshop.refuse("GET /api/projects/1/images/1/thumbnail", 500);
     workshop.refuse("GET /api/projects/1/images/1/file", 500, "Lagringen svarar inte");
     workshop.refuse("GET /api/projects/1/images/2/thumbnail", 404);
     workshop.refuse("GET /api/projects/1/images/2/file", 404);
     openProject();
-    exportReport("Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation: Lagringen svarar inte; "
-                 "Svälld kondensator: Kunde inte läsa projektbilden (404).");
+    exportReport();
     snap("projects-report-missing-picture");
     EXPECT_FALSE(reportText().contains("Projektbilder")) << reportText();
 
-    // Once they come, the same export holds them and says nothing more.
+    // Once they come, the same export holds them.
     workshop.on("GET /api/projects/1/images/1/file", ServerAnswer::bytes(samplePicture(1)));
     workshop.on("GET /api/projects/1/images/2/file", ServerAnswer::bytes(samplePicture(2)));
     exportReport();
     EXPECT_TRUE(reportText().contains("Projektbilder 2 bilder ingår i rapporten.")) << reportText();
 }
 
-// A server that closes before a picture's end, or stops answering during the export, leaves the picture out by name
-// and with its reason, rather than printing it cut short or saying nothing.
-TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeWholeOrAtAllAndAreNamedWithTheirReasons)
+// A server that closes before a picture's end, or stops answering during the export, leaves the picture out rather
+// than printing it cut short; the message says only where the report went.
+TEST_F(ProjectReportTest, TourOfPicturesThatDidNotComeWholeOrAtAllAndAreLeftOut)
 {
     workshop.refuse("GET /api/projects/1/images/1/thumbnail", 500);
     workshop.on("GET /api/projects/1/images/1/file", ServerAnswer::untilClosed(samplePicture(0).chopped(40)));
     workshop.on("GET /api/projects/1/images/2/thumbnail", ServerAnswer::untilClosed(samplePicture(1).chopped(40)));
     openProject();
-    exportReport("Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation: Bilden kom inte fram "
-                 "hel: dess slut saknas. Bilder som inte kunde läsas och saknas i rapporten: Svälld kondensator.");
+    exportReport();
     snap("projects-report-picture-cut-short");
     EXPECT_EQ(readFile(path).count("/Subtype /Image"), 0);
 
     workshop.on("GET /api/projects/1/images/*/thumbnail", ServerAnswer::drop());
     workshop.on("GET /api/projects/1/images/*/file", ServerAnswer::drop());
-    exportReport(
-        "Bilder som inte kunde hämtas och saknas i rapporten: Kortet före reparation: Anslutningen till servern bröts; Svälld "
-        "kondensator: Anslutningen till servern bröts.");
+    exportReport();
+    EXPECT_EQ(readFile(path).count("/Subtype /Image"), 0);
 }
 
 } // namespace dizur

@@ -159,20 +159,33 @@ TEST_F(ProjectVideosTest, MarkersEditedAroundAnUploadKeepTheServerId)
     EXPECT_EQ(ProjectVideo(serverVideos.row(1)).markers().at(0).label(), u"Efter"_s);
 }
 
-TEST_F(ProjectVideosTest, ARemovalWhoseAnswerIsLostSaysItMayBeDone)
+// Whatever kept it from being confirmed, a removal ends without a message; the lists are read again, and tell whether
+// the video went.
+TEST_F(ProjectVideosTest, ARemovalThatFailsOrWhoseAnswerIsLostSaysNothingAndReadsTheListsAgain)
 {
     VideoLibraryService::setAutoLocalCopyEnabled(false);
-    const auto removal = [this] {
-        if (serverVideos.rows.isEmpty())
-            addServerVideo(R"({"caption": "Byte av C12"})"_json);
-        openProject();
-        click("Video");
-        select(nth(0, "Videomeny"), u"Ta bort serverkopia"_s);
+    addServerVideo(R"({"caption": "Byte av C12"})"_json);
+    const QString list = u"GET /api/projects/1/videos"_s;
+    const QString removal = u"DELETE /api/projects/1/videos/1"_s;
+    const std::initializer_list<std::pair<const char*, ServerAnswer>> failures{
+        {"refused", ServerAnswer::error(500, u"Låst"_s)},
+        {"lost", ServerAnswer::drop()},
     };
-    checkUnclearWrites(workshop,
-        {{"removal", removal, "Ta bort serverkopia", "DELETE /api/projects/1/videos/*", "GET /api/projects/1/videos",
-            {}, {}}});
-    seeGone("Byte av C12");
+    openProject();
+    click("Video");
+    for (const auto& [how, failure] : failures) {
+        SCOPED_TRACE(how);
+        workshop.once(removal, failure);
+        const qsizetype listed = workshop.count(list);
+        const qsizetype removed = workshop.count(removal);
+        select(nth(0, "Videomeny"), u"Ta bort serverkopia"_s);
+        click("Ta bort serverkopia");
+        workshop.waitFor(removal, removed + 1);
+        settle();
+        EXPECT_EQ(snackTexts(), QStringList());
+        EXPECT_GT(workshop.count(list), listed);
+        see("Byte av C12");
+    }
 }
 
 // The list read after the first removal answers after the one read after the second: the second video stays gone.
@@ -219,7 +232,7 @@ TEST_F(ProjectVideosTest, TourFetchesPlaysAndDeletesServerCopies)
         settle();
         EXPECT_NE(shows("Endast lokalt"), refused);
     }
-    seeMessage(u"Låst"_s);
+    EXPECT_EQ(snackTexts(), QStringList());
     see("Arbetsvideo 1");
     sandbox.clock.advance(5s);
     snap(u"projects-videos"_s);

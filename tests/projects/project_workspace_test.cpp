@@ -193,27 +193,30 @@ TEST_F(ProjectWorkspaceTest, AReadAskedForEarlierDoesNotReplaceTheReadCopyOfALat
     EXPECT_EQ(OfflineProjectCache(settings).readSnapshot(1).value().project.title(), "Förstärkare, lagad");
 }
 
-// Each says why, and is asked for again once the shell finds the server back.
-TEST_F(ProjectWorkspaceTest, TourOfUnverifiedOriginsAndImageAnchorsThatSayWhyAndAreAskedForAgainWhenTheServerReturns)
+// Unverified origins say their line whole, and image anchors that did not come say nothing; both are asked for again
+// once the shell finds the server back.
+TEST_F(ProjectWorkspaceTest, TourOfUnverifiedOriginsAndImageAnchorsWhichAreAskedForAgainWhenTheServerReturns)
 {
+    const QString origins =
+        u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men Egen/Importerad är "
+        "ofullständiga."_s;
     const std::pair<QString, QString> cases[] = {
-        {u"GET /api/projects/1/repair-imports/journal-origins"_s,
-            u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men Egen/Importerad är "
-            "ofullständiga. Importtjänsten startar om."_s},
-        {u"GET /api/projects/1/repair-imports/image-links"_s,
-            u"Bildankarna från importerade segment kunde inte hämtas. Deras bilder visas inte vid segmenten. "
-            "Importtjänsten startar om."_s},
+        {u"GET /api/projects/1/repair-imports/journal-origins"_s, origins},
+        {u"GET /api/projects/1/repair-imports/image-links"_s, {}},
     };
     for (const auto& [route, warning] : cases) {
         const qsizetype asked = workshop.count(route);
         workshop.once(route, ServerAnswer::error(503, "Importtjänsten startar om"));
         openProject();
-        see(warning);
-        if (route.endsWith(u"origins"))
+        see("Båda · Alla typer · 4/4");
+        if (!warning.isEmpty())
+            see(warning);
+        EXPECT_FALSE(shows(containing(u"Importtjänsten startar om"_s)) || shows(containing(u"Bildankarna"_s)));
+        if (!warning.isEmpty())
             snap("projects-origins-unverified");
         shellFindsServerBack();
         workshop.waitFor(route, asked + 2);
-        waitUntil([&] { return !shows(warning); });
+        waitUntil([&] { return !shows(origins); });
     }
 }
 

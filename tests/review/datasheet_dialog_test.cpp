@@ -48,7 +48,7 @@ TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
 
     workshop.stop();
     openDialog();
-    see("Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas. Servern tar inte emot anslutningar.");
+    see("Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas.");
     EXPECT_FALSE(isEnabled(fetchButton));
     snap("datasheets-offline");
     click(baseName(kept().value(0)));
@@ -144,23 +144,23 @@ TEST_F(DatasheetDialog, TourOfADamagedCopyThatIsNamedAndFetchedAgain)
     EXPECT_FALSE(shows(baseName(path)));
 }
 
-// Whatever kept the list away is named after the offline text. The dialog reads the list only as it opens, after a
+// Whatever kept the list away, the offline text stands whole. The dialog reads the list only as it opens, after a
 // fetch or an offline save and on "Uppdatera": a server found again leaves it as it is until the user asks.
-TEST_F(DatasheetDialog, AnUnreadListSaysWhyAndIsReadAgainOnlyWhenAskedFor)
+TEST_F(DatasheetDialog, AnUnreadListSaysTheOfflineTextWholeAndIsReadAgainOnlyWhenAskedFor)
 {
     const QString list = "GET /api/inventory/8/datasheets";
     openDialog();
     fetch();
     see("Öppna PDF från server");
     click("Stäng");
-    const QString offline = "Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas. ";
+    const QString offline = "Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas.";
     for (const bool stopped : {false, true}) {
         if (stopped)
             workshop.stop();
         else
             workshop.once(list, ServerAnswer::error(403, "Dokumentbiblioteket är låst."));
         openDialog();
-        see(offline + (stopped ? "Servern tar inte emot anslutningar." : "Dokumentbiblioteket är låst."));
+        see(offline);
         EXPECT_FALSE(shows("Öppna PDF från server"));
         if (stopped)
             workshop.start();
@@ -168,11 +168,11 @@ TEST_F(DatasheetDialog, AnUnreadListSaysWhyAndIsReadAgainOnlyWhenAskedFor)
         shellFindsServerBack();
         settle();
         EXPECT_EQ(workshop.count(list), asked);
-        see(containing(offline));
+        see(offline);
         click("Uppdatera");
         workshop.waitFor(list, asked + 1);
         see("Öppna PDF från server");
-        EXPECT_FALSE(shows(containing(offline)));
+        EXPECT_FALSE(shows(offline));
         EXPECT_TRUE(isEnabled(fetchButton));
         click("Stäng");
     }

@@ -217,7 +217,7 @@ TEST_F(Settings, UpdateTour)
     see("Exception: Servern saknar komplett versionsinformation.");
 
     workshop.on(feed, R"({"version": "0.19.0+400", "download_url": "/dizur.zip", "size_text": "31 MB"})"_json);
-    click("Kunde inte kontrollera versionen. Servern saknar komplett versionsinformation.");
+    click("Kunde inte kontrollera versionen");
     see("Uppdatera till 0.19.0+400?");
     snap("settings-update");
     click("Uppdatera nu");
@@ -336,14 +336,14 @@ TEST_F(Settings, TourOfTheServerStatusWhichSaysNothingBeforeItKnowsAndThenFollow
     watchServer({});
 }
 
-// A feed that the server refused says why in the card, since nobody sees the silent check's message, and is asked for
-// again once the shell has found the server back, as when the server's front answered while the rest was down.
-TEST_F(Settings, TourOfAnUpdateCheckThatTheServerRefusedWhichSaysWhyAndIsMadeAgainWhenTheServerReturns)
+// A feed that the server refused says so in the card, and no more, and is asked for again once the shell has found the
+// server back, as when the server's front answered while the rest was down.
+TEST_F(Settings, TourOfAnUpdateCheckThatTheServerRefusedWhichSaysItFailedAndIsMadeAgainWhenTheServerReturns)
 {
     const AppSettings settings = workshop.signIn();
     workshop.once(feed, ServerAnswer::error(503));
     showSettings(settings);
-    see("Kunde inte kontrollera versionen. Kunde inte kontrollera senaste Windows-versionen (503).");
+    see("Kunde inte kontrollera versionen");
     snap("settings-update-refused");
     shellFindsServerBack();
     workshop.waitFor(feed, 2);
@@ -363,8 +363,9 @@ TEST_F(Settings, TourOfAnUpdateCheckAndABudgetThatDidNotReachTheServerAndAreRead
     showSettings(settings);
     const QString refusal = "Den här datorn litar inte på certifikatet från servern 127.0.0.1. Installera "
                             "verkstadens eget certifikat på datorn.";
-    see("Kunde inte kontrollera versionen. " + refusal);
-    see("Kunde inte läsa budgeten. " + refusal);
+    see("Kunde inte kontrollera versionen");
+    see("Kunde inte läsa budgeten");
+    EXPECT_FALSE(shows(containing(refusal)));
     EXPECT_FALSE(shows(containing("kontrollerar…")));
     snap("settings-update-refused-certificate");
 

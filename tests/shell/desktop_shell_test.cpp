@@ -50,6 +50,32 @@ TEST_F(Shell, BackWalksDownTheFirstPagesAndARouteReplacesThemAll)
     EXPECT_TRUE(isSelected(beside("Lagerhantering", "Översikt")));
 }
 
+TEST_F(Shell, TheStockOverviewInTheMenuLeadsBackFromAViewThatTheOverviewOpened)
+{
+    const std::initializer_list<std::pair<const char*, const char*>> shortcuts{
+        {"Inventera från lista", "Öppna listinventering"},
+        {"BOM-kontroll", "Öppna BOM-kontroll"},
+        {"Lagerinställningar", "Nytt förvaringsställe"},
+    };
+    for (const bool server : {false, true}) {
+        for (const int width : {1280, 700}) {
+            server ? launchOnline() : launchLocal();
+            rootWidget().resize(width, 800);
+            if (width < 760)
+                click("Fäll in menyn");
+            for (const auto& [shortcut, landing] : shortcuts) {
+                SCOPED_TRACE(u"%1, %2 wide, %3"_s.arg(server ? u"server"_s : u"local"_s).arg(width).arg(shortcut));
+                click(shortcut);
+                see(landing);
+                click(width < 760 ? Target("Lager") : beside("Lagerhantering", "Översikt"));
+                seeGone(landing);
+                see("Sök i hela Dizur");
+                EXPECT_EQ(openPages(), 3);
+            }
+        }
+    }
+}
+
 TEST_F(Shell, AfterAThemeChangeTheMenuMarksTheStockOverviewInEitherModeAndWidth)
 {
     for (const bool server : {false, true}) {
@@ -244,8 +270,7 @@ TEST_F(Shell, TourOfARefusedCertificateInTheDocumentsAndTheKitsWhichReadTheServe
     workshop.serveTls(TestCertificate::SelfSigned);
     workshop.start();
     click("Dokumentbibliotek");
-    see(containing("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen. Den här "
-                   "datorn litar inte på certifikatet från servern 127.0.0.1."));
+    see("Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen.");
     click("Fäll in menyn"); // so that the narrow shot shows the page, not the menu over it
     snap("documents-refused-certificate");
     click("Fäll ut menyn");

@@ -266,17 +266,17 @@ TEST_F(LotPage, TheKeyboardStaysOnPlusAcrossABooking)
     }
 }
 
-TEST_F(LotPage, TourOfAnEditWhosePlacesCouldNotBeReadWhichSaysWhy)
+TEST_F(LotPage, TourOfAnEditWhosePlacesCouldNotBeReadWhichOpensWithoutAMessage)
 {
     openLot(5);
     workshop.once("GET /api/workshops/7/locations", ServerAnswer::error(500));
-    click("Redigera");
-    see("Placeringarna kunde inte hämtas, så bara den nuvarande kan väljas. Kunde inte läsa placeringar (500).");
-    snap("lot-edit-places-not-read");
-    click("Avbryt");
+    const QStringList told = snackTexts();
     click("Redigera");
     see("Redigera komponent");
-    EXPECT_FALSE(shows(containing("Placeringarna kunde inte hämtas")));
+    settle();
+    EXPECT_FALSE(shows(containing("Placeringarna")) || shows(containing("(500)")));
+    EXPECT_EQ(snackTexts(), told);
+    snap("lot-edit-places-not-read");
 }
 
 TEST_F(LotPage, ARefusedEditKeepsWhatWasTypedAndAnUnreadPlaceIsKept)

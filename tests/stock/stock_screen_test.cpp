@@ -313,8 +313,10 @@ TEST_F(StockScreenTest, ACardLeadsToItsPageItsDatasheetsAndOnlyToWebLinks)
     type("Sök i lagret", "Fälla");
     see("1 träff");
     click("Köp fler");
-    // Said as on the lot's own page, not left for the user to wonder about.
-    see("Kunde inte öppna länken.");
+    // A link that is not opened says nothing on the card.
+    settle();
+    EXPECT_EQ(snackTexts(), QStringList());
+    EXPECT_TRUE(sandbox.opener.links.isEmpty());
     type("Sök i lagret", "NE555");
     click("Datablad PDF");
     EXPECT_EQ(destinations.opened<to::Datasheets>().lotId, 8);

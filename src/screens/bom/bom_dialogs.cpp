@@ -130,9 +130,10 @@ Task<> importBomFile(Surface& page, BomModel& model)
     const auto path = co_await Pickers::get().pickFile({}, extensions);
     if (!path || path->isEmpty())
         co_return;
+    // A file that is not UTF-8 text is not imported, and nothing is said.
     const auto text = co_await inBackground([&] { return decodeUtf8(readFile(*path)); });
     if (!text)
-        throw Error::format(u"Filen kunde inte läsas som UTF-8. Spara den som UTF-8 och importera den igen."_s);
+        co_return;
 
     const auto table = co_await inBackground([&] { return BomTable::parse(*text); });
     const QString converted = table ? co_await mapDelimited(page, *table) : QString();

@@ -55,13 +55,9 @@ Task<> DocumentLibrary::load(std::optional<Id> afterId)
         co_return;
     const auto loading = m_loading.hold();
     m_error.clear();
-    QString failure;
-    const std::optional<LibraryPage> page = co_await orNothing(context().client.list(*afterId), &failure);
+    const std::optional<LibraryPage> page = co_await orNothing(context().client.list(*afterId));
     if (!page) {
-        // Followed by the failure's own reason, so that a refused certificate or an ended session is named.
-        m_error =
-            joinSentences(u"Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen."_s,
-                sentence(failure));
+        m_error = u"Dokumentbiblioteket kunde inte hämtas. Kontrollera serveranslutningen och försök igen."_s;
         co_return;
     }
     if (afterId == 0)
@@ -126,10 +122,9 @@ Task<> DocumentLibrary::fetchHits(bool more)
     try {
         page = co_await context().client.search(query, offset);
     } catch (const Error& error) {
+        // The server's refusal in its own words; a search that failed otherwise says so, and no more.
         const bool isServersRefusal = error.kind() == Error::Kind::State;
-        failure = isServersRefusal
-            ? error.message()
-            : joinSentences(u"Dokumentsökningen misslyckades. Försök igen."_s, sentence(error.message()));
+        failure = isServersRefusal ? error.message() : u"Dokumentsökningen misslyckades. Försök igen."_s;
     }
     if (m_searchGeneration.isCurrent(ticket))
         m_search = {.query = query, .hits = m_search.hits + page.hits, .nextOffset = page.nextOffset, .error = failure};
@@ -164,9 +159,8 @@ Task<> DocumentLibrary::configure(LibraryTask task, QString failureText)
     if (!isEnabled() || m_busy)
         co_return;
     const auto busy = m_busy.hold();
-    // Followed by the failure's own reason, so that a missing disk or a refused folder is named.
-    if (const auto failure = co_await failureOf(task(context())))
-        m_status = joinSentences(failureText, sentence(failure->message()));
+    if (co_await failureOf(task(context())))
+        m_status = failureText;
 }
 
 Task<bool> DocumentLibrary::open(TechnicalDocument document)
@@ -221,11 +215,8 @@ Task<> DocumentLibrary::runGroupDownload(QString type, LibraryContext library)
     const std::optional<Error> failure =
         co_await failureOf(library.cache.saveGroup(library.client.api(), mayContinue, showProgress, type));
     const QString ended = (m_groupCancel ? u"Avbruten"_s : u"Avslutad"_s) + u" grupphämtning: "_s;
-    // A download that stopped says why, so that the user knows what to mend before running it again.
-    const QString reason = failure ? sentence(u"Orsak: "_s + failure->message()) : QString();
     library.setStatus(
-        joinSentences(joinSentences((failure ? u"Grupphämtningen stoppades: "_s : ended) + countLine, reason),
-            u"Kör igen för att återuppta."_s));
+        (failure ? u"Grupphämtningen stoppades: "_s : ended) + countLine + u". Kör igen för att återuppta."_s);
 }
 
 } // namespace dizur

@@ -13,12 +13,9 @@ Task<> LocalDocuments::load()
     m_entries = {};
     m_damaged.clear();
     setSearchesContent(false);
-    // Each failure followed by its own reason, so that a missing disk or a refused folder is named.
-    QString failure;
-    const std::optional<LocalListing> listing = co_await orNothing(m_cache.listLocal(), &failure);
+    const std::optional<LocalListing> listing = co_await orNothing(m_cache.listLocal());
     if (!listing) {
-        m_error =
-            joinSentences(u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen."_s, sentence(failure));
+        m_error = u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen."_s;
         co_return;
     }
     m_damaged = listing->damagedTitles;
@@ -49,11 +46,9 @@ Task<> LocalDocuments::search()
     const auto busy = m_busy.hold();
     m_error.clear();
     m_result.reset();
-    QString failure;
-    m_result = co_await orNothing(m_cache.searchLocal(m_query, [this] { return m_owner.isShown(); }), &failure);
+    m_result = co_await orNothing(m_cache.searchLocal(m_query, [this] { return m_owner.isShown(); }));
     if (!m_result)
-        m_error = joinSentences(
-            u"Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen."_s, sentence(failure));
+        m_error = u"Lokal sökning misslyckades. Ange 1–16 sökord och kontrollera lagringsplatsen."_s;
 }
 
 Task<> LocalDocuments::open(DocumentVersion version)
@@ -62,10 +57,9 @@ Task<> LocalDocuments::open(DocumentVersion version)
         co_return;
     const auto busy = m_busy.hold();
     m_error.clear();
-    QString failure;
-    const std::optional<bool> opened = co_await orNothing(openVerified(version), &failure);
+    const std::optional<bool> opened = co_await orNothing(openVerified(version));
     if (!opened.value_or(false))
-        m_error = joinSentences(u"Den lokala PDF-filen kunde inte öppnas eller verifieras."_s, sentence(failure));
+        m_error = u"Den lokala PDF-filen kunde inte öppnas eller verifieras."_s;
 }
 
 Task<bool> LocalDocuments::openVerified(DocumentVersion version)
@@ -75,8 +69,6 @@ Task<bool> LocalDocuments::openVerified(DocumentVersion version)
         throw Error::state(u"Lokal PDF saknas eller är skadad"_s);
     if (!m_owner.isShown())
         co_return true;
-    // A copy that is missing or fails its check says why; a reader that does not take it is the system's matter, and
-    // its own words are not shown.
     try {
         Opener::get().openFile(*path);
     } catch (const Error&) {
@@ -92,8 +84,8 @@ Task<> LocalDocuments::showRevisions(DocumentVersion version, HistoryViewer view
     const auto busy = m_busy.hold();
     try {
         co_await viewer(co_await m_cache.readRevisions(version));
-    } catch (const Error& error) {
-        m_error = joinSentences(u"Revisionshistoriken kunde inte läsas."_s, sentence(error.message()));
+    } catch (const Error&) {
+        m_error = u"Revisionshistoriken kunde inte läsas."_s;
     }
 }
 

@@ -39,9 +39,7 @@ public:
     ThreeDImagePreview(ApiService api, ThreeDImage image, QSize size, const std::optional<QString>& enlargedCaption)
         : m_api(std::move(api)), m_image(std::move(image))
     {
-        const auto failure = [this] {
-            return m_failed ? u"Bilden kunde inte förhandsvisas; originalet kan hämtas"_s : QString();
-        };
+        const auto failure = [this] { return m_failed ? failureText() : QString(); };
         const View shown =
             picture(source()).placeholder(Icon::ImageNotSupported).sized(size.width(), size.height()).tooltip(failure);
         setBody(panel(stack({shown, enlargedCaption ? enlarger(*enlargedCaption) : View()}))
@@ -50,6 +48,8 @@ public:
     }
 
 private:
+    static QString failureText() { return u"Bilden kunde inte förhandsvisas; originalet kan hämtas"_s; }
+
     QString key() const { return m_api.baseUrl() + u"|3d|"_s + intText(m_image.fileId) + u'|' + m_image.sha256; }
 
     PictureSource source()
@@ -76,9 +76,10 @@ private:
         try {
             if (m_bytes.isEmpty())
                 m_bytes = co_await fetchVerifiedImage(m_api.printing(), m_image);
-        } catch (const Error&) {
+        } catch (const Error& error) {
+            // Every failure says the same, and never its own words.
             m_failed = true;
-            throw;
+            throw error.rephrased(failureText());
         }
         verifiedKeys().insert(key());
         co_return m_bytes;

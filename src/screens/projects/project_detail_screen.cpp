@@ -86,12 +86,10 @@ ProjectDetailScreen::ProjectDetailScreen(AppSettings settings, Project project)
             leaveReadCopy();
     });
     showsServerReadings([this] { return m_workspace.isOnline() && m_workspace.error().isEmpty(); });
-    // The origins that the server did not give are asked for again.
+    // The origins and image anchors that the server did not give are asked for again.
     reloadWhenChanged(
         *this, [] { return serverReturns(); },
-        [this] {
-            return m_workspace.isOnline() && !m_workspace.originWarning().isEmpty() ? m_workspace.load() : ready();
-        });
+        [this] { return m_workspace.isOnline() && m_workspace.lacksImportDetails() ? m_workspace.load() : ready(); });
 }
 
 void ProjectDetailScreen::leaveReadCopy()

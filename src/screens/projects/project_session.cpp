@@ -104,28 +104,19 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
     // The reads own all that they touch, so they may go on unobserved once the limit has passed.
     const ProjectContent content =
         co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
-    QString linksFailure;
-    const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId), &linksFailure);
-    QString originsFailure;
-    const auto origins =
-        co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId), &originsFailure);
+    const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId));
+    const auto origins = co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId));
     if (!isCurrent(ticket))
         co_return;
 
     take(content);
     images = withImportLinks(content.images, links.value_or(JsonList()));
     log = withOrigins(content.journal, origins);
-    // Each followed by the failure's own reason, so that a refused certificate or an ended session is named.
     m_originWarning = origins ? QString()
-                              : joinSentences(u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men "
-                                              "Egen/Importerad är ofullständiga."_s,
-                                    sentence(originsFailure));
-    if (!links) {
-        m_originWarning = joinSentences(m_originWarning,
-            joinSentences(u"Bildankarna från importerade segment kunde inte hämtas. Deras bilder visas inte vid "
-                          "segmenten."_s,
-                sentence(linksFailure)));
-    }
+                              : u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men "
+                                "Egen/Importerad är ofullständiga."_s;
+    // Images whose anchors could not be read are shown without them, and nothing is said.
+    m_lacksImageLinks = !links;
     m_journalQuery = query;
     m_offline = false;
     m_offlineFetchedAt.reset();

@@ -35,8 +35,10 @@ public:
     bool isLoading() const { return m_loading; }
     /// Shown in place of the sections while it is not empty.
     const QString& error() const { return m_error; }
-    /// What the journal lacks because the server did not give the origins or the image anchors of its imports.
+    /// What the journal lacks because the server did not give the origins of its imports.
     const QString& originWarning() const { return m_originWarning; }
+    /// Whether the server did not give the origins or the image anchors of the imports, which are then asked for again.
+    bool lacksImportDetails() const { return !m_originWarning.isEmpty() || m_lacksImageLinks; }
     /// What `log` was searched for. While this is not empty, `log` holds only what the server found.
     const QString& journalQuery() const { return m_journalQuery; }
     bool hasWholeJournal() const { return m_journalQuery.isEmpty(); }
@@ -110,6 +112,7 @@ private:
     QString m_error;
     QString m_journalQuery;
     QString m_originWarning;
+    bool m_lacksImageLinks = false;
 };
 
 } // namespace dizur

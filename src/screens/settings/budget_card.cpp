@@ -58,8 +58,7 @@ private:
             return u"Läser…"_s;
         if (m_budget)
             return m_budget->summary();
-        return m_failure.isEmpty() ? u"Kunde inte läsa budgeten"_s
-                                   : joinSentences(u"Kunde inte läsa budgeten"_s, m_failure);
+        return u"Kunde inte läsa budgeten"_s;
     }
 
     Task<> load()
@@ -71,10 +70,9 @@ private:
             // A read made before a save would bring back the limits it replaced.
             if (m_loads.isCurrent(ticket))
                 m_budget = budget;
-        } catch (const Error& error) {
-            // The last budget stays shown, and stays open to edit: its save reads what is stored before sending.
-            if (m_loads.isCurrent(ticket))
-                m_failure = error.message();
+        } catch (const Error&) {
+            // Nothing is said: the last budget stays shown, and stays open to edit, as its save reads what is stored
+            // before sending.
         }
     }
 
@@ -140,7 +138,6 @@ private:
 
     ApiService m_api;
     std::optional<Budget> m_budget;
-    QString m_failure; ///< why there is no budget to show
     BusyFlag m_loading;
     Generation m_loads;
 };

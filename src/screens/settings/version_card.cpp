@@ -113,9 +113,9 @@ private:
             if (!silent)
                 co_await (hasNewer() ? offerUpdate(*m_latest) : tellUpToDate());
         } catch (const Error& error) {
-            // The reason stands in the card, since nobody sees the silent check's snack bar.
+            // The reason goes only to the snack bar of a check that the user asked for.
             m_failed = true;
-            m_status = joinSentences(u"Kunde inte kontrollera versionen."_s, error.message());
+            m_status = u"Kunde inte kontrollera versionen"_s;
             if (!silent)
                 showMessage(error.text());
         }

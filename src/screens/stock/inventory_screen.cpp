@@ -111,6 +111,15 @@ View InventoryScreen::body()
     });
 }
 
+bool InventoryScreen::returnToFirstView()
+{
+    const InventoryView first = inventoryViewNamed(m_options.initialView);
+    if (m_model.view == first)
+        return false;
+    m_model.view = first;
+    return true;
+}
+
 View InventoryScreen::viewOf(InventoryView which)
 {
     switch (which) {

@@ -22,6 +22,7 @@ public:
 protected:
     Task<> start() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool returnToFirstView() override;
 
 private:
     StockContext stock() { return {*this, m_model}; }

@@ -1,6 +1,6 @@
 #include "screens/stock/lot_list.h"
 
-#include "screens/stock/lot/lot_facts.h"
+#include "platform/opener.h"
 #include "screens/stock/stock_views.h"
 #include "widgets/kit/kit.h"
 #include "widgets/stock/lot_card.h"
@@ -24,6 +24,15 @@ Task<bool> openDatasheets(StockContext stock, const StockLot& lot)
     return go(stock.page, stock.model.settings(), to::Datasheets{lot.id(), lot.displayName(), lot.datasheetUrl()});
 }
 
+/// The card's purchase link is handed to the system, and a link that it does not open says nothing.
+void openPurchaseLink(const QString& address)
+{
+    try {
+        Opener::get().openLink(address);
+    } catch (const Error&) {
+    }
+}
+
 View plainList(StockContext stock, Callback<LotKeys()> lots, const QString& emptyText)
 {
     const auto sizes = stockImageSizeToggle().hiddenWhen([lots] { return lots().isEmpty(); });
@@ -44,7 +53,7 @@ View inventoryCard(StockContext stock, LotKey key)
         .onAdjust = [=](qint64 delta) { return stock.model.adjust(lot(), delta); },
         .onSetQuantity = [=] { return setQuantity(stock, lot()); },
         .onDatasheets = stock.model.settings().isServer() ? datasheets : Action(),
-        .onPurchase = [=] { openLink(stock.page, lot().purchaseUrl()); },
+        .onPurchase = [=] { openPurchaseLink(lot().purchaseUrl()); },
     });
 }
 

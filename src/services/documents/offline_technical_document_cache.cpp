@@ -201,9 +201,7 @@ Task<QString> OfflineTechnicalDocumentCache::synchronize(ApiService api, IsCurre
         state = DocumentSyncState::Complete;
     if (isCurrent())
         DocumentSyncHistory::record(m_settings, isCurrent, started, state, download.counts());
-    const QString outcome = outcomeLabel(state) + u": "_s + download.counts().statusText();
-    // A run that stopped says why, or the user could only guess what to mend before the next one.
-    co_return failure ? joinSentences(outcome, sentence(u"Orsak: "_s + failure->message())) : outcome;
+    co_return outcomeLabel(state) + u": "_s + download.counts().statusText();
 }
 
 } // namespace dizur

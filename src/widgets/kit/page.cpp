@@ -114,6 +114,17 @@ void Page::attach(Surface& opener)
     Window::current()->addOverlay(this, &opener);
 }
 
+bool Page::returnToStart()
+{
+    bool returned = returnToFirstView();
+    // Not findChildren<Page*>(), which would take every widget: a page declares no meta-object of its own.
+    for (QWidget* part : findChildren<QWidget*>()) {
+        if (auto* shown = dynamic_cast<Page*>(part))
+            returned = shown->returnToFirstView() || returned;
+    }
+    return returned;
+}
+
 bool Page::canGoBack() const
 {
     const auto* stack = ancestorOf<PageStack>(this);

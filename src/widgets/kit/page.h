@@ -11,6 +11,10 @@ class Page : public Route {
 public:
     Page();
 
+    /// As when the route that shows it is chosen again: where it, or a page that it shows as its body, has moved on
+    /// from the view that it opened with to another of its own, it goes back to that one. Tells whether one went back.
+    bool returnToStart();
+
 protected:
     /// A page with no title has no title bar.
     void setTitle(Text title, Text subtitle = {});
@@ -31,6 +35,9 @@ protected:
 
     void attach(Surface& opener) override;
     void paintEvent(QPaintEvent* event) override;
+
+    /// For a page with views of its own: goes back to the one that it opened with, and tells whether it was elsewhere.
+    virtual bool returnToFirstView() { return false; }
 
 private:
     bool canGoBack() const;

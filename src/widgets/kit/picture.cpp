@@ -202,11 +202,8 @@ private:
     {
         m_state = state;
         m_image = image;
-        // A load may fail with the very words of the failure text, which then stand once.
-        const bool repeats = sentence(reason) == sentence(failureText);
-        m_told = state != State::Failed || silent ? QString()
-            : repeats                             ? failureText
-                                                  : joinSentences(failureText, reason);
+        // A failure text of its own is said whole; without one, the load's reason is what there is to say.
+        m_told = state != State::Failed || silent ? QString() : failureText.isEmpty() ? reason : failureText;
         setAccessibleName(state == State::Shown ? u"Bild"_s : m_told);
         if (!m_told.isEmpty() || std::exchange(m_toldOnHover, false))
             setPlainTooltip(this, m_told);

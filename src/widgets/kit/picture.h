@@ -29,8 +29,8 @@ public:
     PictureView radius(int pixels) const;
     /// Shown while there is no picture.
     PictureView placeholder(Icon icon) const;
-    /// Shown when it cannot be loaded or decoded: a broken picture unless set, and a text under it if there is room,
-    /// followed by the reason why the load failed.
+    /// Shown when it cannot be loaded or decoded: a broken picture unless set, and a text under it if there is room and
+    /// on hover. The text is said whole; without one, the reason why the load failed is said.
     PictureView failure(Icon icon, const QString& text = {}) const;
     /// A framed square for a list. It shows the icon whenever it has no picture, be that loading, missing or broken.
     PictureView asTile(Icon icon, int side) const;

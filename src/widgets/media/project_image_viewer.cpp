@@ -86,6 +86,8 @@ private:
         return items;
     }
 
+    /// A save that fails, whether in drawing the markings, in the dialog or on the disk, ends without a message, and
+    /// nothing is said to be saved.
     Task<> save(bool withAnnotations)
     {
         try {
@@ -99,10 +101,9 @@ private:
                 path = co_await Pickers::get().saveFile(
                     u"Spara originalbild"_s, u"projektbild_original.jpg"_s, m_image.bytes);
             }
-            if (path)
+            if (path && isShown())
                 showMessage(u"Sparad: "_s + *path);
-        } catch (const Error& error) {
-            showMessage(u"Kunde inte spara bilden: "_s + error.text());
+        } catch (const Error&) {
         }
     }
 

@@ -37,12 +37,8 @@ InventoryDatasheetDialog::InventoryDatasheetDialog(
         progressBar().visibleWhen(m_busy),
         errorLine(&m_message),
         errorLine(&m_listNotice),
-        // Followed by the failure's own reason, so that a refused certificate, an ended session or a refusal is named.
         banner(Tone::WarningContainer, Icon::CloudOff,
-            [this] {
-                return joinSentences(u"Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas."_s,
-                    sentence(m_listFailure));
-            })
+            u"Servern är offline. Verifierade lokala PDF:er kan fortfarande öppnas."_s)
             .hiddenWhen(&m_online),
         text(u"Inga PDF-filer är ännu sparade på servern för denna lagerpost."_s).visibleWhen([this] {
             return m_entries.isEmpty();
@@ -106,11 +102,9 @@ Task<> InventoryDatasheetDialog::refresh()
     const int ticket = m_refreshes.next();
     try {
         const DatasheetCopies copies = co_await InventoryDatasheetCache::copies(m_ownerId, m_lotId);
-        QString failure;
-        const auto listed = co_await orNothing(m_api.listInventoryDatasheets(m_lotId), &failure);
+        const auto listed = co_await orNothing(m_api.listInventoryDatasheets(m_lotId));
         if (!m_refreshes.isCurrent(ticket))
             co_return;
-        m_listFailure = failure;
         const JsonList all = listed.value_or(JsonList());
         // A record that names no lot is taken as the lot's: only one that names another is someone else's.
         const JsonList own = filtered(

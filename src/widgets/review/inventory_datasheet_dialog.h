@@ -47,7 +47,6 @@ private:
     BusyFlag m_busy;
     Generation m_refreshes;
     bool m_online = false;
-    QString m_listFailure;
     /// Says what the last open, store or fetch met, until the next one starts; a refresh leaves it.
     Refusal m_message;
     /// What the last refresh found amiss in the copies or the list, until the next one.

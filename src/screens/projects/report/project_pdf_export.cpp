@@ -1,11 +1,9 @@
 #include "screens/projects/report/project_pdf_export.h"
 
 #include "core/files.h"
-#include "core/text.h"
 #include "models/projects/project_report_texts.h"
 #include "platform/images.h"
 #include "platform/pickers.h"
-#include "services/offline/offline_inventory_cache.h"
 #include "services/projects/project_pdf_service.h"
 #include "widgets/kit/kit.h"
 
@@ -44,26 +42,7 @@ Task<QByteArray> pictureBytes(ProjectWorkspace& workspace, ProjectImage image)
 
 struct Gathered {
     ProjectReport report;
-    /// The pictures that were had but could not be read, by caption or number.
-    QStringList unreadable;
-    /// The pictures that could not be had, each with its reason.
-    QStringList missing;
 };
-
-QString shortfallOf(const Gathered& gathered, bool isServer)
-{
-    QString note;
-    if (!gathered.missing.isEmpty()) {
-        note = (isServer ? u"Bilder som inte kunde hämtas och saknas i rapporten: "_s
-                         : u"Bilder som inte kunde läsas från disken och saknas i rapporten: "_s)
-            + namedWarnings(gathered.missing, gathered.missing.size());
-    }
-    if (!gathered.unreadable.isEmpty()) {
-        note = joinSentences(
-            note, u"Bilder som inte kunde läsas och saknas i rapporten: "_s + gathered.unreadable.join(u", "_s));
-    }
-    return sentence(note);
-}
 
 Task<Gathered> gather(ProjectWorkspace& workspace)
 {
@@ -81,22 +60,13 @@ Task<Gathered> gather(ProjectWorkspace& workspace)
     for (const ProjectImage& image : images) {
         if (!image.id() || !workspace.page.isShown())
             continue;
-        const QString name = image.caption(u"bild #"_s + intText(*image.id()));
-        std::optional<QByteArray> bytes;
-        try {
-            bytes = co_await pictureBytes(workspace, image);
-        } catch (const Error& error) {
-            QString reason = trim(error.message());
-            if (reason.endsWith(u'.'))
-                reason.chop(1);
-            gathered.missing.append(name + u": "_s + reason);
+        // A picture that cannot be had, or read, is left out of the report without a message.
+        const std::optional<QByteArray> bytes = co_await orNothing(pictureBytes(workspace, image));
+        if (!bytes)
             continue;
-        }
         const auto thumbnail = co_await orNothing(inBackground([&] { return thumbnailOf(*bytes); }));
         if (thumbnail)
             report.images.append({*image.id(), *thumbnail, image.caption(), image.logEntryId()});
-        else
-            gathered.unreadable.append(name);
     }
     report.project = workspace.project;
     co_return gathered;
@@ -115,9 +85,7 @@ Task<> buildAndSave(ProjectWorkspace& workspace)
     const auto path = co_await Pickers::get().saveFile(actionName, report::fileName(content.project), pdf, {u"pdf"_s});
     if (!path)
         co_return;
-    const QString shortfall = shortfallOf(gathered, workspace.isServer());
-    workspace.page.showMessage(
-        shortfall.isEmpty() ? u"PDF sparad: "_s + *path : joinSentences(u"PDF sparad: "_s + *path, shortfall));
+    workspace.page.showMessage(u"PDF sparad: "_s + *path);
 }
 
 } // namespace

@@ -153,13 +153,14 @@ Task<> ProjectVideos::deleteProjectVideo(ProjectVideo video)
     const auto remove = [&] {
         return m_workspace.api().projects().deleteProjectVideo(m_workspace.projectId(), *video.id());
     };
+    // A removal that failed, or whose answer was lost, ends without a message: the lists show what was read last,
+    // which after a lost answer is read again to tell whether the video went.
     try {
         co_await UnclearWrite::once(remove, [this] { return readLists(); }, UnclearWrite::deleted);
         if (const std::optional<LocalWorkshopVideo> copy = m_local.copyOf(video.id()))
             m_local.remember(VideoLibraryService::markServerRemoved(*copy));
         co_await readLists();
-    } catch (const Error& error) {
-        m_workspace.page.showMessage(error.text());
+    } catch (const Error&) {
     }
 }
 

@@ -89,10 +89,8 @@ private:
 
     View stockFields()
     {
+        // Places that could not be read leave only the current one to choose, and nothing is said.
         const FieldView place = locationPicker(u"Plats"_s, m_draft.locationId, m_locations, m_model.lot().location());
-        if (const QString& failure = m_model.locationsFailure(); !failure.isEmpty())
-            place.helper(sentence(
-                joinSentences(u"Placeringarna kunde inte hämtas, så bara den nuvarande kan väljas."_s, failure)));
         return column().gap(12).of({
             place,
             field(&LotDraft::estimatedNewPrice),

@@ -105,13 +105,8 @@ Task<> LotModel::readAfterRemoval()
 Task<QList<Location>> LotModel::locations()
 {
     const auto busy = m_busy.hold();
-    m_locationsFailure.clear();
-    try {
-        co_return co_await WorkshopStore::of(m_settings)->listLocations();
-    } catch (const Error& error) {
-        m_locationsFailure = error.message();
-    }
-    co_return {};
+    const auto locations = co_await orNothing(WorkshopStore::of(m_settings)->listLocations());
+    co_return locations.value_or(QList<Location>());
 }
 
 std::optional<QList<Id>> LotModel::sharedLotIds(const StockLot& opened) const

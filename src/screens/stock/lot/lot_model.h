@@ -52,9 +52,8 @@ public:
     /// Whether the lot was found missing when it was read after a removal.
     bool isGone() const { return m_gone; }
 
-    /// None when they cannot be read, and locationsFailure() then says why.
+    /// None when they cannot be read.
     Task<QList<Location>> locations();
-    const QString& locationsFailure() const { return m_locationsFailure; }
     /// The lots that an edit of `opened` changes together, which the user must confirm; nothing when the lot stands
     /// alone. Throws when the record does not name them all.
     std::optional<QList<Id>> sharedLotIds(const StockLot& opened) const;
@@ -92,7 +91,6 @@ private:
     StockLot m_lot;
     std::optional<OfflineComponentDetailData> m_offline;
     BusyFlag m_busy;
-    QString m_locationsFailure;
     QList<Id> m_imageIds;
     bool m_imagesRead = false;
     QString m_imagesFailure;
