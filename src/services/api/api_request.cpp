@@ -11,6 +11,8 @@
 
 #include <QScopeGuard>
 
+#include <typeinfo>
+
 namespace dizur {
 namespace {
 
@@ -453,11 +455,23 @@ Task<> ApiRequest::refuse(const HttpAnswer& answer) const
             refused.setCarriedOut();
         else if (m_http.isWrite() && (answer.status >= 500 || otherSuccess))
             refused.setOutcomeUnknown();
+        // A refusal's words would say that nothing was done, where the server has said with its 303 that it carried
+        // the write out. One that a caller must recognise keeps its type and its words.
+        if (answer.carriedOutWrite && typeid(refused) == typeid(Error))
+            throw refused.rephrased(carriedOut(answer));
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())
             throw;
         throw refused.rephrased(withRedirect(refused.message(), answer, m_secrets));
     }
+}
+
+QString ApiRequest::carriedOut(const HttpAnswer& answer) const
+{
+    const QString lead = withStatus(u"Servern har utfört begäran"_s, 303);
+    if (answer.status == 303)
+        return withRedirect(lead, answer, m_secrets);
+    return lead + u", men svaret som den pekade på kunde inte läsas ("_s + intText(answer.status) + u")."_s;
 }
 
 Task<> ApiRequest::done() const
