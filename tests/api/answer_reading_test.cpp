@@ -179,24 +179,34 @@ TEST_F(AnswerReadingTest, NoStatusIsReadPastItsBound)
 // Once a byte has reached the server, a connection that breaks is no network that fails to reach it.
 TEST_F(AnswerReadingTest, AConnectionThatBreaksAfterTheServerWasReachedSaysSo)
 {
-    QTcpServer breaking;
-    breaking.listen(QHostAddress::LocalHost);
-    qint64 received = 0;
-    QObject::connect(&breaking, &QTcpServer::newConnection, [&] {
-        QTcpSocket* socket = breaking.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&received, socket] {
-            received += socket->readAll().size();
-            if (received >= 64 * 1024)
-                socket->abort();
-        });
-    });
     const QString film = sandbox.makeFile("lödning.mp4", QByteArray(6'000'000, 'x'));
-    const Error broken = errorOf(
-        ApiService("http://127.0.0.1:" + intText(breaking.serverPort())).projects().uploadProjectVideo(1, film));
-    EXPECT_EQ(broken.message(), "Anslutningen till servern bröts.");
-    EXPECT_EQ(broken.kind(), Error::Kind::Transport);
-    EXPECT_TRUE(broken.isOutcomeUnknown());
-    EXPECT_LT(received, 6'000'000);
+    // 64 KiB into the upload the server breaks off, or refuses it and closes while the rest is on its way.
+    for (const QByteArray& lastWords :
+        {QByteArray(), QByteArray("HTTP/1.1 413 Too Large\r\nContent-Length: 0\r\n\r\n")}) {
+        QTcpServer breaking;
+        breaking.listen(QHostAddress::LocalHost);
+        qint64 received = 0;
+        QObject::connect(&breaking, &QTcpServer::newConnection, [&] {
+            QTcpSocket* socket = breaking.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&received, &lastWords, socket] {
+                if (received >= 64 * 1024)
+                    return;
+                received += socket->readAll().size();
+                if (received < 64 * 1024)
+                    return;
+                if (lastWords.isEmpty())
+                    return socket->abort();
+                socket->write(lastWords);
+                socket->disconnectFromHost();
+            });
+        });
+        const ApiService reached("http://127.0.0.1:" + intText(breaking.serverPort()));
+        const Error broken = errorOf(reached.projects().uploadProjectVideo(1, film));
+        EXPECT_EQ(broken.message(), "Anslutningen till servern bröts.") << lastWords.toStdString();
+        EXPECT_EQ(broken.kind(), Error::Kind::Transport);
+        EXPECT_TRUE(broken.isOutcomeUnknown());
+        EXPECT_LT(received, 6'000'000);
+    }
 }
 
 // A 303 to a write says that the server has carried it out: no refusal's words may say otherwise.
