@@ -209,6 +209,53 @@ TEST_F(AnswerReadingTest, AConnectionThatBreaksAfterTheServerWasReachedSaysSo)
     }
 }
 
+// Packed, a short answer unpacks within the bound for what is held, and still asks for gigabytes once each of its
+// values is built. What is parsed of an answer is bounded by what may be held of it, whatever its shape.
+TEST_F(AnswerReadingTest, WhatAnAnswerBuildsIsBoundedWhateverItHolds)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    const auto packed = [](const QByteArray& body, int status = 200) {
+        return ServerAnswer::bytes(body, "application/json", status).withHeader("Content-Encoding", "gzip");
+    };
+    const QByteArray lotRow =
+        R"({"id": 1, "name": "Metallfilmsmotstånd 4,7 kΩ", "quantity": 8, "location": "Låda 3"},)";
+    const QString tooMuch = "JSON-texten skulle ta mer än ";
+    const struct {
+        std::string what;
+        ServerAnswer answer;
+        QString told;
+    } answers[] = {
+        {"8 MiB of zeros", packed(gzipped("[", QByteArray("0,").repeated(1024), 4096, "0]")), tooMuch + "160 MiB"},
+        {"6 MiB of empty lists", packed(gzipped("[", QByteArray("[],").repeated(1024), 2048, "0]")),
+            tooMuch + "152 MiB"},
+        {"4 MiB of lots", packed(gzipped("[", lotRow.repeated(64), 4 * mebibyte / lotRow.size() / 64, "{}]")), ""},
+        {"1 MiB of zeros", packed(gzipped("[", QByteArray("0,").repeated(1024), 512, "0]")), ""},
+        // A refusal is read for its sentence, and told by its status when that is all it can be.
+        {"a refusal of 1 MiB of zeros",
+            packed(gzipped(R"({"detail": [)", QByteArray("0,").repeated(1024), 511, "0]}"), 422),
+            "Kunde inte ändra lagret (422)"},
+    };
+    for (const auto& [what, answer, told] : answers) {
+        server.forgetRequests();
+        server.on("GET /api/projects/1", answer);
+        server.on(adjust, answer);
+        const Error read = errorOf(ApiRequest(server.url(), "GET", "/api/projects/1").anonymous().json());
+        const Error write = errorOf(api.stock().adjustInventory(1, -2));
+        if (told.isEmpty()) {
+            EXPECT_EQ(read.message(), "(no error)") << what;
+            continue;
+        }
+        if (answer.status == 200) {
+            EXPECT_TRUE(read.message().startsWith(told)) << what << " " << read.message();
+            EXPECT_EQ(read.kind(), Error::Kind::Format) << what;
+            EXPECT_FALSE(read.isOutcomeUnknown()) << what;
+        }
+        EXPECT_TRUE(write.message().startsWith(told)) << what << " " << write.message();
+        EXPECT_EQ(write.isOutcomeUnknown(), answer.status == 200) << what;
+        EXPECT_EQ(server.count(adjust), 1) << what;
+    }
+}
+
 // A 303 to a write says that the server has carried it out: no refusal's words may say otherwise.
 TEST_F(AnswerReadingTest, AWriteThatTheServerCarriedOutIsNotToldAsRefused)
 {

@@ -41,6 +41,14 @@ constexpr qint64 readBufferSize = 1 << 20;
 constexpr qint64 largestHeldAnswer = qint64(512) << 20;
 const QString largestHeldText = u"512 MiB"_s;
 
+/// What the values parsed from an answer may take in memory. Any answer may take sixteen times the most of it that
+/// was held, as a list of zeros would, up to 128 MiB; past that, four times its own size more, as the stock list of
+/// 100,000 lots takes (bench/api). A text of few values can never ask for more than that, and one of many small ones
+/// is refused before its values take hundreds of megabytes.
+constexpr qint64 parsedPerByte = 4;
+constexpr qint64 parsedPerHeldByte = 16;
+constexpr qint64 parsedOfAnyShape = qint64(128) << 20;
+
 /// The most of a refusal, an answer outside 2xx, that is read, as it came and unpacked. Its only use is the sentence
 /// that tells why, which a server keeps to a line or a list of the fields that it refused: a list of an error for each
 /// of thousands of rows stays under this. A longer one is told by its status alone, and no more of it is read.
@@ -162,10 +170,15 @@ public:
         co_await m_ended.wait();
         if (m_saved)
             co_await inBackground([this] { m_saved->finish(); });
-        if (isPacked())
-            m_answer.body = co_await inBackground([this] { return unpacked(); });
-        else
-            m_answer.body = co_await joined(std::move(m_pieces));
+        m_answer.heldLimit = bound();
+        try {
+            if (isPacked())
+                m_answer.body = co_await inBackground([this] { return unpacked(); });
+            else
+                m_answer.body = co_await joined(std::move(m_pieces));
+        } catch (const std::bad_alloc&) {
+            throw answered(Error::current());
+        }
         co_return std::move(m_answer);
     }
 
@@ -676,9 +689,29 @@ QString HttpAnswer::text() const
     return *result;
 }
 
+namespace {
+
+qint64 parsedBudget(const HttpAnswer& answer)
+{
+    const qint64 held = answer.heldLimit > 0 ? answer.heldLimit : largestHeldAnswer;
+    return parsedPerByte * answer.body.size() + std::min(parsedOfAnyShape, parsedPerHeldByte * held);
+}
+
+} // namespace
+
 Json HttpAnswer::json() const
 {
-    return charsetOf(contentType) == u"utf-8" ? Json::parse(body) : Json::parseText(text());
+    const qint64 budget = parsedBudget(*this);
+    return charsetOf(contentType) == u"utf-8" ? Json::parse(body, budget) : Json::parseText(text(), budget);
+}
+
+std::optional<Json> HttpAnswer::utf8Json() const
+{
+    try {
+        return Json::parse(body, parsedBudget(*this));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 Task<HttpAnswer> HttpClient::send(HttpRequest request)

@@ -62,6 +62,10 @@ struct HttpAnswer {
     QByteArray location;
     QByteArray body;
 
+    /// What was held of the body at most, as it came or unpacked: the call's limit, or the bound for all answers or for
+    /// a refusal. Parsed, the body may take a few times as much, and no more.
+    qint64 heldLimit = 0;
+
     /// The request was a write that the server answered with 303, which says that it carried the write out. This is
     /// what followed: the answer at the address that it pointed to, or the 303 itself where Dizur did not go there.
     bool carriedOutWrite = false;
@@ -72,8 +76,11 @@ struct HttpAnswer {
     /// The body in the character set that it names; else UTF-8 for JSON and Latin-1 for the rest. Invalid bytes are a
     /// format error.
     QString text() const;
-    /// That text, parsed.
+    /// That text, parsed; a format error once the values that it makes would take more memory than a few times the
+    /// most that was held of it.
     Json json() const;
+    /// The body parsed as UTF-8, whatever it declares, to the same bound; nothing when it is not JSON.
+    std::optional<Json> utf8Json() const;
 };
 
 /// Empties `body`, freeing it on a worker when it is large: freeing hundreds of megabytes holds up the UI thread for
