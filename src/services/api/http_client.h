@@ -41,7 +41,7 @@ struct HttpRequest {
     std::optional<qint64> expectedSize;
     std::optional<QString> expectedSha256;
 
-    /// Reading stops once the body of a 200 answer, kept or saved, is longer than this; the caller tells by its size.
+    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
     /// the file's place only once it has arrived, been synced and read back; until then the file is as it was. An
@@ -95,7 +95,9 @@ public:
     /// to a write: the server has carried it out.
     ///
     /// An answer that is held in memory is refused with a format error once it is larger than 512 MiB, as it came or
-    /// unpacked; a file is saved as it comes instead. Dizur asks for gzip or deflate itself, and unpacks a packed
+    /// unpacked; a file is saved as it comes instead. Past a bound, no more of the answer is received. An interim
+    /// answer other than 100 Continue, and one whose headers Qt cannot read, is a format error; the connection that
+    /// carried an interim answer is never used again. Dizur asks for gzip or deflate itself, and unpacks a packed
     /// answer on a worker; one that cannot be unpacked is a format error too. A file is asked for as it is, and is
     /// refused packed.
     ///
