@@ -268,11 +268,16 @@ TEST_F(AnswerReadingTest, AWriteThatTheServerCarriedOutIsNotToldAsRefused)
     EXPECT_TRUE(seeOther.isOutcomeUnknown());
     EXPECT_EQ(server.count(budget), 1);
 
-    // A POST is led on to what its 303 points to; what fails there does not undo the write.
+    // A POST is led on to what its 303 points to; what fails there does not undo the write. The server's own words
+    // for it are told as they stand.
     server.on(adjust, ServerAnswer::error(303).withHeader("Location", "/api/inventory/1"));
-    server.refuse("GET /api/inventory/1", 404, "Finns inte.");
-    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, -2)).message(),
-        "Servern har utfört begäran (303), men svaret som den pekade på kunde inte läsas (404).");
+    server.refuse("GET /api/inventory/1", 404);
+    const Error followed = errorOf(api.stock().adjustInventory(1, -2));
+    EXPECT_EQ(
+        followed.message(), "Servern har utfört begäran (303), men svaret som den pekade på kunde inte läsas (404).");
+    EXPECT_TRUE(followed.isCarriedOut());
+    server.refuse("GET /api/inventory/1", 404, "Kvittot finns inte.");
+    EXPECT_EQ(errorOf(api.stock().adjustInventory(1, -2)).message(), "Kvittot finns inte.");
 
     // A clear refusal is still one.
     server.refuse(budget, 422, "Budgeten måste vara positiv.");

@@ -11,8 +11,6 @@
 
 #include <QScopeGuard>
 
-#include <typeinfo>
-
 namespace dizur {
 namespace {
 
@@ -119,6 +117,19 @@ HttpAnswer withoutSecrets(HttpAnswer answer, const QStringList& secrets)
     return answer;
 }
 
+/// The answer's "detail", when it is JSON that has one.
+std::optional<QString> detailOf(const HttpAnswer& answer)
+{
+    try {
+        const Json json = jsonOf(answer);
+        if (const Json& detail = json["detail"]; !detail.isNull())
+            return detail.text();
+    } catch (const Error&) {
+        // Not JSON, or no object: there are no words of the server's own.
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString withStatus(const QString& text, int status)
@@ -140,12 +151,7 @@ QString withRedirect(const QString& text, const HttpAnswer& answer, const QStrin
 
 QString errorText(const HttpAnswer& answer, const QString& fallback)
 {
-    QString general = withStatus(fallback, answer.status);
-    try {
-        return jsonOf(answer)["detail"].text(general);
-    } catch (const Error&) {
-        return general;
-    }
+    return detailOf(answer).value_or(withStatus(fallback, answer.status));
 }
 
 QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent)
@@ -432,6 +438,10 @@ void ApiRequest::throwMeaning(const HttpAnswer& answer) const
     const HttpAnswer told = withoutSecrets(answer, m_secrets);
     // A status means what it says of the request it answers. Where a 303 led, it answers the read that followed a
     // write that the server has carried out, and refuses nothing of that write: the refusal says only what failed.
+    // Nor do the refusal's own words fit: they would say that nothing was done. The server's words for what failed
+    // after are told as they stand.
+    if (told.carriedOutWrite && !detailOf(told))
+        throw Error(carriedOut(told));
     const Refusal& meaning = told.carriedOutWrite ? m_refusal : m_refusalByStatus.value(told.status, m_refusal);
     if (const Refusal refusal = meaning)
         refusal(told);
@@ -455,10 +465,6 @@ Task<> ApiRequest::refuse(const HttpAnswer& answer) const
             refused.setCarriedOut();
         else if (m_http.isWrite() && (answer.status >= 500 || otherSuccess))
             refused.setOutcomeUnknown();
-        // A refusal's words would say that nothing was done, where the server has said with its 303 that it carried
-        // the write out. One that a caller must recognise keeps its type and its words.
-        if (answer.carriedOutWrite && typeid(refused) == typeid(Error))
-            throw refused.rephrased(carriedOut(answer));
         // Left as it is, "(307)" would not tell the user that the server points elsewhere.
         if (!answer.isRedirect())
             throw;
@@ -466,11 +472,11 @@ Task<> ApiRequest::refuse(const HttpAnswer& answer) const
     }
 }
 
-QString ApiRequest::carriedOut(const HttpAnswer& answer) const
+QString ApiRequest::carriedOut(const HttpAnswer& answer)
 {
     const QString lead = withStatus(u"Servern har utfört begäran"_s, 303);
     if (answer.status == 303)
-        return withRedirect(lead, answer, m_secrets);
+        return lead;
     return lead + u", men svaret som den pekade på kunde inte läsas ("_s + intText(answer.status) + u")."_s;
 }
 

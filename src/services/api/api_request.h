@@ -147,7 +147,7 @@ private:
     /// Fails with what the refused answer means, and whether the write's outcome is unknown.
     Task<> refuse(const HttpAnswer& answer) const;
     /// What a write that its 303 says was carried out tells, in place of a refusal's words.
-    QString carriedOut(const HttpAnswer& answer) const;
+    static QString carriedOut(const HttpAnswer& answer);
     void beginPart(const char* name, const std::optional<QString>& fileName);
 
     QString m_baseUrl;
