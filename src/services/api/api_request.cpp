@@ -439,8 +439,8 @@ void ApiRequest::throwMeaning(const HttpAnswer& answer) const
     // A status means what it says of the request it answers. Where a 303 led, it answers the read that followed a
     // write that the server has carried out, and refuses nothing of that write: the refusal says only what failed.
     // Nor do the refusal's own words fit: they would say that nothing was done. The server's words for what failed
-    // after are told as they stand.
-    if (told.carriedOutWrite && !detailOf(told))
+    // after are told as they stand. A login or a refresh is done only once its tokens arrive, and none did.
+    if (told.carriedOutWrite && !m_http.carriesSecret && !detailOf(told))
         throw Error(carriedOut(told));
     const Refusal& meaning = told.carriedOutWrite ? m_refusal : m_refusalByStatus.value(told.status, m_refusal);
     if (const Refusal refusal = meaning)
