@@ -58,6 +58,22 @@ TEST(AnswerBench, TheLargestRealAnswerIsReadWellWithinTheBound)
     server.forgetRequests();
 }
 
+// Packed, a list of zeros arrives small and unpacks within the bound for what is held, and every two of its bytes
+// would be a value: what the reader builds is bounded, not only what arrived.
+TEST(AnswerBench, APackedListOfZerosIsRefusedBeforeItsValuesTakeTheMemory)
+{
+    StandInServer server;
+    server.on("GET /zeros",
+        ServerAnswer::bytes(gzipped("[", "0,", 32 * mebibyte, "0]"), "application/json")
+            .withHeader("Content-Encoding", "gzip"));
+    QString told;
+    const double memory =
+        addedMemoryOf([&] { told = errorOf(ApiRequest(server.url(), "GET", "/zeros").anonymous().json()).message(); });
+    budget("Memory added while a gzip answer that unpacks to a list of zeros of 64 MiB is refused", memory, 512, "MiB");
+    std::printf("     %s\n", qPrintable(told));
+    server.forgetRequests();
+}
+
 TEST(AnswerBench, AnAnswerWithoutAnEndIsRefusedAtItsBound)
 {
     // A gigabyte, named by no length.

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include <new>
+#include <stdexcept>
 
 namespace dizur {
 
@@ -43,6 +44,10 @@ Error Error::rephrased(QString message) const
 
 Error Error::current()
 {
+    // The library's text is the name of its class.
+    const auto outOfMemory = [] {
+        return Error(u"Datorn har inte tillräckligt med minne för detta. Stäng andra program och försök igen."_s);
+    };
     // A library's own text ("basic_string::substr", "bad optional access") is English and names nothing that the user
     // can act on, so it goes to the log, and the user reads what happened.
     const auto internal = [](const char* cause) {
@@ -55,8 +60,10 @@ Error Error::current()
     } catch (const Error& error) {
         return error;
     } catch (const std::bad_alloc&) {
-        // The library's text is the name of its class.
-        return Error(u"Datorn har inte tillräckligt med minne för detta. Stäng andra program och försök igen."_s);
+        return outOfMemory();
+    } catch (const std::length_error&) {
+        // What a container says when it is asked to grow past what it can hold.
+        return outOfMemory();
     } catch (const std::exception& other) {
         return internal(other.what());
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,10 +81,16 @@ public:
         return result;
     }
 
-    /// Throws a format error for malformed text, invalid UTF-8 and nesting deeper than 256.
+    /// Throws a format error for malformed text, invalid UTF-8 and nesting deeper than 256, and an error when memory
+    /// runs out.
     static Json parse(QByteArrayView utf8);
-    static Json parseText(QStringView text) { return parse(text.toUtf8()); }
+    /// The same, and a format error as soon as what it has built takes more than `budget` bytes: a text that is short
+    /// enough may still hold a value for every two of its bytes.
+    static Json parse(QByteArrayView utf8, qint64 budget);
+    static Json parseText(QStringView text, qint64 budget = unlimited) { return parse(text.toUtf8(), budget); }
     static std::optional<Json> tryParse(QByteArrayView utf8);
+
+    static constexpr qint64 unlimited = std::numeric_limits<qint64>::max();
 
     /// Compact when `indent` is 0. Only quotes, backslashes, control characters and lone surrogates are escaped.
     /// Throws a format error for a real that is not finite.

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <atomic>
 #include <charconv>
 #include <exception>
 #include <numeric>
@@ -11,10 +12,24 @@
 
 namespace dizur {
 
-/// A strict recursive-descent parser. The values of all open containers lie on one stack.
+/// What the readers of one text may build, in bytes, shared by those that read its pieces at once.
+struct JsonBudget {
+    explicit JsonBudget(qint64 bytes) : total(bytes), left(bytes) {}
+
+    /// False once the bytes would pass what is left.
+    bool spend(qint64 bytes) { return left.fetch_sub(bytes, std::memory_order_relaxed) >= bytes; }
+    void refund(qint64 bytes) { left.fetch_add(bytes, std::memory_order_relaxed); }
+
+    const qint64 total;
+    std::atomic<qint64> left;
+};
+
+/// A strict recursive-descent parser. The values of all open containers lie on one stack. What it builds is counted
+/// as it is made, in the bytes that it takes: a slot for every element as a list grows, a member for every key and
+/// value of an object, and the characters of every text.
 class JsonReader {
 public:
-    explicit JsonReader(QByteArrayView utf8) : m_text(utf8.data(), size_t(utf8.size())) {}
+    JsonReader(QByteArrayView utf8, JsonBudget& budget) : m_text(utf8.data(), size_t(utf8.size())), m_budget(budget) {}
 
     Json document()
     {
@@ -31,7 +46,7 @@ public:
     {
         JsonList result;
         do
-            result.append(value(1));
+            append(result, value(1));
         while (skipToken(','));
         skipBlanks();
         if (m_at != m_text.size())
@@ -48,6 +63,36 @@ private:
     };
 
     [[noreturn]] void fail() const { throw Error::format(u"Ogiltig JSON vid tecken %1."_s.arg(m_at + 1)); }
+
+    /// What a container or a text holds besides its elements or characters: its header and its share of the heap's
+    /// own bookkeeping.
+    static constexpr qint64 overhead = 64;
+
+    void spend(qint64 bytes)
+    {
+        if (!m_budget.spend(bytes))
+            throw Error::format(u"JSON-texten skulle ta mer än "_s + QString::number(m_budget.total >> 20)
+                + u" MiB i minnet och lästes inte."_s);
+    }
+
+    /// A list's room, or the stack's, grows by doubling, as QList's own does. The room that it moves to is counted
+    /// before it is taken, while the room that it leaves is still held.
+    template <class List>
+    void grow(List& items, qint64 itemSize)
+    {
+        const qint64 held = qint64(items.capacity());
+        const qint64 grown = std::max<qint64>(4, held * 2);
+        spend(grown * itemSize);
+        items.reserve(decltype(items.size())(grown));
+        m_budget.refund(held * itemSize);
+    }
+
+    void append(JsonList& items, Json item)
+    {
+        if (items.size() == items.capacity())
+            grow(items, sizeof(Json));
+        items.append(std::move(item));
+    }
 
     /// Zero at the end, which nothing accepts.
     char peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
@@ -95,10 +140,11 @@ private:
     Json array(int depth)
     {
         JsonList items;
+        spend(overhead);
         if (skipToken(']'))
             return items;
         do
-            items.append(value(depth));
+            append(items, value(depth));
         while (skipToken(','));
         expect(']');
         return items;
@@ -106,6 +152,7 @@ private:
 
     Json object(int depth)
     {
+        spend(overhead);
         if (skipToken('}'))
             return Json::object();
         const size_t first = m_stack.size();
@@ -118,6 +165,11 @@ private:
             mayRepeat |= m_escaped || std::exchange(key.lastSeen, ++m_keyCount) > openedAt;
             expect(':');
             Json member = value(depth);
+            // In the object, and in its index once it is past the size that is scanned; the stack that holds the
+            // members until then grows as a list does.
+            spend(qint64(sizeof(JsonMember)) + 16);
+            if (m_stack.size() == m_stack.capacity())
+                grow(m_stack, sizeof(JsonMember));
             m_stack.push_back({key.text, std::move(member)});
         } while (skipToken(','));
         expect('}');
@@ -136,8 +188,10 @@ private:
         Key*& expected = m_lastKey->follower;
         if (!expected || expected->spelling != spelling) {
             const auto [entry, isNew] = m_keys.try_emplace(spelling);
-            if (isNew)
+            if (isNew) {
+                spend(overhead + sizeof(Key));
                 entry->second = {spelling, decode(spelling)};
+            }
             expected = &entry->second;
         }
         return *(m_lastKey = expected);
@@ -215,6 +269,7 @@ private:
 
     QString decode(std::string_view spelling)
     {
+        spend(overhead + 2 * qint64(spelling.size()));
         if (m_ascii && !m_escaped)
             return QString::fromLatin1(spelling.data(), std::ssize(spelling));
         QString text = m_decoder(QByteArrayView(spelling.data(), std::ssize(spelling)));
@@ -246,6 +301,7 @@ private:
     }
 
     std::string_view m_text;
+    JsonBudget& m_budget;
     size_t m_at = 0;
     std::vector<JsonMember> m_stack;
     std::unordered_map<std::string_view, Key> m_keys; // equal keys share one QString
@@ -319,7 +375,7 @@ std::optional<std::vector<std::string_view>> arrayPieces(std::string_view text, 
 
 /// A long list from the server is read in pieces on several threads at once. Any fault in a piece leaves the whole
 /// text to the one reader, which gives the same value and the same error as ever.
-std::optional<Json> parsedInParallel(QByteArrayView utf8)
+std::optional<Json> parsedInParallel(QByteArrayView utf8, JsonBudget& budget)
 {
     const int threads = std::min(QThread::idealThreadCount(), mostPieces);
     if (utf8.size() < parallelSize || threads < 2)
@@ -332,7 +388,7 @@ std::optional<Json> parsedInParallel(QByteArrayView utf8)
     const auto read = [&](size_t index) {
         try {
             const std::string_view piece = (*pieces)[index];
-            lists[index] = JsonReader(QByteArrayView(piece.data(), std::ssize(piece))).items();
+            lists[index] = JsonReader(QByteArrayView(piece.data(), std::ssize(piece)), budget).items();
         } catch (...) {
             failed[index] = 1;
         }
@@ -343,11 +399,16 @@ std::optional<Json> parsedInParallel(QByteArrayView utf8)
             helpers.emplace_back(read, index);
         read(0);
     }
+    // The reader gives the same error, and starts with what the pieces spent returned.
     if (std::ranges::find(failed, 1) != failed.end())
         return std::nullopt;
+    const qsizetype count = std::accumulate(lists.begin(), lists.end(), qsizetype(0),
+        [](qsizetype sum, const JsonList& list) { return sum + list.size(); });
+    // The pieces' lists are held until all of their items are in the one.
+    if (!budget.spend(count * qint64(sizeof(Json))))
+        return std::nullopt;
     JsonList items;
-    items.reserve(std::accumulate(lists.begin(), lists.end(), qsizetype(0),
-        [](qsizetype sum, const JsonList& list) { return sum + list.size(); }));
+    items.reserve(count);
     for (JsonList& list : lists) {
         for (Json& item : list)
             items.append(std::move(item));
@@ -359,9 +420,22 @@ std::optional<Json> parsedInParallel(QByteArrayView utf8)
 
 Json Json::parse(QByteArrayView utf8)
 {
-    if (std::optional<Json> parallel = parsedInParallel(utf8))
-        return std::move(*parallel);
-    return JsonReader(utf8).document();
+    return parse(utf8, unlimited);
+}
+
+Json Json::parse(QByteArrayView utf8, qint64 budget)
+{
+    try {
+        JsonBudget pieces(budget);
+        if (std::optional<Json> parallel = parsedInParallel(utf8, pieces))
+            return std::move(*parallel);
+        JsonBudget whole(budget);
+        return JsonReader(utf8, whole).document();
+    } catch (const std::bad_alloc&) {
+        throw Error::current();
+    } catch (const std::length_error&) {
+        throw Error::current();
+    }
 }
 
 std::optional<Json> Json::tryParse(QByteArrayView utf8)

@@ -61,6 +61,42 @@ TEST(Json, ReadsALongListAsOneReaderWould)
             << at;
 }
 
+// What the reader builds is counted as it grows, by one reader or by several that read a long list's pieces at once,
+// so that a short text of many small values is refused before they take the memory.
+TEST(Json, StopsOnceWhatItBuildsPassesItsBudget)
+{
+    const auto zeros = [](qsizetype count) { return "[" + QByteArrayList(count, "0").join(',') + "]"; };
+    const qint64 mebibyte = 1 << 20;
+    const struct {
+        QByteArray text;
+        qint64 budget;
+        bool isRead;
+    } cases[] = {
+        // A value is a slot of 32 bytes in its list, whose room doubles: while it moves, the old room is held too.
+        {zeros(16'000), mebibyte, true},
+        {zeros(40'000), mebibyte, false},
+        // Long enough to be read in pieces at once, which share the budget.
+        {zeros(1'200'000), 16 * mebibyte, false},
+        {zeros(1'200'000), 128 * mebibyte, true},
+        {"[" + QByteArrayList(1000, R"({"namn": "Motstånd", "antal": 3})").join(',') + "]", mebibyte, true},
+        {"[" + QByteArrayList(20'000, R"({"namn": "Motstånd", "antal": 3})").join(',') + "]", mebibyte, false},
+        {"[\"" + QByteArray(600'000, 'x') + "\"]", mebibyte, false},
+        {QByteArray(200, '[') + QByteArray(200, ']'), 8 * 1024, false},
+    };
+    for (const auto& [text, budget, isRead] : cases) {
+        const std::string trace = text.left(40).toStdString() + " of " + std::to_string(text.size());
+        if (isRead) {
+            EXPECT_EQ(Json::parse(text, budget), Json::parse(text)) << trace;
+            continue;
+        }
+        const Error refused = errorOf([&] { Json::parse(text, budget); });
+        EXPECT_EQ(refused.message(),
+            u"JSON-texten skulle ta mer än "_s + intText(budget >> 20) + u" MiB i minnet och lästes inte."_s)
+            << trace;
+        EXPECT_EQ(refused.kind(), Error::Kind::Format) << trace;
+    }
+}
+
 TEST(Json, ComparesByValue)
 {
     EXPECT_EQ(R"({"a":5,"b":[null]})"_json, R"({"b":[null],"a":5.0})"_json);

@@ -193,7 +193,8 @@ TEST_F(StockScreenTest, TourOfAPressWhoseOutcomeIsUnknownShowingWhatTheServerHol
     });
     workshop.on("GET /api/booked", ServerAnswer::error(404));
     click(plus);
-    see("Kunde inte ändra lagret (404). Ändringen kan redan vara bokförd – kontrollera saldot.");
+    see("Servern har utfört begäran (303), men svaret som den pekade på kunde inte läsas (404). Ändringen kan redan "
+        "vara bokförd – kontrollera saldot.");
     see(quantityOf(13));
     EXPECT_EQ(workshop.count(adjustment), 4);
 }

@@ -110,7 +110,7 @@ QByteArray ServerAnswer::onTheWire() const
         text += header.key() + ": " + header.value() + "\r\n";
     if (!headers.contains("Content-Length") && !endsByClosing)
         text += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    return text + "\r\n" + body;
+    return text + headerLines + "\r\n" + body;
 }
 
 } // namespace dizur

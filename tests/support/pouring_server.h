@@ -7,8 +7,9 @@
 
 namespace dizur {
 
-/// Answers each request with a 200 whose body is `head`, then `piece` `count` times, then `tail`, poured as the
-/// client takes it; it names no length and ends the body by closing. The stand-in server would hold it all in memory.
+/// Answers each request with a 200, or the status set, whose body is `head`, then `piece` `count` times, then `tail`,
+/// poured as the client takes it; it names no length and ends the body by closing. The stand-in server would hold it
+/// all in memory.
 class PouringServer : public QTcpServer {
 public:
     PouringServer(QByteArray head, QByteArray piece, qint64 count, QByteArray tail = {}, QByteArray headers = {})
@@ -29,6 +30,8 @@ public:
 
     QString url() const { return u"http://127.0.0.1:"_s + intText(serverPort()); }
 
+    void setStatus(int status) { m_status = QByteArray::number(status); }
+
     /// The body's bytes that have left so far.
     qint64 poured() const { return m_poured; }
 
@@ -40,8 +43,8 @@ private:
         // The request line and headers are all that is read.
         if (!socket->readAll().contains("\r\n\r\n") || m_left >= 0)
             return;
-        socket->write(
-            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n" + m_headers + "\r\n");
+        socket->write("HTTP/1.1 " + m_status + " Status\r\nContent-Type: application/json\r\nConnection: close\r\n"
+            + m_headers + "\r\n");
         socket->write(m_head);
         m_poured = m_head.size();
         m_left = m_count;
@@ -67,6 +70,7 @@ private:
     qint64 m_count;
     QByteArray m_tail;
     QByteArray m_headers;
+    QByteArray m_status = "200";
     /// How many pieces are still to go; -1 before the request, -2 after the end.
     qint64 m_left = -1;
     qint64 m_poured = 0;

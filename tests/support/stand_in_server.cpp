@@ -53,10 +53,21 @@ std::optional<QStringList> match(const QString& route, const ServerRequest& requ
     return wanted.size() == actual.size() ? std::optional(arguments) : std::nullopt;
 }
 
+/// The socket's property that holds an answer which waits for the next request on its connection.
+constexpr const char* waitingAnswer = "waitingAnswer";
+
 void send(QTcpSocket* socket, const ServerAnswer& answer)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
+    socket->write(answer.interim);
+    if (answer.waitsAfterInterim) {
+        ServerAnswer rest = answer;
+        rest.interim.clear();
+        rest.waitsAfterInterim = false;
+        socket->setProperty(waitingAnswer, QVariant::fromValue(rest.onTheWire()));
+        return;
+    }
     if (!answer.dropped)
         socket->write(answer.onTheWire());
     if (answer.dropped || answer.headers.value("Connection") == "close")
@@ -223,6 +234,10 @@ void StandInServer::accept()
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received = QByteArray()]() mutable {
             received += socket->readAll();
+            if (const QVariant waiting = socket->property(waitingAnswer); waiting.isValid()) {
+                socket->write(waiting.toByteArray());
+                socket->setProperty(waitingAnswer, {});
+            }
             while (const auto request = ServerRequest::take(received))
                 serve(socket, *request);
         });

@@ -117,6 +117,19 @@ HttpAnswer withoutSecrets(HttpAnswer answer, const QStringList& secrets)
     return answer;
 }
 
+/// The answer's "detail", when it is JSON that has one.
+std::optional<QString> detailOf(const HttpAnswer& answer)
+{
+    try {
+        const Json json = jsonOf(answer);
+        if (const Json& detail = json["detail"]; !detail.isNull())
+            return detail.text();
+    } catch (const Error&) {
+        // Not JSON, or no object: there are no words of the server's own.
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString withStatus(const QString& text, int status)
@@ -138,12 +151,7 @@ QString withRedirect(const QString& text, const HttpAnswer& answer, const QStrin
 
 QString errorText(const HttpAnswer& answer, const QString& fallback)
 {
-    QString general = withStatus(fallback, answer.status);
-    try {
-        return jsonOf(answer)["detail"].text(general);
-    } catch (const Error&) {
-        return general;
-    }
+    return detailOf(answer).value_or(withStatus(fallback, answer.status));
 }
 
 QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent)
@@ -430,6 +438,10 @@ void ApiRequest::throwMeaning(const HttpAnswer& answer) const
     const HttpAnswer told = withoutSecrets(answer, m_secrets);
     // A status means what it says of the request it answers. Where a 303 led, it answers the read that followed a
     // write that the server has carried out, and refuses nothing of that write: the refusal says only what failed.
+    // Nor do the refusal's own words fit: they would say that nothing was done. The server's words for what failed
+    // after are told as they stand. A login or a refresh is done only once its tokens arrive, and none did.
+    if (told.carriedOutWrite && !m_http.carriesSecret && !detailOf(told))
+        throw Error(carriedOut(told));
     const Refusal& meaning = told.carriedOutWrite ? m_refusal : m_refusalByStatus.value(told.status, m_refusal);
     if (const Refusal refusal = meaning)
         refusal(told);
@@ -458,6 +470,14 @@ Task<> ApiRequest::refuse(const HttpAnswer& answer) const
             throw;
         throw refused.rephrased(withRedirect(refused.message(), answer, m_secrets));
     }
+}
+
+QString ApiRequest::carriedOut(const HttpAnswer& answer)
+{
+    const QString lead = withStatus(u"Servern har utfört begäran"_s, 303);
+    if (answer.status == 303)
+        return lead;
+    return lead + u", men svaret som den pekade på kunde inte läsas ("_s + intText(answer.status) + u")."_s;
 }
 
 Task<> ApiRequest::done() const

@@ -146,6 +146,8 @@ private:
     [[noreturn]] void throwMeaning(const HttpAnswer& answer) const;
     /// Fails with what the refused answer means, and whether the write's outcome is unknown.
     Task<> refuse(const HttpAnswer& answer) const;
+    /// What a write that its 303 says was carried out tells, in place of a refusal's words.
+    static QString carriedOut(const HttpAnswer& answer);
     void beginPart(const char* name, const std::optional<QString>& fileName);
 
     QString m_baseUrl;

@@ -41,6 +41,14 @@ constexpr qint64 readBufferSize = 1 << 20;
 constexpr qint64 largestHeldAnswer = qint64(512) << 20;
 const QString largestHeldText = u"512 MiB"_s;
 
+/// What the values parsed from an answer may take in memory. Any answer may take sixteen times the most of it that
+/// was held, as a list of zeros would, up to 128 MiB; past that, four times its own size more, as the stock list of
+/// 100,000 lots takes (bench/api). A text of few values can never ask for more than that, and one of many small ones
+/// is refused before its values take hundreds of megabytes.
+constexpr qint64 parsedPerByte = 4;
+constexpr qint64 parsedPerHeldByte = 16;
+constexpr qint64 parsedOfAnyShape = qint64(128) << 20;
+
 /// The most of a refusal, an answer outside 2xx, that is read, as it came and unpacked. Its only use is the sentence
 /// that tells why, which a server keeps to a line or a list of the fields that it refused: a list of an error for each
 /// of thousands of rows stays under this. A longer one is told by its status alone, and no more of it is read.
@@ -55,10 +63,26 @@ QString charsetOf(const QByteArray& contentType)
     return trim(type.section(u';', 0, 0)) == u"application/json" ? u"utf-8"_s : u"iso-8859-1"_s;
 }
 
+/// The manager that requests share, made anew once the last one is retired.
+QNetworkAccessManager*& currentManager()
+{
+    static QNetworkAccessManager* manager = nullptr;
+    return manager;
+}
+
 QNetworkAccessManager* sharedManager()
 {
-    static auto* const manager = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkAccessManager*& manager = currentManager();
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
     return manager;
+}
+
+/// A retired manager takes no new request, and goes, with its connections, once its last reply has gone.
+void deleteIfIdle(QNetworkAccessManager* manager)
+{
+    if (manager != currentManager() && manager->findChildren<QNetworkReply*>().isEmpty())
+        manager->deleteLater();
 }
 
 QNetworkRequest networkRequest(const HttpRequest& request)
@@ -104,20 +128,98 @@ Task<QByteArray> joined(QByteArrayList pieces)
     co_return co_await inBackground([&pieces, size] { return joinedOnce(std::exchange(pieces, {}), size); });
 }
 
+class Exchange;
+
+/// The exchanges under way, so that those on a manager that is retired can be told.
+QList<Exchange*>& liveExchanges()
+{
+    static QList<Exchange*> exchanges;
+    return exchanges;
+}
+
 /// One request and its answer. Destroying it abandons both.
 class Exchange : public QObject {
 public:
     explicit Exchange(const HttpRequest& request) : m_request(request)
     {
+        liveExchanges().append(this);
+        if (m_request.ownConnection)
+            m_ownManager = std::make_unique<QNetworkAccessManager>(QCoreApplication::instance());
         start();
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-            m_firstByteTimer.stop();
-            restartIdleTimer();
-        });
+        if (request.totalLimit)
+            m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(unansweredTimeout()); });
+        if (request.firstByteLimit)
+            m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(unansweredTimeout()); });
+        restartIdleTimer();
+    }
+
+    ~Exchange() override
+    {
+        liveExchanges().removeOne(this);
+        QNetworkAccessManager* const manager = m_manager;
+        dropReply();
+        if (!m_ownManager)
+            deleteIfIdle(manager);
+        // What arrived of an answer that failed, up to the bound.
+        if (m_received >= readBufferSize && !m_pieces.isEmpty())
+            destroyInBackground(std::exchange(m_pieces, {}));
+    }
+
+    Task<HttpAnswer> answer()
+    {
+        co_await m_ended.wait();
+        if (m_saved)
+            co_await inBackground([this] { m_saved->finish(); });
+        m_answer.heldLimit = bound();
+        try {
+            if (isPacked())
+                m_answer.body = co_await inBackground([this] { return unpacked(); });
+            else
+                m_answer.body = co_await joined(std::move(m_pieces));
+        } catch (const std::bad_alloc&) {
+            throw answered(Error::current());
+        }
+        co_return std::move(m_answer);
+    }
+
+    /// Every connection of the shared manager that this exchange went through is given up, as one of them carried an
+    /// interim answer: the final answer that followed it waits there, and would be read as the answer to the next
+    /// request sent on it. The exchanges that the manager has not told of an answer yet may be the ones it reached.
+    static void retire(QNetworkAccessManager* manager, const Exchange* teller)
+    {
+        if (manager != currentManager())
+            return;
+        currentManager() = nullptr;
+        for (Exchange* exchange : QList(liveExchanges())) {
+            if (exchange != teller && exchange->m_manager == manager && !exchange->m_hasHead)
+                exchange->leave();
+        }
+        deleteIfIdle(manager);
+    }
+
+private:
+    void start()
+    {
+        QNetworkRequest request = networkRequest(m_request);
+        m_manager = m_ownManager ? m_ownManager.get() : sharedManager();
+        if (m_request.verb == "GET") {
+            m_reply = m_manager->get(request);
+        } else {
+            m_upload = std::make_unique<UploadDevice>(m_request.body);
+            connect(
+                m_upload.get(), &QIODevice::readChannelFinished, this, [this] { m_ended.fail(*m_upload->failure()); });
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            request.setHeader(QNetworkRequest::ContentLengthHeader, m_upload->length());
+            // Unlike post(), this invents no content type.
+            m_reply = m_manager->sendCustomRequest(request, m_request.verb, m_upload.get());
+        }
+        m_reply->setReadBufferSize(readBufferSize);
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { guarded(&Exchange::readHead); });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         // Once a body's first block has left, its connection exists; the blocks after it are then sent without
         // waiting for the server to acknowledge the first.
         connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent) {
+            m_reached |= sent > 0;
             if (sent > 0 && !std::exchange(m_sendsPromptly, true))
                 sendPromptlyTo(quint16(m_request.url.port(m_request.url.scheme() == u"https" ? 443 : 80)));
         });
@@ -129,58 +231,43 @@ public:
         });
         connect(
             m_reply, &QNetworkReply::encrypted, this, [this] { refusedHandshakes().remove(serverOf(m_reply->url())); });
-        if (request.totalLimit)
-            m_totalTimer.once(*request.totalLimit, [this] { m_ended.fail(unansweredTimeout()); });
-        if (request.firstByteLimit)
-            m_firstByteTimer.once(*request.firstByteLimit, [this] { m_ended.fail(unansweredTimeout()); });
-        restartIdleTimer();
     }
 
-    ~Exchange() override
+    void dropReply()
     {
+        if (!m_reply)
+            return;
         m_reply->disconnect(this);
         m_reply->abort();
         delete m_reply;
-        // What arrived of an answer that failed, up to the bound.
-        if (m_received >= readBufferSize && !m_pieces.isEmpty())
-            destroyInBackground(std::exchange(m_pieces, {}));
+        m_reply = nullptr;
     }
 
-    Task<HttpAnswer> answer()
+    /// Nothing more of the answer is received: a connection that is left in the middle of an answer is closed.
+    void stopReading()
     {
-        co_await m_ended.wait();
-        if (m_saved)
-            co_await inBackground([this] { m_saved->finish(); });
-        if (isPacked())
-            m_answer.body = co_await inBackground(
-                [this, encoding = m_reply->rawHeader("Content-Encoding")] { return unpacked(encoding); });
-        else
-            m_answer.body = co_await joined(std::move(m_pieces));
-        co_return std::move(m_answer);
+        m_reply->disconnect(this);
+        if (m_reply->isRunning())
+            m_reply->abort();
     }
 
-private:
-    void start()
+    /// The manager is retired before it told of this answer, which may be one meant for another request. A read is
+    /// asked again on a new connection; a write may have gone, and is never sent twice.
+    void leave()
     {
-        QNetworkRequest request = networkRequest(m_request);
-        if (m_request.ownConnection)
-            m_ownManager = std::make_unique<QNetworkAccessManager>(QCoreApplication::instance());
-        QNetworkAccessManager* manager = m_ownManager ? m_ownManager.get() : sharedManager();
-        if (m_request.verb == "GET") {
-            m_reply = manager->get(request);
-        } else {
-            m_upload = std::make_unique<UploadDevice>(m_request.body);
-            connect(
-                m_upload.get(), &QIODevice::readChannelFinished, this, [this] { m_ended.fail(*m_upload->failure()); });
-            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-            request.setHeader(QNetworkRequest::ContentLengthHeader, m_upload->length());
-            // Unlike post(), this invents no content type.
-            m_reply = manager->sendCustomRequest(request, m_request.verb, m_upload.get());
+        if (m_ended.isDone())
+            return;
+        if (!m_request.isWrite()) {
+            dropReply();
+            return start();
         }
-        m_reply->setReadBufferSize(readBufferSize);
+        Error broken(u"Anslutningen till servern bröts."_s, Error::Kind::Transport);
+        broken.setOutcomeUnknown();
+        m_ended.fail(broken);
+        stopReading();
     }
 
-    /// No exception may pass through Qt's signal delivery.
+    /// No exception may pass through Qt's signal delivery. A failure ends the exchange, and nothing more is read.
     void guarded(void (Exchange::*step)())
     {
         if (m_ended.isDone())
@@ -193,6 +280,8 @@ private:
         } catch (const std::exception&) {
             m_ended.fail(Error::current());
         }
+        if (m_ended.hasFailed())
+            stopReading();
     }
 
     void restartIdleTimer()
@@ -201,10 +290,33 @@ private:
             m_idleTimer.once(*m_request.idleLimit, [this] { m_ended.fail(unansweredTimeout()); });
     }
 
+    /// The status line and the headers have arrived.
+    void readHead()
+    {
+        m_firstByteTimer.stop();
+        restartIdleTimer();
+        m_hasHead = true;
+        m_reached = true;
+        m_answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        m_encoding = m_reply->rawHeader("Content-Encoding");
+        // Qt passes over 100 Continue alone, and ends the exchange at any other interim answer. The final answer then
+        // waits on the connection for the next request that Qt sends there.
+        if (m_answer.status >= 100 && m_answer.status < 200) {
+            retire(m_manager, this);
+            throw answered(u"Servern skickade ett preliminärt svar ("_s + intText(m_answer.status)
+                + u") som Dizur inte kan läsa förbi, så dess svar togs inte emot."_s);
+        }
+        // Qt keeps none of the headers of an answer whose header lines it cannot read, and then waits for an end that
+        // no length names.
+        if (m_reply->rawHeaderPairs().isEmpty())
+            throw answered(u"Serverns svar har fler eller längre rubrikrader än Dizur kan läsa, och togs inte emot."_s);
+    }
+
     void receive()
     {
         restartIdleTimer();
-        m_answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!m_hasHead && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            readHead();
         const QByteArray bytes = m_reply->isReadable() ? m_reply->readAll() : QByteArray();
         if (m_answer.status == 200 && !m_request.saveTo.isEmpty())
             return save(bytes);
@@ -215,19 +327,45 @@ private:
         // A packed body is checked once it is unpacked.
         if (m_answer.status == 200 && !isPacked())
             expectPiece(bytes, m_received);
-        if (m_answer.status == 200 && m_request.bodyLimit && m_received > *m_request.bodyLimit && !isPacked())
-            return m_ended.complete();
-        if (isRefusal() && m_received > largestRefusal)
+        if (m_received <= boundAsItCame())
+            return;
+        if (isRefusal())
             return toldByStatus();
-        if (m_received > largestHeldAnswer)
-            throw answered(u"Serverns svar är större än "_s + largestHeldText + u" och togs inte emot."_s);
+        if (isLimited()) {
+            // The caller tells by the size.
+            takeHeaders();
+            m_ended.complete();
+            return stopReading();
+        }
+        throw answered(u"Serverns svar är större än "_s + largestHeldText + u" och togs inte emot."_s);
     }
 
     /// Whether the body arrives packed, and is unpacked at the end.
-    bool isPacked() const { return isPackedEncoding(m_reply->rawHeader("Content-Encoding")); }
+    bool isPacked() const { return isPackedEncoding(m_encoding); }
 
     /// Whether the answer is no success, and its body at most a sentence of why.
     bool isRefusal() const { return m_answer.status < 200 || m_answer.status >= 300; }
+
+    /// The most of the body that is kept, unpacked, whatever the status: the call's own limit for any success, as
+    /// for the one that it expects, and a sentence for a refusal, which says why the call failed rather than what it
+    /// asked for.
+    qint64 bound() const
+    {
+        if (isRefusal())
+            return largestRefusal;
+        return std::min(m_request.bodyLimit.value_or(largestHeldAnswer), largestHeldAnswer);
+    }
+
+    /// Whether the caller named a bound of its own for a success, and tells a body past it by its size.
+    bool isLimited() const { return !isRefusal() && bound() < largestHeldAnswer; }
+
+    /// A packed body longer than this unpacks to more than the bound: deflate adds a few bytes for every block that it
+    /// cannot pack, and its wrapping a few dozen.
+    qint64 boundAsItCame() const
+    {
+        const qint64 unpacked = bound();
+        return isPacked() && unpacked < largestHeldAnswer ? unpacked + unpacked / 4096 + 1024 : unpacked;
+    }
 
     /// The refusal ends here, without its body.
     void toldByStatus()
@@ -236,29 +374,29 @@ private:
         m_received = 0;
         takeHeaders();
         m_ended.complete();
+        stopReading();
     }
 
     /// The packed body, unpacked and checked as one that came as it is would have been; run on a worker, while nothing
     /// else touches the exchange. It may pass the caller's limit by a byte, and no further; past the one for all
     /// answers it is refused. The body of a failure that cannot be unpacked is left out, so that the failure is told
     /// by its status, as one whose body is not JSON would be.
-    QByteArray unpacked(const QByteArray& encoding)
+    QByteArray unpacked()
     {
-        const bool limited = m_answer.status == 200 && m_request.bodyLimit && *m_request.bodyLimit < largestHeldAnswer;
-        const qint64 bound = isRefusal() ? largestRefusal : limited ? *m_request.bodyLimit : largestHeldAnswer;
+        const qint64 bound = this->bound();
         QByteArray body;
         try {
-            body = unpackedBody(std::exchange(m_pieces, {}), encoding, bound);
+            body = unpackedBody(std::exchange(m_pieces, {}), m_encoding, bound);
         } catch (const Error& unreadable) {
             if (isRefusal())
                 return {};
             throw answered(unreadable);
         }
         if (isRefusal())
-            return body.size() > largestRefusal ? QByteArray() : body;
-        if (!limited && body.size() > largestHeldAnswer)
+            return body.size() > bound ? QByteArray() : body;
+        if (!isLimited() && body.size() > largestHeldAnswer)
             throw answered(u"Serverns svar packas upp till mer än "_s + largestHeldText + u" och togs inte emot."_s);
-        if (m_answer.status == 200 && !(limited && body.size() > *m_request.bodyLimit)) {
+        if (m_answer.status == 200 && body.size() <= bound) {
             expectPiece(body, body.size());
             expectWhole(body.size());
         }
@@ -289,13 +427,17 @@ private:
             m_request.onSaved(m_saved->size(), m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             stateChanged();
         }
-        if (m_request.bodyLimit && m_saved->size() > *m_request.bodyLimit)
+        if (m_request.bodyLimit && m_saved->size() > *m_request.bodyLimit) {
             m_ended.complete();
+            stopReading();
+        }
     }
 
     void finish()
     {
         receive();
+        if (m_ended.isDone())
+            return;
         // Qt calls an error status an error too, but that is an answer. Its codes below 200 are the network's own.
         const auto error = m_reply->error();
         if (m_answer.status == 0 || (error != QNetworkReply::NoError && (error < 200 || m_answer.status < 300))) {
@@ -389,12 +531,19 @@ private:
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::ContentReSendError: return u"Anslutningen till servern bröts."_s;
         case QNetworkReply::TimeoutError: return u"Servern svarade inte i tid."_s;
-        default: return u"Nätverksfel: "_s + networkFaultCause(m_reply->error());
+        default: break;
         }
+        if (const std::optional<QString> cause = networkFaultCause(m_reply->error()))
+            return u"Nätverksfel: "_s + *cause;
+        // Once the server was reached, the way there is no longer in doubt; the connection broke.
+        if (m_reached)
+            return u"Anslutningen till servern bröts."_s;
+        return u"Nätverksfel: datorn når inte servern över nätverket. Kontrollera nätverksanslutningen och "
+               u"serveradressen."_s;
     }
 
-    /// Qt's own texts are English, and name its classes.
-    static QString networkFaultCause(QNetworkReply::NetworkError error)
+    /// Qt's own texts are English, and name its classes. Nothing where Qt names no cause that the user can act on.
+    static std::optional<QString> networkFaultCause(QNetworkReply::NetworkError error)
     {
         switch (error) {
         case QNetworkReply::OperationCanceledError: return u"förfrågan avbröts innan servern hade svarat."_s;
@@ -415,8 +564,7 @@ private:
         case QNetworkReply::TooManyRedirectsError:
         case QNetworkReply::InsecureRedirectError:
             return u"svaret från servern var inte ett giltigt HTTP-svar. Kontrollera att adressen går till Dizurs server."_s;
-        default:
-            return u"datorn når inte servern över nätverket. Kontrollera nätverksanslutningen och serveradressen."_s;
+        default: return std::nullopt;
         }
     }
 
@@ -424,7 +572,13 @@ private:
     std::unique_ptr<UploadDevice> m_upload;
     bool m_sendsPromptly = false;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
+    QNetworkAccessManager* m_manager = nullptr;
     QNetworkReply* m_reply = nullptr;
+    /// Whether the status line and headers have arrived, and so whether bytes have come from the server.
+    bool m_hasHead = false;
+    /// Whether a byte of the request has left, or one of the answer arrived: the server was reached.
+    bool m_reached = false;
+    QByteArray m_encoding;
     std::unique_ptr<SafeFileWriter> m_saved;
     std::unique_ptr<Sha256> m_digest;
     QList<QSslError> m_sslErrors;
@@ -535,9 +689,29 @@ QString HttpAnswer::text() const
     return *result;
 }
 
+namespace {
+
+qint64 parsedBudget(const HttpAnswer& answer)
+{
+    const qint64 held = answer.heldLimit > 0 ? answer.heldLimit : largestHeldAnswer;
+    return parsedPerByte * answer.body.size() + std::min(parsedOfAnyShape, parsedPerHeldByte * held);
+}
+
+} // namespace
+
 Json HttpAnswer::json() const
 {
-    return charsetOf(contentType) == u"utf-8" ? Json::parse(body) : Json::parseText(text());
+    const qint64 budget = parsedBudget(*this);
+    return charsetOf(contentType) == u"utf-8" ? Json::parse(body, budget) : Json::parseText(text(), budget);
+}
+
+std::optional<Json> HttpAnswer::utf8Json() const
+{
+    try {
+        return Json::parse(body, parsedBudget(*this));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 Task<HttpAnswer> HttpClient::send(HttpRequest request)

@@ -41,7 +41,7 @@ struct HttpRequest {
     std::optional<qint64> expectedSize;
     std::optional<QString> expectedSha256;
 
-    /// Reading stops once the body of a 200 answer, kept or saved, is longer than this; the caller tells by its size.
+    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
     /// the file's place only once it has arrived, been synced and read back; until then the file is as it was. An
@@ -62,6 +62,10 @@ struct HttpAnswer {
     QByteArray location;
     QByteArray body;
 
+    /// What was held of the body at most, as it came or unpacked: the call's limit, or the bound for all answers or for
+    /// a refusal. Parsed, the body may take a few times as much, and no more.
+    qint64 heldLimit = 0;
+
     /// The request was a write that the server answered with 303, which says that it carried the write out. This is
     /// what followed: the answer at the address that it pointed to, or the 303 itself where Dizur did not go there.
     bool carriedOutWrite = false;
@@ -72,8 +76,11 @@ struct HttpAnswer {
     /// The body in the character set that it names; else UTF-8 for JSON and Latin-1 for the rest. Invalid bytes are a
     /// format error.
     QString text() const;
-    /// That text, parsed.
+    /// That text, parsed; a format error once the values that it makes would take more memory than a few times the
+    /// most that was held of it.
     Json json() const;
+    /// The body parsed as UTF-8, whatever it declares, to the same bound; nothing when it is not JSON.
+    std::optional<Json> utf8Json() const;
 };
 
 /// Empties `body`, freeing it on a worker when it is large: freeing hundreds of megabytes holds up the UI thread for
@@ -88,7 +95,9 @@ public:
     /// to a write: the server has carried it out.
     ///
     /// An answer that is held in memory is refused with a format error once it is larger than 512 MiB, as it came or
-    /// unpacked; a file is saved as it comes instead. Dizur asks for gzip or deflate itself, and unpacks a packed
+    /// unpacked; a file is saved as it comes instead. Past a bound, no more of the answer is received. An interim
+    /// answer other than 100 Continue, and one whose headers Qt cannot read, is a format error; the connection that
+    /// carried an interim answer is never used again. Dizur asks for gzip or deflate itself, and unpacks a packed
     /// answer on a worker; one that cannot be unpacked is a format error too. A file is asked for as it is, and is
     /// refused packed.
     ///

@@ -82,7 +82,7 @@ Task<CheckResult> checkApi(QString serverUrl, std::optional<Timestamp>* lastCont
         co_return {true, shortForm(error)};
     }
     const bool whole = timed.answer.body.size() <= ApiService::healthAnswerLimit;
-    const Json version = whole ? Json::tryParse(timed.answer.body).value_or(Json())["version"] : Json();
+    const Json version = whole ? timed.answer.utf8Json().value_or(Json())["version"] : Json();
     co_return {true, version.isNull() ? timed.summary : timed.summary + u" · v"_s + version.text()};
 }
 
