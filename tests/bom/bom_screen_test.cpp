@@ -251,7 +251,7 @@ TEST_F(Bom, FailuresAreShownAndNothingIsLost)
 
     workshop.once("GET /api/boms/1/reservations", ServerAnswer::error(500, "Reservationerna är oläsbara"));
     openSaved("Nätdel till labbet");
-    see("Reservationerna är oläsbara");
+    see(containing("Reservationerna är oläsbara."));
     EXPECT_FALSE(shows("1 reservationer"));
     // Below the notice that says why.
     reveal(see(containing("räknas aldrig in i säkert lager")));
@@ -280,6 +280,39 @@ TEST_F(Bom, TourOfReservationsThatCouldNotBeReadWhichSayWhyAndAreReadAgainWhenTh
     workshop.waitFor(own, reads + 1);
     see("Behövs 12 · säkert fritt 9 · saknas 3");
     EXPECT_FALSE(shows(containing("BOM:ens reservationer kunde inte läsas")));
+}
+
+// The notice above the list says what an unread list of the BOM's own reservations means; no snack bar adds the
+// failure's own words, neither on opening nor when it is read again.
+TEST_F(Bom, ReservationsThatCouldNotBeReadAreToldOnlyByTheNotice)
+{
+    const QString own = "GET /api/boms/1/reservations";
+    const QString notice = "BOM:ens reservationer kunde inte läsas, så det den har reserverat räknas som upptaget.";
+    struct Case {
+        const char* name;
+        bool readAgain;
+    };
+    for (const Case& c : {Case{"opening", false}, Case{"read again", true}}) {
+        SCOPED_TRACE(c.name);
+        show<BomScreen>(online);
+        settle();
+        const QStringList said = snackTexts();
+        workshop.once(own, ServerAnswer::error(503, "Reservationerna startar om"));
+        openSaved("Nätdel till labbet");
+        if (c.readAgain) {
+            workshop.once(own, ServerAnswer::error(503, "Reservationerna svarar inte"));
+            const qsizetype reads = workshop.count(own);
+            shellFindsServerBack();
+            workshop.waitFor(own, reads + 1);
+            see(notice + " Reservationerna svarar inte.");
+        } else {
+            see(notice + " Reservationerna startar om.");
+        }
+        settle();
+        EXPECT_EQ(snackTexts(), said);
+        see("BOM · Nätdel till labbet");
+        EXPECT_EQ(valueOf(containing("Exempel:")), workshop.table("boms").row(1)["source_text"].text());
+    }
 }
 
 TEST_F(Bom, ANewBomWhoseAnswerIsLostSaysItMayBeStored)

@@ -125,7 +125,7 @@ Task<> BomModel::open(SavedBom bom)
     title = bom.title();
     source = m_checkedText = m_savedSource = bom.sourceText();
     co_await match();
-    co_await readOwnReservations();
+    co_await toldByNotice(readOwnReservations());
 }
 
 Task<> BomModel::save(QString name, std::optional<Id> projectId)
@@ -235,7 +235,13 @@ Task<> BomModel::readAgain()
 {
     if (!m_error.isEmpty())
         return load();
-    return m_reservationsFailure.isEmpty() ? ready() : readReservations();
+    return m_reservationsFailure.isEmpty() ? ready() : toldByNotice(readReservations());
+}
+
+Task<> BomModel::toldByNotice(Task<> reading)
+{
+    if (const auto failure = co_await failureOf(std::move(reading)); failure && m_reservationsFailure.isEmpty())
+        throw *failure;
 }
 
 /// False when a newer text or stock has come meanwhile.

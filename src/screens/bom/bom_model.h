@@ -63,6 +63,8 @@ private:
     Task<> readOwnReservations();
     /// This BOM's and every lot's, as stored.
     Task<> readReservations();
+    /// As `reading`, but a failure to read the BOM's own reservations is left to the notice that says what it means.
+    Task<> toldByNotice(Task<> reading);
     Task<bool> match();
     Task<> replaceReservations(QList<ReservationItem> items);
 
