@@ -167,6 +167,27 @@ TEST_F(Diagnostics, EditorsCreateMissingListsAndKeepWhatTheyDoNotKnow)
     }
 }
 
+// A plan received without an id cannot be found again: its step editor and its reading editor open nothing, say
+// nothing and store nothing.
+TEST_F(Diagnostics, EditorsOfAPlanThatCannotBeFoundDoNothing)
+{
+    const Json step = R"({"id": "s", "title": "Rippel", "unit": "mV"})"_json;
+    const Json plan = R"({"title": "Nätdelen"})"_json.with("steps", Json::array({step}));
+    const DiagnosticSession session = with(sessionCalled("Brum"), "plans", Json::array({plan}));
+    storeSession(session);
+    open();
+    see("Rippel");
+    const QStringList shown = shownTexts();
+    for (const char* button : {"Lägg till mätsteg", "Redigera", "Manuellt värde utan PCB"}) {
+        click(button);
+        settle();
+        EXPECT_FALSE(shows("Vad ska mätas? *")) << button;
+        EXPECT_FALSE(shows("Mätvärde *")) << button;
+        EXPECT_EQ(shownTexts(), shown) << button;
+        EXPECT_EQ(storedSession(), session) << button;
+    }
+}
+
 TEST_F(Diagnostics, TourOfAReadingTheDiskRefusedThatStaysInItsFormForAnotherTry)
 {
     storeSession(sessionWithStep());

@@ -29,11 +29,8 @@ TEST_F(DocumentSync, CountsWhatFailsAndRemembersTheLastFullSuccess)
     library.add(u"Fel fil"_s);
     library.documents[2].pdf += 'x';
     library.add(u"Utan text"_s, {});
-    EXPECT_EQ(synchronize(),
-        "Ofullständig: PDF 2, fel 1; sidtext 1, saknas/fel 1; revisionshistorik 2, saknas/fel 0; "
-        "PDF kunde inte sparas: Fel fil");
+    EXPECT_EQ(synchronize(), "Ofullständig: PDF 2, fel 1; sidtext 1, saknas/fel 1; revisionshistorik 2, saknas/fel 0");
     EXPECT_EQ(report().state, DocumentSyncState::Partial);
-    EXPECT_EQ(report().counts.failedTitles, QStringList{"Fel fil"});
     EXPECT_EQ(report().lastSuccess, success);
 }
 

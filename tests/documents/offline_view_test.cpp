@@ -111,18 +111,18 @@ TEST_F(OfflineView, TourOfADamagedCopyThatIsFetchedAgainAndADiskThatRefuses)
     see("Verifierad lokal PDF öppnad.");
     EXPECT_EQ(readFile(pdf), library.documents[2].pdf);
 
-    // A synchronisation mends a damaged copy too, and names a document that it could not store.
+    // A synchronisation mends a damaged copy too, and counts a document that it could not store.
     writeFile(pdf, damaged);
     library.add(u"Trasig"_s, {u"text"_s}, u"datasheet"_s);
     library.documents[3].pdf += 'x';
     DocumentSyncPreferences(true, true, {}).save(settings, [] { return true; });
     click("Synkronisera nu enligt sparade val");
-    see(containing("PDF kunde inte sparas: Trasig"));
+    see("Ofullständig: PDF 2, fel 1; sidtext 2, saknas/fel 0; revisionshistorik 2, saknas/fel 0");
     EXPECT_EQ(readFile(pdf), library.documents[2].pdf);
-    snap("documents-sync-names-failed");
+    snap("documents-sync-counts-failed");
     click("Synkroniseringshistorik");
-    see(containing("(Trasig)"));
-    snap("documents-sync-history-names-failed");
+    see("PDF verifierade: 2; fel: 1");
+    snap("documents-sync-history-counts-failed");
 }
 
 // Neither a disk short of space nor a reader that does not start is quoted: the details' actions say the library's one
@@ -190,6 +190,19 @@ TEST_F(OfflineView, AGroupDownloadKeepsTheReserveAndCanBeCancelledAndResumed)
     click("Hämta");
     see(containing(u"Avslutad grupphämtning: PDF: 1 verifierade"_s));
     EXPECT_EQ(storedFiles().size(), 6);
+}
+
+// The count line of a group download is its four counts alone, whichever document failed.
+TEST_F(OfflineView, AGroupDownloadCountsAPdfThatFailsWithoutNamingIt)
+{
+    library.add(u"Trasig"_s, {u"text"_s}, u"datasheet"_s);
+    library.documents[3].pdf += 'x';
+    library.add(u"Hel"_s, {u"text"_s}, u"datasheet"_s);
+    showLibrary();
+    click("Hämta hela biblioteket offline");
+    click("Hämta");
+    see("Avslutad grupphämtning: PDF: 3 verifierade · 1 misslyckade. Sidtext: 3 sparade · 0 saknade/fel. Kör igen "
+        "för att återuppta.");
 }
 
 TEST_F(OfflineView, TourOfALibraryWhoseDiskIsGoneWhichSaysItsLinesWhole)

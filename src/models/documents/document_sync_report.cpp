@@ -46,10 +46,8 @@ bool DocumentSyncCounts::isComplete() const
 
 QString DocumentSyncCounts::statusText() const
 {
-    const QString counts =
-        u"PDF %1, fel %2; sidtext %3, saknas/fel %4; revisionshistorik %5, saknas/fel %6"_s.arg(intText(pdf),
-            intText(failed), intText(text), intText(missingText), intText(revisions), intText(missingRevisions));
-    return failedTitles.isEmpty() ? counts : counts + u"; PDF kunde inte sparas: "_s + failedTitles.join(u", "_s);
+    return u"PDF %1, fel %2; sidtext %3, saknas/fel %4; revisionshistorik %5, saknas/fel %6"_s.arg(intText(pdf),
+        intText(failed), intText(text), intText(missingText), intText(revisions), intText(missingRevisions));
 }
 
 std::optional<DocumentSyncReport> DocumentSyncReport::fromJson(const Json& json)
@@ -69,15 +67,6 @@ std::optional<DocumentSyncReport> DocumentSyncReport::fromJson(const Json& json)
             return std::nullopt;
         report.counts.*count = int(json[key].asInt());
     }
-    // Absent in what older versions wrote.
-    const Json& failedTitles = json["failedTitles"];
-    if (!failedTitles.isNull() && !failedTitles.isArray())
-        return std::nullopt;
-    for (const Json& title : failedTitles.items()) {
-        if (!title.isString() || report.counts.failedTitles.size() >= report.counts.failed)
-            return std::nullopt;
-        report.counts.failedTitles.append(title.asString());
-    }
     return report;
 }
 
@@ -87,8 +76,6 @@ Json DocumentSyncReport::toJson() const
         {"state", stateKeys.at(size_t(state))}, {"lastSuccess", timeJson(lastSuccess)}});
     for (const auto& [key, count] : countKeys)
         json.set(key, counts.*count);
-    if (!counts.failedTitles.isEmpty())
-        json.set("failedTitles", Json::arrayOf(counts.failedTitles));
     return json;
 }
 

@@ -13,8 +13,6 @@ struct DocumentSyncCounts {
     int missingText = 0;
     int revisions = 0;
     int missingRevisions = 0;
-    /// The titles of the documents whose PDF could not be stored, in the order they were met.
-    QStringList failedTitles;
 
     bool isWithinLimits() const;
     /// Nothing failed, and every PDF has its page text and its revisions.

@@ -64,6 +64,9 @@ Task<> DiagnosticEditors::editPlan(DiagnosticSession before, QString planId)
 
 Task<> DiagnosticEditors::editStep(DiagnosticSession before, StepAddress address)
 {
+    // A plan that cannot be found, as one received without an id, takes no step: nothing is asked or said.
+    if (!before.findPlan(address.planId))
+        return ready();
     const auto step = before.findStep(address);
     const auto form = DiagnosticForm::forStep(
         step ? u"Redigera mätsteg"_s : u"Nytt mätsteg"_s, valuesOf(step), u"Ange vad som ska mätas."_s);

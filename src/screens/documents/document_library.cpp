@@ -8,9 +8,8 @@ namespace {
 
 QString groupCountLine(const DocumentSyncCounts& counts)
 {
-    const QString line = u"PDF: %1 verifierade · %2 misslyckade. Sidtext: %3 sparade · %4 saknade/fel"_s.arg(
+    return u"PDF: %1 verifierade · %2 misslyckade. Sidtext: %3 sparade · %4 saknade/fel"_s.arg(
         intText(counts.pdf), intText(counts.failed), intText(counts.text), intText(counts.missingText));
-    return counts.failedTitles.isEmpty() ? line : line + u". Misslyckade: "_s + counts.failedTitles.join(u", "_s);
 }
 
 Task<> openPdf(TechnicalDocument document, LibraryContext library)

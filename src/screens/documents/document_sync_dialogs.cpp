@@ -66,8 +66,7 @@ View reportLines(const DocumentSyncReport& report)
     return column().gap(4).of({
         text(u"Senaste försök: "_s + timeText(report.started)),
         text(u"Status: "_s + stateLabel(report.state)),
-        text(u"PDF verifierade: "_s + intText(counts.pdf) + u"; fel: "_s + intText(counts.failed)
-            + (counts.failedTitles.isEmpty() ? QString() : u" ("_s + counts.failedTitles.join(u", "_s) + u')')),
+        text(u"PDF verifierade: "_s + intText(counts.pdf) + u"; fel: "_s + intText(counts.failed)),
         text(u"Sidtext: "_s + intText(counts.text) + u"; saknas/fel: "_s + intText(counts.missingText)),
         text(u"Revisioner: "_s + intText(counts.revisions) + u"; saknas/fel: "_s + intText(counts.missingRevisions)),
     });

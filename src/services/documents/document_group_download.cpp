@@ -1,6 +1,5 @@
 #include "services/documents/document_group_download.h"
 
-#include "core/text.h"
 #include "services/offline/offline_library_storage.h"
 
 namespace dizur {
@@ -78,12 +77,8 @@ QList<TechnicalDocument> DocumentGroupDownload::chosenDocuments(const LibraryPag
 Task<> DocumentGroupDownload::store(TechnicalDocument document)
 {
     const DocumentVersion version{document.id(), document.sha256()};
-    if (!co_await count(m_writer->save(version, m_plan.refresh), &m_counts.pdf, &m_counts.failed)) {
-        // The user must be able to find what the run could not store, and not only how many.
-        if (m_isCurrent())
-            m_counts.failedTitles.append(orElse(document.title(), u"Dokument "_s + intText(document.id())));
+    if (!co_await count(m_writer->save(version, m_plan.refresh), &m_counts.pdf, &m_counts.failed))
         co_return;
-    }
     co_await count(m_writer->savePageText(version, m_plan.refresh), &m_counts.text, &m_counts.missingText);
     if (m_plan.refresh)
         co_await count(m_writer->saveRevisions(version), &m_counts.revisions, &m_counts.missingRevisions);
