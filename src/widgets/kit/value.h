@@ -205,8 +205,14 @@ public:
     template <class Compute>
     const T& get(const Key& key, Compute compute) const
     {
-        if (!m_entry || !(m_entry->first == key))
+        if (!m_entry || !(m_entry->first == key)) {
+            // A long list that this held last would hold up the UI thread as it is freed.
+            if constexpr (requires(T& value) { qsizetype(value.size()); }) {
+                if (m_entry && m_entry->second.size() > 4096)
+                    destroyInBackground(std::move(m_entry->second));
+            }
             m_entry.emplace(key, compute());
+        }
         return m_entry->second;
     }
 
