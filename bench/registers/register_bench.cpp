@@ -59,6 +59,8 @@ TEST_F(RegisterBench, EachRegisterOf200000StaysWithinAFrame)
         budget((std::string("A scrolled frame of 200,000 ") + section).c_str(), scrolledFrameTime(scroller), 16);
         workshop.forgetRequests();
     }
+    budget("A key press in the search of 200,000 materials", keyPressTime(*this, "Sök material, kategori eller plats"),
+        16);
 }
 
 } // namespace
