@@ -104,6 +104,12 @@ TEST_F(StockScreensBench, TwoHundredThousandLotsStayWithinAFrame)
         budget((std::string("Longest stall while 200,000 lots are read into ") + view).c_str(), stall, 16);
         workshop.forgetRequests();
     }
+    workshop.hold(list);
+    show<GlobalSearchScreen>(online);
+    workshop.waitFor(list);
+    budget(
+        "Longest stall while the global search reads them", longestStallOf([&] { workshop.release(), settle(); }), 16);
+    workshop.forgetRequests();
     fillLocalFile(LargeStock(200'000));
     const double stall = longestStallOf([&] { openComponents(local), settle(); });
     budget("Longest stall while 200,000 local lots are read", stall, 16);
