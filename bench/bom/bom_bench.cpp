@@ -47,5 +47,29 @@ TEST_F(BomBench, FiveHundredLinesAgainstTwentyThousandLots)
     see(containing("bekräftad manuellt"));
 }
 
+/// A stock of 200,000 lots, read when the screen opens and read again with its list checked.
+TEST_F(BomBench, TwoHundredThousandLotsStayWithinAFrame)
+{
+    SampleWorkshop workshop;
+    const QString stock = u"GET /api/workshops/*/inventory"_s;
+    workshop.on(stock, Json::arrayOf(LargeStock(200'000).lots));
+    workshop.hold(stock);
+    show<BomScreen>(workshop.signIn());
+    workshop.waitFor(stock);
+    budget("Longest stall while 200,000 lots are read", longestStallOf([&] { workshop.release(), settle(); }), 16);
+
+    sandbox.pickers.willPick(sandbox.makeFile("list.txt", longList().toUtf8()));
+    click("Importera TXT / CSV / TSV");
+    see("500 BOM-rader");
+    click("Kontrollera mot lagret");
+    settle();
+    const auto readAgain = [&] {
+        click("Uppdatera lager");
+        settle();
+    };
+    budget("Longest stall while they are read again", longestStallOf(readAgain), 16);
+    workshop.forgetRequests();
+}
+
 } // namespace
 } // namespace dizur

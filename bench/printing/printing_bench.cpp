@@ -2,6 +2,7 @@
 #include "core/sha256.h"
 #include "driver/ui_test.h"
 #include "sample/sample_workshop.h"
+#include "screens/printing/three_d_model_library_screen.h"
 #include "screens/printing/three_d_project_detail_screen.h"
 #include "screens/printing/three_d_projects_screen.h"
 #include "widgets/kit/scrolling.h"
@@ -168,6 +169,31 @@ TEST_F(Printing, ALongList)
     workshop.waitFor("GET /api/print3d/files/*");
     settle();
     budget("Covers fetched for 300 projects", workshop.count("GET /api/print3d/files/*"), count("Projekt"), "covers");
+}
+
+TEST_F(Printing, AModelLibraryOf200000StaysWithinAFrame)
+{
+    JsonList projects;
+    projects.reserve(200'000);
+    for (Id id = 1; id <= 200'000; ++id) {
+        const Json part = record(id, Json::object({{"name", "Fäste"}, {"description", "Till hyllan"}}));
+        projects.append(record(id,
+            Json::object({{"title", "Modell nr " + intText(id)}, {"goal", "Reservdel"}, {"parts", JsonList{part}}})));
+    }
+    const QString list = u"GET /api/print3d/library"_s;
+    workshop.on(list, Json(std::move(projects)));
+    workshop.hold(list);
+    show<ThreeDModelLibraryScreen>(settings);
+    workshop.waitFor(list);
+    const double stall = longestStallOf([&] {
+        workshop.release();
+        see("Modell nr 1");
+        settle();
+    });
+    budget("Longest stall while a model library of 200,000 is read", stall, 16);
+    budget("A scrolled frame of it", scrolledFrameTime(ancestorOf<Scroller>(see("Modell nr 1"))), 16);
+    budget("A key press in its search", keyPressTime("Sök projekt och modeller"), 16);
+    workshop.forgetRequests();
 }
 
 } // namespace dizur

@@ -88,6 +88,33 @@ TEST_F(StockScreensBench, SearchingAHundredThousandLots)
     budget("The same in the global search", keyPressTime(*this, "Sök i hela Dizur"), 24);
 }
 
+TEST_F(StockScreensBench, TwoHundredThousandLotsStayWithinAFrame)
+{
+    serve(200'000);
+    const QString list = u"GET /api/workshops/*/inventory"_s;
+    for (const char* view : {"components", "outOfStock"}) {
+        workshop.hold(list);
+        show<InventoryScreen>(online, InventoryScreenOptions{.initialView = view});
+        workshop.waitFor(list);
+        const double stall = longestStallOf([&] {
+            workshop.release();
+            see("Lägg till 1 i lagret");
+            settle();
+        });
+        budget((std::string("Longest stall while 200,000 lots are read into ") + view).c_str(), stall, 16);
+        workshop.forgetRequests();
+    }
+    workshop.hold(list);
+    show<GlobalSearchScreen>(online);
+    workshop.waitFor(list);
+    budget(
+        "Longest stall while the global search reads them", longestStallOf([&] { workshop.release(), settle(); }), 16);
+    workshop.forgetRequests();
+    fillLocalFile(LargeStock(200'000));
+    const double stall = longestStallOf([&] { openComponents(local), settle(); });
+    budget("Longest stall while 200,000 local lots are read", stall, 16);
+}
+
 TEST_F(StockScreensBench, OpeningAndAdjustingTheLocalStock)
 {
     fillLocalFile(LargeStock(lotCount));

@@ -5,8 +5,42 @@
 namespace dizur {
 namespace {
 
-/// The free quantity of each lot, in stock order.
-using Pool = std::vector<qint64>;
+/// The free quantity of each lot, by its place in the stock. Worked out for a lot when a line first looks at it: the
+/// stock may hold hundreds of thousands of lots, and a list touches few of them. The open BOM's own reservations are
+/// part of the totals, and are free to itself.
+class Pool {
+public:
+    Pool(const QList<StockLot>& lots, const ReservedStock& reserved) : m_lots(lots), m_heldByAll(reserved.byLot)
+    {
+        for (const BomReservation& reservation : reserved.own) {
+            if (const auto lot = reservation.lotId())
+                m_heldByItself[*lot] += reservation.quantity();
+        }
+    }
+
+    qint64& operator[](size_t position)
+    {
+        qint64& free = m_free[position];
+        if (free == unknown)
+            free = freeOf(m_lots[qsizetype(position)]);
+        return free;
+    }
+
+private:
+    qint64 freeOf(const StockLot& lot) const
+    {
+        const qint64 stock = std::max<qint64>(lot.quantity(), 0);
+        const auto id = lot.optId();
+        const qint64 heldByOthers = id ? m_heldByAll.value(intText(*id)) - m_heldByItself.value(*id) : 0;
+        return stock - std::clamp<qint64>(heldByOthers, 0, stock);
+    }
+
+    const QList<StockLot>& m_lots;
+    const QHash<QString, qint64>& m_heldByAll;
+    QHash<Id, qint64> m_heldByItself;
+    static constexpr qint64 unknown = -1; ///< what is free is never less than nothing
+    std::vector<qint64> m_free = std::vector<qint64>(size_t(m_lots.size()), unknown);
+};
 
 BomLine matchLine(const BomRequirement& requirement, const InventoryMatcher& matcher)
 {
@@ -19,25 +53,6 @@ BomLine matchLine(const BomRequirement& requirement, const InventoryMatcher& mat
         kind.append(qint32(match.position));
     }
     return line;
-}
-
-/// The open BOM's own reservations are part of the totals, and are free to itself.
-Pool freeQuantities(const QList<StockLot>& lots, const ReservedStock& reserved)
-{
-    QHash<Id, qint64> own;
-    for (const BomReservation& reservation : reserved.own) {
-        if (const auto lot = reservation.lotId())
-            own[*lot] += reservation.quantity();
-    }
-    Pool pool;
-    pool.reserve(size_t(lots.size()));
-    for (const StockLot& lot : lots) {
-        const qint64 stock = std::max<qint64>(lot.quantity(), 0);
-        const auto id = lot.optId();
-        const qint64 heldByOthers = id ? reserved.byLot.value(intText(*id)) - own.value(*id) : 0;
-        pool.push_back(stock - std::clamp<qint64>(heldByOthers, 0, stock));
-    }
-    return pool;
 }
 
 void take(RequirementStock& stock, const StockLot& lot, qint64& free)
@@ -143,7 +158,7 @@ BomCheck::BomCheck(const QList<BomRequirement>& requirements, const BomStock& st
 
 BomResult BomCheck::allocate(const MatchOverrides& overrides, const ReservedStock& reserved) const
 {
-    Pool pool = freeQuantities(m_lots, reserved);
+    Pool pool(m_lots, reserved);
     BomResult result;
     for (const auto& line : m_lines) {
         std::optional<qint32> confirmed;

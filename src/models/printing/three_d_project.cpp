@@ -63,18 +63,40 @@ std::optional<ThreeDImage> ThreeDProject::cover() const
     return imageFrom("cover_file_id", "cover_file_size", "cover_file_sha256");
 }
 
-QList<ThreeDLibraryHit> searchModelLibrary(const QList<ThreeDLibraryHit>& library, const QString& search)
+ThreeDModelIndex::ThreeDModelIndex(const QList<ThreeDProject>& projects)
+{
+    m_library.reserve(projects.size());
+    m_projectTexts.reserve(projects.size());
+    m_partTexts.reserve(projects.size());
+    for (const ThreeDProject& project : projects) {
+        const QList<ThreeDPart> parts = project.parts();
+        m_library.append({project, parts});
+        m_projectTexts.append((project.title() + u' ' + project.goal()).toLower());
+        m_partTexts.append(
+            mapped(parts, [](const ThreeDPart& part) { return (part.name() + u' ' + part.description()).toLower(); }));
+    }
+}
+
+QList<ThreeDLibraryHit> ThreeDModelIndex::search(const QString& search) const
 {
     const QString query = trim(search).toLower();
-    const auto matches = [&](const ThreeDPart& part) {
-        return (part.name() + u' ' + part.description()).toLower().contains(query);
-    };
+    // Shared rather than copied.
+    if (query.isEmpty())
+        return m_library;
     QList<ThreeDLibraryHit> hits;
-    for (const ThreeDLibraryHit& entry : library) {
-        if (entry.project.matches(query))
+    for (qsizetype i = 0; i < m_library.size(); ++i) {
+        const ThreeDLibraryHit& entry = m_library[i];
+        if (m_projectTexts[i].contains(query)) {
             hits.append(entry);
-        else if (const QList<ThreeDPart> parts = filtered(entry.parts, matches); !parts.isEmpty())
-            hits.append({entry.project, parts});
+            continue;
+        }
+        QList<ThreeDPart> parts;
+        for (qsizetype part = 0; part < entry.parts.size(); ++part) {
+            if (m_partTexts[i][part].contains(query))
+                parts.append(entry.parts[part]);
+        }
+        if (!parts.isEmpty())
+            hits.append({entry.project, std::move(parts)});
     }
     return hits;
 }

@@ -82,6 +82,21 @@ struct ThreeDLibraryHit {
     bool operator==(const ThreeDLibraryHit&) const = default;
 };
 
-QList<ThreeDLibraryHit> searchModelLibrary(const QList<ThreeDLibraryHit>& library, const QString& search);
+/// The model library as loaded, with the texts that a search looks in lower-cased once. Made on a worker, since a
+/// library may be long.
+class ThreeDModelIndex {
+public:
+    ThreeDModelIndex() = default;
+    explicit ThreeDModelIndex(const QList<ThreeDProject>& projects);
+
+    /// In the order loaded: each project whose title or goal holds the search whole, else with those of its parts
+    /// whose name or description hold it. An empty search leaves every project whole.
+    QList<ThreeDLibraryHit> search(const QString& search) const;
+
+private:
+    QList<ThreeDLibraryHit> m_library;
+    QStringList m_projectTexts;
+    QList<QStringList> m_partTexts;
+};
 
 } // namespace dizur

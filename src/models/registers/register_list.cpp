@@ -60,6 +60,9 @@ std::optional<RegisterItem> RegisterList::item(Id id) const
 QList<RegisterItem> RegisterList::matching(const RegisterFilter& filter) const
 {
     const QString query = trim(filter.text).toLower();
+    // Shared rather than copied, since a register may be long.
+    if (query.isEmpty() && filter == RegisterFilter{.text = filter.text})
+        return m_items;
     QList<RegisterItem> hits;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         if (m_searchTexts[i].contains(query) && passesSelectors(m_items[i], filter))

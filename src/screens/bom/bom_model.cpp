@@ -29,6 +29,13 @@ ReservationPlan planReservation(const BomResult& result)
     return plan;
 }
 
+/// Freed on a worker too: it shares the whole stock, whose freeing would hold up the window.
+std::shared_ptr<const BomCheck> checkOf(const QList<BomRequirement>& requirements, const BomStock& stock)
+{
+    return {new BomCheck(requirements, stock),
+        [](const BomCheck* check) { destroyInBackground(std::unique_ptr<const BomCheck>(check)); }};
+}
+
 } // namespace
 
 BomModel::BomModel(TaskOwner& owner, AppSettings settings, std::optional<Id> projectId)
@@ -48,11 +55,12 @@ Task<> BomModel::load()
     const int ticket = m_loads.next();
     m_error.clear();
     try {
-        const QList<StockLot> lots = co_await readWorkshop(ticket);
-        const BomStock stock = co_await inBackground([&] { return BomStock(lots); });
+        QList<StockLot> lots = co_await readWorkshop(ticket);
+        // Indexed on a worker, and the stock that it replaces freed there: a workshop may hold hundreds of thousands.
+        BomStock stock = co_await inBackground([&lots] { return BomStock(std::exchange(lots, {})); });
         if (!m_loads.isCurrent(ticket))
-            co_return;
-        m_stock = stock;
+            co_return destroyInBackground(std::move(stock));
+        destroyInBackground(std::exchange(m_stock, std::move(stock)));
         co_await match();
         co_await readOwnReservations();
     } catch (const Error& error) {
@@ -249,10 +257,19 @@ Task<bool> BomModel::match()
 {
     const auto checking = m_checking.hold();
     const int ticket = m_matches.next();
-    const Check check = co_await inBackground(
-        [text = m_checkedText, stock = m_stock] { return std::make_shared<BomCheck>(parseBomText(text), stock); });
-    if (m_matches.isCurrent(ticket))
+    // Allocated there too, as the screen will ask: against a long stock that takes several frames. The copy of the
+    // stock is let go on the worker, in case a newer load has replaced it meanwhile.
+    const MatchOverrides overrides = m_matchOverrides;
+    const ReservedStock reserved = m_reserved;
+    auto [check, result] = co_await inBackground([&, text = m_checkedText, stock = m_stock]() mutable {
+        const Check made = checkOf(parseBomText(text), std::exchange(stock, BomStock()));
+        return std::pair(made, made->allocate(overrides, reserved));
+    });
+    if (m_matches.isCurrent(ticket)) {
         m_check = check;
+        if (overrides == m_matchOverrides && reserved == m_reserved)
+            m_result.put({check, overrides, reserved}, std::move(result));
+    }
     co_return m_matches.isCurrent(ticket);
 }
 

@@ -131,10 +131,13 @@ Task<> SecondHandInboxScreen::load()
     const auto loading = m_loading.hold();
     const int ticket = m_loads.next();
     try {
-        const JsonList finds = co_await ApiService(m_settings).workshop().listSecondHandInbox(*m_settings.userId);
+        JsonList rows = co_await ApiService(m_settings).workshop().listSecondHandInbox(*m_settings.userId);
+        // Wrapped on a worker, and the list that it replaces freed there: an inbox may grow long.
+        QList<SecondHandFind> finds =
+            co_await inBackground([&rows] { return records<SecondHandFind>(std::exchange(rows, {})); });
         if (!m_loads.isCurrent(ticket))
-            co_return;
-        m_finds = records<SecondHandFind>(finds);
+            co_return destroyInBackground(std::move(finds));
+        destroyInBackground(std::exchange(m_finds, std::move(finds)));
         m_error.clear();
     } catch (const Error& error) {
         if (m_loads.isCurrent(ticket))

@@ -44,7 +44,7 @@ private:
 
 const QList<ThreeDLibraryHit>& ThreeDModelLibrary::hits() const
 {
-    return m_hits.get({m_library, search}, [this] { return searchModelLibrary(m_library, search); });
+    return m_hits.get({m_edition, search}, [this] { return m_library.search(search); });
 }
 
 Task<> ThreeDModelLibrary::load()
@@ -55,11 +55,14 @@ Task<> ThreeDModelLibrary::load()
     const int ticket = m_loads.next();
     m_error.clear();
     try {
-        const JsonList projects = co_await api().printing().threeDPrintLibrary();
+        JsonList projects = co_await api().printing().threeDPrintLibrary();
+        // Its parts are read and its search texts made on a worker: a long library would hold up the window.
+        ThreeDModelIndex library = co_await inBackground(
+            [&projects] { return ThreeDModelIndex(records<ThreeDProject>(std::exchange(projects, {}))); });
         if (!m_loads.isCurrent(ticket))
-            co_return;
-        m_library = mapped(records<ThreeDProject>(projects),
-            [](const ThreeDProject& project) { return ThreeDLibraryHit{project, project.parts()}; });
+            co_return destroyInBackground(std::move(library));
+        destroyInBackground(std::exchange(m_library, std::move(library)));
+        ++m_edition;
     } catch (const Error& error) {
         if (m_loads.isCurrent(ticket))
             m_error = u"Modellbiblioteket kunde inte laddas: "_s + error.message();

@@ -34,11 +34,12 @@ private:
 
     Surface& m_page;
     AppSettings m_settings;
-    QList<ThreeDLibraryHit> m_library;
+    ThreeDModelIndex m_library;
+    int m_edition = 0; ///< changes with the library
     BusyFlag m_loading;
     Generation m_loads;
     QString m_error;
-    Memo<std::pair<QList<ThreeDLibraryHit>, QString>, QList<ThreeDLibraryHit>> m_hits;
+    Memo<std::pair<int, QString>, QList<ThreeDLibraryHit>> m_hits;
 };
 
 } // namespace dizur

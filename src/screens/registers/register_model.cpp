@@ -14,11 +14,14 @@ Task<> RegisterModel::load()
             throw Error::state(u"Material-registret kräver serverläge i den här versionen."_s);
         auto pendingItems = m_store.list();
         auto pendingLocations = WorkshopStore::of(settings())->listLocations();
-        const QList<RegisterItem> items = co_await pendingItems;
+        QList<RegisterItem> items = co_await pendingItems;
         const QList<Location> locations = co_await pendingLocations;
+        // Prepared for searching and counting on a worker: a register may hold hundreds of thousands of items.
+        RegisterList list =
+            co_await inBackground([&items, kind = kind()] { return RegisterList(kind, std::exchange(items, {})); });
         if (!m_loads.isCurrent(ticket))
-            co_return;
-        m_list = RegisterList(kind(), items);
+            co_return destroyInBackground(std::move(list));
+        destroyInBackground(std::exchange(m_list, std::move(list)));
         m_locations = locations;
         ++m_revision;
     } catch (const Error& error) {

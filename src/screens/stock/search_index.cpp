@@ -105,6 +105,7 @@ SearchIndex::SearchIndex(const SearchSources& sources) : m_entries(entriesOf(sou
     m_rows = mapped(m_entries, [&](const SearchEntry& entry) { return searchRowOf(entry, library, sources.ownerId); });
     m_texts = joinedTexts(m_rows);
     collectOptions();
+    m_everything = search(std::nullopt, {});
 }
 
 void SearchIndex::collectOptions()
@@ -122,6 +123,11 @@ void SearchIndex::collectOptions()
 }
 
 QList<SearchEntry> SearchIndex::find(std::optional<SearchKind> kind, const StockFilter& filter) const
+{
+    return !kind && filter == StockFilter{} ? m_everything : search(kind, filter);
+}
+
+QList<SearchEntry> SearchIndex::search(std::optional<SearchKind> kind, const StockFilter& filter) const
 {
     const QList<qsizetype> positions = findHits(m_rows, m_texts, filter);
     QList<SearchEntry> found;

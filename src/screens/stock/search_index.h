@@ -54,8 +54,10 @@ public:
 
 private:
     void collectOptions();
+    QList<SearchEntry> search(std::optional<SearchKind> kind, const StockFilter& filter) const;
 
     QList<SearchEntry> m_entries;
+    QList<SearchEntry> m_everything; ///< what the empty filter finds, found once, since the screen opens with it
     QList<SearchRow> m_rows;
     JoinedSearchTexts m_texts;
     std::map<std::optional<SearchKind>, FilterOptions> m_options;

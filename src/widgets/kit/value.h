@@ -206,8 +206,19 @@ public:
     const T& get(const Key& key, Compute compute) const
     {
         if (!m_entry || !(m_entry->first == key))
-            m_entry.emplace(key, compute());
+            put(key, compute());
         return m_entry->second;
+    }
+
+    /// Takes the value for `key`, worked out elsewhere, such as on a worker.
+    void put(Key key, T value) const
+    {
+        // A long list that this held last would hold up the UI thread as it is freed.
+        if constexpr (requires(T& held) { qsizetype(held.size()); }) {
+            if (m_entry && m_entry->second.size() > 4096)
+                destroyInBackground(std::move(m_entry->second));
+        }
+        m_entry.emplace(std::move(key), std::move(value));
     }
 
 private:
