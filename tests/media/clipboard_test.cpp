@@ -139,6 +139,20 @@ TEST_F(ClipboardImages, AnOvertakenCopyNeverWrites)
     EXPECT_EQ(m_clipboard.image->pixelColor(0, 0), Qt::blue);
 }
 
+// Overtaken while its pixels are still being read, a copy that could not have been made ends without a word too.
+TEST_F(ClipboardImages, ACopyOvertakenWhileItsPixelsAreReadSaysNothing)
+{
+    std::optional<HeldWorkers> held(std::in_place);
+    Task<> first = ClipboardImageService::copyImage(
+        QImage(16385, 1, QImage::Format_RGB32), ClipboardImageService::nextCopyRequest());
+    Task<> second = copy(Qt::blue);
+    held.reset();
+    const std::optional<Error> failure = await(failureOf(std::move(first)));
+    EXPECT_FALSE(failure) << failure->message().toStdString();
+    await(std::move(second));
+    EXPECT_EQ(m_clipboard.image->pixelColor(0, 0), Qt::blue);
+}
+
 TEST_F(ClipboardImages, PasteLeavesAFolderOnlyWhenItGivesAFile)
 {
     EXPECT_EQ(await(ClipboardImageService::pasteImageToTemp()), std::nullopt);

@@ -257,15 +257,21 @@ TEST_F(JournalTest, BlocksAreDraggedAndAnUnreadablePictureSaysSo)
         EXPECT_FALSE(shows("Bildåtgärder"));
         sandbox.clock.advance(5s);
     }
-    // A picture that was readable when it was chosen and is damaged afterwards.
+    // A picture that was readable when it was chosen, and is damaged or gone afterwards, says its one line whole.
     const QString picture = sandbox.makeFile(u"skadad.png"_s, samplePng());
     sandbox.pickers.willPick(picture);
     click("Bildfil / galleri");
     settle();
+    for (const bool gone : {false, true}) {
+        if (gone)
+            QFile::remove(picture);
+        else
+            writeFile(picture, "ingen bild");
+        select("Bildåtgärder", u"Visa bild"_s);
+        see("Bilden kan inte öppnas.");
+        click("Stäng bild");
+    }
     writeFile(picture, "ingen bild");
-    select("Bildåtgärder", u"Visa bild"_s);
-    see("Bilden kan inte öppnas.");
-    click("Stäng bild");
 
     select("Bildåtgärder", u"Placera vid markör"_s);
     see("Bild i textflödet");

@@ -596,8 +596,9 @@ TEST_F(LotPage, PicturesAreAddedAndViewedAndOnlyWebLinksOpen)
     EXPECT_EQ(sandbox.opener.links, QStringList{"https://example.com/datablad/ne555.pdf"});
 }
 
-// An enlarged picture that the server could not give says why, and is asked for again once the server is back.
-TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainWhenTheServerReturns)
+// An enlarged picture that the server could not give shows the broken-image icon alone, and is asked for again once
+// the server is back.
+TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysNothingAndIsAskedForAgainWhenTheServerReturns)
 {
     retryFailedPicturesOn([] { return serverReturns(); });
     const auto forget = qScopeGuard([] { retryFailedPicturesOn({}); });
@@ -605,11 +606,16 @@ TEST_F(LotPage, TourOfAnEnlargedPictureThatFailedWhichSaysWhyAndIsAskedForAgainW
     openPage(stored(8));
     workshop.once(file, ServerAnswer::error(503, "Bildlagret startar om"));
     click(nth(1, "Visa bilden"));
-    see("Kunde inte öppna bilden. Bildlagret startar om.");
+    workshop.waitFor(file);
+    settle();
+    EXPECT_FALSE(shows(containing("Kunde inte öppna bilden")));
+    EXPECT_FALSE(shows(containing("Bildlagret startar om")));
+    EXPECT_EQ(countSquares(48), 1); // the broken-image icon
     snap("lot-picture-enlarged-failed");
     shellFindsServerBack();
     workshop.waitFor(file, 2);
-    seeGone("Kunde inte öppna bilden. Bildlagret startar om.");
+    settle();
+    EXPECT_EQ(countSquares(48), 0);
     widget<ZoomView>();
 }
 

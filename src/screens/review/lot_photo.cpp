@@ -67,7 +67,7 @@ AnyView LotPhoto::fitted(int height) const
 
 AnyView LotPhoto::zoomable() const
 {
-    return whenLoaded([this] { return zoomablePicture(PictureSource::bytes(m_bytes), 0.5, 8, m_undecodable); });
+    return whenLoaded([this] { return zoomablePicture(PictureSource::bytes(m_bytes), 0.5, 8, {m_undecodable}); });
 }
 
 AnyView LotPhoto::whenLoaded(Builder build) const

@@ -48,11 +48,19 @@ Task<> ClipboardImageService::copyImage(QImage image, int request)
         throw Error::state(u"Kunde inte avkoda bildens pixlar för urklippet."_s);
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const WinClipboardDib dib = co_await inBackground([&image] { return WinClipboardDib(image); });
+    std::optional<WinClipboardDib> dib;
+    try {
+        dib = co_await inBackground([&image] { return WinClipboardDib(image); });
+    } catch (const Error&) {
+        // A copy that a newer one overtook while its pixels were read ends without a word, whatever became of it.
+        if (!copyRequests.isCurrent(request))
+            co_return;
+        throw;
+    }
     const qint64 prepareMs = stopwatch.elapsed();
 
     for (int attempt = 1; copyRequests.isCurrent(request); ++attempt) {
-        if (Clipboard::get().writeImage(dib))
+        if (Clipboard::get().writeImage(*dib))
             co_return logProfile(request, image.size(), prepareMs, stopwatch.elapsed());
         if (attempt == mostTries)
             throw Error::state(u"Windows urklipp är upptaget eller kunde inte ta emot bilden. Försök igen."_s);

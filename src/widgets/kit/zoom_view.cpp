@@ -19,7 +19,7 @@ namespace {
 
 class ZoomablePicture : public Section {
 public:
-    ZoomablePicture(PictureSource source, double minimumScale, double maximumScale, const QString& failure)
+    ZoomablePicture(PictureSource source, double minimumScale, double maximumScale, const PictureFailure& failure)
         : m_source(std::move(source))
     {
         m_view->setScaleLimits(minimumScale, maximumScale);
@@ -56,11 +56,14 @@ private:
         }
     }
 
-    /// The failure text followed by why the bytes did not come, such as a server that was not reached; a reason in
-    /// the text's own words stands once.
-    QString told(const QString& failure) const
+    /// The failure line, followed where it says why by why the bytes did not come; a reason in the line's own words
+    /// stands once.
+    QString told(const PictureFailure& failure) const
     {
-        return sentence(m_reason) == sentence(failure) ? failure : joinSentences(failure, sentence(m_reason));
+        const QString& line = failure.line;
+        if (!failure.saysWhy || sentence(m_reason) == sentence(line))
+            return line;
+        return joinSentences(line, sentence(m_reason));
     }
 
     PictureSource m_source;
@@ -269,7 +272,7 @@ void ZoomView::keyPressEvent(QKeyEvent* event)
 }
 
 AnyView ui::zoomablePicture(
-    Value<PictureSource> source, double minimumScale, double maximumScale, const QString& failure)
+    Value<PictureSource> source, double minimumScale, double maximumScale, const PictureFailure& failure)
 {
     return rebuildOn(source,
         [=](const PictureSource& now) { return make<ZoomablePicture>(now, minimumScale, maximumScale, failure); });

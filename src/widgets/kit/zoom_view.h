@@ -90,9 +90,18 @@ private:
 
 inline namespace ui {
 
+/// What a zoomable picture that cannot be shown says beside its broken-image icon.
+struct PictureFailure {
+    QString line = QStringLiteral("Kunde inte öppna bilden");
+    bool saysWhy = true; ///< followed by why the bytes did not come, such as a server that was not reached
+
+    /// The line alone, as a screen that gives it whole says it; an empty line leaves the icon alone.
+    static PictureFailure whole(QString line) { return {std::move(line), false}; }
+};
+
 /// A picture in a zoom view, with a spinner while it loads and a text when it cannot.
-AnyView zoomablePicture(Value<PictureSource> source, double minimumScale = 1, double maximumScale = 8,
-    const QString& failure = QStringLiteral("Kunde inte öppna bilden"));
+AnyView zoomablePicture(
+    Value<PictureSource> source, double minimumScale = 1, double maximumScale = 8, const PictureFailure& failure = {});
 
 } // namespace ui
 } // namespace dizur

@@ -16,7 +16,7 @@ public:
         const View closeButton = tonalIconButton(Icon::Close, u"Stäng bild"_s, [this] { close(); });
         setSize(920, 700);
         setBody(stack({
-            zoomablePicture(PictureSource::file(path), 1, 8, u"Bilden kan inte öppnas."_s),
+            zoomablePicture(PictureSource::file(path), 1, 8, PictureFailure::whole(u"Bilden kan inte öppnas."_s)),
             padded(12, closeButton).align(Qt::AlignTop | Qt::AlignRight),
         }));
     }
