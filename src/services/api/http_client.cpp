@@ -214,9 +214,9 @@ private:
             m_reply = m_manager->sendCustomRequest(request, m_request.verb, m_upload.get());
         }
         m_reply->setReadBufferSize(readBufferSize);
-        // Qt's HTTP thread hears of the bound only once the request has started there, and one with a body starts on the
-        // next turn of the event loop: told only now, Qt would hand its answer up as fast as it came, and a 401 or 407,
-        // which it holds back to its end, whole at once.
+        // Qt's HTTP thread hears of the bound only once the request has started there, and one with a body starts on
+        // the next turn of the event loop: told only now, Qt would hand its answer up as fast as it came, and a 401 or
+        // 407, which it holds back to its end, whole at once.
         QMetaObject::invokeMethod(
             m_reply, [reply = m_reply] { reply->setReadBufferSize(readBufferSize); }, Qt::QueuedConnection);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { guarded(&Exchange::readHead); });
