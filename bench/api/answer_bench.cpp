@@ -5,6 +5,10 @@
 #include "support/pouring_server.h"
 #include "support/stand_in_server.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QThread>
+
 namespace dizur {
 namespace {
 
@@ -154,6 +158,31 @@ TEST(AnswerBench, ALongRefusalLeavesTheUiThreadFree)
     std::printf("     %s…\n", qPrintable(told.left(60)));
     told = {};
     server.forgetRequests();
+}
+
+// Qt holds a 401 back until it has read all of it, then hands it up at once; the window takes a piece of it, as of
+// any refusal. The server pours on a thread of its own, so that its writing is not counted as the window's.
+TEST(AnswerBench, ALongLoginRefusalNotPackedLeavesTheUiThreadFree)
+{
+    PouringServer pouring(R"({"detail": ")", QByteArray(mebibyte, 'x'), 120, "\"}");
+    pouring.setStatus(401);
+    QThread serving;
+    pouring.moveToThread(&serving);
+    serving.start();
+    const auto stop = qScopeGuard([&] {
+        QMetaObject::invokeMethod(
+            &pouring, [&] { pouring.moveToThread(QCoreApplication::instance()->thread()); },
+            Qt::BlockingQueuedConnection);
+        serving.quit();
+        serving.wait();
+    });
+    ApiService api(pouring.url());
+    QString told;
+    double stall = 0;
+    const double memory =
+        addedMemoryOf([&] { stall = longestStallOf([&] { told = errorOf(api.login("maja", "lodkolv")).message(); }); });
+    budget("Longest stall while a login's 401 of 120 MiB, not packed, is refused", stall, 16);
+    std::printf("     %s; memory added %.0f MiB, as Qt reads it whole\n", qPrintable(told), memory);
 }
 
 // Freeing hundreds of megabytes takes longer than a frame, so what is dropped of a large answer once it has been

@@ -214,6 +214,11 @@ private:
             m_reply = m_manager->sendCustomRequest(request, m_request.verb, m_upload.get());
         }
         m_reply->setReadBufferSize(readBufferSize);
+        // Qt's HTTP thread hears of the bound only once the request has started there, and one with a body starts on
+        // the next turn of the event loop: told only now, Qt would hand its answer up as fast as it came, and a 401 or
+        // 407, which it holds back to its end, whole at once.
+        QMetaObject::invokeMethod(
+            m_reply, [reply = m_reply] { reply->setReadBufferSize(readBufferSize); }, Qt::QueuedConnection);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { guarded(&Exchange::readHead); });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { guarded(&Exchange::receive); });
         // Once a body's first block has left, its connection exists; the blocks after it are then sent without
