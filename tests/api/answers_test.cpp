@@ -19,6 +19,8 @@ TEST_F(AnswersTest, TheErrorTextIsTheDetailOrElseTheFallback)
         {"application/json; charset=iso-8859-1", "{\"detail\": \"L\xe5st\"}", "Låst"},
         {"application/json", "{\"detail\": \"L\xe5st\"}", fallback},
         {"application/json", R"({"detail": null})", fallback},
+        {"application/json", R"({"detail": ""})", fallback},
+        {"application/json", R"({"detail": " \n"})", fallback},
         {"application/json", R"(["detail"])", fallback},
         {"text/html", "<html>", fallback},
     };

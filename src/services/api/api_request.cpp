@@ -117,13 +117,16 @@ HttpAnswer withoutSecrets(HttpAnswer answer, const QStringList& secrets)
     return answer;
 }
 
-/// The answer's "detail", when it is JSON that has one.
+/// The answer's "detail", when it is JSON that has one. A blank one says nothing, and would leave a failure without
+/// words.
 std::optional<QString> detailOf(const HttpAnswer& answer)
 {
     try {
         const Json json = jsonOf(answer);
-        if (const Json& detail = json["detail"]; !detail.isNull())
-            return detail.text();
+        if (const Json& detail = json["detail"]; !detail.isNull()) {
+            if (QString text = detail.text(); !trim(text).isEmpty())
+                return text;
+        }
     } catch (const Error&) {
         // Not JSON, or no object: there are no words of the server's own.
     }
@@ -159,7 +162,8 @@ QString utf8Detail(const HttpAnswer& answer, const QString& whenAbsent)
     HttpAnswer asUtf8 = answer;
     asUtf8.contentType = "application/json";
     try {
-        return jsonOf(asUtf8)["detail"].text(whenAbsent);
+        const QString text = jsonOf(asUtf8)["detail"].text(whenAbsent);
+        return trim(text).isEmpty() ? whenAbsent : text;
     } catch (const Error&) {
         return whenAbsent;
     }
