@@ -91,11 +91,25 @@ struct Taken {
     QSize upright;
 };
 
+/// A phone's photo as phones store several pictures in one file: an APP2 segment that indexes them, and a preview that
+/// follows the picture's end.
+QByteArray withMultiPictureData(QByteArray photo, const QByteArray& preview)
+{
+    const QByteArray index = QByteArray("MPF\0MM\0\x2A\0\0\0\x08", 12) + QByteArray(40, '\0');
+    QByteArray segment = "\xFF\xE2";
+    segment += char((index.size() + 2) >> 8);
+    segment += char((index.size() + 2) & 0xFF);
+    photo.insert(2, segment + index);
+    return photo + preview;
+}
+
 QList<Taken> ordinaryPictures()
 {
     const QImage photo = quarters({40, 30});
     QList<Taken> all = {
         {"a phone's photo, turned, with a thumbnail", phonePhoto({400, 300}), {300, 400}},
+        {"a phone's photo with multi-picture data and its preview after the end",
+            withMultiPictureData(phonePhoto({400, 300}), written(photo, "jpeg")), {300, 400}},
         {"a progressive JPEG", progressiveJpeg({400, 300}), {400, 300}},
         {"a JPEG", written(photo, "jpeg"), {40, 30}},
         {"a PNG with a colour profile", pngWith(written(photo, "png"), "iCCP", packedChunkData("iCCP", 3000)),
