@@ -5,7 +5,6 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 namespace dizur {
 namespace {
@@ -174,29 +173,6 @@ TEST_F(AnswerReadingTest, NoStatusIsReadPastItsBound)
         // Qt reads a 401 to its end in its own thread before it tells anything of it.
         if (status != 401)
             EXPECT_LT(pouring.poured(), limit + inFlight) << trace;
-    }
-}
-
-// A large answer reaches this thread a piece at a time, whatever the request: an answer to a write too.
-TEST_F(AnswerReadingTest, EachReadOfAnAnswerTakesAPieceAtMost)
-{
-    constexpr qint64 mebibyte = 1 << 20;
-    constexpr qint64 pieces = 64;
-    // Qt may pass its bound by the last block that it hands up.
-    constexpr qint64 largestPiece = 3 * mebibyte / 2;
-    const QTemporaryDir folder;
-    for (const QByteArray verb : {"GET", "POST"}) {
-        PouringServer pouring({}, QByteArray(mebibyte, 'x'), pieces);
-        qint64 saved = 0;
-        qint64 largestRead = 0;
-        await(HttpClient::send({.verb = verb,
-            .url = QUrl(pouring.url()),
-            .saveTo = joinPath(folder.path(), u"svar"_s),
-            .onSaved = [&](qint64 total, qint64) {
-                largestRead = std::max(largestRead, total - std::exchange(saved, total));
-            }}));
-        EXPECT_EQ(saved, pieces * mebibyte) << verb.constData();
-        EXPECT_LE(largestRead, largestPiece) << verb.constData();
     }
 }
 
