@@ -56,7 +56,7 @@ const QMap<QString, QList<std::pair<Target, QString>>> screenFills = {
 /// What a person does in the form that a button opens, beyond filling its empty fields, before pressing its last
 /// button that writes.
 const QMap<QString, QList<Target>> formSteps = {
-    {"Lägg till kretskort", {nth(0, "Välj bild"), nth(1, "Välj bild")}},
+    {"Lägg till kretskort", {beside("Ovansida", "Välj bild"), beside("Undersida", "Välj bild")}},
     {"Korrigera komponentidentitet",
         {"Jag har granskat alla fält för just denna lagerpost, inklusive tomma fält.",
             "Jag har kontrollerat att inga väntande offline- eller sparjournaloperationer eller externa kopplingar "
