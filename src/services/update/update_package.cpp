@@ -32,7 +32,7 @@ Task<> download(QString address, QString package, qint64 largest, UpdateProgress
     const auto report = [&](qint64 received, qint64 declared) {
         onProgress(step, declared > 0 ? std::optional(double(received) / double(declared)) : std::nullopt);
     };
-    // Past the bound nothing more is saved, nor held of another answer than 200.
+    // Past the bound nothing more is received: saved, or for another status than 200 held.
     const HttpRequest request{.url = HttpClient::parseAddress(address),
         .idleLimit = 45s,
         .bodyLimit = largest,
