@@ -386,6 +386,11 @@ TEST_F(AnswerFramingTest, BodiesEndWhereTheirFramingSays)
         {"a length past the close", loggingIn,
             closing(reframed(real.login, lengthField(bodyOf(real.login).size() + 1), bodyOf(real.login))),
             unknown(broken, Error::Kind::Transport)},
+        {"chunks cut short by the close", listing, closing(reframed(list, chunked, chunks(body, 64)).chopped(7)),
+            refused(broken, Error::Kind::Transport)},
+        {"a head cut short by the close", loggingIn, closing(real.login.first(40)),
+            unknown(broken, Error::Kind::Transport)},
+        {"103, then the close", loggingIn, closing(earlyHints), unknown(broken, Error::Kind::Transport)},
         {"more than the length", listing, atOnce(list + staleRefusal), {titles}},
         {"more than the length, apart", loggingIn, inPieces({real.login, staleRefusal}), loggedIn},
         {"more than the length, apart", listing, inPieces({list, staleRefusal}), {titles}},
@@ -440,25 +445,29 @@ TEST_F(AnswerFramingTest, BodiesEndWhereTheirFramingSays)
 }
 
 // A refusal is read for its sentence, and a call's limit holds whatever the status: past either bound the
-// connection is closed, so that no more of the answer arrives than the sockets on the way hold.
+// connection is closed, so that no more of the answer arrives than the sockets on the way hold. 401 and 407 too, which
+// an HTTP stack may read to their end before it tells anything of them.
 TEST_F(AnswerFramingTest, NoAnswerIsReceivedPastItsBound)
 {
     constexpr qint64 limit = 4 * kibibyte;
     constexpr qint64 size = 64 * mebibyte;
-    // What may be on the way when reading stops: the client's read buffer, and the sockets' on both sides.
-    constexpr qint64 inFlight = 24 * mebibyte;
+    // What may be on the way when reading stops: the socket's read buffer of 1 MiB, and the system's buffers on both
+    // sides, which hold about 128 KiB here.
+    constexpr qint64 inFlight = 3 * mebibyte;
     const QByteArray detail = R"({"detail": ")";
     const struct {
         int status;
+        bool login;
         QString told;
     } answers[] = {
-        {401, "Servern avvisade begäran (401)"},
-        {407, "Servern avvisade begäran (407)"},
-        {200, "För stort."},
-        {500, "Servern avvisade begäran (500)"},
+        {401, false, "Servern avvisade begäran (401)"},
+        {401, true, "Inloggningen misslyckades (401)"},
+        {407, false, "Servern avvisade begäran (407)"},
+        {200, false, "För stort."},
+        {500, false, "Servern avvisade begäran (500)"},
     };
-    for (const auto& [status, told] : answers) {
-        const std::string trace = std::to_string(status);
+    for (const auto& [status, login, told] : answers) {
+        const std::string trace = std::to_string(status) + (login ? " to a login" : "");
         useNewServer();
         const QByteArray head = withStatusLine(reframed(real.refusal, lengthField(detail.size() + size), detail),
             "HTTP/1.1 " + QByteArray::number(status) + " Status");
@@ -468,11 +477,12 @@ TEST_F(AnswerFramingTest, NoAnswerIsReceivedPastItsBound)
             .closes = true});
         ApiRequest request(server->url(), "GET", "/api/projects/1");
         request.anonymous().maxBytes(limit, Error::format(u"För stort."_s));
-        EXPECT_EQ(errorOf(request.json()).message(), told) << trace;
+        EXPECT_EQ((login ? errorOf(api.login("maja", "lodkolv")) : errorOf(request.json())).message(), told) << trace;
         waitUntil([&] { return server->openConnections() == 0; });
-        EXPECT_LT(server->written(), limit + inFlight) << trace;
+        const qint64 held = status == 200 ? limit : mebibyte;
+        EXPECT_LT(server->written(), held + inFlight) << trace;
         RecordProperty("left the server, " + trace, std::to_string(server->written()));
-        EXPECT_EQ(server->count("GET /api/projects/1"), 1) << trace;
+        EXPECT_EQ(server->requests().size(), 1) << trace;
         expectOwnAnswersAfterwards(trace);
     }
 }

@@ -258,11 +258,12 @@ qint64 heldBytes()
 }
 
 /// Feeds `stream` in the pieces that `sizes` gives, checking after each what the reader may hold and tell. `whole`,
-/// when given, is what another reading of the same bytes gave: the body is compared with it as it comes, rather than
-/// held.
+/// when given, is what another reading of the same bytes gave: a body that it read is compared with it as it comes,
+/// rather than held.
 ReadAnswer readAnswer(
     QByteArrayView stream, bool bodiless, bool closes, const std::function<qsizetype()>& sizes, const ReadAnswer* whole)
 {
+    const bool compares = whole && !whole->failed;
     ReadAnswer read;
     HttpAnswerReader reader(bodiless);
     const qint64 before = heldBytes();
@@ -270,7 +271,7 @@ ReadAnswer readAnswer(
     qint64 taken = 0;
     const auto check = [&](qsizetype piece) {
         const QByteArray body = reader.takeBody();
-        expect(!whole || QByteArrayView(whole->body).sliced(taken).startsWith(body),
+        expect(!compares || QByteArrayView(whole->body).sliced(taken).startsWith(body),
             "the body is the same however the bytes come");
         if (!whole)
             read.body += body;
@@ -321,7 +322,7 @@ ReadAnswer readAnswer(
     read.used = reader.used();
     read.leftOver = reader.hasLeftOver();
     read.keepsConnection = reader.keepsConnection();
-    if (whole)
+    if (compares)
         read.body = whole->body.first(taken);
     expect(!read.ended || read.used <= fed, "an ended answer used what it was fed at most");
     expect(!read.keepsConnection || (read.ended && !read.leftOver), "only a whole answer keeps its connection");
