@@ -561,6 +561,42 @@ TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)
     EXPECT_TRUE(await(api.healthCheck()));
 }
 
+// A server is asked at most six things at once; the rest wait their turn, and go on the connections that those leave.
+TEST_F(HttpClientTest, AtMostSixRequestsToAServerAreUnderWayAndTheRestWaitTheirTurn)
+{
+    server.on("GET /api/projects/*",
+        [](const ServerRequest& request) { return ServerAnswer(Json::object({{"id", request.id(0)}})); });
+    server.hold("GET /api/projects/*");
+    std::vector<Task<Project>> reads;
+    for (Id project = 1; project <= 10; ++project)
+        reads.push_back(api.projects().getProject(project));
+    server.waitFor("GET /api/projects/*", 6);
+    drainEvents();
+    EXPECT_EQ(server.count("GET /api/projects/*"), 6);
+    EXPECT_EQ(server.openConnections(), 6);
+    server.release();
+    for (Id project = 1; project <= 10; ++project)
+        EXPECT_EQ(await(std::move(reads[project - 1])).id(), project);
+    EXPECT_EQ(server.openConnections(), 6);
+}
+
+// A server may close an idle connection just as a request goes out on it. A read is then asked once more on a new
+// connection; a write never is (AWriteWhoseAnswerIsLostIsSeenExactlyOnce).
+TEST_F(HttpClientTest, AReadWhoseReusedConnectionClosesBeforeItsAnswerIsAskedOnceMore)
+{
+    const QString project = "GET /api/projects/1";
+    server.on("GET /api/projects", JsonList());
+    await(api.projects().listProjects(7));
+    server.once(project, ServerAnswer::drop());
+    server.on(project, Json::object({{"id", 1}}));
+    EXPECT_EQ(await(api.projects().getProject(1)).id(), 1);
+    EXPECT_EQ(server.count(project), 2);
+
+    server.on(project, ServerAnswer::drop());
+    EXPECT_EQ(errorOf(api.projects().getProject(1)).message(), "Anslutningen till servern bröts.");
+    EXPECT_EQ(server.count(project), 4);
+}
+
 TEST_F(HttpClientTest, FilesTravelWholeInBothDirections)
 {
     QByteArray film;
