@@ -597,6 +597,41 @@ TEST_F(HttpClientTest, AReadWhoseReusedConnectionClosesBeforeItsAnswerIsAskedOnc
     EXPECT_EQ(server.count(project), 4);
 }
 
+// Nothing is asked of an idle connection, so what comes on it is no answer to the next request: that one goes on a
+// connection of its own.
+TEST_F(HttpClientTest, AnIdleConnectionThatTheServerWritesToIsNotUsedAgain)
+{
+    QTcpServer talkative;
+    talkative.listen(QHostAddress::LocalHost);
+    QList<QTcpSocket*> connections;
+    QObject::connect(&talkative, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = talkative.nextPendingConnection();
+        // Else the system would hold the stray answer back until the client acknowledged the one before.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connections.append(socket);
+        const QByteArray record = R"({"id": )" + QByteArray::number(connections.size()) + "}";
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, record] {
+            if (socket->readAll().contains("\r\n\r\n"))
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(record.size()) + "\r\n\r\n" + record);
+        });
+    });
+    const auto read = [&] {
+        return await(
+            ApiRequest(u"http://127.0.0.1:"_s + intText(talkative.serverPort()), "GET", "/").anonymous().json())["id"]
+            .asInt();
+    };
+    EXPECT_EQ(read(), 1);
+    EXPECT_EQ(read(), 1) << "an idle connection is used again";
+    connections.first()->write("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{\"id\": 0}");
+    waitUntil([&] { return connections.first()->bytesToWrite() == 0; });
+    // A request to another server and its answer go by while the stray answer is there to be heard.
+    server.on("GET /health", ServerAnswer::ok());
+    EXPECT_TRUE(await(api.healthCheck()));
+    EXPECT_EQ(read(), 2);
+    EXPECT_EQ(connections.size(), 2);
+}
+
 TEST_F(HttpClientTest, FilesTravelWholeInBothDirections)
 {
     QByteArray film;
