@@ -208,6 +208,33 @@ TEST_F(AnswerReadingTest, AConnectionThatBreaksAfterTheServerWasReachedSaysSo)
     }
 }
 
+// A server that refuses an upload while it is still coming, and goes on reading, has said all there is to say: the rest
+// of the body is not sent, and the refusal is told as one.
+TEST_F(AnswerReadingTest, ARefusalThatComesMidUploadStopsTheSending)
+{
+    const QString film = sandbox.makeFile("lödning.mp4", QByteArray(6'000'000, 'x'));
+    QTcpServer refusing;
+    refusing.listen(QHostAddress::LocalHost);
+    qint64 received = 0;
+    bool closed = false;
+    QObject::connect(&refusing, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = refusing.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, [&closed] { closed = true; });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&received, socket] {
+            const bool answers = received < 64 * 1024;
+            received += socket->readAll().size();
+            if (answers && received >= 64 * 1024)
+                socket->write("HTTP/1.1 413 Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        });
+    });
+    const ApiService reached("http://127.0.0.1:" + intText(refusing.serverPort()));
+    const Error refused = errorOf(reached.projects().uploadProjectVideo(1, film));
+    EXPECT_TRUE(refused.message().startsWith("Videouppladdningen misslyckades (413)")) << refused.message();
+    EXPECT_FALSE(refused.isOutcomeUnknown());
+    waitUntil([&] { return closed; });
+    EXPECT_LT(received, 3'000'000);
+}
+
 // Packed, a short answer unpacks within the bound for what is held, and still asks for gigabytes once each of its
 // values is built. What is parsed of an answer is bounded by what may be held of it, whatever its shape.
 TEST_F(AnswerReadingTest, WhatAnAnswerBuildsIsBoundedWhateverItHolds)
