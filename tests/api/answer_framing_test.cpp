@@ -92,10 +92,11 @@ QByteArray lengthField(qint64 length)
     return "Content-Length: " + QByteArray::number(length) + "\r\n";
 }
 
-/// `count` fields in all, counting the two that the answer has.
+/// `count` fields in all, counting those that the answer has.
 QByteArray withFields(const QByteArray& answer, int count)
 {
-    return withLines(answer, QByteArray("X-Rad: a\r\n").repeated(count - 2));
+    const qsizetype has = headOf(answer).count("\r\n") - 1;
+    return withLines(answer, QByteArray("X-Rad: a\r\n").repeated(count - has));
 }
 
 Answer atOnce(const QByteArray& bytes)
