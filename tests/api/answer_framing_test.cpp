@@ -456,25 +456,40 @@ TEST_F(AnswerFramingTest, NoAnswerIsReceivedPastItsBound)
     // sides, which hold about 128 KiB here.
     constexpr qint64 inFlight = 3 * mebibyte;
     const QByteArray detail = R"({"detail": ")";
+    const QByteArray piece(64 * kibibyte, 'x');
+    const QByteArray chunk = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    enum class Framing { Length, Chunks, Close };
     const struct {
         int status;
         bool login;
+        Framing framing;
         QString told;
     } answers[] = {
-        {401, false, "Servern avvisade begäran (401)"},
-        {401, true, "Inloggningen misslyckades (401)"},
-        {407, false, "Servern avvisade begäran (407)"},
-        {200, false, "För stort."},
-        {500, false, "Servern avvisade begäran (500)"},
+        {401, false, Framing::Length, "Servern avvisade begäran (401)"},
+        {401, true, Framing::Length, "Inloggningen misslyckades (401)"},
+        {401, false, Framing::Chunks, "Servern avvisade begäran (401)"},
+        {407, false, Framing::Length, "Servern avvisade begäran (407)"},
+        {200, false, Framing::Length, "För stort."},
+        {200, false, Framing::Chunks, "För stort."},
+        {500, false, Framing::Close, "Servern avvisade begäran (500)"},
     };
-    for (const auto& [status, login, told] : answers) {
-        const std::string trace = std::to_string(status) + (login ? " to a login" : "");
+    for (const auto& [status, login, framing, told] : answers) {
+        const std::string trace = std::to_string(status) + (login ? " to a login" : "")
+            + (framing == Framing::Chunks       ? " in chunks"
+                    : framing == Framing::Close ? " to the close"
+                                                : "");
         useNewServer();
-        const QByteArray head = withStatusLine(reframed(real.refusal, lengthField(detail.size() + size), detail),
-            "HTTP/1.1 " + QByteArray::number(status) + " Status");
-        server->script({.pieces = {head},
-            .pour = QByteArray(64 * kibibyte, 'x'),
-            .count = size / (64 * kibibyte),
+        QByteArray fields;
+        if (framing == Framing::Length)
+            fields = lengthField(detail.size() + size);
+        if (framing == Framing::Chunks)
+            fields = "Transfer-Encoding: chunked\r\n";
+        const QByteArray head =
+            withStatusLine(reframed(real.refusal, fields, {}), "HTTP/1.1 " + QByteArray::number(status) + " Status");
+        const bool chunked = framing == Framing::Chunks;
+        server->script({.pieces = {head + (chunked ? chunks(detail, detail.size()).chopped(5) : detail)},
+            .pour = chunked ? chunk : piece,
+            .count = size / piece.size(),
             .closes = true});
         ApiRequest request(server->url(), "GET", "/api/projects/1");
         request.anonymous().maxBytes(limit, Error::format(u"För stort."_s));
