@@ -85,9 +85,4 @@ void ConnectionPool::drop(HttpConnection* idle)
     std::erase_if(m_idle, [idle](const auto& connection) { return connection.get() == idle; });
 }
 
-void ConnectionPool::dropIdle()
-{
-    m_idle.clear();
-}
-
 } // namespace dizur
