@@ -238,6 +238,12 @@ QByteArray encode(const QImage& image, const char* format, int quality)
     return buffer.data();
 }
 
+std::function<void(qsizetype)>& checkWatcher()
+{
+    static std::function<void(qsizetype)> watcher;
+    return watcher;
+}
+
 } // namespace
 
 OversizedPicture::OversizedPicture(QSize size)
@@ -288,6 +294,8 @@ QSize imageSize(const QByteArray& bytes)
 
 void requireWholePicture(const QByteArray& bytes)
 {
+    if (const auto& watcher = checkWatcher())
+        watcher(bytes.size());
     const QByteArray format = takenFormat(bytes);
     if (format.isEmpty())
         throw Error::format(u"Svaret är ingen bild."_s);
@@ -299,6 +307,11 @@ void requireWholePicture(const QByteArray& bytes)
         webpSize(bytes); // which libwebp reads whole, and bounds by the bytes of the frame that is shown
     else
         Decoder(bytes, format).uprightSize(); // of a format whose end tells too little, such as BMP
+}
+
+void watchPictureChecks(std::function<void(qsizetype bytes)> watcher)
+{
+    checkWatcher() = std::move(watcher);
 }
 
 void requireUsablePicture(const QByteArray& bytes)

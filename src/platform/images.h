@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 // Safe on any thread. A picture is a JPEG, PNG, WebP, GIF or BMP, named by its first bytes and read by that format's
 // reader alone; bytes of any other format give a format error before any reader is asked, and so does a picture
 // larger than a camera's, or one whose pixels are not all there or could not all be held in its bytes, found from the
@@ -46,6 +48,10 @@ QSize imageSize(const QByteArray& bytes);
 /// there, as its headers count them: a page of text in the place of a downloaded picture, or one cut short, is refused
 /// before it is kept. Reads the headers only.
 void requireWholePicture(const QByteArray& bytes);
+
+/// For tests: `watcher` is called, on the thread that checks it, with the size of each picture that
+/// requireWholePicture() checks.
+void watchPictureChecks(std::function<void(qsizetype bytes)> watcher);
 
 /// A format error unless the bytes are a whole picture (requireWholePicture()) that decodes, and no larger than a
 /// camera's (OversizedPicture): for a picture taken in from outside, which once kept would fail, or show grey where it

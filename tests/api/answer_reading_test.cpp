@@ -99,8 +99,8 @@ TEST_F(AnswerReadingTest, RequestsUnderWayWhenAnInterimAnswerComesGetTheirOwnAns
     EXPECT_EQ(server.count(adjust), 1);
 }
 
-// Qt stops reading an answer whose header lines it cannot take, keeps none of them, and waits for an end that never
-// comes.
+// The heads of an answer are held to 100 lines and 256 KiB as they are read: one past either fails at once, rather than
+// being read without end or waited on for ever.
 TEST_F(AnswerReadingTest, AnAnswerWhoseHeadersCannotBeReadEndsInAFailure)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "api_test.h"
 #include "services/account/session_service.h"
 #include "services/api/api_request.h"
+#include "support/picture_checks.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -83,6 +84,16 @@ TEST_F(AnswerThreads, AnAnswerOf128KiBOrMoreIsParsedOffTheUiThread)
         for (const Parse& parse : parses)
             EXPECT_FALSE(parse.bytes >= large && parse.onUiThread) << answer << ", " << parse.bytes << " bytes";
     }
+}
+
+// Checking that a picture is whole reads its headers, which for a large one takes longer than a frame.
+TEST_F(AnswerThreads, AProjectPictureIsCheckedOffTheUiThread)
+{
+    const QByteArray picture = samplePng({640, 480});
+    server.on("GET /api/projects/7/images/5/file", ServerAnswer::bytes(picture));
+    PictureChecks checks;
+    EXPECT_EQ(await(api.projects().projectImageBytes(7, 5)), picture);
+    EXPECT_TRUE(checks.allOffTheUiThread());
 }
 
 } // namespace dizur

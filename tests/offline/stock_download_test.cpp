@@ -2,6 +2,8 @@
 
 #include "core/lists.h"
 #include "services/offline/inventory_datasheet_cache.h"
+#include "services/offline/offline_project_media_cache.h"
+#include "support/picture_checks.h"
 
 namespace dizur {
 namespace {
@@ -75,6 +77,20 @@ TEST_F(StockDownload, APictureThatComesAsAPageOrCutShortIsNotKeptAndIsFetchedAga
     server.on("GET /api/inventory/1/images/4/file", ServerAnswer::bytes(photo));
     EXPECT_EQ(download({Components}).imagesDownloaded, 1);
     EXPECT_EQ(readFile(cache().imageFile(Components, 1, 4).value()), photo);
+}
+
+// Checking that a picture is whole reads its headers, which for a large one takes longer than a frame.
+TEST_F(StockDownload, PicturesKeptForUseOfflineAreCheckedOffTheUiThread)
+{
+    server.on("GET /api/inventory/1/images", R"([{"id": 4}])"_json);
+    server.on("GET /api/inventory/1/images/4/file", ServerAnswer::bytes(lotPicture()));
+    server.on("GET /api/projects/7/images/5/file", ServerAnswer::bytes(lotPicture()));
+    PictureChecks checks;
+    EXPECT_EQ(download({Components}).imagesDownloaded, 1);
+    EXPECT_TRUE(checks.allOffTheUiThread()) << "a lot's";
+    const OfflineProjectMediaCache projects(settings);
+    EXPECT_EQ(await(projects.prepareImages(api, 7, R"([{"id": 5}])"_json.items())).downloaded, 1);
+    EXPECT_TRUE(checks.allOffTheUiThread()) << "a project's";
 }
 
 TEST_F(StockDownload, WhatIsNotAskedForIsKept)

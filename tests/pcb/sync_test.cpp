@@ -1,6 +1,7 @@
 #include "services/pcb/pcb_sync_service.h"
 #include "stored_boards.h"
 #include "support/crash_test.h"
+#include "support/picture_checks.h"
 
 namespace dizur {
 
@@ -104,6 +105,17 @@ TEST_F(PcbSync, AFetchedPhotoThatIsNoLongerWholeIsFetchedAgain)
         EXPECT_EQ(workshop.count(getAsset), fetched + 1);
     }
     EXPECT_EQ(await(sync()).unchanged, 1);
+}
+
+// Checking that a picture is whole reads its headers, which for a large one takes longer than a frame.
+TEST_F(PcbSync, AFetchedPhotoIsCheckedOffTheUiThread)
+{
+    storeBoards({photographedBoard("Nätdel")});
+    await(sync());
+    const OtherComputer other(sandbox);
+    PictureChecks checks;
+    EXPECT_EQ(await(sync()).downloaded, 1);
+    EXPECT_TRUE(checks.allOffTheUiThread());
 }
 
 TEST_F(PcbSync, ListsEveryKindOfConflictAndChangesNothing)

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "models/projects/project_report_texts.h"
 #include "project_test.h"
+#include "support/picture_checks.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -159,6 +160,18 @@ TEST_F(ProjectReportTest, AFailureOffersNoFile)
     see("Kunde inte exportera PDF: Exception: Trasigt");
     EXPECT_TRUE(sandbox.pickers.requests.isEmpty());
     EXPECT_FALSE(workspace.busy);
+}
+
+// Checking that a picture is whole reads its headers, which for a large one takes longer than a frame.
+TEST_F(ProjectReportTest, ItsPicturesAreCheckedOffTheUiThread)
+{
+    openProject();
+    PictureChecks checks;
+    exportReport();
+    EXPECT_TRUE(checks.allOffTheUiThread()) << "a thumbnail";
+    workshop.refuse("GET /api/projects/1/images/1/thumbnail", 500);
+    exportReport();
+    EXPECT_TRUE(checks.allOffTheUiThread()) << "the picture as stored";
 }
 
 TEST_F(ProjectReportTest, TourOfAPictureThatCannotBeReadAndIsLeftOutWithoutAMessage)

@@ -48,6 +48,10 @@ void ConnectionPool::grant(const Origin& origin, const Granted& granted)
         }
         std::unique_ptr<HttpConnection> taken = std::move(*idle);
         idle = std::make_reverse_iterator(m_idle.erase(std::next(idle).base()));
+        // What the server wrote since the connection went idle may still lie with the system, where neither the
+        // socket's buffer nor its signals have seen it; a look that waits for nothing brings it in, or finds the close.
+        if (taken->isReady())
+            taken->socket().waitForReadyRead(0);
         if (taken->isReady() && taken->socket().bytesAvailable() == 0) {
             taken->newUser();
             return granted(std::move(taken));
@@ -83,11 +87,6 @@ void ConnectionPool::giveBack(std::unique_ptr<HttpConnection> connection, bool k
 void ConnectionPool::drop(HttpConnection* idle)
 {
     std::erase_if(m_idle, [idle](const auto& connection) { return connection.get() == idle; });
-}
-
-void ConnectionPool::dropIdle()
-{
-    m_idle.clear();
 }
 
 } // namespace dizur

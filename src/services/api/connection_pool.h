@@ -28,9 +28,6 @@ public:
     /// otherwise.
     void giveBack(std::unique_ptr<HttpConnection> connection, bool keep);
 
-    /// Closes every idle connection.
-    void dropIdle();
-
 private:
     struct Waiting {
         quint64 ticket;
