@@ -112,16 +112,32 @@ void releaseBody(QByteArray& body)
         body = {};
 }
 
+namespace {
+
+Error invalidText()
+{
+    return Error::format(u"Serverns svar är inte giltig text."_s);
+}
+
+/// A body that names ASCII holds no byte above it; any other that is not UTF-8 is read as Latin-1.
+void requireAscii(const QString& charset, QByteArrayView body)
+{
+    if (charset.endsWith(u"ascii") && std::ranges::any_of(body, [](char byte) { return byte & 0x80; }))
+        throw invalidText();
+}
+
+} // namespace
+
 QString HttpAnswer::text() const
 {
     const QString charset = charsetOf(contentType);
-    std::optional<QString> result = QString::fromLatin1(body);
-    if (charset == u"utf-8")
-        result = decodeUtf8(body);
-    else if (charset.endsWith(u"ascii") && std::ranges::any_of(body, [](char byte) { return byte & 0x80; }))
-        result.reset();
+    if (charset != u"utf-8") {
+        requireAscii(charset, body);
+        return QString::fromLatin1(body);
+    }
+    std::optional<QString> result = decodeUtf8(body);
     if (!result)
-        throw Error::format(u"Serverns svar är inte giltig text."_s);
+        throw invalidText();
     return *result;
 }
 
@@ -138,7 +154,11 @@ qint64 parsedBudget(const HttpAnswer& answer)
 Json HttpAnswer::json() const
 {
     const qint64 budget = parsedBudget(*this);
-    return charsetOf(contentType) == u"utf-8" ? Json::parse(body, budget) : Json::parseText(text(), budget);
+    const QString charset = charsetOf(contentType);
+    if (charset == u"utf-8")
+        return Json::parse(body, budget);
+    requireAscii(charset, body);
+    return Json::parseLatin1(body, budget);
 }
 
 std::optional<Json> HttpAnswer::utf8Json() const

@@ -41,7 +41,8 @@ struct HttpRequest {
     std::optional<qint64> expectedSize;
     std::optional<QString> expectedSha256;
 
-    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size.
+    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size. A
+    /// refusal longer than this, or than the sentence that a refusal holds, is told by its status alone.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
     /// the file's place only once it has arrived, been synced and read back; until then the file is as it was. An
