@@ -160,8 +160,8 @@ TEST(AnswerBench, ALongRefusalLeavesTheUiThreadFree)
     server.forgetRequests();
 }
 
-// Qt holds a 401 back until it has read all of it, then hands it up at once; the window takes a piece of it, as of
-// any refusal. The server pours on a thread of its own, so that its writing is not counted as the window's.
+// A 401 is read, like any refusal, for its sentence: past its first mebibyte the connection is closed, and no more of
+// it arrives. The server pours on a thread of its own, so that its writing is not counted as the window's.
 TEST(AnswerBench, ALongLoginRefusalNotPackedLeavesTheUiThreadFree)
 {
     PouringServer pouring(R"({"detail": ")", QByteArray(mebibyte, 'x'), 120, "\"}");
@@ -182,7 +182,8 @@ TEST(AnswerBench, ALongLoginRefusalNotPackedLeavesTheUiThreadFree)
     const double memory =
         addedMemoryOf([&] { stall = longestStallOf([&] { told = errorOf(api.login("maja", "lodkolv")).message(); }); });
     budget("Longest stall while a login's 401 of 120 MiB, not packed, is refused", stall, 16);
-    std::printf("     %s; memory added %.0f MiB, as Qt reads it whole\n", qPrintable(told), memory);
+    budget("Memory added while a login's 401 of 120 MiB, not packed, is refused", memory, 32, "MiB");
+    std::printf("     %s\n", qPrintable(told));
 }
 
 // Freeing hundreds of megabytes takes longer than a frame, so what is dropped of a large answer once it has been

@@ -88,6 +88,9 @@ public:
     /// enough may still hold a value for every two of its bytes.
     static Json parse(QByteArrayView utf8, qint64 budget);
     static Json parseText(QStringView text, qint64 budget = unlimited) { return parse(text.toUtf8(), budget); }
+    /// The same for Latin-1 bytes. Their UTF-8, two bytes for each byte of 0x80 or more, is counted against the budget
+    /// before it is made, so that a text that could not be read within it is refused before it is copied.
+    static Json parseLatin1(QByteArrayView latin1, qint64 budget = unlimited);
     static std::optional<Json> tryParse(QByteArrayView utf8);
 
     static constexpr qint64 unlimited = std::numeric_limits<qint64>::max();

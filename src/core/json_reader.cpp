@@ -12,6 +12,16 @@
 
 namespace dizur {
 
+namespace {
+
+Error overBudget(qint64 budget)
+{
+    return Error::format(
+        u"JSON-texten skulle ta mer än "_s + QString::number(budget >> 20) + u" MiB i minnet och lästes inte."_s);
+}
+
+} // namespace
+
 /// What the readers of one text may build, in bytes, shared by those that read its pieces at once.
 struct JsonBudget {
     explicit JsonBudget(qint64 bytes) : total(bytes), left(bytes) {}
@@ -71,8 +81,7 @@ private:
     void spend(qint64 bytes)
     {
         if (!m_budget.spend(bytes))
-            throw Error::format(u"JSON-texten skulle ta mer än "_s + QString::number(m_budget.total >> 20)
-                + u" MiB i minnet och lästes inte."_s);
+            throw overBudget(m_budget.total);
     }
 
     /// A list's room, or the stack's, grows by doubling, as QList's own does. The room that it moves to is counted
@@ -423,19 +432,54 @@ Json Json::parse(QByteArrayView utf8)
     return parse(utf8, unlimited);
 }
 
-Json Json::parse(QByteArrayView utf8, qint64 budget)
+namespace {
+
+/// Parsed within the budget, of which `spent` has gone already.
+Json parsedWithin(QByteArrayView utf8, qint64 budget, qint64 spent = 0)
 {
     try {
         JsonBudget pieces(budget);
+        pieces.spend(spent);
         if (std::optional<Json> parallel = parsedInParallel(utf8, pieces))
             return std::move(*parallel);
         JsonBudget whole(budget);
+        whole.spend(spent);
         return JsonReader(utf8, whole).document();
     } catch (const std::bad_alloc&) {
         throw Error::current();
     } catch (const std::length_error&) {
         throw Error::current();
     }
+}
+
+} // namespace
+
+Json Json::parse(QByteArrayView utf8, qint64 budget)
+{
+    return parsedWithin(utf8, budget);
+}
+
+Json Json::parseLatin1(QByteArrayView latin1, qint64 budget)
+{
+    const qint64 high = std::ranges::count_if(latin1, [](char byte) { return byte & 0x80; });
+    // Text of ASCII alone is its own UTF-8.
+    if (high == 0)
+        return parse(latin1, budget);
+    const qint64 size = latin1.size() + high;
+    if (size > budget)
+        throw overBudget(budget);
+    QByteArray utf8(size, Qt::Uninitialized);
+    char* out = utf8.data();
+    for (const char byte : latin1) {
+        const auto code = uchar(byte);
+        if (code < 0x80) {
+            *out++ = byte;
+            continue;
+        }
+        *out++ = char(0xC0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3F));
+    }
+    return parsedWithin(utf8, budget, size);
 }
 
 std::optional<Json> Json::tryParse(QByteArrayView utf8)

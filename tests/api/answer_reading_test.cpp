@@ -49,8 +49,8 @@ protected:
     }
 };
 
-// Qt passes over 100 Continue, and hands any other interim answer up as if it were the final one; the final answer
-// that follows then waits on the connection, and would be taken for the answer to the request sent next on it.
+// An interim answer says only that the final one is coming: it is passed over, whether the final one follows at once or
+// in a later piece, and every answer on the connection afterwards is its own request's.
 TEST_F(AnswerReadingTest, AnInterimAnswerIsNeverTakenForTheFinalOne)
 {
     const struct {
@@ -61,30 +61,30 @@ TEST_F(AnswerReadingTest, AnInterimAnswerIsNeverTakenForTheFinalOne)
         {earlyHints, false},
         {processing, true},
         {processing + earlyHints, true},
+        {processing + earlyHints + "HTTP/1.1 100 Continue\r\n\r\n", false},
     };
     for (const auto& [interim, waits] : interims) {
         const std::string trace = interim.left(interim.indexOf('\r')).toStdString() + (waits ? ", later" : ", at once");
         server.forgetRequests();
         server.on(adjust, afterInterim(lot(1), interim, waits));
-        const Error write = errorOf(api.stock().adjustInventory(1, -2));
-        EXPECT_TRUE(write.message().startsWith("Servern skickade ett preliminärt svar (1")) << write.message() << trace;
-        EXPECT_TRUE(write.isOutcomeUnknown()) << trace;
+        EXPECT_EQ(await(api.stock().adjustInventory(1, -2)).quantity(), 8) << trace;
         EXPECT_EQ(server.count(adjust), 1) << trace;
         expectOwnAnswersAfterwards(trace);
 
         server.on("GET /api/projects/1", afterInterim(Json::object({{"id", 1}}), interim, waits));
-        const Error read = errorOf(api.projects().getProject(1));
-        EXPECT_EQ(read.kind(), Error::Kind::Format) << trace;
-        EXPECT_FALSE(read.isOutcomeUnknown()) << trace;
+        EXPECT_EQ(await(api.projects().getProject(1)).id(), 1) << trace;
         expectOwnAnswersAfterwards(trace);
     }
 
-    // 100 Continue is Qt's to pass over, and the answer after it is the one.
-    server.on(adjust, afterInterim(lot(1), "HTTP/1.1 100 Continue\r\n\r\n", false));
-    EXPECT_EQ(await(api.stock().adjustInventory(1, -2)).quantity(), 8);
+    // 101 would switch the connection to another protocol, which Dizur never asks for.
+    server.on(adjust, afterInterim(lot(1), "HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\n\r\n", false));
+    const Error switched = errorOf(api.stock().adjustInventory(1, -2));
+    EXPECT_EQ(switched.kind(), Error::Kind::Format);
+    EXPECT_TRUE(switched.isOutcomeUnknown());
+    expectOwnAnswersAfterwards("101");
 }
 
-// A request that was waiting for a connection when an interim answer came is never given the answer that followed it.
+// Requests that wait for a connection while an interim answer comes each get their own answer.
 TEST_F(AnswerReadingTest, RequestsUnderWayWhenAnInterimAnswerComesGetTheirOwnAnswers)
 {
     server.on(adjust, afterInterim(lot(1), earlyHints, true));
@@ -94,14 +94,14 @@ TEST_F(AnswerReadingTest, RequestsUnderWayWhenAnInterimAnswerComesGetTheirOwnAns
     Task<StockLot> write = api.stock().adjustInventory(1, -2);
     for (Id project = 2; project < 12; ++project)
         reads.push_back(api.projects().getProject(project));
-    EXPECT_TRUE(errorOf(std::move(write)).isOutcomeUnknown());
+    EXPECT_EQ(await(std::move(write)).quantity(), 8);
     for (Id project = 2; project < 12; ++project)
         EXPECT_EQ(await(std::move(reads[project - 2])).id(), project);
     EXPECT_EQ(server.count(adjust), 1);
 }
 
-// Qt stops reading an answer whose header lines it cannot take, keeps none of them, and waits for an end that never
-// comes.
+// The heads of an answer are held to 100 lines and 256 KiB as they are read: one past either fails at once, rather than
+// being read without end or waited on for ever.
 TEST_F(AnswerReadingTest, AnAnswerWhoseHeadersCannotBeReadEndsInAFailure)
 {
     const struct {
@@ -154,6 +154,7 @@ TEST_F(AnswerReadingTest, NoStatusIsReadPastItsBound)
         {200, 4096, false, "För stort."},
         {200, 4096, true, "För stort."},
         {401, 4096, false, "Servern avvisade begäran (401)"},
+        {407, 4096, false, "Servern avvisade begäran (407)"},
         {422, 0, false, "Servern avvisade begäran (422)"},
         {500, 0, true, "Servern avvisade begäran (500)"},
     };
@@ -170,9 +171,7 @@ TEST_F(AnswerReadingTest, NoStatusIsReadPastItsBound)
         if (limit > 0)
             request.maxBytes(limit, Error::format(u"För stort."_s));
         EXPECT_EQ(errorOf(request.json()).message(), told) << trace;
-        // Qt reads a 401 to its end in its own thread before it tells anything of it.
-        if (status != 401)
-            EXPECT_LT(pouring.poured(), limit + inFlight) << trace;
+        EXPECT_LT(pouring.poured(), limit + inFlight) << trace;
     }
 }
 
@@ -275,6 +274,33 @@ TEST_F(AnswerReadingTest, AConnectionThatBreaksAfterTheServerWasReachedSaysSo)
         EXPECT_TRUE(broken.isOutcomeUnknown());
         EXPECT_LT(received, 6'000'000);
     }
+}
+
+// A server that refuses an upload while it is still coming, and goes on reading, has said all there is to say: the rest
+// of the body is not sent, and the refusal is told as one.
+TEST_F(AnswerReadingTest, ARefusalThatComesMidUploadStopsTheSending)
+{
+    const QString film = sandbox.makeFile("lödning.mp4", QByteArray(6'000'000, 'x'));
+    QTcpServer refusing;
+    refusing.listen(QHostAddress::LocalHost);
+    qint64 received = 0;
+    bool closed = false;
+    QObject::connect(&refusing, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = refusing.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, [&closed] { closed = true; });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&received, socket] {
+            const bool answers = received < 64 * 1024;
+            received += socket->readAll().size();
+            if (answers && received >= 64 * 1024)
+                socket->write("HTTP/1.1 413 Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        });
+    });
+    const ApiService reached("http://127.0.0.1:" + intText(refusing.serverPort()));
+    const Error refused = errorOf(reached.projects().uploadProjectVideo(1, film));
+    EXPECT_TRUE(refused.message().startsWith("Videouppladdningen misslyckades (413)")) << refused.message();
+    EXPECT_FALSE(refused.isOutcomeUnknown());
+    waitUntil([&] { return closed; });
+    EXPECT_LT(received, 3'000'000);
 }
 
 // Packed, a short answer unpacks within the bound for what is held, and still asks for gigabytes once each of its

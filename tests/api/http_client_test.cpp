@@ -561,6 +561,77 @@ TEST_F(HttpClientTest, TheHealthCheckGetsPastAQueueOfPictures)
     EXPECT_TRUE(await(api.healthCheck()));
 }
 
+// A server is asked at most six things at once; the rest wait their turn, and go on the connections that those leave.
+TEST_F(HttpClientTest, AtMostSixRequestsToAServerAreUnderWayAndTheRestWaitTheirTurn)
+{
+    server.on("GET /api/projects/*",
+        [](const ServerRequest& request) { return ServerAnswer(Json::object({{"id", request.id(0)}})); });
+    server.hold("GET /api/projects/*");
+    std::vector<Task<Project>> reads;
+    for (Id project = 1; project <= 10; ++project)
+        reads.push_back(api.projects().getProject(project));
+    server.waitFor("GET /api/projects/*", 6);
+    drainEvents();
+    EXPECT_EQ(server.count("GET /api/projects/*"), 6);
+    EXPECT_EQ(server.openConnections(), 6);
+    server.release();
+    for (Id project = 1; project <= 10; ++project)
+        EXPECT_EQ(await(std::move(reads[project - 1])).id(), project);
+    EXPECT_EQ(server.openConnections(), 6);
+}
+
+// A server may close an idle connection just as a request goes out on it. A read is then asked once more on a new
+// connection; a write never is (AWriteWhoseAnswerIsLostIsSeenExactlyOnce).
+TEST_F(HttpClientTest, AReadWhoseReusedConnectionClosesBeforeItsAnswerIsAskedOnceMore)
+{
+    const QString project = "GET /api/projects/1";
+    server.on("GET /api/projects", JsonList());
+    await(api.projects().listProjects(7));
+    server.once(project, ServerAnswer::drop());
+    server.on(project, Json::object({{"id", 1}}));
+    EXPECT_EQ(await(api.projects().getProject(1)).id(), 1);
+    EXPECT_EQ(server.count(project), 2);
+
+    server.on(project, ServerAnswer::drop());
+    EXPECT_EQ(errorOf(api.projects().getProject(1)).message(), "Anslutningen till servern bröts.");
+    EXPECT_EQ(server.count(project), 4);
+}
+
+// Nothing is asked of an idle connection, so what comes on it is no answer to the next request: that one goes on a
+// connection of its own.
+TEST_F(HttpClientTest, AnIdleConnectionThatTheServerWritesToIsNotUsedAgain)
+{
+    QTcpServer talkative;
+    talkative.listen(QHostAddress::LocalHost);
+    QList<QTcpSocket*> connections;
+    QObject::connect(&talkative, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = talkative.nextPendingConnection();
+        // Else the system would hold the stray answer back until the client acknowledged the one before.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connections.append(socket);
+        const QByteArray record = R"({"id": )" + QByteArray::number(connections.size()) + "}";
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, record] {
+            if (socket->readAll().contains("\r\n\r\n"))
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(record.size()) + "\r\n\r\n" + record);
+        });
+    });
+    const auto read = [&] {
+        return await(
+            ApiRequest(u"http://127.0.0.1:"_s + intText(talkative.serverPort()), "GET", "/").anonymous().json())["id"]
+            .asInt();
+    };
+    EXPECT_EQ(read(), 1);
+    EXPECT_EQ(read(), 1) << "an idle connection is used again";
+    connections.first()->write("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{\"id\": 0}");
+    waitUntil([&] { return connections.first()->bytesToWrite() == 0; });
+    // A request to another server and its answer go by while the stray answer is there to be heard.
+    server.on("GET /health", ServerAnswer::ok());
+    EXPECT_TRUE(await(api.healthCheck()));
+    EXPECT_EQ(read(), 2);
+    EXPECT_EQ(connections.size(), 2);
+}
+
 TEST_F(HttpClientTest, FilesTravelWholeInBothDirections)
 {
     QByteArray film;

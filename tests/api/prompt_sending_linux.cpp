@@ -31,12 +31,12 @@ QList<bool> promptnessOfConnectionsTo(quint16 port)
 
 using PromptSending = ApiTest;
 
-TEST_F(PromptSending, ABodyOfSeveralBlocksIsSentWithoutWaitingForTheServersAcknowledgement)
+TEST_F(PromptSending, EveryConnectionSendsEachBlockWithoutWaitingForTheServersAcknowledgement)
 {
     const quint16 port = quint16(QUrl(server.url()).port());
     server.on("GET /api/projects", JsonList());
     await(api.projects().listProjects(7));
-    EXPECT_EQ(promptnessOfConnectionsTo(port), QList{false}) << "a request without a body changes nothing";
+    EXPECT_EQ(promptnessOfConnectionsTo(port), QList{true});
 
     QByteArray body;
     for (int i = 0; body.size() < 100'000; ++i)
@@ -46,6 +46,7 @@ TEST_F(PromptSending, ABodyOfSeveralBlocksIsSentWithoutWaitingForTheServersAckno
         HttpClient::send({.verb = "POST", .url = QUrl(server.url() + u"/api/batch"_s), .body = {{.bytes = body}}}));
     EXPECT_EQ(answer.status, 200);
     EXPECT_TRUE(server.last().body == body);
+    // The connection that the listing left idle carried the body.
     EXPECT_EQ(promptnessOfConnectionsTo(port), QList{true});
 }
 

@@ -247,6 +247,13 @@ TEST_F(SessionTest, TheHealthCheckReceivesLittleOfItsAnswer)
     EXPECT_EQ(answer.status, 200);
     EXPECT_LT(answer.body.size(), qint64(8) << 20);
     EXPECT_LT(endless.poured(), qint64(64) << 20);
+
+    // Its limit holds for a refusal too, which is then told by its status alone.
+    PouringServer refusing(R"({"detail": ")", QByteArray(1024, 'x'), 200, R"("})");
+    refusing.setStatus(503);
+    const HttpAnswer refusal = await(ApiService(refusing.url()).health());
+    EXPECT_EQ(refusal.status, 503);
+    EXPECT_TRUE(refusal.body.isEmpty()) << refusal.body.size();
 }
 
 } // namespace dizur

@@ -1,3 +1,4 @@
+#include "support/allocation_peak.h"
 #include "support/testing.h"
 
 namespace dizur {
@@ -120,6 +121,26 @@ TEST(Json, CopiesAreIndependentInSmallAndLargeObjects)
         copy = copy["1"];
         EXPECT_EQ(copy, Json(1));
     }
+}
+
+} // namespace dizur
+
+namespace dizur {
+
+// A Latin-1 text becomes UTF-8 before it is read, and that copy is counted against the budget before it is made.
+TEST(Json, ALatin1TextIsReadAsItsCharactersAndItsCopyIsCounted)
+{
+    const QByteArray small = "{\"namn\": \"Sp\xe4nningsregulator 5 \xb5" "F\", \"antal\": 3}";
+    EXPECT_EQ(Json::parseLatin1(small), Json::parseText(QString::fromLatin1(small)));
+    EXPECT_EQ(Json::parseLatin1("[1, 2]"), Json::parse("[1, 2]"));
+
+    const qint64 mebibyte = 1 << 20;
+    const QByteArray wide = "[\"" + QByteArray(4 * mebibyte, '\xff') + "\"]";
+    const QString refused = u"JSON-texten skulle ta mer än 6 MiB i minnet och lästes inte."_s;
+    EXPECT_EQ(errorOf([&] { Json::parseLatin1(wide, 6 * mebibyte); }).message(), refused);
+#ifdef DIZUR_COUNTS_ALLOCATIONS
+    EXPECT_LT(AllocationPeak::of([&] { errorOf([&] { Json::parseLatin1(wide, 6 * mebibyte); }); }), mebibyte);
+#endif
 }
 
 } // namespace dizur

@@ -17,9 +17,18 @@
 #include "platform/jpeg_scans.h"
 #include "platform/picture_headers.h"
 #include "platform/webp_decoding.h"
+#include "services/api/http_answer_reader.h"
 
+#include <random>
 #include <stdexcept>
 #include <string_view>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define DIZUR_COUNTS_HELD_BYTES
+#endif
+#endif
 
 namespace dizur {
 namespace {
@@ -221,6 +230,134 @@ void pcbStore(const QByteArray& bytes)
     }
 }
 
+/// What a reader made of a connection's bytes.
+struct ReadAnswer {
+    bool failed = false;
+    int status = 0;
+    int minorVersion = 0;
+    int interimAnswers = 0;
+    QList<std::pair<QByteArray, QByteArray>> fields;
+    std::optional<qint64> declaredLength;
+    QByteArray body;
+    bool ended = false;
+    bool cutShort = false;
+    qint64 used = 0;
+    bool leftOver = false;
+    bool keepsConnection = false;
+
+    bool operator==(const ReadAnswer&) const = default;
+};
+
+qint64 heldBytes()
+{
+#ifdef DIZUR_COUNTS_HELD_BYTES
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    return 0;
+#endif
+}
+
+/// Feeds `stream` in the pieces that `sizes` gives, checking after each what the reader may hold and tell. `whole`,
+/// when given, is what another reading of the same bytes gave: a body that it read is compared with it as it comes,
+/// rather than held.
+ReadAnswer readAnswer(
+    QByteArrayView stream, bool bodiless, bool closes, const std::function<qsizetype()>& sizes, const ReadAnswer* whole)
+{
+    const bool compares = whole && !whole->failed;
+    ReadAnswer read;
+    HttpAnswerReader reader(bodiless);
+    const qint64 before = heldBytes();
+    qint64 fed = 0;
+    qint64 taken = 0;
+    const auto check = [&](qsizetype piece) {
+        const QByteArray body = reader.takeBody();
+        expect(!compares || QByteArrayView(whole->body).sliced(taken).startsWith(body),
+            "the body is the same however the bytes come");
+        if (!whole)
+            read.body += body;
+        taken += body.size();
+        expect(taken == reader.bodyReceived(), "the body is handed on once");
+        expect(reader.used() <= fed && taken <= fed, "nothing is read that was not fed");
+        if (const auto declared = reader.declaredLength())
+            expect(taken <= *declared, "a body is not read past its length");
+        expect(reader.fields().size() <= HttpAnswerReader::maxHeadLines, "a head has its bound of lines");
+        qsizetype headBytes = 0;
+        for (const HttpField& field : reader.fields())
+            headBytes += field.name.size() + field.value.size();
+        expect(headBytes <= HttpAnswerReader::maxHeadBytes, "a head has its bound of bytes");
+        if (reader.hasHead())
+            expect(reader.status() >= 200 && reader.status() <= 999, "an interim answer is never the answer");
+        // What the reader holds beside the piece that it was fed, and the body taken from it: its heads, its line.
+        // The first reading holds the body that it compares the second with.
+        expect(!whole || heldBytes() - before <= 4 * HttpAnswerReader::maxHeadBytes + 2 * piece + 65536,
+            "a reader holds no more than its bounds");
+    };
+    try {
+        for (qsizetype start = 0; start < stream.size();) {
+            const qsizetype piece = std::min(sizes(), stream.size() - start);
+            const bool ended = reader.hasEnded();
+            const qint64 used = reader.used();
+            reader.feed(stream.sliced(start, piece));
+            start += piece;
+            fed += piece;
+            check(piece);
+            expect(!ended || (reader.used() == used && reader.hasLeftOver()), "nothing is read past the end");
+        }
+        if (closes) {
+            reader.close();
+            check(0);
+        }
+    } catch (const Error&) {
+        read.failed = true;
+        return read;
+    }
+    read.status = reader.status();
+    read.minorVersion = reader.minorVersion();
+    read.interimAnswers = reader.interimAnswers();
+    for (const HttpField& field : reader.fields())
+        read.fields.append({field.name, field.value});
+    read.declaredLength = reader.declaredLength();
+    read.ended = reader.hasEnded();
+    read.cutShort = reader.isCutShort();
+    read.used = reader.used();
+    read.leftOver = reader.hasLeftOver();
+    read.keepsConnection = reader.keepsConnection();
+    if (compares)
+        read.body = whole->body.first(taken);
+    expect(!read.ended || read.used <= fed, "an ended answer used what it was fed at most");
+    expect(!read.keepsConnection || (read.ended && !read.leftOver), "only a whole answer keeps its connection");
+    return read;
+}
+
+/// The input is five bytes, then the bytes of a connection: flags (1: the request was a HEAD, 2: the connection
+/// closes at the end, the rest seeds the pieces), the power of two that a stretch of the bytes is repeated, and where
+/// that stretch starts (two bytes) and how long it is, so that short inputs can make heads and bodies of up to 2 MiB.
+/// The bytes are read in pieces of 64 KiB and in pieces of any size, which must come to the same.
+void httpAnswer(const QByteArray& bytes)
+{
+    if (bytes.size() < 5)
+        return;
+    const auto flags = quint8(bytes[0]);
+    const QByteArray data = bytes.sliced(5);
+    QByteArray stream = data;
+    if (!data.isEmpty()) {
+        const qsizetype start = (quint8(bytes[2]) | quint8(bytes[3]) << 8) % data.size();
+        const QByteArray stretch =
+            data.sliced(start).first(std::min<qsizetype>(quint8(bytes[4]) + 1, data.size() - start));
+        const qint64 times = std::min<qint64>(qint64(1) << (quint8(bytes[1]) % 24), (2 << 20) / stretch.size());
+        stream = data.first(start) + stretch.repeated(times) + data.sliced(start + stretch.size());
+    }
+    const bool bodiless = flags & 1;
+    const bool closes = flags & 2;
+    const ReadAnswer whole = readAnswer(stream, bodiless, closes, [] { return 65536; }, nullptr);
+    std::minstd_rand random(flags >> 2);
+    const ReadAnswer pieces =
+        readAnswer(stream, bodiless, closes, [&] { return qsizetype(1 + random() % 4 * (random() % 300)); }, &whole);
+    expect(pieces == whole, "an answer reads the same however its bytes come");
+    if (whole.failed || !whole.ended)
+        throw Error::format(u"No whole answer."_s);
+}
+
 } // namespace
 
 const QMap<QString, FuzzTarget>& fuzzTargets()
@@ -230,6 +367,7 @@ const QMap<QString, FuzzTarget>& fuzzTargets()
         {"bom_csv", bomCsv},
         {"bom_list", bomList},
         {"delivered_pictures", deliveredPictures},
+        {"http_answer", httpAnswer},
         {"import_package", importPackage},
         {"jpeg_scans", jpegScans},
         {"json", json},

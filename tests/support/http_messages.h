@@ -64,8 +64,8 @@ struct ServerAnswer {
     QByteArray body;
     /// Interim answers ("HTTP/1.1 103 Early Hints\r\n…\r\n\r\n") sent ahead of this one.
     QByteArray interim;
-    /// The answer after its interim ones is sent only once the next request on the same connection arrives, ahead of
-    /// that request's own answer, as by a server that took its time after it sent them.
+    /// The answer after its interim ones is sent apart from them, on a later turn, as by a server that took its time
+    /// after it sent them.
     bool waitsAfterInterim = false;
     bool dropped = false;
     bool endsByClosing = false;

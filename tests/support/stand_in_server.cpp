@@ -2,10 +2,10 @@
 
 #include "core/lists.h"
 
-#include <QCoreApplication>
-#include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace dizur {
 
@@ -53,21 +53,20 @@ std::optional<QStringList> match(const QString& route, const ServerRequest& requ
     return wanted.size() == actual.size() ? std::optional(arguments) : std::nullopt;
 }
 
-/// The socket's property that holds an answer which waits for the next request on its connection.
-constexpr const char* waitingAnswer = "waitingAnswer";
-
 void send(QTcpSocket* socket, const ServerAnswer& answer)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    socket->write(answer.interim);
     if (answer.waitsAfterInterim) {
+        socket->write(answer.interim);
+        socket->flush();
         ServerAnswer rest = answer;
         rest.interim.clear();
         rest.waitsAfterInterim = false;
-        socket->setProperty(waitingAnswer, QVariant::fromValue(rest.onTheWire()));
+        QTimer::singleShot(0, socket, [socket, rest] { send(socket, rest); });
         return;
     }
+    socket->write(answer.interim);
     if (!answer.dropped)
         socket->write(answer.onTheWire());
     if (answer.dropped || answer.headers.value("Connection") == "close")
@@ -94,17 +93,9 @@ StandInServer::StandInServer(quint16 port)
 StandInServer::~StandInServer()
 {
     stop();
-    // Tasks that still wait for this server end here, rather than in the next test or as a leak.
-    const auto endWaitingCalls = [this] {
-        drainEvents();
-        auto replies = QCoreApplication::instance()->findChildren<QNetworkReply*>();
-        replies.removeIf([this](QNetworkReply* reply) { return reply->url().port() != m_port; });
-        for (QNetworkReply* reply : replies)
-            reply->abort();
-        return !replies.isEmpty();
-    };
-    for (int round = 0; round < 100 && endWaitingCalls(); ++round) {
-    }
+    // Tasks that still wait for this server end here, as their connections close, rather than in the next test or as
+    // a leak.
+    drainEvents();
 }
 
 QString StandInServer::url() const
@@ -234,10 +225,6 @@ void StandInServer::accept()
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received = QByteArray()]() mutable {
             received += socket->readAll();
-            if (const QVariant waiting = socket->property(waitingAnswer); waiting.isValid()) {
-                socket->write(waiting.toByteArray());
-                socket->setProperty(waitingAnswer, {});
-            }
             while (const auto request = ServerRequest::take(received))
                 serve(socket, *request);
         });

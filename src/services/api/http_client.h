@@ -41,7 +41,8 @@ struct HttpRequest {
     std::optional<qint64> expectedSize;
     std::optional<QString> expectedSha256;
 
-    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size.
+    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size. A
+    /// refusal longer than this, or than the sentence that a refusal holds, is told by its status alone.
     std::optional<qint64> bodyLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
     /// the file's place only once it has arrived, been synced and read back; until then the file is as it was. An
@@ -95,11 +96,14 @@ public:
     /// to a write: the server has carried it out.
     ///
     /// An answer that is held in memory is refused with a format error once it is larger than 512 MiB, as it came or
-    /// unpacked; a file is saved as it comes instead. Past a bound, no more of the answer is received. An interim
-    /// answer other than 100 Continue, and one whose headers Qt cannot read, is a format error; the connection that
-    /// carried an interim answer is never used again. Dizur asks for gzip or deflate itself, and unpacks a packed
-    /// answer on a worker; one that cannot be unpacked is a format error too. A file is asked for as it is, and is
-    /// refused packed.
+    /// unpacked; a file is saved as it comes instead. Past a bound, no more of the answer is received: its connection
+    /// is closed. Interim answers are passed over. An answer that is no valid HTTP/1.x answer, or whose heads hold more
+    /// lines or bytes than any server sends, is a format error. Dizur asks for gzip or deflate itself, and unpacks a
+    /// packed answer on a worker; one that cannot be unpacked is a format error too. A file is asked for as it is, and
+    /// is refused packed.
+    ///
+    /// Requests to one origin share up to six connections, and wait in order for one beyond that. A read whose reused
+    /// connection closes before its answer begins is sent once more on a new one; a write never is.
     ///
     /// Once any answer from a plain http origin has sent Dizur to https, a request with credentials for that origin is
     /// not sent: its answer is that redirect, pointing to the same path over https. Nor is such a request ever led from

@@ -8,8 +8,8 @@
 
 namespace dizur {
 
-/// A request body that can be read only once. Qt sends a request again when the server closes without answering,
-/// which would book a change twice; it cannot when the body does not rewind.
+/// A request body that can be read only once, from its pieces and files in order, as the connection drains: it is never
+/// held whole, and never sent again.
 class UploadDevice : public QIODevice {
 public:
     /// Opens every file at once, so that nothing is sent when one of them cannot be read.
