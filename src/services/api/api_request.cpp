@@ -15,8 +15,9 @@ namespace dizur {
 namespace {
 
 constexpr qsizetype largeAnswerSize = 128 * 1024;
-/// What is received of a successful answer that the call does not read.
-constexpr qint64 unreadAnswerLimit = 64 * 1024;
+/// What is received of a successful answer that the call does not read: as much as of a refusal, whose sentence such a
+/// call still tells.
+constexpr qint64 unreadAnswerLimit = 1 << 20;
 
 QByteArray formEncoded(const QString& value)
 {
