@@ -130,7 +130,8 @@ namespace dizur {
 // A Latin-1 text becomes UTF-8 before it is read, and that copy is counted against the budget before it is made.
 TEST(Json, ALatin1TextIsReadAsItsCharactersAndItsCopyIsCounted)
 {
-    const QByteArray small = "{\"namn\": \"Sp\xe4nningsregulator 5 \xb5" "F\", \"antal\": 3}";
+    const QByteArray small = "{\"namn\": \"Sp\xe4nningsregulator 5 \xb5"
+                             "F\", \"antal\": 3}";
     EXPECT_EQ(Json::parseLatin1(small), Json::parseText(QString::fromLatin1(small)));
     EXPECT_EQ(Json::parseLatin1("[1, 2]"), Json::parse("[1, 2]"));
 

@@ -326,6 +326,7 @@ ApiRequest& ApiRequest::maxBytes(qint64 limit, Error whenLarger)
 ApiRequest& ApiRequest::receiveAtMost(qint64 limit)
 {
     m_http.bodyLimit = limit;
+    m_http.refusalLimit = limit;
     return *this;
 }
 
