@@ -194,7 +194,7 @@ TEST_F(AnswerReadingTest, ACallThatReadsNothingOfItsAnswerReceivesLittleOfIt)
                 packed ? 0 : 64, "", packed ? "Content-Encoding: gzip\r\n" : "");
             EXPECT_NO_THROW(await(send(ApiService(pouring.url())))) << trace;
             if (!packed)
-                EXPECT_LT(pouring.poured(), mebibyte + PouringServer::inFlight) << trace;
+                EXPECT_LT(pouring.poured(), PouringServer::inFlight) << trace;
         }
     }
 }

@@ -15,9 +15,8 @@ namespace dizur {
 namespace {
 
 constexpr qsizetype largeAnswerSize = 128 * 1024;
-/// What is received of a successful answer that the call does not read: as much as of a refusal, whose sentence such a
-/// call still tells.
-constexpr qint64 unreadAnswerLimit = 1 << 20;
+/// What is received of a successful answer that the call does not read.
+constexpr qint64 unreadAnswerLimit = 64 * 1024;
 
 QByteArray formEncoded(const QString& value)
 {
@@ -332,10 +331,23 @@ ApiRequest& ApiRequest::maxBytes(qint64 limit, Error whenLarger)
     return *this;
 }
 
-ApiRequest& ApiRequest::receiveAtMost(std::optional<qint64> limit)
+ApiRequest& ApiRequest::receiveAtMost(qint64 limit)
+{
+    m_http.bodyLimit = limit;
+    m_http.refusalLimit = limit;
+    return *this;
+}
+
+ApiRequest& ApiRequest::successAtMost(std::optional<qint64> limit)
 {
     if (limit)
         m_http.bodyLimit = limit;
+    return *this;
+}
+
+ApiRequest& ApiRequest::refusalsByStatus()
+{
+    m_http.refusalLimit = 0;
     return *this;
 }
 

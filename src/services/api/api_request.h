@@ -80,10 +80,13 @@ public:
     /// A successful answer is UTF-8, whatever it declares.
     ApiRequest& utf8();
     ApiRequest& maxBytes(qint64 limit, Error whenLarger);
-    /// No more of the body than about this is received, whatever the status; for a caller that reads little of it, or
-    /// that refuses a longer success by its size: what is past the limit is cut off, not held, and a longer refusal is
-    /// told by its status alone. Nothing without a limit.
-    ApiRequest& receiveAtMost(std::optional<qint64> limit);
+    /// No more of the body than about this is received, whatever the status; for a caller that reads little of it.
+    ApiRequest& receiveAtMost(qint64 limit);
+    /// No more of a success's body than about this is received: a longer one comes cut past it, for a caller that
+    /// refuses it by its size. A refusal still gives its sentence. Nothing without a limit.
+    ApiRequest& successAtMost(std::optional<qint64> limit);
+    /// Nothing of a refusal's body is received, for a caller that tells a refusal by its status alone.
+    ApiRequest& refusalsByStatus();
     /// What a list said of the body; a 200 answer that differs fails, and nothing of it is kept or saved.
     ApiRequest& expectBody(std::optional<qint64> size, std::optional<QString> sha256 = std::nullopt);
     ApiRequest& alsoAccept(int status);

@@ -41,9 +41,10 @@ struct HttpRequest {
     std::optional<qint64> expectedSize;
     std::optional<QString> expectedSha256;
 
-    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size. A
-    /// refusal longer than this, or than the sentence that a refusal holds, is told by its status alone.
+    /// Reading stops once the body of a success, kept or saved, is longer than this; the caller tells by its size.
     std::optional<qint64> bodyLimit;
+    /// A refusal longer than this, or than the sentence that any refusal holds, is told by its status alone.
+    std::optional<qint64> refusalLimit;
     /// The body of a 200 answer is streamed into this file, whose folder is made first, instead of being kept. It takes
     /// the file's place only once it has arrived, been synced and read back; until then the file is as it was. An
     /// empty body is refused, unless the list said that the file is empty.

@@ -314,12 +314,14 @@ private:
     /// Whether the answer is no success, and its body at most a sentence of why.
     bool isRefusal() const { return m_answer.status < 200 || m_answer.status >= 300; }
 
-    /// The most of the body that is kept, unpacked, whatever the status: the call's own limit, and for a refusal,
-    /// which says why the call failed rather than what it asked for, no more than a sentence within it.
+    /// The most of the body that is kept, unpacked, whatever the status: the call's own limit for any success, as
+    /// for the one that it expects, and a sentence for a refusal, which says why the call failed rather than what it
+    /// asked for, within the call's limit for refusals.
     qint64 bound() const
     {
-        const qint64 own = std::min(m_request.bodyLimit.value_or(largestHeldAnswer), largestHeldAnswer);
-        return isRefusal() ? std::min(own, largestRefusal) : own;
+        if (isRefusal())
+            return std::min(m_request.refusalLimit.value_or(largestRefusal), largestRefusal);
+        return std::min(m_request.bodyLimit.value_or(largestHeldAnswer), largestHeldAnswer);
     }
 
     /// Whether the caller named a bound of its own for a success, and tells a body past it by its size.

@@ -29,7 +29,7 @@ Task<QByteArray> KitsApi::downloadBuildingKit(QString kitId, std::optional<qint6
         throw Error::format(u"Ogiltigt byggsats-ID."_s);
     co_return co_await get("/api/building-kits/{}/download", {kitId})
         .timeout(45s)
-        .receiveAtMost(atMost)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte hämta byggsatsen"_s)
         .bytes();
 }

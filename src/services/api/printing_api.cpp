@@ -95,7 +95,7 @@ Task<QByteArray> PrintingApi::threeDDownloadFile(
 {
     return get("/api/print3d/files/{}", {file})
         .expectBody(listedSize)
-        .receiveAtMost(atMost)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte hämta CAD-filen"_s)
         .bytes();
 }

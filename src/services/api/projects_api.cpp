@@ -125,7 +125,7 @@ Task<QByteArray> ProjectsApi::projectImageBytes(Id project, Id image) const
 Task<QByteArray> ProjectsApi::projectImageFile(Id project, Id image, std::optional<qint64> atMost) const
 {
     return get("/api/projects/{}/images/{}/file", {project, image})
-        .receiveAtMost(atMost)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte läsa projektbilden"_s)
         .bytes();
 }

@@ -58,7 +58,7 @@ public:
     /// The picture as it was stored, which is saved and copied as it comes: whole (ApiRequest::picture()).
     Task<QByteArray> projectImageBytes(Id project, Id image) const;
     /// The same file in whatever format it was stored, for a copy that keeps it as it came and checks it is whole. With
-    /// `atMost`, a longer file comes cut past it (ApiRequest::receiveAtMost()), for the caller to refuse by its size.
+    /// `atMost`, a longer file comes cut past it (ApiRequest::successAtMost()), for the caller to refuse by its size.
     Task<QByteArray> projectImageFile(Id project, Id image, std::optional<qint64> atMost = std::nullopt) const;
     Task<QByteArray> projectImageThumbnailBytes(Id project, Id image, int size = 420) const;
     Task<Json> uploadProjectImage(Id project, const ProjectImageUpload& image) const;

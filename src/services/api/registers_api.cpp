@@ -118,7 +118,7 @@ Task<QByteArray> RegistersApi::workshopItemImageBytes(
     const char* path = thumbnail ? "/api/workshop-items/{}/{}/images/{}/thumbnail?size=420"
                                  : "/api/workshop-items/{}/{}/images/{}/file";
     return get(path, {registerKindKey(kind), item, image})
-        .receiveAtMost(atMost)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte läsa objektbilden"_s)
         .bytes();
 }

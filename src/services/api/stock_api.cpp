@@ -107,7 +107,7 @@ Task<QByteArray> StockApi::inventoryImageBytes(Id lot, Id image, bool thumbnail,
 {
     return get(
         thumbnail ? "/api/inventory/{}/images/{}/thumbnail?size=900" : "/api/inventory/{}/images/{}/file", {lot, image})
-        .receiveAtMost(atMost)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte läsa komponentbilden"_s)
         .bytes();
 }
@@ -137,7 +137,7 @@ Task<JsonList> StockApi::listInventoryDatasheets(Id lot) const
 Task<QByteArray> StockApi::inventoryDatasheetBytes(Id lot, Id datasheet, std::optional<qint64> atMost) const
 {
     return get("/api/inventory/{}/datasheets/{}/file", {lot, datasheet})
-        .receiveAtMost(atMost)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte hämta PDF"_s)
         .bytes();
 }

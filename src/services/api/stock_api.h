@@ -28,7 +28,7 @@ public:
     Task<> deleteLocation(Id location) const;
 
     Task<JsonList> listInventoryImages(Id lot) const;
-    /// With `atMost`, a longer picture comes cut past it (ApiRequest::receiveAtMost()), for the caller to refuse by its
+    /// With `atMost`, a longer picture comes cut past it (ApiRequest::successAtMost()), for the caller to refuse by its
     /// size.
     Task<QByteArray> inventoryImageBytes(
         Id lot, Id image, bool thumbnail = false, std::optional<qint64> atMost = std::nullopt) const;

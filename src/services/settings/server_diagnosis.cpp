@@ -53,8 +53,11 @@ Task<TimedAnswer> timedGet(QUrl url)
     QElapsedTimer stopwatch;
     stopwatch.start();
     // The check needs the status and a line of the body at most.
-    const HttpAnswer answer = co_await HttpClient::send(
-        {.url = url, .ownConnection = true, .totalLimit = 7s, .bodyLimit = ApiService::healthAnswerLimit});
+    const HttpAnswer answer = co_await HttpClient::send({.url = url,
+        .ownConnection = true,
+        .totalLimit = 7s,
+        .bodyLimit = ApiService::healthAnswerLimit,
+        .refusalLimit = ApiService::healthAnswerLimit});
     co_return {answer, u"HTTP "_s + intText(answer.status) + u" · "_s + intText(stopwatch.elapsed()) + u" ms"_s};
 }
 

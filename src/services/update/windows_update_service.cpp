@@ -31,8 +31,10 @@ Task<WindowsUpdateInfo> WindowsUpdateService::check() const
     const QString base = m_base;
     // The feed is a handful of fields; a longer answer is not the feed.
     constexpr qint64 feedLimit = 64 * 1024;
-    const HttpAnswer answer = co_await HttpClient::send(
-        {.url = HttpClient::parseAddress(base + m_config.feedPath), .totalLimit = 12s, .bodyLimit = feedLimit});
+    const HttpAnswer answer = co_await HttpClient::send({.url = HttpClient::parseAddress(base + m_config.feedPath),
+        .totalLimit = 12s,
+        .bodyLimit = feedLimit,
+        .refusalLimit = feedLimit});
     if (answer.status != 200)
         throw Error(u"Kunde inte kontrollera senaste Windows-versionen (%1)."_s.arg(answer.status));
     if (answer.body.size() > feedLimit)
