@@ -3,6 +3,7 @@
 #include "driver/ui_test.h"
 #include "sample/sample_kits.h"
 #include "screens/kits/building_projects_screen.h"
+#include "services/kits/building_projects_store.h"
 
 namespace dizur {
 namespace {
@@ -52,6 +53,35 @@ TEST_F(ManyKits, TheServersLibraryOf200000StaysWithinAFrame)
     });
     budget("Longest stall while they are read again", again, 16);
     workshop.forgetRequests();
+}
+
+} // namespace dizur
+
+namespace dizur {
+
+/// In local mode the library is this computer's alone: each kit an archive that every listing verifies anew, so it
+/// holds far fewer than a server's list, and 2,000 is more than a workshop builds.
+TEST_F(ManyKits, TwoThousandKitsOnThisComputerStayWithinAFrame)
+{
+    const AppSettings local{.mode = StorageMode::Local};
+    const BuildingProjectsStore store(local);
+    for (int number = 1; number <= 2000; ++number) {
+        sample::Kit kit;
+        kit.manifest.set("title", u"Blinkare nr "_s + intText(number));
+        await(store.importBytes(kit.archive()));
+    }
+    const double stall = longestStallOf([&] {
+        show<BuildingProjectsScreen>(local);
+        see("Blinkare nr 1");
+        settle();
+    });
+    budget("Longest stall while 2,000 kits on this computer are listed", stall, 16);
+    const double again = longestStallOf([&] {
+        click("Uppdatera biblioteket");
+        settle();
+        see("Blinkare nr 1");
+    });
+    budget("Longest stall while they are listed again", again, 16);
 }
 
 } // namespace dizur

@@ -86,7 +86,7 @@ Task<> KitLibrary::refresh(std::optional<QString> selectHash)
     }
 
     const QList<BuildingKit>& kits = stored.kits;
-    m_kits = kits;
+    destroyInBackground(std::exchange(m_replacedKits, std::exchange(m_kits, kits)));
     const QStringList ids = mapped(kits, &BuildingKit::id);
     m_localIds = QSet<QString>(ids.cbegin(), ids.cend());
     ++m_edition;

@@ -57,6 +57,9 @@ private:
     const BuildingProjectsStore m_store;
 
     QList<BuildingKit> m_kits;
+    /// The list that m_kits replaced last, which the screen's rows may still hold: freed on a worker once the next
+    /// refresh replaces m_kits, since the manifests of many kits would hold up the window as they are freed.
+    QList<BuildingKit> m_replacedKits;
     QSet<QString> m_localIds; ///< of m_kits
     QList<ServerKit> m_serverKits;
     QHash<QString, QString> m_serverTitles; ///< by id, the first of each in m_serverKits
