@@ -70,6 +70,7 @@ TEST_F(ManyKits, TwoThousandKitsOnThisComputerStayWithinAFrame)
         kit.manifest.set("title", u"Blinkare nr "_s + intText(number));
         await(store.importBytes(kit.archive()));
     }
+    drainEvents();
     const double stall = longestStallOf([&] {
         show<BuildingProjectsScreen>(local);
         see("Blinkare nr 1");

@@ -7,15 +7,20 @@
 namespace dizur {
 namespace {
 
-/// Made on a worker, since a library may be long.
-SearchableList<TechnicalDocument> searchable(const QList<TechnicalDocument>& documents)
+/// The listing's entries and the whole of them as listed. Made on a worker, since a library may be long.
+std::pair<SearchableList<TechnicalDocument>, QList<LocalDocuments::Listed>> searchable(
+    const QList<TechnicalDocument>& documents, int listing)
 {
-    SearchableList<TechnicalDocument> entries;
+    std::pair<SearchableList<TechnicalDocument>, QList<LocalDocuments::Listed>> made;
+    auto& [entries, all] = made;
     entries.reserve(documents.size());
+    all.reserve(documents.size());
     // No query holds a line break, so the label matches by itself and never together with the rest.
-    for (const TechnicalDocument& entry : documents)
+    for (const TechnicalDocument& entry : documents) {
+        all.append({listing, entries.items().size()});
         entries.append(entry, entry.searchText(entry.type() + u'\n' + entry.typeLabel()));
-    return entries;
+    }
+    return made;
 }
 
 } // namespace
@@ -26,7 +31,7 @@ Task<> LocalDocuments::load()
         co_return;
     const auto busy = m_busy.hold();
     // A long list would hold up the window as it is freed.
-    destroyInBackground(std::exchange(m_entries, {}));
+    destroyInBackground(std::pair(std::exchange(m_entries, {}), std::exchange(m_all, {})));
     ++m_listing;
     m_damaged.clear();
     setSearchesContent(false);
@@ -36,8 +41,9 @@ Task<> LocalDocuments::load()
         co_return;
     }
     m_damaged = listing->damagedTitles;
-    m_entries = co_await inBackground([&listing] { return searchable(std::exchange(listing->documents, {})); });
-    ++m_listing;
+    const int number = ++m_listing;
+    std::tie(m_entries, m_all) =
+        co_await inBackground([&listing, number] { return searchable(std::exchange(listing->documents, {}), number); });
     listMatching();
 }
 
@@ -50,7 +56,12 @@ void LocalDocuments::setQuery(const QString& query)
 
 void LocalDocuments::listMatching()
 {
-    m_shown = mapped(m_entries.indexesMatching(m_query), [this](qsizetype index) { return Listed{m_listing, index}; });
+    // The whole listing is shared rather than copied.
+    if (trim(m_query).isEmpty())
+        m_shown = m_all;
+    else
+        m_shown =
+            mapped(m_entries.indexesMatching(m_query), [this](qsizetype index) { return Listed{m_listing, index}; });
 }
 
 void LocalDocuments::setSearchesContent(bool on)

@@ -51,7 +51,8 @@ private:
     TaskOwner& m_owner;
     OfflineTechnicalDocumentCache m_cache;
     SearchableList<TechnicalDocument> m_entries;
-    int m_listing = 0; ///< changes with m_entries
+    int m_listing = 0;   ///< changes with m_entries
+    QList<Listed> m_all; ///< every entry of m_entries
     QList<Listed> m_shown;
     QStringList m_damaged;
     QString m_query;
