@@ -3,6 +3,7 @@
 #include "driver/ui_test.h"
 #include "firehose_server.h"
 #include "screens/documents/document_library_screen.h"
+#include "services/documents/document_folder.h"
 #include "services/documents/document_sync_preferences.h"
 #include "support/fake_document_library.h"
 #include "widgets/kit/scrolling.h"
@@ -37,7 +38,54 @@ protected:
     const OfflineTechnicalDocumentCache cache{settings};
 };
 
+/// Writes the copy of a document straight into the folder, as a sync would have left it.
+void storeCopy(const DocumentFolder& folder, int number)
+{
+    const QByteArray pdf = "%PDF-1.4 " + QByteArray::number(number);
+    const DocumentVersion version{number, sha256(pdf)};
+    const Json metadata = Json::object({{"id", number}, {"sha256", version.sha256}, {"size_bytes", pdf.size()},
+        {"title", u"Datablad nr "_s + intText(number)}, {"document_type", number % 4 ? "datasheet" : "service_manual"},
+        {"manufacturer", number % 1000 ? "Nordkomp" : "Elkon"}, {"model", u"NK-"_s + intText(number % 977)},
+        {"language", "sv"}, {"revision", "B"}});
+    for (const auto& [path, bytes] : {std::pair(folder.pdfPath(version), pdf),
+             std::pair(folder.pathOf(version, Sidecar::metadata), metadata.toUtf8())}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
+    }
+}
+
 } // namespace
+
+TEST_F(Documents, TwoHundredThousandLocalCopies)
+{
+    constexpr int count = 200'000;
+    const DocumentFolder folder(settings);
+    for (int number = 1; number <= count; ++number)
+        storeCopy(folder, number);
+    show<DocumentLibraryScreen>(settings);
+    see(containing(u" hämtade dokument"_s));
+    settle();
+    const QString all = u"200000 av 200000 lokala dokumentversioner"_s;
+    const double read = longestStallOf([&] {
+        click("Lokala dokument (offline)");
+        see(all);
+        settle();
+    });
+    budget("Longest stall while 200,000 local copies are listed", read, 16);
+    const double again = longestStallOf([&] {
+        click("Uppdatera lokalt");
+        see(all);
+        settle();
+    });
+    budget("Longest stall while they are listed again", again, 16);
+
+    type("Sök i lokal dokumentförteckning", "");
+    // Each key up to the model matches all but the 200 of another maker.
+    budget("Key to painted result among 200,000 local copies", slowestKeyOf("nordkomp nk-97"), 16);
+    const auto found = std::ranges::count_if(std::views::iota(1, count + 1),
+        [](int number) { return number % 1000 && (u"nk-"_s + intText(number % 977)).contains(u"nk-97"); });
+    see(intText(found) + u" av 200000 lokala dokumentversioner"_s);
+}
 
 TEST_F(Documents, LongLists)
 {

@@ -66,4 +66,8 @@ bool isCanonicalUuid(const QString& text);
 /// 64 lower-case hexadecimal digits.
 bool isSha256(QStringView text);
 
+/// The indexes of the texts that contain `wanted`, in ascending order. A long list is searched on several threads at
+/// once, so that a key typed into its search field keeps within a frame.
+QList<qsizetype> indexesContaining(const QStringList& texts, const QString& wanted);
+
 } // namespace dizur

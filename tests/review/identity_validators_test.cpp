@@ -1,3 +1,5 @@
+#include "core/lists.h"
+#include "models/review/audit_overview.h"
 #include "models/review/inventory_identity_correction.h"
 #include "models/review/inventory_identity_history.h"
 #include "models/review/inventory_identity_review.h"
@@ -246,6 +248,50 @@ TEST(IdentityHistory, UndoesOnlyTheNewestCorrectionToItsOldValues)
     expectRefusals(result, [](const Json& reply) { History::result(reply, undoPreview()); }, unverifiedHistory,
         {{"audit_id", 9}, {"inventory/name", "Efter"}, {"inventory/component_id", 2},
             {"inventory/component_lot_ids", Json::array({5, 6})}});
+}
+
+} // namespace dizur
+
+namespace dizur {
+
+TEST(IdentityReview, ListsAndCountsTheRowsByTheirStatusAndPlaceInFileOrder)
+{
+    // Lot 4 has no place, lot 5 no verified status; the file's order is not that of the ids.
+    const QList<std::tuple<Id, const char*, const char*>> file{{3, "Låda 1", "reviewed_current"},
+        {1, "Låda 1", "pending"}, {4, nullptr, "undone"}, {2, "Låda 2", "pending"}, {5, "Låda 2", nullptr}};
+    QList<AuditRow> rows;
+    QHash<Id, Json> statuses;
+    for (const auto& [lot, location, status] : file) {
+        rows.append(AuditRow(Json::object({{"lot_id", lot}, {"location", location ? Json(location) : Json()}})));
+        if (status)
+            statuses.insert(lot, Json::object({{"lot_id", lot}, {"status", status}}));
+    }
+    const AuditOverview overview(rows, statuses);
+
+    const QList<std::tuple<QString, std::optional<QString>, QList<Id>>> cases{
+        {u"all"_s, std::nullopt, {3, 1, 4, 2, 5}},
+        {u"attention"_s, std::nullopt, {1, 4, 2, 5}},
+        {u"pending"_s, std::nullopt, {1, 2}},
+        {u"undone"_s, std::nullopt, {4}},
+        {u"reviewed_current"_s, std::nullopt, {3}},
+        {u"all"_s, u"Låda 1"_s, {3, 1}},
+        {u"attention"_s, u"Låda 2"_s, {2, 5}},
+        {u"pending"_s, u"Utan plats"_s, {}},
+        {u"all"_s, u"Utan plats"_s, {4}},
+    };
+    for (const auto& [status, location, lots] : cases) {
+        const QList<Id> listed = mapped(
+            overview.listed(status, location), [](const AuditOverview::Entry& entry) { return entry.first.lotId(); });
+        EXPECT_EQ(listed, lots) << status.toStdString() << " " << location.value_or(u"alla"_s).toStdString();
+    }
+    EXPECT_EQ(overview.count(u"pending"_s), 2);
+    EXPECT_EQ(overview.count(u"reviewed_current"_s), 1);
+    EXPECT_EQ(overview.count(u"undone"_s), 1);
+    const auto tallies = mapped(overview.locations(),
+        [](const auto& entry) { return std::tuple(entry.first, entry.second.corrected, entry.second.all); });
+    const QList<std::tuple<QString, qsizetype, qsizetype>> expected{
+        {u"Låda 1"_s, 1, 2}, {u"Låda 2"_s, 0, 2}, {u"Utan plats"_s, 0, 1}};
+    EXPECT_EQ(tallies, expected);
 }
 
 } // namespace dizur

@@ -10,28 +10,36 @@ class SearchableList {
 public:
     const QList<T>& items() const { return m_items; }
 
+    void reserve(qsizetype count)
+    {
+        m_items.reserve(count);
+        m_texts.reserve(count);
+    }
+
     void append(T item, QString searchText)
     {
         m_items.append(std::move(item));
         m_texts.append(std::move(searchText));
     }
 
-    /// Those that pass the test and contain the query, trimmed and whatever its case.
+    /// The places of the items whose text contains the query, trimmed and whatever its case, in order.
+    QList<qsizetype> indexesMatching(const QString& query) const
+    {
+        return indexesContaining(m_texts, trim(query).toLower());
+    }
+
+    /// Those that pass the test and contain the query.
     template <class Test>
     QList<T> matching(const QString& query, Test passes) const
     {
-        const QString wanted = trim(query).toLower();
+        const QList<qsizetype> indexes = indexesMatching(query);
         QList<T> found;
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            if (m_texts[i].contains(wanted) && passes(m_items[i]))
+        found.reserve(indexes.size());
+        for (const qsizetype i : indexes) {
+            if (passes(m_items[i]))
                 found.append(m_items[i]);
         }
         return found;
-    }
-
-    QList<T> matching(const QString& query) const
-    {
-        return matching(query, [](const T&) { return true; });
     }
 
 private:

@@ -1,35 +1,67 @@
 #include "screens/documents/local_documents.h"
 
+#include "core/lists.h"
 #include "core/text.h"
 #include "platform/opener.h"
 
 namespace dizur {
+namespace {
+
+/// The listing's entries and the whole of them as listed. Made on a worker, since a library may be long.
+std::pair<SearchableList<TechnicalDocument>, QList<LocalDocuments::Listed>> searchable(
+    const QList<TechnicalDocument>& documents, int listing)
+{
+    std::pair<SearchableList<TechnicalDocument>, QList<LocalDocuments::Listed>> made;
+    auto& [entries, all] = made;
+    entries.reserve(documents.size());
+    all.reserve(documents.size());
+    // No query holds a line break, so the label matches by itself and never together with the rest.
+    for (const TechnicalDocument& entry : documents) {
+        all.append({listing, entries.items().size()});
+        entries.append(entry, entry.searchText(entry.type() + u'\n' + entry.typeLabel()));
+    }
+    return made;
+}
+
+} // namespace
 
 Task<> LocalDocuments::load()
 {
     if (m_busy)
         co_return;
     const auto busy = m_busy.hold();
-    m_entries = {};
+    // A long list would hold up the window as it is freed.
+    destroyInBackground(std::pair(std::exchange(m_entries, {}), std::exchange(m_all, {})));
+    ++m_listing;
     m_damaged.clear();
     setSearchesContent(false);
-    const std::optional<LocalListing> listing = co_await orNothing(m_cache.listLocal());
+    std::optional<LocalListing> listing = co_await orNothing(m_cache.listLocal());
     if (!listing) {
         m_error = u"Offlinelagringen kunde inte läsas. Kontrollera lagringsplatsen."_s;
         co_return;
     }
     m_damaged = listing->damagedTitles;
-    // No query holds a line break, so the label matches by itself and never together with the rest.
-    for (const TechnicalDocument& entry : listing->documents)
-        m_entries.append(entry, entry.searchText(entry.type() + u'\n' + entry.typeLabel()));
-    m_shown = m_entries.items();
+    const int number = ++m_listing;
+    std::tie(m_entries, m_all) =
+        co_await inBackground([&listing, number] { return searchable(std::exchange(listing->documents, {}), number); });
+    listMatching();
 }
 
 void LocalDocuments::setQuery(const QString& query)
 {
     m_query = query;
     m_result.reset();
-    m_shown = m_entries.matching(m_query);
+    listMatching();
+}
+
+void LocalDocuments::listMatching()
+{
+    // The whole listing is shared rather than copied.
+    if (trim(m_query).isEmpty())
+        m_shown = m_all;
+    else
+        m_shown =
+            mapped(m_entries.indexesMatching(m_query), [this](qsizetype index) { return Listed{m_listing, index}; });
 }
 
 void LocalDocuments::setSearchesContent(bool on)

@@ -11,6 +11,14 @@ class LocalDocuments {
 public:
     using HistoryViewer = std::function<Task<>(std::optional<RevisionGroup>)>;
 
+    /// A document as listed: its place among those of one listing. A search lists places rather than copies, since
+    /// a listing may be long.
+    struct Listed {
+        int listing = 0;
+        qsizetype index = 0;
+        bool operator==(const Listed&) const = default;
+    };
+
     LocalDocuments(TaskOwner& owner, AppSettings settings) : m_owner(owner), m_cache(std::move(settings)) {}
 
     bool isBusy() const { return bool(m_busy); }
@@ -19,7 +27,8 @@ public:
     /// Starts over: an empty field, the list of documents, and a fresh listing.
     Task<> load();
     qsizetype count() const { return m_entries.items().size(); }
-    const QList<TechnicalDocument>& shownEntries() const { return m_shown; }
+    const QList<Listed>& shownEntries() const { return m_shown; }
+    const TechnicalDocument& entry(const Listed& listed) const { return m_entries.items()[listed.index]; }
     /// The titles of the stored copies that failed their check, and are therefore not listed.
     const QStringList& damaged() const { return m_damaged; }
 
@@ -35,13 +44,16 @@ public:
     Task<> showRevisions(DocumentVersion version, HistoryViewer viewer);
 
 private:
+    void listMatching();
     /// False when the system's reader did not take the verified copy.
     Task<bool> openVerified(DocumentVersion version);
 
     TaskOwner& m_owner;
     OfflineTechnicalDocumentCache m_cache;
     SearchableList<TechnicalDocument> m_entries;
-    QList<TechnicalDocument> m_shown;
+    int m_listing = 0;   ///< changes with m_entries
+    QList<Listed> m_all; ///< every entry of m_entries
+    QList<Listed> m_shown;
     QStringList m_damaged;
     QString m_query;
     bool m_contentSearch = false;

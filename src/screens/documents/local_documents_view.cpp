@@ -29,7 +29,8 @@ QString damagedLine(const LocalDocuments& local)
 
 View entryList(Surface& screen, LocalDocuments& local)
 {
-    const auto entryRow = [&screen, &local](const TechnicalDocument& entry) {
+    const auto entryRow = [&screen, &local](const LocalDocuments::Listed& listed) {
+        const TechnicalDocument& entry = local.entry(listed);
         const DocumentVersion version = entry.version();
         const auto showHistory = [&screen, &local, version] {
             return local.showRevisions(version, std::bind_front(showSavedRevisions, &screen));

@@ -52,10 +52,41 @@ View BuildingProjectsScreen::libraryAndDetail()
     return responsive(850, sideBySide, stacked);
 }
 
+// The server's kits and this computer's share one list, which builds only the rows in sight: a server's library may
+// be long.
 AnyView BuildingProjectsScreen::libraryList()
 {
-    const View server = m_library.isServer() ? column({serverSection(), divider()}).gap(4) : View();
-    return localList(column().gap(4).of({server, localHeader()}));
+    if (!m_library.isServer())
+        return localList(localHeader());
+    return view(virtualList([this] { return lines(); }, [this](const Line& line) { return lineRow(line); })
+            .padding(8)
+            .gap(2)
+            .header(serverHeader()));
+}
+
+const QList<BuildingProjectsScreen::Line>& BuildingProjectsScreen::lines() const
+{
+    return m_lines.get(m_library.edition(), [this] {
+        const int edition = m_library.edition();
+        const qsizetype serverCount = m_library.serverKits().size();
+        QList<Line> lines;
+        lines.reserve(serverCount + 1 + m_library.kits().size());
+        for (qsizetype index = 0; index < serverCount; ++index)
+            lines.append({edition, Line::Kind::Server, index});
+        lines.append({edition, Line::Kind::LocalHeading, 0});
+        for (qsizetype index = 0; index < m_library.kits().size(); ++index)
+            lines.append({edition, Line::Kind::Local, index});
+        return lines;
+    });
+}
+
+View BuildingProjectsScreen::lineRow(const Line& line)
+{
+    switch (line.kind) {
+    case Line::Kind::Server: return serverRow(m_library.serverKits()[line.index]);
+    case Line::Kind::Local: return localRow(m_library.kits()[line.index]);
+    default: return column({divider(), localHeader()}).gap(4).padding({0, 2, 0, 0});
+    }
 }
 
 // A band this low cannot hold the server's kits above this computer's and still show where the second list starts;
@@ -65,9 +96,12 @@ AnyView BuildingProjectsScreen::libraryBand()
     if (!m_library.isServer())
         return libraryList();
     const View rule = panel().background(Tone::Divider).width(1);
-    return view(row({scrollable(serverSection()).padding(8).grow(), rule, localList(localHeader()).grow()})
-            .gap(0)
-            .stretchItems());
+    const ListView server =
+        virtualList(&m_library.serverKits(), [this](const ServerKit& kit) { return serverRow(kit); })
+            .padding(8)
+            .gap(2)
+            .header(serverHeader());
+    return view(row({server.grow(), rule, localList(localHeader()).grow()}).gap(0).stretchItems());
 }
 
 AnyView BuildingProjectsScreen::localList(const View& header)
@@ -89,18 +123,16 @@ View BuildingProjectsScreen::localHeader()
     });
 }
 
-View BuildingProjectsScreen::serverSection()
+View BuildingProjectsScreen::serverHeader()
 {
-    const View header = column()
-                            .gap(2)
-                            .padding({rowInset, 4})
-                            .of({
-                                text(u"På servern"_s).bold(),
-                                caption(u"Hämta för att använda offline"_s),
-                                caption(&m_library.serverError()).color(Tone::Warning),
-                            });
-    const View rows = forEach(&m_library.serverKits(), [this](const ServerKit& kit) { return serverRow(kit); }).gap(2);
-    return column({header, rows}).gap(4);
+    return column()
+        .gap(2)
+        .padding({rowInset, 4})
+        .of({
+            text(u"På servern"_s).bold(),
+            caption(u"Hämta för att använda offline"_s),
+            caption(&m_library.serverError()).color(Tone::Warning),
+        });
 }
 
 View BuildingProjectsScreen::serverRow(const ServerKit& kit)

@@ -17,6 +17,20 @@ std::optional<BuildingKit> kitWithId(const QList<BuildingKit>& kits, const QStri
     return firstWhere(kits, [&](const BuildingKit& kit) { return kit.id == id; });
 }
 
+/// The server's library as the screen reads it. Made on a worker, since a library may be long.
+struct ServerLibrary {
+    explicit ServerLibrary(const JsonList& rows) : kits(records<ServerKit>(rows))
+    {
+        for (const ServerKit& kit : kits) {
+            if (const QString id = kit.id(); !titles.contains(id))
+                titles.insert(id, kit.title());
+        }
+    }
+
+    QList<ServerKit> kits;
+    QHash<QString, QString> titles;
+};
+
 /// The server names a kit by the SHA-256 of what it stored, so another name is no receipt of this one.
 Task<> sendKit(AppSettings settings, QByteArray archive, QString id)
 {
@@ -34,7 +48,7 @@ KitLibrary::KitLibrary(TaskOwner& owner, const AppSettings& settings)
 
 bool KitLibrary::isDownloaded(const ServerKit& kit) const
 {
-    return kitWithId(m_kits, kit.id()).has_value();
+    return m_localIds.contains(kit.id());
 }
 
 QString KitLibrary::damagedLine() const
@@ -42,8 +56,8 @@ QString KitLibrary::damagedLine() const
     if (m_damaged.isEmpty())
         return {};
     const QStringList names = mapped(m_damaged, [this](const QString& id) {
-        const auto listed = firstWhere(m_serverKits, [&](const ServerKit& kit) { return kit.id() == id; });
-        return listed ? listed->title() : u"byggsats "_s + id.left(12);
+        const auto listed = m_serverTitles.constFind(id);
+        return listed != m_serverTitles.cend() ? *listed : u"byggsats "_s + id.left(12);
     });
     const QString again = isServer() ? u"Ladda ned igen från servern, eller importera .tryvobygg-filen igen"_s
                                      : u"Importera .tryvobygg-filen igen"_s;
@@ -73,7 +87,10 @@ Task<> KitLibrary::refresh(std::optional<QString> selectHash)
     }
 
     const QList<BuildingKit>& kits = stored.kits;
-    m_kits = kits;
+    destroyInBackground(std::exchange(m_replacedKits, std::exchange(m_kits, kits)));
+    const QStringList ids = mapped(kits, &BuildingKit::id);
+    m_localIds = QSet<QString>(ids.cbegin(), ids.cend());
+    ++m_edition;
     m_damaged = stored.damaged;
     const auto wanted = kitWithId(kits, selectHash.value_or(m_selected ? m_selected->kit().id : QString()));
     selectKit(wanted || kits.isEmpty() ? wanted : kits.first());
@@ -204,11 +221,18 @@ Task<> KitLibrary::loadServerKits()
         co_return;
     const int ticket = m_serverLoads.next();
     QString failure;
-    const auto kits = co_await orNothing(ApiService(m_settings).kits().listBuildingKits(), &failure);
-    if (!m_serverLoads.isCurrent(ticket))
-        co_return;
+    std::optional<JsonList> kits = co_await orNothing(ApiService(m_settings).kits().listBuildingKits(), &failure);
+    std::optional<ServerLibrary> library;
     if (kits)
-        m_serverKits = records<ServerKit>(*kits);
+        library = co_await inBackground([&kits] { return ServerLibrary(std::exchange(*kits, {})); });
+    if (!m_serverLoads.isCurrent(ticket))
+        co_return destroyInBackground(std::move(library));
+    if (library) {
+        // What a long library replaces is freed on a worker too.
+        destroyInBackground(std::pair(std::exchange(m_serverKits, std::move(library->kits)),
+            std::exchange(m_serverTitles, std::move(library->titles))));
+        ++m_edition;
+    }
     // Followed by the failure's own reason, so that a refused certificate or an ended session is named.
     m_serverError = kits
         ? QString()

@@ -2,6 +2,8 @@
 
 #include "screens/kits/open_kit.h"
 
+#include <QSet>
+
 namespace dizur {
 
 /// The kits on this computer and on the server, and which of them is selected.
@@ -16,6 +18,8 @@ public:
     const QString& error() const { return m_error; }
     const QList<BuildingKit>& kits() const { return m_kits; }
     const QList<ServerKit>& serverKits() const { return m_serverKits; }
+    /// Changes whenever either list does.
+    int edition() const { return m_edition; }
     const QString& serverError() const { return m_serverError; }
     /// Names the stored kits that failed their check, or is empty.
     QString damagedLine() const;
@@ -54,7 +58,13 @@ private:
     const BuildingProjectsStore m_store;
 
     QList<BuildingKit> m_kits;
+    /// The list that m_kits replaced last, which the screen's rows may still hold: freed on a worker once the next
+    /// refresh replaces m_kits, since the manifests of many kits would hold up the window as they are freed.
+    QList<BuildingKit> m_replacedKits;
+    QSet<QString> m_localIds; ///< of m_kits
     QList<ServerKit> m_serverKits;
+    QHash<QString, QString> m_serverTitles; ///< by id, the first of each in m_serverKits
+    int m_edition = 0;
     std::shared_ptr<OpenKit> m_selected;
     bool m_loading = true;
     BusyFlag m_busy;

@@ -93,7 +93,7 @@ View InventoryIdentityReviewScreen::progressCard()
     });
     return card(column().gap(12).of({
         title([this] { return summary(); }),
-        progressBar([this] { return std::optional(double(countOf(u"reviewed_current"_s)) / m_rows.size()); }),
+        progressBar([this] { return std::optional(double(m_overview.count(u"reviewed_current"_s)) / m_rows.size()); }),
         filters,
     }));
 }
@@ -118,49 +118,27 @@ View InventoryIdentityReviewScreen::rowCard(const AuditRow& row, const AuditStat
     return status.canOpen() ? result.onTap([=, this] { return openRow(row); }).disabledWhen(m_busy) : result;
 }
 
-qsizetype InventoryIdentityReviewScreen::countOf(const QString& status) const
-{
-    return std::ranges::count_if(m_rows, [&](const AuditRow& row) { return statusOf(row).status() == status; });
-}
-
 QString InventoryIdentityReviewScreen::summary() const
 {
     if (m_statuses.isEmpty())
         return u"Serverstatus ej verifierad"_s;
     return u"%1/%2 korrigerade enligt aktuell revision · %3 att granska · %4 ångrade"_s.arg(
-        intText(countOf(u"reviewed_current"_s)), intText(m_rows.size()), intText(countOf(u"pending"_s)),
-        intText(countOf(u"undone"_s)));
+        intText(m_overview.count(u"reviewed_current"_s)), intText(m_rows.size()),
+        intText(m_overview.count(u"pending"_s)), intText(m_overview.count(u"undone"_s)));
 }
 
 QList<Option<std::optional<QString>>> InventoryIdentityReviewScreen::locationOptions() const
 {
-    struct Tally {
-        int corrected = 0;
-        int all = 0;
-    };
-    std::map<QString, Tally> tallies;
-    for (const AuditRow& row : m_rows) {
-        Tally& tally = tallies[row.location()];
-        tally.corrected += statusOf(row).isCorrected();
-        ++tally.all;
-    }
     QList<Option<std::optional<QString>>> options{{std::nullopt, u"Alla lagerplatser"_s}};
-    for (const auto& [location, tally] : tallies)
+    for (const auto& [location, tally] : m_overview.locations())
         options.append({location, location + u" (%1/%2)"_s.arg(tally.corrected).arg(tally.all)});
     return options;
 }
 
-QList<std::pair<AuditRow, AuditStatus>> InventoryIdentityReviewScreen::listedRows() const
+const QList<AuditOverview::Entry>& InventoryIdentityReviewScreen::listedRows() const
 {
-    QList<std::pair<AuditRow, AuditStatus>> listed;
-    for (const AuditRow& row : m_rows) {
-        const AuditStatus status = statusOf(row);
-        const bool fits = m_statusFilter == u"all" || m_statusFilter == status.status()
-            || (m_statusFilter == u"attention" && !status.isCorrected());
-        if (fits && (!m_locationFilter || m_locationFilter == row.location()))
-            listed.append({row, status});
-    }
-    return listed;
+    return m_listed.get({m_reading, m_statusFilter, m_locationFilter},
+        [this] { return m_overview.listed(m_statusFilter, m_locationFilter); });
 }
 
 PictureSource InventoryIdentityReviewScreen::thumbnailOf(Id lotId, std::optional<Id> imageId)
@@ -191,6 +169,9 @@ Task<QByteArray> InventoryIdentityReviewScreen::loadThumbnail(Id lotId, Id image
 void InventoryIdentityReviewScreen::setStatuses(QHash<Id, Json> statuses)
 {
     m_statuses = std::move(statuses);
+    // Counted once for each reading: the file holds 200 rows at most, so this costs less than a frame's thousandth.
+    m_overview = AuditOverview(m_rows, m_statuses);
+    ++m_reading;
     m_readingKey = newUuid();
     m_thumbnails.clear();
 }
@@ -212,8 +193,9 @@ Task<> InventoryIdentityReviewScreen::pick()
 Task<> InventoryIdentityReviewScreen::readFrom(QString path)
 {
     const JsonList rows = co_await inBackground([path, owner = m_ownerId] { return readAudit(path, owner); });
-    setStatuses(co_await m_guard.read(rows));
+    QHash<Id, Json> statuses = co_await m_guard.read(rows);
     m_rows = records<AuditRow>(rows);
+    setStatuses(std::move(statuses));
     m_locationFilter.reset();
     m_statusFilter = u"all"_s;
 }
