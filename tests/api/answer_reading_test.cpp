@@ -269,10 +269,16 @@ TEST_F(AnswerReadingTest, AConnectionThatBreaksAfterTheServerWasReachedSaysSo)
         });
         const ApiService reached("http://127.0.0.1:" + intText(breaking.serverPort()));
         const Error broken = errorOf(reached.projects().uploadProjectVideo(1, film));
+        EXPECT_LT(received, 6'000'000);
+        // Where the system keeps what came before the close that the unread upload turns into a reset, as Windows
+        // does, the refusal is read; where it drops it, as Linux does, the connection broke.
+        if (!lastWords.isEmpty() && broken.message().startsWith("Videouppladdningen misslyckades (413)")) {
+            EXPECT_FALSE(broken.isOutcomeUnknown());
+            continue;
+        }
         EXPECT_EQ(broken.message(), "Anslutningen till servern bröts.") << lastWords.toStdString();
         EXPECT_EQ(broken.kind(), Error::Kind::Transport);
         EXPECT_TRUE(broken.isOutcomeUnknown());
-        EXPECT_LT(received, 6'000'000);
     }
 }
 
