@@ -1,4 +1,5 @@
 #include "api_test.h"
+#include "core/files.h"
 #include "services/api/api_request.h"
 #include "support/gzip_body.h"
 #include "support/pouring_server.h"
@@ -140,8 +141,7 @@ TEST_F(AnswerReadingTest, AnAnswerWhoseHeadersCannotBeReadEndsInAFailure)
 TEST_F(AnswerReadingTest, NoStatusIsReadPastItsBound)
 {
     constexpr qint64 mebibyte = 1 << 20;
-    // What may be on the way when reading stops: the client's buffer, the sockets' and the server's backlog.
-    constexpr qint64 inFlight = 24 * mebibyte;
+    constexpr qint64 inFlight = PouringServer::inFlight;
     const struct {
         int status;
         qint64 limit;
@@ -173,6 +173,74 @@ TEST_F(AnswerReadingTest, NoStatusIsReadPastItsBound)
         EXPECT_EQ(errorOf(request.json()).message(), told) << trace;
         EXPECT_LT(pouring.poured(), limit + inFlight) << trace;
     }
+}
+
+// A call that reads nothing of a success receives little of it, and succeeds however long the answer is.
+TEST_F(AnswerReadingTest, ACallThatReadsNothingOfItsAnswerReceivesLittleOfIt)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    const struct {
+        const char* call;
+        std::function<Task<>(const ApiService&)> send;
+    } calls[] = {
+        {"a deletion", [](const ApiService& api) { return api.stock().deleteInventory(1); }},
+        {"a write", [](const ApiService& api) { return api.library().retryLibraryDatasheet(2); }},
+    };
+    for (const auto& [call, send] : calls) {
+        for (const bool packed : {false, true}) {
+            const std::string trace = std::string(call) + (packed ? " packed" : "");
+            // 64 MiB, as it comes or packed.
+            PouringServer pouring(packed ? gzipped("", QByteArray(mebibyte, ' '), 64) : "", QByteArray(mebibyte, ' '),
+                packed ? 0 : 64, "", packed ? "Content-Encoding: gzip\r\n" : "");
+            EXPECT_NO_THROW(await(send(ApiService(pouring.url())))) << trace;
+            if (!packed)
+                EXPECT_LT(pouring.poured(), PouringServer::inFlight) << trace;
+        }
+    }
+}
+
+// A video whose list names no size is saved to a bound of Dizur's own, and one whose list does to that size: past
+// either nothing more is received, and nothing is left on the disk.
+TEST_F(AnswerReadingTest, AVideoIsSavedNoFurtherThanItsBound)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    const struct {
+        qint64 poured;
+        std::optional<qint64> listed;
+        QString told;
+    } videos[] = {
+        {64 * mebibyte, std::nullopt, "Videon är större än 4 MiB och hämtades inte."},
+        {64 * mebibyte, mebibyte, "Servern skickade mer än de 1048576 byte som filen ska vara på."},
+        {3 * mebibyte, std::nullopt, ""},
+        {4 * mebibyte, std::nullopt, ""},
+    };
+    const QString path = sandbox.path("video/server_2.mp4");
+    for (const auto& [poured, listed, told] : videos) {
+        const std::string trace = std::to_string(poured) + (listed ? " listed" : "");
+        PouringServer pouring("", QByteArray(mebibyte, 'v'), poured / mebibyte);
+        Task<> saving =
+            ApiService(pouring.url()).projects().downloadProjectVideoToFile(1, 2, path, listed, 4 * mebibyte);
+        if (told.isEmpty()) {
+            EXPECT_NO_THROW(await(std::move(saving))) << trace;
+            EXPECT_EQ(fileSize(path), poured) << trace;
+            continue;
+        }
+        EXPECT_EQ(errorOf(std::move(saving)).message(), told) << trace;
+        EXPECT_FALSE(fileExists(path)) << trace;
+        EXPECT_LT(pouring.poured(), listed.value_or(4 * mebibyte) + PouringServer::inFlight) << trace;
+    }
+
+    // Nor does a server that stops sending hold it for ever.
+    server.on("GET /api/projects/1/videos/2/file", ServerAnswer::bytes("half").withHeader("Content-Length", "8"));
+    const QString stalledPath = sandbox.path("stalled/server_2.mp4");
+    Task<> stalled = api.projects().downloadProjectVideoToFile(1, 2, stalledPath);
+    // Its first piece is being saved.
+    waitUntil([&] { return folderExists(parentPath(stalledPath)) && !listFolder(parentPath(stalledPath)).isEmpty(); });
+    sandbox.clock.advance(videoIdleLimit - 1s);
+    EXPECT_FALSE(stalled.isDone());
+    sandbox.clock.advance(1s);
+    EXPECT_EQ(errorOf(std::move(stalled)).kind(), Error::Kind::Timeout);
+    EXPECT_FALSE(fileExists(stalledPath));
 }
 
 // Once a byte has reached the server, a connection that breaks is no network that fails to reach it.

@@ -62,7 +62,7 @@ TEST_F(EndpointTest, Projects)
         {CALL(projects().deleteProjectVideo(1, 2)), "DELETE /api/projects/1/videos/2",
             "Exception: Kunde inte ta bort videon (500)"},
         {CALL(projects().downloadProjectVideoToFile(1, 2, sandbox.path("v.mp4"))), "GET /api/projects/1/videos/2/file",
-            "Exception: Kunde inte hämta videon (500)", "", 0s, withRefresh, ignoresDetail},
+            "Exception: Kunde inte hämta videon (500)", "", videoIdleLimit, withRefresh, ignoresDetail},
         {CALL(projects().listProjectAiMessages(1)), "GET /api/projects/1/ai/messages",
             "Exception: Kunde inte läsa AI-dialogen (500)"},
         {CALL(projects().projectChat(1, {.sessionId = "s", .imageIds = {2}})), "POST /api/workshop/projects/1/chat",

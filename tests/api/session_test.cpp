@@ -102,6 +102,18 @@ TEST_F(SessionTest, OnlyARefusedRefreshEndsTheSession)
     EXPECT_TRUE(sandbox.secureStore.values == before);
 }
 
+// The refresh tells a refusal by its status, and reads none of its body: one that never ends holds it no longer.
+TEST_F(SessionTest, ARefusedRefreshWhoseBodyNeverEndsEndsAllTheSame)
+{
+    for (const auto& [status, keepsSession] : {std::pair(400, false), std::pair(500, true)}) {
+        workshop.signIn();
+        workshop.expireAccessTokens();
+        workshop.on(refresh, ServerAnswer::error(status, "Nej").withHeader("Content-Length", "100000"));
+        EXPECT_EQ(errorOf(readProjects()).message(), "Inte inloggad.") << status;
+        EXPECT_EQ(sandbox.secureStore.values.size(), keepsSession ? 2 : 0) << status;
+    }
+}
+
 TEST_F(SessionTest, ARequestThatIsNotSentAgainStillRenewsTheSessionOrFindsItEnded)
 {
     const QString edit = "POST /api/workshops/7/documents/1/metadata";

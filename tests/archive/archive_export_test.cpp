@@ -7,6 +7,7 @@
 #include "services/api/api_service.h"
 #include "services/archive/archive_writer.h"
 #include "services/archive/inventory_full_archive_export.h"
+#include "support/pouring_server.h"
 #include "support/sandbox.h"
 
 #include <QProcess>
@@ -199,7 +200,7 @@ TEST_F(ArchiveExport, UnsoundDataStopsIt)
         {[](auto& w) { sample::addLotImage(w, 2, sampleJpeg().chopped(1)); },
             "Originalbild components/2/2 är inte giltigt JPEG."},
         {[&](auto& w) { sample::addLotImage(w, 2, huge); },
-            "Enskild fil över gränsen 18 MiB: bilder/components/lot_2/image_2.jpg (18874369 byte). Ingen data ändrades."},
+            "Enskild fil över gränsen 18 MiB: bilder/components/lot_2/image_2.jpg. Ingen data ändrades."},
         {sheet(sheetRecord(pdf).with("sha256", "abc"), pdf), "Ogiltig SHA för datablad 2"},
         {sheet(sheetRecord(pdf), pdf.chopped(1) + '!'), damaged},
         {sheet(sheetRecord(pdf).with("size_bytes", 65), pdf), damaged},
@@ -215,6 +216,34 @@ TEST_F(ArchiveExport, UnsoundDataStopsIt)
         spoil(workshop);
         EXPECT_EQ(errorOf(exportFrom(workshop)).message(), message);
         EXPECT_EQ(folderNames(), untouched);
+    }
+}
+
+// A picture or a datasheet past the archive's limit is refused as it always was, without being received whole.
+TEST_F(ArchiveExport, AFilePastItsLimitIsNotReceivedWhole)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    const struct {
+        QString route;
+        qint64 limit;
+        QString told;
+    } cases[] = {
+        {"GET /api/inventory/1/images/1/file", maxArchivedImageBytes,
+            "Enskild fil över gränsen 18 MiB: bilder/components/lot_1/image_1.jpg. Ingen data ändrades."},
+        {"GET /api/workshop-items/tool/1/images/1/file", maxArchivedImageBytes,
+            "Enskild fil över gränsen 18 MiB: bilder/tools/lot_1/image_1.jpg. Ingen data ändrades."},
+        {"GET /api/inventory/1/datasheets/1/file", maxArchivedPdfBytes,
+            "Datablad 1 för lagerpost 1 saknas eller har fel integritet."},
+    };
+    for (const auto& [route, limit, told] : cases) {
+        SmallWorkshop workshop;
+        // Whole, the picture would be a JPEG.
+        PouringServer pouring(
+            "\xFF\xD8", QByteArray(mebibyte, 'x'), (limit + PouringServer::inFlight) / mebibyte + 16, "\xFF\xD9");
+        workshop.on(route, pouring.redirect());
+        EXPECT_EQ(errorOf(exportFrom(workshop)).message(), told) << route;
+        EXPECT_LT(pouring.poured(), limit + PouringServer::inFlight) << route;
+        EXPECT_EQ(folderNames(), untouched) << route;
     }
 }
 

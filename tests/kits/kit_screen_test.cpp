@@ -1,8 +1,10 @@
 #include "driver/ui_test.h"
+#include "models/kits/kit_archive.h"
 #include "sample/sample_kits.h"
 #include "screens/kits/building_projects_screen.h"
 #include "services/api/api_service.h"
 #include "services/offline/offline_inventory_cache.h"
+#include "support/pouring_server.h"
 
 #include <QTest>
 
@@ -281,6 +283,18 @@ TEST_F(Kits, AnArchiveWithAnotherDigestIsNeitherStoredNorApproved)
     workshop.once(downloads, other);
     click(verifyButton);
     see("Serverkontrollen misslyckades: Serverarkivets kontrollsumma stämmer inte.");
+}
+
+// An archive past the store's limit is refused for its size, without being received whole.
+TEST_F(Kits, AnArchivePastItsLimitIsNotReceivedWhole)
+{
+    PouringServer pouring("PK", QByteArray(1 << 20, 'x'), 64);
+    workshop.on("GET /api/building-kits/*/download", pouring.redirect());
+    open(online);
+    click("Ladda ned byggsatsen");
+    see("Nedladdningen misslyckades: Byggprojektarkivet är tomt eller över 22 MB.");
+    EXPECT_LT(pouring.poured(), maxKitArchiveSize + PouringServer::inFlight);
+    EXPECT_TRUE(await(BuildingProjectsStore(online).list()).isEmpty());
 }
 
 TEST_F(Kits, ALocalKitIsSharedWithTheServer)

@@ -4,6 +4,7 @@
 #include "services/offline/inventory_datasheet_cache.h"
 #include "services/offline/offline_project_media_cache.h"
 #include "support/picture_checks.h"
+#include "support/pouring_server.h"
 
 namespace dizur {
 namespace {
@@ -91,6 +92,46 @@ TEST_F(StockDownload, PicturesKeptForUseOfflineAreCheckedOffTheUiThread)
     const OfflineProjectMediaCache projects(settings);
     EXPECT_EQ(await(projects.prepareImages(api, 7, R"([{"id": 5}])"_json.items())).downloaded, 1);
     EXPECT_TRUE(checks.allOffTheUiThread()) << "a project's";
+}
+
+// What is kept offline is received no further than the limit that it is refused past, and is refused as before.
+TEST_F(StockDownload, APictureOrDatasheetPastItsLimitIsNotReceivedWhole)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    constexpr qint64 pictureLimit = 80 * mebibyte;
+    const Json sheet = Json::object({{"id", 2}, {"lot_id", 1}, {"size_bytes", 64}, {"sha256", sha256(pdf)}});
+    server.on("GET /api/inventory/1/images", R"([{"id": 4}])"_json);
+    server.on("GET /api/workshops/7/tools", R"([{"id": 3, "thumbnail_image_id": 17}])"_json);
+    server.on("GET /api/workshops/7/library/components/1", libraryStatus(Json::array()));
+    const OfflineProjectMediaCache projects(settings);
+    const auto datasheetOnly = [&] {
+        server.on("GET /api/inventory/1/images", Json::array());
+        server.on("GET /api/inventory/1/datasheets", Json::array({sheet}));
+        return download({Components}).warnings;
+    };
+    const struct {
+        QString route;
+        qint64 limit;
+        std::function<QStringList()> fetch;
+        QString told;
+    } cases[] = {
+        {"GET /api/inventory/1/images/4/file", pictureLimit, [&] { return download({Components}).warnings; },
+            "components:1 bild 4: Bad state: Tom bild eller fil över 80 MB."},
+        {"GET /api/workshop-items/tool/3/images/17/file", pictureLimit, [&] { return download({Tools}).warnings; },
+            "tools:3 bild 17: Bad state: Tom bild eller fil över 80 MB."},
+        {"GET /api/projects/7/images/5/file", pictureLimit,
+            [&] { return await(projects.prepareImages(api, 7, R"([{"id": 5}])"_json.items())).errors; },
+            "Bild 5: Bild större än 80 MB – hämtas inte automatiskt."},
+        {"GET /api/inventory/1/datasheets/2/file", 64, datasheetOnly,
+            "PDF lagerpost 1 dokument 2: FormatException: PDF-storlek eller SHA-256 avviker"},
+    };
+    for (const auto& [route, limit, fetch, told] : cases) {
+        PouringServer pouring("", QByteArray(mebibyte, 'x'), (limit + PouringServer::inFlight) / mebibyte + 16);
+        server.on(route, pouring.redirect());
+        EXPECT_EQ(fetch(), QStringList{told}) << route;
+        EXPECT_LT(pouring.poured(), limit + PouringServer::inFlight) << route;
+        server.refuse(route, 404);
+    }
 }
 
 TEST_F(StockDownload, WhatIsNotAskedForIsKept)

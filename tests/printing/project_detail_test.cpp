@@ -3,6 +3,7 @@
 #include "screens/printing/three_d_image_preview.h"
 #include "services/api/server_reachability.h"
 #include "services/printing/verified_files.h"
+#include "support/pouring_server.h"
 #include "widgets/kit/kit.h"
 
 namespace dizur {
@@ -724,6 +725,20 @@ TEST_F(ThreeDDetail, APreviewShowsOnlyVerifiedPicturesOfAModestSize)
     workshop.on("GET /api/print3d/files/2", ServerAnswer::bytes(QByteArray(maxThreeDPreviewBytes + 1, 'x')));
     EXPECT_EQ(errorOf(fetchVerifiedImage(ApiService(settings).printing(), {2})).message(),
         "Bildfil för stor för miniatyrvisning");
+}
+
+// A preview past its limit is refused as it always was, without being received whole: whether its record names a
+// digest or a larger size.
+TEST_F(ThreeDDetail, APreviewPastItsLimitIsNotReceivedWhole)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    for (const ThreeDImage& image : {ThreeDImage{2, 0, sha256("x")}, ThreeDImage{2, 64 * mebibyte}}) {
+        PouringServer pouring("", QByteArray(mebibyte, 'x'), 64);
+        EXPECT_EQ(errorOf(fetchVerifiedImage(ApiService(pouring.url()).printing(), image)).message(),
+            "Bildfil för stor för miniatyrvisning")
+            << image.size;
+        EXPECT_LT(pouring.poured(), maxThreeDPreviewBytes + PouringServer::inFlight) << image.size;
+    }
 }
 
 } // namespace dizur

@@ -2,6 +2,7 @@
 #include "sample/sample_workshop.h"
 #include "services/api/api_service.h"
 #include "services/offline/inventory_datasheet_cache.h"
+#include "support/pouring_server.h"
 #include "widgets/kit/surface.h"
 #include "widgets/review/inventory_datasheet_dialog.h"
 
@@ -61,6 +62,19 @@ TEST_F(DatasheetDialog, TourOfADatasheetThatIsKeptAndOpenedWithoutTheServer)
     settle();
     EXPECT_FALSE(shows(containing("PDF-fel")));
     snap("datasheets-offline-unopened");
+}
+
+// A PDF past what is kept offline is refused for its size, without being received whole.
+TEST_F(DatasheetDialog, APdfPastTheOfflineLimitIsNotReceivedWhole)
+{
+    openDialog();
+    fetch();
+    PouringServer pouring("%PDF-", QByteArray(1 << 20, 'x'), 64);
+    workshop.on("GET /api/inventory/8/datasheets/*/file", pouring.redirect());
+    click("Gör tillgänglig offline");
+    see("PDF-fel: Ogiltig PDF eller SHA-256; inget lagrades offline");
+    EXPECT_LT(pouring.poured(), InventoryDatasheetCache::maxBytes + PouringServer::inFlight);
+    EXPECT_TRUE(kept().isEmpty());
 }
 
 // The list read when the dialog opened fails after "Uppdatera" has found the server: the newer list stays.

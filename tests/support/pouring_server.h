@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text.h"
+#include "support/http_messages.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -34,6 +35,15 @@ public:
 
     /// The body's bytes that have left so far.
     qint64 poured() const { return m_poured; }
+
+    /// What may be on the way when a client stops reading: its buffer, the sockets' and this server's backlog.
+    static constexpr qint64 inFlight = 24 << 20;
+
+    /// Sends a GET to the stand-in server on here, so that its answer is poured.
+    ServerAnswer redirect() const
+    {
+        return ServerAnswer::bytes({}, "text/plain", 302).withHeader("Location", (url() + u"/poured"_s).toUtf8());
+    }
 
 private:
     static constexpr qint64 backlog = 1 << 20;

@@ -1,6 +1,8 @@
 #include "core/sha256.h"
 #include "core/text.h"
 #include "services/update/update_service.h"
+#include "services/update/windows_update_service.h"
+#include "support/pouring_server.h"
 #include "support/sandbox.h"
 #include "support/stand_in_server.h"
 
@@ -156,6 +158,26 @@ TEST_F(UpdateInstall, ARefusedOrStalledDownloadLeavesNothing)
     sandbox.clock.advance(1s);
     EXPECT_TRUE(errorOf(std::move(stalled)).message().startsWith(u"Nedladdningen fick ingen data på 45 sekunder"));
     expectNothingLeft();
+}
+
+// The feed names no size: past a bound of Dizur's own, nothing more of the package is received, saved or held.
+TEST_F(UpdateInstall, APackageIsReceivedNoFurtherThanItsBound)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    const WindowsUpdateService service(server.url(), {.largestPackage = 4 * mebibyte});
+    const QString told[] = {
+        u"Uppdateringspaketet är större än 4 MiB och hämtades inte."_s, u"Kunde inte hämta uppdateringen (203)."_s};
+    for (const int status : {200, 203}) {
+        PouringServer pouring("", QByteArray(mebibyte, 'z'), 64);
+        pouring.setStatus(status);
+        info.downloadUrl = pouring.url() + u"/dizur.zip"_s;
+        EXPECT_EQ(
+            errorOf(service.install(info, [](const QString&, std::optional<double>) {})).message(), told[status == 203])
+            << status;
+        EXPECT_LT(pouring.poured(), 4 * mebibyte + PouringServer::inFlight) << status;
+        EXPECT_TRUE(processes.ran.isEmpty()) << status;
+        expectNothingLeft();
+    }
 }
 
 TEST_F(UpdateInstall, ExplainsAFailedUnpacking)

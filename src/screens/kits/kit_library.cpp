@@ -4,6 +4,7 @@
 #include "core/lists.h"
 #include "core/sha256.h"
 #include "core/text.h"
+#include "models/kits/kit_archive.h"
 #include "platform/pickers.h"
 #include "services/api/api_service.h"
 #include "widgets/kit/unclear_write.h"
@@ -172,7 +173,8 @@ Task<QString> KitLibrary::importFile(QString path)
 
 Task<QString> KitLibrary::download(QString id)
 {
-    const QByteArray archive = co_await fetchArchive(id, u"Fel kontrollsumma från servern."_s);
+    // The store refuses an archive past its limit.
+    const QByteArray archive = co_await fetchArchive(id, u"Fel kontrollsumma från servern."_s, maxKitArchiveSize);
     co_await m_store.importBytes(archive);
     co_await refresh(id);
     co_return u"Byggsatsen har laddats ned och är tillgänglig offline."_s;
@@ -203,9 +205,11 @@ Task<QString> KitLibrary::checkLocalCopy(BuildingKit kit)
                   intText(kit.steps().size()), intText(kit.attachments().size()));
 }
 
-Task<QByteArray> KitLibrary::fetchArchive(QString id, QString mismatch) const
+Task<QByteArray> KitLibrary::fetchArchive(QString id, QString mismatch, std::optional<qint64> atMost) const
 {
-    const QByteArray archive = co_await ApiService(m_settings).kits().downloadBuildingKit(id);
+    const QByteArray archive = co_await ApiService(m_settings).kits().downloadBuildingKit(id, atMost);
+    if (atMost && archive.size() > *atMost)
+        co_return archive;
     if (co_await inBackground([&] { return sha256(archive); }) != id)
         throw Error::format(mismatch);
     co_return archive;

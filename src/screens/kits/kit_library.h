@@ -49,7 +49,8 @@ private:
     Task<QString> checkServerCopy(QString id);
     Task<QString> upload(BuildingKit kit);
     Task<QString> checkLocalCopy(BuildingKit kit);
-    Task<QByteArray> fetchArchive(QString id, QString mismatch) const;
+    /// An archive longer than `atMost` comes cut past it, unchecked, for the caller to refuse by its size.
+    Task<QByteArray> fetchArchive(QString id, QString mismatch, std::optional<qint64> atMost = std::nullopt) const;
     Task<> loadServerKits();
 
     TaskOwner& m_owner;

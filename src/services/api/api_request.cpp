@@ -15,6 +15,8 @@ namespace dizur {
 namespace {
 
 constexpr qsizetype largeAnswerSize = 128 * 1024;
+/// What is received of a successful answer that the call does not read.
+constexpr qint64 unreadAnswerLimit = 64 * 1024;
 
 QByteArray formEncoded(const QString& value)
 {
@@ -297,6 +299,12 @@ ApiRequest& ApiRequest::firstByteTimeout(std::chrono::milliseconds limit)
     return *this;
 }
 
+ApiRequest& ApiRequest::idleTimeout(std::chrono::milliseconds limit)
+{
+    m_http.idleLimit = limit;
+    return *this;
+}
+
 ApiRequest& ApiRequest::ownConnection(std::chrono::milliseconds limit)
 {
     m_http.ownConnection = true;
@@ -327,6 +335,19 @@ ApiRequest& ApiRequest::receiveAtMost(qint64 limit)
 {
     m_http.bodyLimit = limit;
     m_http.refusalLimit = limit;
+    return *this;
+}
+
+ApiRequest& ApiRequest::successAtMost(std::optional<qint64> limit)
+{
+    if (limit)
+        m_http.bodyLimit = limit;
+    return *this;
+}
+
+ApiRequest& ApiRequest::refusalsByStatus()
+{
+    m_http.refusalLimit = 0;
     return *this;
 }
 
@@ -487,7 +508,10 @@ QString ApiRequest::carriedOut(const HttpAnswer& answer)
 
 Task<> ApiRequest::done() const
 {
-    co_await accepted(*this);
+    ApiRequest request = *this;
+    if (!request.m_http.bodyLimit)
+        request.m_http.bodyLimit = unreadAnswerLimit;
+    co_await accepted(std::move(request));
 }
 
 Task<QByteArray> ApiRequest::bytes() const
@@ -512,7 +536,7 @@ Task<> ApiRequest::saveTo(const QString& path, std::optional<qint64> maxBytes)
     // Left to finish unobserved, it would go on writing where the caller has already cleaned up.
     if (m_timeout)
         m_http.totalLimit = std::exchange(m_timeout, std::nullopt);
-    return done();
+    co_await accepted(*this);
 }
 
 Task<Json> ApiRequest::json() const

@@ -70,6 +70,9 @@ public:
     ApiRequest& timeout(std::chrono::milliseconds limit);
     /// Bounds each send until its answer begins.
     ApiRequest& firstByteTimeout(std::chrono::milliseconds limit);
+    /// Bounds each wait, for the answer to begin and then for each piece of it: for a long download, which no limit on
+    /// the whole call fits.
+    ApiRequest& idleTimeout(std::chrono::milliseconds limit);
     /// On a connection of its own, which is closed afterwards and when `limit` has passed.
     ApiRequest& ownConnection(std::chrono::milliseconds limit);
     ApiRequest& noRedirects();
@@ -79,6 +82,11 @@ public:
     ApiRequest& maxBytes(qint64 limit, Error whenLarger);
     /// No more of the body than about this is received, whatever the status; for a caller that reads little of it.
     ApiRequest& receiveAtMost(qint64 limit);
+    /// No more of a success's body than about this is received: a longer one comes cut past it, for a caller that
+    /// refuses it by its size. A refusal still gives its sentence. Nothing without a limit.
+    ApiRequest& successAtMost(std::optional<qint64> limit);
+    /// Nothing of a refusal's body is received, for a caller that tells a refusal by its status alone.
+    ApiRequest& refusalsByStatus();
     /// What a list said of the body; a 200 answer that differs fails, and nothing of it is kept or saved.
     ApiRequest& expectBody(std::optional<qint64> size, std::optional<QString> sha256 = std::nullopt);
     ApiRequest& alsoAccept(int status);
@@ -100,6 +108,7 @@ public:
     /// The final answer, whatever its status.
     Task<HttpAnswer> answer() const;
 
+    /// Reads nothing of a successful answer, and so receives little of it.
     Task<> done() const;
     Task<QByteArray> bytes() const;
     /// A picture that is kept, copied or printed as it came must be whole (requireWholePicture()): a page of text in

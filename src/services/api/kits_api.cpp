@@ -23,12 +23,13 @@ Task<Json> KitsApi::uploadBuildingKit(const QByteArray& archive) const
         .object();
 }
 
-Task<QByteArray> KitsApi::downloadBuildingKit(QString kitId) const
+Task<QByteArray> KitsApi::downloadBuildingKit(QString kitId, std::optional<qint64> atMost) const
 {
     if (!isSha256(kitId))
         throw Error::format(u"Ogiltigt byggsats-ID."_s);
     co_return co_await get("/api/building-kits/{}/download", {kitId})
         .timeout(45s)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte hämta byggsatsen"_s)
         .bytes();
 }

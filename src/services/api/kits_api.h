@@ -12,7 +12,9 @@ public:
     Task<JsonList> listBuildingKits() const;
     Task<Json> uploadBuildingKit(const QByteArray& archive) const;
     /// The id is the archive's SHA-256, which the caller compares with what arrives.
-    Task<QByteArray> downloadBuildingKit(QString kitId) const;
+    /// With `atMost`, a longer archive comes cut past it (ApiRequest::successAtMost()), for the caller to refuse by its
+    /// size.
+    Task<QByteArray> downloadBuildingKit(QString kitId, std::optional<qint64> atMost = std::nullopt) const;
 };
 
 } // namespace dizur

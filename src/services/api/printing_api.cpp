@@ -90,10 +90,12 @@ Task<Json> PrintingApi::threeDSetPrimaryPrintFile(Id revision, QString format, I
         .object();
 }
 
-Task<QByteArray> PrintingApi::threeDDownloadFile(Id file, std::optional<qint64> listedSize) const
+Task<QByteArray> PrintingApi::threeDDownloadFile(
+    Id file, std::optional<qint64> listedSize, std::optional<qint64> atMost) const
 {
     return get("/api/print3d/files/{}", {file})
         .expectBody(listedSize)
+        .successAtMost(atMost)
         .fallback(u"Kunde inte hämta CAD-filen"_s)
         .bytes();
 }

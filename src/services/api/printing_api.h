@@ -24,8 +24,10 @@ public:
     Task<Json> threeDUploadFile(Id revision, const QString& path) const;
     /// The format is "stl" or "3mf".
     Task<Json> threeDSetPrimaryPrintFile(Id revision, QString format, Id file) const;
-    /// Held to a size that the file's record states, when it is given (ApiRequest::expectBody()).
-    Task<QByteArray> threeDDownloadFile(Id file, std::optional<qint64> listedSize = std::nullopt) const;
+    /// Held to a size that the file's record states, when it is given (ApiRequest::expectBody()). With `atMost`, a
+    /// longer file comes cut past it (ApiRequest::successAtMost()), for the caller to refuse by its size.
+    Task<QByteArray> threeDDownloadFile(
+        Id file, std::optional<qint64> listedSize = std::nullopt, std::optional<qint64> atMost = std::nullopt) const;
 
     Task<Json> threeDAddTest(Id revision, const Json& test) const;
     Task<Json> threeDAddPrint(Id revision, const Json& print) const;

@@ -1,5 +1,6 @@
 #include "services/api/projects_api.h"
 
+#include "core/files.h"
 #include "core/text.h"
 
 namespace dizur {
@@ -121,9 +122,10 @@ Task<QByteArray> ProjectsApi::projectImageBytes(Id project, Id image) const
         .picture();
 }
 
-Task<QByteArray> ProjectsApi::projectImageFile(Id project, Id image) const
+Task<QByteArray> ProjectsApi::projectImageFile(Id project, Id image, std::optional<qint64> atMost) const
 {
     return get("/api/projects/{}/images/{}/file", {project, image})
+        .successAtMost(atMost)
         .fallback(u"Kunde inte läsa projektbilden"_s)
         .bytes();
 }
@@ -197,12 +199,20 @@ Task<> ProjectsApi::deleteProjectVideo(Id project, Id video) const
 }
 
 Task<> ProjectsApi::downloadProjectVideoToFile(
-    Id project, Id video, const QString& path, std::optional<qint64> expectedSize) const
+    Id project, Id video, QString path, std::optional<qint64> expectedSize, qint64 atMost) const
 {
-    return get("/api/projects/{}/videos/{}/file", {project, video})
+    // A listed size bounds the file already: past it, nothing more is saved.
+    const std::optional<qint64> limit = expectedSize ? std::nullopt : std::optional(atMost);
+    // A server that stops sending would hold the video's download, and every later request for it, for ever.
+    co_await get("/api/projects/{}/videos/{}/file", {project, video})
+        .idleTimeout(videoIdleLimit)
         .expectBody(expectedSize)
         .fixedFailure(u"Kunde inte hämta videon"_s)
-        .saveTo(path);
+        .saveTo(path, limit);
+    if (limit && fileSize(path) > *limit) {
+        tryRemove(path);
+        throw Error(u"Videon är större än "_s + intText(*limit >> 20) + u" MiB och hämtades inte."_s);
+    }
 }
 
 Task<JsonList> ProjectsApi::listProjectAiMessages(Id project) const

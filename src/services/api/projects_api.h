@@ -6,6 +6,13 @@
 
 namespace dizur {
 
+/// The most that a project video whose list gives no size may take on the disk. Nothing else bounds it: an upload has
+/// no limit either. A work video from the camera runs to a few gigabytes an hour, so this is a whole day's recording; a
+/// server that never ends its answer stops here.
+inline constexpr qint64 largestServerVideo = qint64(32) << 30;
+/// How long a video's download waits for its next piece.
+inline constexpr std::chrono::seconds videoIdleLimit{45};
+
 /// Empty texts are left out.
 struct ProjectImageUpload {
     QString path;
@@ -50,8 +57,9 @@ public:
     Task<JsonList> listProjectImages(Id project) const;
     /// The picture as it was stored, which is saved and copied as it comes: whole (ApiRequest::picture()).
     Task<QByteArray> projectImageBytes(Id project, Id image) const;
-    /// The same file in whatever format it was stored, for a copy that keeps it as it came and checks it is whole.
-    Task<QByteArray> projectImageFile(Id project, Id image) const;
+    /// The same file in whatever format it was stored, for a copy that keeps it as it came and checks it is whole. With
+    /// `atMost`, a longer file comes cut past it (ApiRequest::successAtMost()), for the caller to refuse by its size.
+    Task<QByteArray> projectImageFile(Id project, Id image, std::optional<qint64> atMost = std::nullopt) const;
     Task<QByteArray> projectImageThumbnailBytes(Id project, Id image, int size = 420) const;
     Task<Json> uploadProjectImage(Id project, const ProjectImageUpload& image) const;
     Task<Json> updateProjectImageAnnotations(Id project, Id image, const std::optional<QString>& annotationsJson) const;
@@ -63,9 +71,10 @@ public:
         Id project, Id video, const QString& markersJson, std::optional<qint64> durationMs = {}) const;
     Task<> deleteProjectVideo(Id project, Id video) const;
     /// Streams into `path`, which holds the video only once all of it has arrived: a refusal, a broken transfer or a
-    /// body of another size than `expectedSize` leaves nothing there.
-    Task<> downloadProjectVideoToFile(
-        Id project, Id video, const QString& path, std::optional<qint64> expectedSize = std::nullopt) const;
+    /// body of another size than `expectedSize` leaves nothing there. Without one, a video longer than `atMost` is
+    /// refused once that much has arrived, and leaves nothing either.
+    Task<> downloadProjectVideoToFile(Id project, Id video, QString path,
+        std::optional<qint64> expectedSize = std::nullopt, qint64 atMost = largestServerVideo) const;
 
     Task<JsonList> listProjectAiMessages(Id project) const;
     Task<Json> projectChat(Id project, const ProjectChatRequest& chat) const;

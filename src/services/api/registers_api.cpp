@@ -112,11 +112,15 @@ Task<JsonList> RegistersApi::listWorkshopItemImages(RegisterKind kind, Id item) 
         .list();
 }
 
-Task<QByteArray> RegistersApi::workshopItemImageBytes(RegisterKind kind, Id item, Id image, bool thumbnail) const
+Task<QByteArray> RegistersApi::workshopItemImageBytes(
+    RegisterKind kind, Id item, Id image, bool thumbnail, std::optional<qint64> atMost) const
 {
     const char* path = thumbnail ? "/api/workshop-items/{}/{}/images/{}/thumbnail?size=420"
                                  : "/api/workshop-items/{}/{}/images/{}/file";
-    return get(path, {registerKindKey(kind), item, image}).fallback(u"Kunde inte läsa objektbilden"_s).bytes();
+    return get(path, {registerKindKey(kind), item, image})
+        .successAtMost(atMost)
+        .fallback(u"Kunde inte läsa objektbilden"_s)
+        .bytes();
 }
 
 Task<> RegistersApi::uploadWorkshopItemImage(RegisterKind kind, Id item, const QString& path) const

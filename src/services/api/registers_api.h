@@ -29,7 +29,10 @@ public:
     Task<RegisterItem> adjustMaterial(Id material, double delta) const;
 
     Task<JsonList> listWorkshopItemImages(RegisterKind kind, Id item) const;
-    Task<QByteArray> workshopItemImageBytes(RegisterKind kind, Id item, Id image, bool thumbnail = false) const;
+    /// With `atMost`, a longer picture comes cut past it (ApiRequest::successAtMost()), for the caller to refuse by its
+    /// size.
+    Task<QByteArray> workshopItemImageBytes(RegisterKind kind, Id item, Id image, bool thumbnail = false,
+        std::optional<qint64> atMost = std::nullopt) const;
     Task<> uploadWorkshopItemImage(RegisterKind kind, Id item, const QString& path) const;
     Task<Json> identifyWorkshopItem(RegisterKind kind, const QString& path, const QString& sessionId) const;
 };

@@ -103,10 +103,11 @@ Task<JsonList> StockApi::listInventoryImages(Id lot) const
     return get("/api/inventory/{}/images", {lot}).fallback(u"Kunde inte läsa komponentbilder"_s).list();
 }
 
-Task<QByteArray> StockApi::inventoryImageBytes(Id lot, Id image, bool thumbnail) const
+Task<QByteArray> StockApi::inventoryImageBytes(Id lot, Id image, bool thumbnail, std::optional<qint64> atMost) const
 {
     return get(
         thumbnail ? "/api/inventory/{}/images/{}/thumbnail?size=900" : "/api/inventory/{}/images/{}/file", {lot, image})
+        .successAtMost(atMost)
         .fallback(u"Kunde inte läsa komponentbilden"_s)
         .bytes();
 }
@@ -133,9 +134,12 @@ Task<JsonList> StockApi::listInventoryDatasheets(Id lot) const
     return get("/api/inventory/{}/datasheets", {lot}).fallback(u"Kunde inte läsa datablad"_s).list();
 }
 
-Task<QByteArray> StockApi::inventoryDatasheetBytes(Id lot, Id datasheet) const
+Task<QByteArray> StockApi::inventoryDatasheetBytes(Id lot, Id datasheet, std::optional<qint64> atMost) const
 {
-    return get("/api/inventory/{}/datasheets/{}/file", {lot, datasheet}).fallback(u"Kunde inte hämta PDF"_s).bytes();
+    return get("/api/inventory/{}/datasheets/{}/file", {lot, datasheet})
+        .successAtMost(atMost)
+        .fallback(u"Kunde inte hämta PDF"_s)
+        .bytes();
 }
 
 Task<Json> StockApi::fetchInventoryDatasheet(Id lot) const

@@ -28,12 +28,16 @@ public:
     Task<> deleteLocation(Id location) const;
 
     Task<JsonList> listInventoryImages(Id lot) const;
-    Task<QByteArray> inventoryImageBytes(Id lot, Id image, bool thumbnail = false) const;
+    /// With `atMost`, a longer picture comes cut past it (ApiRequest::successAtMost()), for the caller to refuse by its
+    /// size.
+    Task<QByteArray> inventoryImageBytes(
+        Id lot, Id image, bool thumbnail = false, std::optional<qint64> atMost = std::nullopt) const;
     Task<Json> uploadInventoryImage(Id lot, const QString& path) const;
     Task<QByteArray> findImageThumbnailBytes(const QString& find, Id image) const;
 
     Task<JsonList> listInventoryDatasheets(Id lot) const;
-    Task<QByteArray> inventoryDatasheetBytes(Id lot, Id datasheet) const;
+    /// With `atMost`, a longer PDF comes cut past it, as a picture does.
+    Task<QByteArray> inventoryDatasheetBytes(Id lot, Id datasheet, std::optional<qint64> atMost = std::nullopt) const;
     Task<Json> fetchInventoryDatasheet(Id lot) const;
 
     Task<Json> deepIdentifyInventory(Id lot, const QString& sessionId, bool allowWeb) const;

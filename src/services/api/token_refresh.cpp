@@ -22,10 +22,12 @@ Task<bool> performRefresh(QString baseUrl, QString refusedToken)
         ++endings;
         co_return false;
     }
-    // Tokens that another address gives belong to no session here, so no redirect is followed.
+    // Tokens that another address gives belong to no session here, so no redirect is followed. A refusal is told by its
+    // status, so nothing of its body is received: one that never ends would hold every call that waits on the refresh.
     const ApiRequest refresh = ApiRequest(baseUrl, "POST", "/api/auth/refresh")
                                    .anonymous()
                                    .noRedirects()
+                                   .refusalsByStatus()
                                    .secretBody(token)
                                    .body({{"refresh_token", token}});
     std::optional<HttpAnswer> answer = co_await orNothing(refresh.answer());

@@ -61,15 +61,20 @@ void ArchiveWriter::begin()
     createFolder(m_staging);
 }
 
+Error ArchiveWriter::tooLarge(const QString& path, qint64 maxBytes, std::optional<qint64> size)
+{
+    const QString file = size ? u"%1 (%2 byte)"_s.arg(path, intText(*size)) : path;
+    return Error::state(
+        u"Enskild fil över gränsen %1 MiB: %2. Ingen data ändrades."_s.arg(intText(maxBytes >> 20), file));
+}
+
 ArchivedFile ArchiveWriter::addMedia(const QString& path, const Attachment& file, qint64 maxBytes)
 {
     const qint64 size = file.bytes.size();
     if (size == 0)
         throw Error::state(u"Tom bilaga: "_s + path);
-    if (size > maxBytes) {
-        throw Error::state(u"Enskild fil över gränsen %1 MiB: %2 (%3 byte). Ingen data ändrades."_s.arg(
-            intText(maxBytes >> 20), path, intText(size)));
-    }
+    if (size > maxBytes)
+        throw tooLarge(path, maxBytes, size);
     if (m_files.size() == maxAttachments)
         throw Error::state(u"Fler än 10000 ZIP-bilagor"_s);
 

@@ -15,6 +15,8 @@ public:
     void begin();
     /// `maxBytes` is the limit for its kind of file.
     ArchivedFile addMedia(const QString& path, const Attachment& file, qint64 maxBytes);
+    /// What addMedia() says of a file past its limit; without its size where only the start of it was received.
+    static Error tooLarge(const QString& path, qint64 maxBytes, std::optional<qint64> size = std::nullopt);
     /// Gives the parts, the metadata part first.
     QList<ArchivePart> finish(const ArchiveContents& contents);
     /// Removes all that was written, in the chosen folder too, as far as it goes. Gives, for each file or folder that

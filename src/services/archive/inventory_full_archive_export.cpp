@@ -125,11 +125,12 @@ private:
                     : m_api.stock().listInventoryImages(lot.id);
     }
 
+    /// A picture past the archive's limit comes cut there.
     Task<QByteArray> imageBytes(const ReadLot& lot, Id image) const
     {
         const auto kind = registerKindOf(lot.section);
-        return kind ? m_api.registers().workshopItemImageBytes(*kind, lot.id, image)
-                    : m_api.stock().inventoryImageBytes(lot.id, image);
+        return kind ? m_api.registers().workshopItemImageBytes(*kind, lot.id, image, false, maxArchivedImageBytes)
+                    : m_api.stock().inventoryImageBytes(lot.id, image, false, maxArchivedImageBytes);
     }
 
     Task<JsonList> readSources(ReadLot lot, JsonList datasheets) const
@@ -150,12 +151,14 @@ private:
                 throw Error::state(u"Dubblett bild-ID "_s + intText(id) + u", "_s + lot.key());
             seen.insert(id);
             const QByteArray bytes = co_await imageBytes(lot, id);
+            const QString path = archivedImagePath(lot.section, lot.id, id);
+            // Cut short, it would pass for a picture that is no JPEG.
+            if (bytes.size() > maxArchivedImageBytes)
+                throw ArchiveWriter::tooLarge(path, maxArchivedImageBytes);
             if (!isWholeJpeg(bytes))
                 throw Error::state(u"Originalbild "_s + lot.key() + u'/' + intText(id) + u" är inte giltigt JPEG."_s);
-            const ArchivedFile file = co_await inBackground([&] {
-                const QString path = archivedImagePath(lot.section, lot.id, id);
-                return m_writer.addMedia(path, Attachment(bytes), maxArchivedImageBytes);
-            });
+            const ArchivedFile file = co_await inBackground(
+                [&] { return m_writer.addMedia(path, Attachment(bytes), maxArchivedImageBytes); });
             m_contents->addImage(lot.section, lot.record, image, file);
         }
     }
@@ -174,7 +177,7 @@ private:
             seen.insert(id);
             if (!isSha256(datasheet["sha256"].text()))
                 throw Error::state(u"Ogiltig SHA för datablad "_s + intText(id));
-            const QByteArray bytes = co_await m_api.stock().inventoryDatasheetBytes(lot.id, id);
+            const QByteArray bytes = co_await m_api.stock().inventoryDatasheetBytes(lot.id, id, maxArchivedPdfBytes);
             const ArchivedFile file = co_await inBackground([&] {
                 const Attachment pdf(bytes);
                 if (!matchesDatasheet(pdf, datasheet))

@@ -81,7 +81,7 @@ Task<bool> fetchImage(AppSettings settings, ApiService api, Id projectId, Id ima
     if (co_await inBackground([&] { return isStored(imagePath(settings, projectId, imageId)); }))
         co_return false;
     // Kept exactly as the server delivered it, in any format: store() refuses what is cut or no picture.
-    const QByteArray bytes = co_await api.projects().projectImageFile(projectId, imageId);
+    const QByteArray bytes = co_await api.projects().projectImageFile(projectId, imageId, maxImageBytes);
     // The path is found anew: the library may have moved, or its disk gone, during the download.
     co_return co_await inBackground([&] { return store(imagePath(settings, projectId, imageId), bytes); });
 }

@@ -118,8 +118,8 @@ private:
             ++m_result.tally.reused;
             co_return;
         }
-        const QByteArray bytes =
-            co_await withTimeout(m_job.api.stock().inventoryDatasheetBytes(document.lotId, document.id), fileLimit);
+        const QByteArray bytes = co_await withTimeout(
+            m_job.api.stock().inventoryDatasheetBytes(document.lotId, document.id, document.size), fileLimit);
         if (bytes.size() != document.size || co_await inBackground([&] { return sha256(bytes); }) != document.digest)
             throw Error::format(u"PDF-storlek eller SHA-256 avviker"_s);
         co_await InventoryDatasheetCache::save(m_job.ownerId, document.lotId, document.digest, bytes);

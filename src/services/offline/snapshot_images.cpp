@@ -141,8 +141,9 @@ private:
             co_return *onDisk;
         }
         const auto kind = registerKindOf(section);
-        const QByteArray bytes = co_await (kind ? m_job.api.registers().workshopItemImageBytes(*kind, itemId, image.id)
-                                                : m_job.api.stock().inventoryImageBytes(itemId, image.id));
+        const QByteArray bytes =
+            co_await (kind ? m_job.api.registers().workshopItemImageBytes(*kind, itemId, image.id, false, maxImageBytes)
+                           : m_job.api.stock().inventoryImageBytes(itemId, image.id, false, maxImageBytes));
         if (bytes.isEmpty() || bytes.size() > maxImageBytes)
             throw Error::state(u"Tom bild eller fil över 80 MB."_s);
         const QString digest = co_await inBackground([&] {

@@ -18,8 +18,8 @@ Task<QByteArray> fetchVerifiedImage(PrintingApi api, ThreeDImage image)
 {
     // Without a digest, the stated size is all that tells a picture whose server closed half-way from a whole one.
     const bool sizeOnly = image.sha256.isEmpty() && image.size > 0;
-    const QByteArray bytes =
-        co_await api.threeDDownloadFile(image.fileId, sizeOnly ? std::optional(image.size) : std::nullopt);
+    const QByteArray bytes = co_await api.threeDDownloadFile(
+        image.fileId, sizeOnly ? std::optional(image.size) : std::nullopt, maxThreeDPreviewBytes);
     if (bytes.size() > maxThreeDPreviewBytes)
         throw Error::format(u"Bildfil för stor för miniatyrvisning"_s);
     if (!image.sha256.isEmpty())

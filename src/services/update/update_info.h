@@ -13,6 +13,10 @@ struct WindowsUpdateConfig {
     QString feedPath = u"/api/dizur/windows/latest"_s;
     QString iconFileName = u"Dizur.ico"_s;
     QString logFileName = u"Dizur_update.log"_s;
+    /// The most that the package may be. The feed gives its size only as text to show, so the bound is Dizur's own: far
+    /// above what the program with its libraries packs to, so that a server that never ends its answer stops here
+    /// rather than fill the disk.
+    qint64 largestPackage = qint64(1) << 30;
 };
 
 /// A build that the update feed offers.

@@ -25,19 +25,25 @@ Task<T> explainTimeout(Task<T> task, QString message)
     }
 }
 
-Task<> download(QString address, QString package, UpdateProgress onProgress)
+Task<> download(QString address, QString package, qint64 largest, UpdateProgress onProgress)
 {
     const QString step = u"Hämtar uppdateringen…"_s;
     onProgress(step, 0.0);
     const auto report = [&](qint64 received, qint64 declared) {
         onProgress(step, declared > 0 ? std::optional(double(received) / double(declared)) : std::nullopt);
     };
-    const HttpRequest request{
-        .url = HttpClient::parseAddress(address), .idleLimit = 45s, .saveTo = package, .onSaved = report};
+    // Past the bound nothing more is received: saved, or for another status than 200 held.
+    const HttpRequest request{.url = HttpClient::parseAddress(address),
+        .idleLimit = 45s,
+        .bodyLimit = largest,
+        .saveTo = package,
+        .onSaved = report};
     const HttpAnswer answer = co_await explainTimeout(HttpClient::send(request),
         u"Nedladdningen fick ingen data på 45 sekunder och avbröts. Kontrollera nätverket och försök igen."_s);
     if (answer.status != 200)
         throw Error(u"Kunde inte hämta uppdateringen (%1)."_s.arg(answer.status));
+    if (fileSize(package) > largest)
+        throw Error(u"Uppdateringspaketet är större än %1 MiB och hämtades inte."_s.arg(largest >> 20));
 }
 
 Task<> verify(QString package, std::optional<QString> expected)
@@ -79,7 +85,7 @@ Task<QString> fetchPackage(UpdateRun run, WindowsUpdateInfo info, UpdateProgress
         tryRemove(run.extractFolder);
     });
 
-    co_await download(info.downloadUrl, run.package, onProgress);
+    co_await download(info.downloadUrl, run.package, run.config.largestPackage, onProgress);
     onProgress(u"Verifierar SHA-256…"_s, std::nullopt);
     co_await verify(run.package, info.sha256);
     onProgress(u"Packar upp uppdateringen…"_s, std::nullopt);

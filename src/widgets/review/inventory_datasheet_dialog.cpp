@@ -161,7 +161,8 @@ Task<> InventoryDatasheetDialog::openFromServer(Entry entry)
 
 Task<> InventoryDatasheetDialog::keepOffline(Entry entry)
 {
-    co_await InventoryDatasheetCache::save(m_ownerId, m_lotId, entry.digest(), co_await download(entry));
+    const QByteArray bytes = co_await download(entry, InventoryDatasheetCache::maxBytes);
+    co_await InventoryDatasheetCache::save(m_ownerId, m_lotId, entry.digest(), bytes);
     co_await refresh();
 }
 
@@ -174,11 +175,13 @@ Task<> InventoryDatasheetDialog::openOffline(Entry entry)
         Opener::get().openFile(*path);
 }
 
-Task<QByteArray> InventoryDatasheetDialog::download(Entry entry)
+Task<QByteArray> InventoryDatasheetDialog::download(Entry entry, std::optional<qint64> atMost)
 {
     if (!entry.id())
         throw Error::argument(u"Ogiltigt ID."_s);
-    const QByteArray bytes = co_await m_api.inventoryDatasheetBytes(m_lotId, *entry.id());
+    const QByteArray bytes = co_await m_api.inventoryDatasheetBytes(m_lotId, *entry.id(), atMost);
+    if (atMost && bytes.size() > *atMost)
+        co_return bytes;
     if (co_await inBackground([&] { return sha256(bytes); }) != entry.digest())
         throw Error::state(u"PDF-filens SHA-256 stämmer inte"_s);
     co_return bytes;

@@ -38,7 +38,8 @@ private:
     Task<> openFromServer(Entry entry);
     Task<> keepOffline(Entry entry);
     Task<> openOffline(Entry entry);
-    Task<QByteArray> download(Entry entry);
+    /// A PDF longer than `atMost` comes cut past it, unchecked, for the caller to refuse by its size.
+    Task<QByteArray> download(Entry entry, std::optional<qint64> atMost = std::nullopt);
 
     StockApi m_api;
     Id m_ownerId;
