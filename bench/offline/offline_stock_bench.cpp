@@ -117,5 +117,26 @@ TEST_F(OfflineStockBench, Browsing)
     budget("Key to painted result among 100,000 lots", slowestKey(), 6 * 16);
 }
 
+TEST_F(OfflineStockBench, ACopyOf200000LotsStaysWithinAFrame)
+{
+    fillQueue(10'000, "pending");
+    storeCopy(200'000);
+    showView(text(u"The window and its fonts come first."_s));
+    see(containing("window"));
+    budget("Longest stall while opening 200,000 lots offline", longestStallOf([&] { openBrowser(); }), 16);
+    const double key = longestStallOf([&] {
+        type("Sök i lagret", "");
+        for (const QChar letter : u"0805"_s)
+            press(QKeySequence(letter)), drainEvents();
+        settle();
+    });
+    budget("Longest stall while a query is typed among them", key, 16);
+    const double locations = longestStallOf([&] {
+        click("Lagerplatser");
+        settle();
+    });
+    budget("Longest stall while their places are shown", locations, 16);
+}
+
 } // namespace
 } // namespace dizur
