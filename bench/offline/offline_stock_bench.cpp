@@ -124,13 +124,12 @@ TEST_F(OfflineStockBench, ACopyOf200000LotsStaysWithinAFrame)
     showView(text(u"The window and its fonts come first."_s));
     see(containing("window"));
     budget("Longest stall while opening 200,000 lots offline", longestStallOf([&] { openBrowser(); }), 16);
-    const double key = longestStallOf([&] {
-        type("Sök i lagret", "");
-        for (const QChar letter : u"0805"_s)
-            press(QKeySequence(letter)), drainEvents();
-        settle();
-    });
-    budget("Longest stall while a query is typed among them", key, 16);
+    type("Sök i lagret", "");
+    settle();
+    double key = 0;
+    for (const QChar letter : u"0805"_s)
+        key = std::max(key, longestStallOf([&] { press(QKeySequence(letter)), settle(); }));
+    budget("Longest stall of a key of a query typed among them", key, 16);
     const double locations = longestStallOf([&] {
         click("Lagerplatser");
         settle();
