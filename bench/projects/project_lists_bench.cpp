@@ -17,8 +17,8 @@ protected:
         JsonList messages;
         for (int id = 1; id <= count; ++id) {
             const QString text = u"Mätte 12,1 V över R"_s + intText(id) + u" med lasten inkopplad."_s;
-            journal.append(Json::object({{"id", id}, {"project_id", 2}, {"text", text},
-                {"content_json", encodeJournalContent({{text}})}, {"created_at", "2026-11-02T16:05:11.000000Z"}}));
+            // Short, for the stand-in server writes its answer on the UI thread.
+            journal.append(Json::object({{"id", id}, {"text", text}}));
             movements.append(Json::object({{"id", id}, {"project_id", 2}, {"lot_id", id % 5000 + 1},
                 {"component_name", u"Motstånd nr "_s + intText(id)}, {"quantity_delta", id % 7 ? -2 : 1},
                 {"unit_cost", 0.25}, {"created_at", "2026-11-02T16:05:11.000000Z"}}));

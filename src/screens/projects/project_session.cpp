@@ -126,8 +126,7 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
 {
     const qint64 copyRead = OfflineProjectCache::beginRead();
     // The reads own all that they touch, so they may go on unobserved once the limit has passed.
-    const ProjectContent content =
-        co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
+    ProjectContent content = co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
     const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId));
     const auto origins = co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId));
     if (!isCurrent(ticket))
@@ -144,7 +143,7 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
         return lists;
     });
     if (!isCurrent(ticket))
-        co_return destroyInBackground(std::move(read));
+        co_return destroyInBackground(std::tuple(std::move(read), std::move(content)));
 
     take(content);
     destroyInBackground(std::tuple(std::exchange(images, std::move(read.images)),
@@ -152,6 +151,8 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
         std::exchange(consumption, std::move(read.consumption))));
     m_unsynced.put({log, lastSynced}, read.unsynced);
     m_consumptionTotals.put(consumption, std::move(read.totals));
+    // The journal as read: its entries were copied to take their origins.
+    destroyInBackground(std::move(content));
     m_originWarning = origins ? QString()
                               : u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men "
                                 "Egen/Importerad är ofullständiga."_s;
