@@ -29,8 +29,9 @@ TEST_F(DuplicateMaintenanceBench, AScanOf50000PairsStaysWithinAFrame)
         (id % 4 ? exact : possible).append(pair);
     }
     const QString scan = u"GET /api/workshops/*/inventory/duplicates"_s;
-    workshop.on(scan, Json::object({{"exact", Json(std::move(exact))}, {"possible", Json(std::move(possible))},
-                          {"ignored_count", 3}}));
+    workshop.on(scan,
+        Json::object(
+            {{"exact", Json(std::move(exact))}, {"possible", Json(std::move(possible))}, {"ignored_count", 3}}));
     workshop.hold(scan);
     show<DuplicateMaintenanceScreen>(workshop.signIn());
     workshop.waitFor(scan);
