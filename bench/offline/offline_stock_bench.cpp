@@ -1,6 +1,7 @@
 #include "budget.h"
 #include "core/database.h"
 #include "driver/ui_test.h"
+#include "large_offline_copy.h"
 #include "large_stock.h"
 #include "sample/sample_workshop.h"
 #include "screens/offline/offline_inventory_browser.h"
@@ -17,19 +18,7 @@ protected:
     OfflineStockBench() { cache.setEnabled(true); }
 
     /// Gives the size of the file.
-    qint64 storeCopy(int lotCount)
-    {
-        const LargeStock stock(lotCount);
-        OfflineInventorySnapshot::Contents contents;
-        contents.scope = settings.accountScope();
-        contents.syncedAt = nowUtc();
-        contents.rows[StockSection::Components] = Json::arrayOf(stock.lots).items();
-        contents.locations = stock.locations;
-        contents.libraryReferences = stock.references;
-        const auto snapshot = OfflineInventorySnapshot::of(contents);
-        SnapshotFiles(settings).write(snapshot);
-        return snapshot.json().toUtf8().size();
-    }
+    qint64 storeCopy(int lotCount) { return storeOfflineCopy(settings, lotCount); }
 
     void fillQueue(int rows, const QString& state)
     {

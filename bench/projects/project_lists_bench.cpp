@@ -1,7 +1,9 @@
 #include "budget.h"
 #include "driver/ui_test.h"
+#include "large_offline_copy.h"
 #include "sample/sample_workshop.h"
 #include "screens/projects/project_detail_screen.h"
+#include "services/offline/offline_inventory_cache.h"
 
 namespace dizur {
 namespace {
@@ -55,6 +57,39 @@ TEST_F(LongProject, ItsListsOf200000StayWithinAFrame)
         });
         budget((std::string("Longest stall while its section is shown: ") + section).c_str(), shown, 16);
     }
+    workshop.forgetRequests();
+}
+
+/// The assistant's choice of stock, from an offline copy of 200,000 lots.
+TEST_F(UiTest, TheAssistantsStockOf200000StaysWithinAFrame)
+{
+    SampleWorkshop workshop;
+    const AppSettings settings = workshop.signIn();
+    OfflineInventoryCache(settings).setEnabled(true);
+    storeOfflineCopy(settings, 200'000);
+    show<ProjectDetailScreen>(settings, Project(workshop.table("projects").row(2)));
+    click("AI-chat");
+    settle();
+    const double opening = longestStallOf([&] {
+        click("Välj lagerunderlag");
+        see("Välj lagerunderlag för AI");
+        settle();
+    });
+    budget("Longest stall while the assistant's choice of 200,000 lots opens", opening, 16);
+    double key = 0;
+    for (const QChar letter : u"0805"_s) {
+        key = std::max(key, longestStallOf([&] {
+            type("Sök bland valda lagerdelar", valueOf("Sök bland valda lagerdelar") + letter);
+            settle();
+        }));
+    }
+    budget("Longest stall of a key of a query typed among them", key, 16);
+    const double closing = longestStallOf([&] {
+        click("Avbryt");
+        seeGone("Välj lagerunderlag för AI");
+        settle();
+    });
+    budget("Longest stall while it closes", closing, 16);
     workshop.forgetRequests();
 }
 
