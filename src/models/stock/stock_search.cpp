@@ -108,25 +108,6 @@ namespace {
 
 constexpr char separator = '\0';
 
-/// The positions that `find` gives of the rows from its first to before its last, ascending. A long list is searched
-/// in bands at once, on this thread and on helpers: a search of hundreds of thousands of rows on this thread alone
-/// takes longer than a frame.
-QList<qsizetype> inBands(qsizetype count, const std::function<QList<qsizetype>(qsizetype, qsizetype)>& find)
-{
-    constexpr qsizetype rowsInABand = 20'000;
-    constexpr qsizetype mostBands = 4;
-    const auto bands = int(std::clamp<qsizetype>(count / rowsInABand, 1, mostBands));
-    if (bands == 1)
-        return find(0, count);
-    std::vector<QList<qsizetype>> found(static_cast<size_t>(bands));
-    forEachAtOnce(bands, bands - 1,
-        [&](int band) { found[size_t(band)] = find(count * band / bands, count * (band + 1) / bands); });
-    QList<qsizetype> all = std::move(found.front());
-    for (size_t band = 1; band < found.size(); ++band)
-        all.append(found[band]);
-    return all;
-}
-
 } // namespace
 
 JoinedSearchTexts::JoinedSearchTexts(qsizetype count, const std::function<const SearchRow&(qsizetype)>& rowAt)
@@ -158,7 +139,7 @@ std::optional<QList<qsizetype>> JoinedSearchTexts::find(const StockQuery& query)
     const SearchValueMatcher* matcher = query.substringAlone();
     if (!matcher || matcher->substring()->find(separator) != std::string_view::npos)
         return std::nullopt;
-    return inBands(
+    return inBands<qsizetype>(
         qsizetype(m_ends.size()), [&](qsizetype first, qsizetype last) { return findAmong(*matcher, first, last); });
 }
 
@@ -181,7 +162,7 @@ QList<qsizetype> JoinedSearchTexts::findAmong(const SearchValueMatcher& matcher,
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter)
 {
     const StockQuery query(filter);
-    return inBands(rows.size(), [&](qsizetype first, qsizetype last) {
+    return inBands<qsizetype>(rows.size(), [&](qsizetype first, qsizetype last) {
         QList<qsizetype> hits;
         for (qsizetype index = first; index < last; ++index) {
             if (query.matches(rows[index]))
