@@ -1,5 +1,6 @@
 #include "budget.h"
 #include "driver/ui_test.h"
+#include "large_local_stock.h"
 #include "large_stock.h"
 #include "sample/sample_workshop.h"
 #include "screens/bom/bom_screen.h"
@@ -68,6 +69,54 @@ TEST_F(BomBench, TwoHundredThousandLotsStayWithinAFrame)
         settle();
     };
     budget("Longest stall while they are read again", longestStallOf(readAgain), 16);
+    workshop.forgetRequests();
+}
+
+/// The presses that work the allocation out again, over 200,000 lots and 500 lines, in both storage modes.
+TEST_F(BomBench, ItsPressesOverTwoHundredThousandLotsStayWithinAFrame)
+{
+    const LargeStock stock(200'000);
+    SampleWorkshop workshop;
+    workshop.on("GET /api/workshops/*/inventory", Json::arrayOf(stock.lots));
+    fillLocalFile(stock);
+    const auto checkLongList = [&](AppSettings settings) {
+        show<BomScreen>(settings);
+        settle();
+        sandbox.pickers.willPick(sandbox.makeFile("list.txt", longList().toUtf8()));
+        click("Importera TXT / CSV / TSV");
+        see("500 BOM-rader");
+        click("Kontrollera mot lagret");
+        settle();
+    };
+    const auto confirm = [&] {
+        click(nth(0, "Använd denna"));
+        see(containing("bekräftad manuellt"));
+        settle();
+    };
+
+    checkLongList({StorageMode::Local, {}, {}, {}, {}, "member", {}});
+    budget("Longest stall of a confirmation, local", longestStallOf(confirm), 16);
+
+    checkLongList(workshop.signIn());
+    budget("Longest stall of a confirmation", longestStallOf(confirm), 16);
+    click("Spara BOM");
+    type("Namn", "Lång");
+    click("Spara");
+    see("BOM · Lång");
+    settle();
+    const auto reserve = [&] {
+        click("Reservera säkra träffar");
+        see(containing("reserverade"));
+        settle();
+    };
+    budget("Longest stall of a reservation", longestStallOf(reserve), 16);
+    budget("Longest stall of a confirmation in a saved BOM", longestStallOf(confirm), 16);
+    const auto release = [&] {
+        click("Släpp reservationer");
+        seeGone("Släpp reservationer");
+        settle();
+    };
+    budget("Longest stall of a release", longestStallOf(release), 16);
     workshop.forgetRequests();
 }
 

@@ -1,6 +1,7 @@
 #include "budget.h"
 #include "core/database.h"
 #include "driver/ui_test.h"
+#include "large_offline_copy.h"
 #include "large_stock.h"
 #include "sample/sample_workshop.h"
 #include "screens/offline/offline_inventory_browser.h"
@@ -17,19 +18,7 @@ protected:
     OfflineStockBench() { cache.setEnabled(true); }
 
     /// Gives the size of the file.
-    qint64 storeCopy(int lotCount)
-    {
-        const LargeStock stock(lotCount);
-        OfflineInventorySnapshot::Contents contents;
-        contents.scope = settings.accountScope();
-        contents.syncedAt = nowUtc();
-        contents.rows[StockSection::Components] = Json::arrayOf(stock.lots).items();
-        contents.locations = stock.locations;
-        contents.libraryReferences = stock.references;
-        const auto snapshot = OfflineInventorySnapshot::of(contents);
-        SnapshotFiles(settings).write(snapshot);
-        return snapshot.json().toUtf8().size();
-    }
+    qint64 storeCopy(int lotCount) { return storeOfflineCopy(settings, lotCount); }
 
     void fillQueue(int rows, const QString& state)
     {
@@ -115,6 +104,26 @@ TEST_F(OfflineStockBench, Browsing)
     storeCopy(100'000);
     openBrowser();
     budget("Key to painted result among 100,000 lots", slowestKey(), 6 * 16);
+}
+
+TEST_F(OfflineStockBench, ACopyOf200000LotsStaysWithinAFrame)
+{
+    fillQueue(10'000, "pending");
+    storeCopy(200'000);
+    showView(text(u"The window and its fonts come first."_s));
+    see(containing("window"));
+    budget("Longest stall while opening 200,000 lots offline", longestStallOf([&] { openBrowser(); }), 16);
+    type("Sök i lagret", "");
+    settle();
+    double key = 0;
+    for (const QChar letter : u"0805"_s)
+        key = std::max(key, longestStallOf([&] { press(QKeySequence(letter)), settle(); }));
+    budget("Longest stall of a key of a query typed among them", key, 16);
+    const double locations = longestStallOf([&] {
+        click("Lagerplatser");
+        settle();
+    });
+    budget("Longest stall while their places are shown", locations, 16);
 }
 
 } // namespace

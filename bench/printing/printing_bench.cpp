@@ -196,4 +196,35 @@ TEST_F(Printing, AModelLibraryOf200000StaysWithinAFrame)
     workshop.forgetRequests();
 }
 
+TEST_F(Printing, AProjectListOf200000StaysWithinAFrame)
+{
+    JsonList projects;
+    projects.reserve(200'000);
+    for (Id id = 1; id <= 200'000; ++id) {
+        projects.append(record(id,
+            Json::object({{"title", "Hylla nr " + intText(id)}, {"goal", "Reservdel till verkstaden"},
+                {"status", id % 10 ? "active" : "archived"}, {"parts_count", id % 7}})));
+    }
+    const QString list = u"GET /api/print3d/projects"_s;
+    workshop.on(list, Json(std::move(projects)));
+    workshop.on("GET /api/print3d/files/*", ServerAnswer::bytes(samplePng()));
+    workshop.hold(list);
+    show<ThreeDProjectsScreen>(settings);
+    workshop.waitFor(list);
+    const double stall = longestStallOf([&] {
+        workshop.release();
+        see(containing("Hylla nr"));
+        settle();
+    });
+    budget("Longest stall while 200,000 3D projects are read", stall, 16);
+    budget("A scrolled frame of them", scrolledFrameTime(ancestorOf<Scroller>(see(containing("Hylla nr")))), 16);
+    budget("A key press in their search", keyPressTime("Sök 3D-projekt"), 16);
+    const double archived = longestStallOf([&] {
+        click("Arkiverade projekt");
+        settle();
+    });
+    budget("Longest stall while the archived ones are chosen", archived, 16);
+    workshop.forgetRequests();
+}
+
 } // namespace dizur

@@ -1,6 +1,7 @@
 #include "core/task.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -14,6 +15,11 @@ void detail::runOnWorker(std::function<void()> work)
     // A pool of our own: Qt's image scaling waits on the global one, and would starve behind its own callers.
     static auto* const pool = new QThreadPool(QCoreApplication::instance());
     pool->start(std::move(work));
+}
+
+int detail::helpersForBands()
+{
+    return std::min(QThread::idealThreadCount(), 6) - 1;
 }
 
 void forEachAtOnce(int count, int helpers, const std::function<void(int)>& work)

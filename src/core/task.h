@@ -3,6 +3,9 @@
 #include "core/error.h"
 #include "core/state.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <coroutine>
 #include <functional>
 #include <optional>
@@ -189,6 +192,31 @@ Task<T> inBackground(Work work)
 /// and returns when all are done. This thread takes indexes too, so that a busy pool only makes it slower. For short
 /// work that must finish before the caller goes on, such as bands of a frame; `work` must not throw.
 void forEachAtOnce(int count, int helpers, const std::function<void(int)>& work);
+
+namespace detail {
+/// How many threads of Qt's pool help this one with the bands of inBands().
+int helpersForBands();
+} // namespace detail
+
+/// What `find` gives of each band of the places from 0 to `count`, from its first to before its last, joined in order.
+/// A long list is looked through in bands at once, on this thread and on helpers, as forEachAtOnce() does: over
+/// hundreds of thousands of items one thread alone takes longer than a frame. `find` must be safe to call on several
+/// threads at once, and must not throw.
+template <class T>
+QList<T> inBands(qsizetype count, const std::function<QList<T>(qsizetype, qsizetype)>& find)
+{
+    // Short enough that a helper starts its band within a frame's fraction, long enough that it pays for the start.
+    constexpr qsizetype band = 16'384;
+    if (count <= band)
+        return find(0, count);
+    std::vector<QList<T>> found(static_cast<size_t>((count + band - 1) / band));
+    forEachAtOnce(int(found.size()), detail::helpersForBands(),
+        [&](int index) { found[size_t(index)] = find(index * band, std::min(count, (index + 1) * band)); });
+    QList<T> all = std::move(found.front());
+    for (size_t index = 1; index < found.size(); ++index)
+        all.append(std::move(found[index]));
+    return all;
+}
 
 /// Destroys `value` on a worker thread. For a large tree of records whose freeing would stall the UI thread; parts of
 /// it that others still hold stay with them, since their counts are atomic. Nothing else may touch what only it holds.

@@ -3,7 +3,6 @@
 #include "core/task.h"
 
 #include <QStringDecoder>
-#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -180,30 +179,19 @@ bool isSha256(QStringView text)
 
 QList<qsizetype> indexesContaining(const QStringList& texts, const QString& wanted)
 {
-    // Short enough that a helper starts its part within a frame's fraction, long enough that it pays for the start.
-    constexpr qsizetype part = 16'384;
-    const auto search = [&](qsizetype from, qsizetype to, QList<qsizetype>& found) {
-        for (qsizetype i = from; i < to; ++i) {
-            if (texts[i].contains(wanted))
-                found.append(i);
-        }
-    };
-    QList<qsizetype> found;
     if (wanted.isEmpty()) {
-        found.resize(texts.size());
-        std::iota(found.begin(), found.end(), 0);
-        return found;
+        QList<qsizetype> every(texts.size());
+        std::iota(every.begin(), every.end(), 0);
+        return every;
     }
-    if (texts.size() <= part) {
-        search(0, texts.size(), found);
+    return inBands<qsizetype>(texts.size(), [&](qsizetype first, qsizetype last) {
+        QList<qsizetype> found;
+        for (qsizetype at = first; at < last; ++at) {
+            if (texts[at].contains(wanted))
+                found.append(at);
+        }
         return found;
-    }
-    QList<QList<qsizetype>> parts((texts.size() + part - 1) / part);
-    forEachAtOnce(int(parts.size()), std::min(QThread::idealThreadCount(), 6) - 1,
-        [&](int index) { search(index * part, std::min(texts.size(), (index + 1) * part), parts[index]); });
-    for (const QList<qsizetype>& each : std::as_const(parts))
-        found.append(each);
-    return found;
+    });
 }
 
 } // namespace dizur

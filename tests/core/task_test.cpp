@@ -1,3 +1,4 @@
+#include "core/lists.h"
 #include "support/fake_clock.h"
 #include "support/testing.h"
 
@@ -63,6 +64,20 @@ TEST(Task, TimesOutWhileTheWorkGoesOn)
     EXPECT_FALSE(limited.isDone());
     clock.advance(5s);
     EXPECT_EQ(errorOf(std::move(limited)).kind(), Error::Kind::Timeout);
+}
+
+TEST(Task, ALongListLookedThroughInBandsKeepsWhatAndInWhatOrderOneThreadWould)
+{
+    for (const int count : {0, 7, 39'999, 40'000, 100'003}) {
+        QList<int> items;
+        for (int item = 0; item < count; ++item)
+            items.append(item * 7 % 1'000);
+        const auto keep = [](int item) { return item % 3 == 0; };
+        const auto band = [&](qsizetype first, qsizetype last) {
+            return filtered(items.mid(first, last - first), keep);
+        };
+        EXPECT_EQ(inBands<int>(count, band), filtered(items, keep)) << count;
+    }
 }
 
 } // namespace dizur

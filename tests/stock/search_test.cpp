@@ -146,6 +146,19 @@ TEST(StockSearch, CombinesSelectorsValuesAndText)
         EXPECT_EQ(findHits(rows, entry.first), entry.second) << "case " << &entry - cases;
         EXPECT_EQ(findHits(rows, joined, entry.first), entry.second) << "case " << &entry - cases;
     }
+    // A long list is searched in parts at once; each copy of the rows finds what the rows alone do, in order.
+    QList<SearchRow> longRows;
+    const qsizetype copies = 61'111 / rows.size() + 1;
+    for (qsizetype copy = 0; copy < copies; ++copy)
+        longRows += rows;
+    const JoinedSearchTexts longJoined = joinedTexts(longRows);
+    for (const auto& [filter, hits] : cases) {
+        QList<qsizetype> expected;
+        for (qsizetype copy = 0; copy < copies; ++copy)
+            expected += mapped(hits, [&](qsizetype hit) { return copy * rows.size() + hit; });
+        EXPECT_EQ(findHits(longRows, filter), expected) << filter.text.toStdString();
+        EXPECT_EQ(findHits(longRows, longJoined, filter), expected) << filter.text.toStdString();
+    }
     EXPECT_EQ(FilterOptions::of(rows).categories, (QStringList{"Kondensator", "Motstånd"}));
 }
 

@@ -11,9 +11,9 @@ QString Contribution::groupKey() const
     return orElse(m_json["group_id"].rowText(), u"single-"_s + m_json["id"].text());
 }
 
-bool Contribution::matches(const QString& query) const
+QString Contribution::searchText() const
 {
-    return (m_json["title"].text() + u' ' + m_json["category"].text() + u' ' + comment()).toLower().contains(query);
+    return (m_json["title"].text() + u' ' + m_json["category"].text() + u' ' + comment()).toLower();
 }
 
 QList<ContributionGroup> groupContributions(const QList<Contribution>& contributions)

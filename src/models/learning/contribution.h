@@ -19,7 +19,9 @@ public:
     QString groupKey() const;
 
     /// `query` is trimmed and in lower case.
-    bool matches(const QString& query) const;
+    bool matches(const QString& query) const { return searchText().contains(query); }
+    /// What a query looks in, in lower case.
+    QString searchText() const;
 };
 
 /// Never empty.

@@ -108,10 +108,12 @@ OfflineStock::OfflineStock(OfflineInventorySnapshot snapshot, StockSections sect
             view.search.append(searchRowOf(row, marking, m_library.technical(item, section, m_ownerId)));
         }
         view.options = FilterOptions::of(view.search);
+        view.texts = joinedTexts(view.search);
         m_overview.rows += view.rows;
         m_overview.search += view.search;
     }
     m_overview.options = FilterOptions::of(m_overview.search);
+    m_overview.texts = joinedTexts(m_overview.search);
 }
 
 QList<OfflineLocationRow> OfflineStock::findLocations(const QString& query) const

@@ -43,6 +43,7 @@ public:
         QList<OfflineStockRow> rows;
         /// One for each row.
         QList<SearchRow> search;
+        JoinedSearchTexts texts;
         FilterOptions options;
     };
 

@@ -59,6 +59,16 @@ qint64 unitsStillOut(const QList<ConsumptionRow>& rows, Id lot)
     return out;
 }
 
+ConsumptionTotals ConsumptionTotals::of(const QList<ConsumptionRow>& rows)
+{
+    ConsumptionTotals totals{ConsumptionSummary::of(rows), {}};
+    for (const ConsumptionRow& row : rows) {
+        if (const std::optional<Id> lot = row.lotId())
+            totals.stillOut[*lot] += row.isTaken() ? row.quantity() : -row.quantity();
+    }
+    return totals;
+}
+
 QString formatSek(double amount)
 {
     // What rounding leaves when everything has been returned must not read "-0,00 kr".

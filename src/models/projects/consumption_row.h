@@ -37,6 +37,15 @@ struct ConsumptionSummary {
 /// The units of the lot that the rows took and have not returned, and so all that may still go back to it.
 qint64 unitsStillOut(const QList<ConsumptionRow>& rows, Id lot);
 
+/// The summary of the rows and the units still out of each lot, worked out in one pass: a project may hold many rows.
+struct ConsumptionTotals {
+    static ConsumptionTotals of(const QList<ConsumptionRow>& rows);
+
+    ConsumptionSummary summary;
+    /// As unitsStillOut(), by lot.
+    QHash<Id, qint64> stillOut;
+};
+
 /// "12,50 kr"
 QString formatSek(double amount);
 

@@ -27,6 +27,9 @@ bool journalMatchesView(const JournalEntry& entry, const JournalViewFilter& filt
 
 QList<JournalEntry> journalVisibleRows(const QList<JournalEntry>& entries, const JournalViewFilter& filter)
 {
+    // Shared, not copied, when every entry passes: a journal may be long.
+    if (!filter.isActive())
+        return entries;
     return filtered(entries, [&](const JournalEntry& entry) { return journalMatchesView(entry, filter); });
 }
 
@@ -58,9 +61,11 @@ QList<JournalSearchHit> journalSearchHits(const QList<JournalEntry>& entries, co
 {
     const QString needle = lowerCased(trim(query));
     QList<JournalSearchHit> hits;
+    if (needle.isEmpty())
+        return hits;
     for (const JournalEntry& entry : entries) {
         const std::optional<Id> id = entry.id();
-        if (!id || needle.isEmpty())
+        if (!id)
             continue;
         const QString text = entry.plainText();
         const QString haystack = lowerCased(text);

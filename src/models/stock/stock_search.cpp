@@ -1,5 +1,7 @@
 #include "models/stock/stock_search.h"
 
+#include "core/task.h"
+
 #include <QSet>
 
 namespace dizur {
@@ -137,14 +139,21 @@ std::optional<QList<qsizetype>> JoinedSearchTexts::find(const StockQuery& query)
     const SearchValueMatcher* matcher = query.substringAlone();
     if (!matcher || matcher->substring()->find(separator) != std::string_view::npos)
         return std::nullopt;
-    const std::string_view texts = m_bytes;
+    return inBands<qsizetype>(
+        qsizetype(m_ends.size()), [&](qsizetype first, qsizetype last) { return findAmong(*matcher, first, last); });
+}
+
+QList<qsizetype> JoinedSearchTexts::findAmong(const SearchValueMatcher& matcher, qsizetype first, qsizetype last) const
+{
+    const auto end = m_ends.begin() + last;
+    const std::string_view texts = std::string_view(m_bytes).substr(0, last == 0 ? 0 : m_ends[size_t(last - 1)]);
     QList<qsizetype> found;
-    for (auto row = m_ends.begin(); row != m_ends.end(); ++row) {
+    for (auto row = m_ends.begin() + first; row != end; ++row) {
         const size_t from = row == m_ends.begin() ? 0 : *std::prev(row);
-        const size_t at = matcher->findIn(texts.substr(from));
+        const size_t at = matcher.findIn(texts.substr(from));
         if (at == std::string_view::npos)
             break;
-        row = std::upper_bound(row, m_ends.end(), from + at);
+        row = std::upper_bound(row, end, from + at);
         found.append(row - m_ends.begin());
     }
     return found;
@@ -153,12 +162,14 @@ std::optional<QList<qsizetype>> JoinedSearchTexts::find(const StockQuery& query)
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const StockFilter& filter)
 {
     const StockQuery query(filter);
-    QList<qsizetype> hits;
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        if (query.matches(rows[index]))
-            hits.append(index);
-    }
-    return hits;
+    return inBands<qsizetype>(rows.size(), [&](qsizetype first, qsizetype last) {
+        QList<qsizetype> hits;
+        for (qsizetype index = first; index < last; ++index) {
+            if (query.matches(rows[index]))
+                hits.append(index);
+        }
+        return hits;
+    });
 }
 
 QList<qsizetype> findHits(const QList<SearchRow>& rows, const JoinedSearchTexts& joined, const StockFilter& filter)

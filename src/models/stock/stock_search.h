@@ -99,6 +99,9 @@ public:
     std::optional<QList<qsizetype>> find(const StockQuery& query) const;
 
 private:
+    /// Of the rows from `first` to before `last`.
+    QList<qsizetype> findAmong(const SearchValueMatcher& matcher, qsizetype first, qsizetype last) const;
+
     std::string m_bytes;
     /// Where each row's texts end. Each text ends in a separator, which no query that is looked for here holds.
     std::vector<size_t> m_ends;

@@ -43,10 +43,10 @@ BomModel::BomModel(TaskOwner& owner, AppSettings settings, std::optional<Id> pro
 {
 }
 
-const BomResult& BomModel::result() const
+Task<QString> BomModel::shortageText()
 {
-    return m_result.get(
-        {m_check, m_matchOverrides, m_reserved}, [this] { return m_check->allocate(m_matchOverrides, m_reserved); });
+    co_await allocate();
+    co_return result().shortageText();
 }
 
 Task<> BomModel::load()
@@ -63,6 +63,7 @@ Task<> BomModel::load()
         destroyInBackground(std::exchange(m_stock, std::move(stock)));
         co_await match();
         co_await readOwnReservations();
+        co_await allocate();
     } catch (const Error& error) {
         if (m_loads.isCurrent(ticket))
             m_error = error.text();
@@ -80,8 +81,8 @@ void BomModel::clear()
 {
     source.clear();
     m_checkedText.clear();
-    m_check = std::make_shared<BomCheck>();
     m_matches.next();
+    allocateNothing();
 }
 
 void BomModel::newBom()
@@ -95,6 +96,7 @@ void BomModel::newBom()
     m_unstoredMatches = false;
     m_reserved.own.clear();
     m_reservationsFailure.clear();
+    allocateNothing();
 }
 
 Task<> BomModel::confirmMatch(QString requirementKey, StockLot lot)
@@ -102,6 +104,8 @@ Task<> BomModel::confirmMatch(QString requirementKey, StockLot lot)
     if (!lot.optId())
         co_return;
     m_matchOverrides.confirm(requirementKey, lot.id());
+    // Beside the write, which the allocation does not wait for.
+    m_owner.run(allocate());
     if (!m_savedBomId)
         co_return;
 
@@ -134,6 +138,7 @@ Task<> BomModel::open(SavedBom bom)
     source = m_checkedText = m_savedSource = bom.sourceText();
     co_await match();
     co_await toldByNotice(readOwnReservations());
+    co_await allocate();
 }
 
 Task<> BomModel::save(QString name, std::optional<Id> projectId)
@@ -176,6 +181,9 @@ Task<> BomModel::reserve()
     m_reserved.byLot = reservedNow;
     m_reserved.own = records<BomReservation>(ownNow);
     m_reservationsFailure.clear();
+    co_await allocate();
+    if (m_savedBomId != bom)
+        co_return;
     const ReservationPlan plan = planReservation(result());
     if (plan.items.isEmpty())
         co_return m_owner.showMessage(u"Inga säkra lagerträffar kunde reserveras."_s);
@@ -265,11 +273,12 @@ Task<bool> BomModel::match()
         const Check made = checkOf(parseBomText(text), std::exchange(stock, BomStock()));
         return std::pair(made, made->allocate(overrides, reserved));
     });
-    if (m_matches.isCurrent(ticket)) {
-        m_check = check;
-        if (overrides == m_matchOverrides && reserved == m_reserved)
-            m_result.put({check, overrides, reserved}, std::move(result));
-    }
+    if (!m_matches.isCurrent(ticket))
+        co_return false;
+    m_check = check;
+    m_allocation = {{check, overrides, reserved}, std::move(result)};
+    // The confirmations or the reservations may have changed meanwhile.
+    co_await allocate();
     co_return m_matches.isCurrent(ticket);
 }
 
@@ -282,6 +291,7 @@ Task<> BomModel::replaceReservations(QList<ReservationItem> items)
     m_reserved.own = records<BomReservation>(reservations);
     m_reservationsFailure.clear();
     m_reserved.byLot = co_await api().reservedInventoryByLot(m_settings.workshopId());
+    co_await allocate();
 }
 
 Task<> BomModel::readReservations()
@@ -289,6 +299,29 @@ Task<> BomModel::readReservations()
     auto byLotRequest = api().reservedInventoryByLot(m_settings.workshopId());
     co_await readOwnReservations();
     m_reserved.byLot = co_await byLotRequest;
+    co_await allocate();
+}
+
+Task<> BomModel::allocate()
+{
+    const auto checking = m_checking.hold();
+    const auto turn = co_await m_allocations.enter();
+    while (m_allocation.key != allocationKey()) {
+        // The key holds what the worker reads, so that nothing it reads changes under it.
+        AllocationKey key = allocationKey();
+        BomResult result = co_await inBackground([&key] {
+            const auto& [check, overrides, reserved] = key;
+            return check->allocate(overrides, reserved);
+        });
+        if (key == allocationKey())
+            m_allocation = {std::move(key), std::move(result)};
+    }
+}
+
+void BomModel::allocateNothing()
+{
+    m_check = std::make_shared<BomCheck>();
+    m_allocation = {allocationKey(), {}};
 }
 
 } // namespace dizur

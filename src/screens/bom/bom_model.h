@@ -27,6 +27,7 @@ public:
     const QString& error() const { return m_error; }
     /// A save, a reservation, a release or the opening of a saved BOM is running.
     const BusyFlag& busy() const { return m_busy; }
+    /// The list is being matched against the stock, or its allocation worked out again.
     const BusyFlag& checking() const { return m_checking; }
     bool isSaved() const { return m_savedBomId.has_value(); }
     std::optional<Id> projectId() const { return m_projectId; }
@@ -35,8 +36,11 @@ public:
     qsizetype reservationCount() const { return m_reserved.own.size(); }
     /// Why the open BOM's own reservations could not be read; empty once they were, and for a BOM not saved.
     const QString& reservationsFailure() const { return m_reservationsFailure; }
-    /// For the text as it was when it was last checked.
-    const BomResult& result() const;
+    /// For the text as it was when it was last checked. While `checking()`, what was worked out before: the
+    /// allocation is worked out again on a worker, and each press that acts on it awaits that first.
+    const BomResult& result() const { return m_allocation.result; }
+    /// The shortage of an allocation that is up to date.
+    Task<QString> shortageText();
     /// A list that was typed, pasted or imported and differs from the saved BOM that is open, or that no saved BOM
     /// holds, and a confirmed match that the open saved BOM could not store.
     bool hasUnsavedInput() const { return (!isBlank(source) && source != m_savedSource) || m_unstoredMatches; }
@@ -57,6 +61,15 @@ public:
 
 private:
     using Check = std::shared_ptr<const BomCheck>;
+    using AllocationKey = std::tuple<Check, MatchOverrides, ReservedStock>;
+    struct Allocation {
+        AllocationKey key;
+        BomResult result;
+    };
+
+    AllocationKey allocationKey() const { return {m_check, m_matchOverrides, m_reserved}; }
+    /// A list without lines allocates nothing, which needs no worker.
+    void allocateNothing();
 
     BomApi api() const;
     Task<QList<StockLot>> readWorkshop(int ticket);
@@ -66,6 +79,9 @@ private:
     /// As `reading`, but a failure to read the BOM's own reservations is left to the notice that says what it means.
     Task<> toldByNotice(Task<> reading);
     Task<bool> match();
+    /// Works the allocation out again, on a worker, until it is that of the list, the confirmations and the
+    /// reservations as they are when it ends; each change of them is followed by this.
+    Task<> allocate();
     Task<> replaceReservations(QList<ReservationItem> items);
 
     TaskOwner& m_owner;
@@ -86,7 +102,7 @@ private:
     /// The list as the open saved BOM holds it.
     QString m_savedSource;
     Check m_check = std::make_shared<BomCheck>();
-    Memo<std::tuple<Check, MatchOverrides, ReservedStock>, BomResult> m_result;
+    Allocation m_allocation{allocationKey(), {}};
 
     BusyFlag m_loading;
     BusyFlag m_checking;
@@ -97,6 +113,8 @@ private:
     Generation m_matches;
     /// Each write of the confirmations holds them all, so an older one must not overtake a newer.
     TaskQueue m_writes;
+    /// One allocation at a time: one that waits finds what the one before it made, if nothing changed meanwhile.
+    TaskQueue m_allocations;
 };
 
 } // namespace dizur

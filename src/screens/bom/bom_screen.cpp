@@ -119,7 +119,8 @@ View BomScreen::summary()
 View BomScreen::resultButtons()
 {
     return wrap({
-        outlinedButton(u"Kopiera bristlista"_s, Icon::ContentCopy, [this] { copyShortage(); }),
+        outlinedButton(u"Kopiera bristlista"_s, Icon::ContentCopy, [this] { return copyShortage(); })
+            .disabledWhen(m_model.checking()),
         tonalButton(u"Reservera säkra träffar"_s, Icon::Lock, [this] { return m_model.reserve(); })
             .visibleWhen(m_model.isServer())
             .disabledWhen(m_model.busy())
@@ -130,9 +131,9 @@ View BomScreen::resultButtons()
     });
 }
 
-void BomScreen::copyShortage()
+Task<> BomScreen::copyShortage()
 {
-    Clipboard::get().copyText(m_model.result().shortageText());
+    Clipboard::get().copyText(co_await m_model.shortageText());
     showMessage(u"Bristlistan är kopierad till urklipp."_s);
 }
 

@@ -23,7 +23,7 @@ private:
     View summary();
     View resultButtons();
     bool hasResult() const { return !m_model.result().lines.isEmpty(); }
-    void copyShortage();
+    Task<> copyShortage();
 
     BomModel m_model;
 };

@@ -85,8 +85,9 @@ View candidateRow(const ListedLot& match, const QString& key, BomModel& model)
         .padding({0, 4})
         .leading(icon(Icon::HelpOutline).size(20).color(Tone::Warning))
         .subtitle(match.reasons.join(u", "))
-        .trailing(
-            outlinedButton(u"Använd denna"_s, [&model, key, lot] { return model.confirmMatch(key, lot); }).dense());
+        .trailing(outlinedButton(u"Använd denna"_s, [&model, key, lot] { return model.confirmMatch(key, lot); })
+                .disabledWhen(model.checking())
+                .dense());
 }
 
 template <class Build>

@@ -8,6 +8,8 @@
 #include "widgets/kit/window.h"
 #include "widgets/media/swipe_image_gallery.h"
 
+#include <numeric>
+
 namespace dizur {
 namespace {
 
@@ -23,7 +25,7 @@ FlowView contributionsIntro()
 DummiesScreen::DummiesScreen(AppSettings settings) : m_settings(std::move(settings))
 {
     setTitle(u"Dizur för dummies"_s);
-    const auto entry = [this](const ContributionGroup& group) { return contributionCard(group); };
+    const auto entry = [this](qsizetype group) { return contributionCard(m_groups[group]); };
     setBody(virtualList([this] { return groups(); }, entry)
             .contentWidth(900)
             .header(header())
@@ -82,10 +84,22 @@ QList<Article> DummiesScreen::articles() const
     return filtered(handbook(), [query = query()](const Article& article) { return article.matches(query); });
 }
 
-QList<ContributionGroup> DummiesScreen::groups() const
+const QList<qsizetype>& DummiesScreen::groups() const
 {
-    const auto matches = [query = query()](const Contribution& contribution) { return contribution.matches(query); };
-    return filtered(m_groups, [&](const ContributionGroup& group) { return std::ranges::any_of(group, matches); });
+    const QString query = this->query();
+    if (query.isEmpty())
+        return m_everyGroup;
+    return m_found.get({m_listed, query}, [&] {
+        // The groups of a workshop that has published many pictures would hold up the window for each key.
+        return inBands<qsizetype>(m_groups.size(), [&](qsizetype first, qsizetype last) {
+            QList<qsizetype> found;
+            for (qsizetype at = first; at < last; ++at) {
+                if (std::ranges::any_of(m_searchTexts[at], [&](const QString& text) { return text.contains(query); }))
+                    found.append(at);
+            }
+            return found;
+        });
+    });
 }
 
 Task<> DummiesScreen::loadContributions()
@@ -95,10 +109,21 @@ Task<> DummiesScreen::loadContributions()
     const auto loading = m_loading.hold();
     const int ticket = m_loads.next();
     try {
-        const JsonList rows = co_await ApiService(m_settings).workshop().listDummiesContributions();
+        JsonList rows = co_await ApiService(m_settings).workshop().listDummiesContributions();
+        // Grouped, and their search texts made, on a worker: a workshop may have published many.
+        auto [groups, texts, places] = co_await inBackground([&rows] {
+            QList<ContributionGroup> grouped = groupContributions(records<Contribution>(std::exchange(rows, {})));
+            QList<QStringList> searched = mapped(
+                grouped, [](const ContributionGroup& group) { return mapped(group, &Contribution::searchText); });
+            QList<qsizetype> every(grouped.size());
+            std::iota(every.begin(), every.end(), 0);
+            return std::tuple(std::move(grouped), std::move(searched), std::move(every));
+        });
         if (!m_loads.isCurrent(ticket))
-            co_return;
-        m_groups = groupContributions(records<Contribution>(rows));
+            co_return destroyInBackground(std::tuple(std::move(groups), std::move(texts)));
+        destroyInBackground(std::tuple(std::exchange(m_groups, std::move(groups)),
+            std::exchange(m_searchTexts, std::move(texts)), std::exchange(m_everyGroup, std::move(places))));
+        ++m_listed;
         m_unlisted = false;
     } catch (const Error&) {
         // The handbook stands without them: the section stays hidden, and nothing is said.

@@ -41,6 +41,12 @@ Task<OfflineBrowserModel::Loaded> OfflineBrowserModel::read(AppSettings settings
         const auto counted = countedChanges(withdrawals, deposits, copy);
         loaded.queue = QueueSummary::of(withdrawals, deposits);
         loaded.stock.reset(new OfflineStock(*snapshot, sections, counted, settings.userId), deleteInBackground);
+        const auto rowsOf = [&loaded](const OfflineStock::View& view) {
+            return mapped(view.rows, [&loaded](const OfflineStockRow& row) { return Row(loaded.stock, &row); });
+        };
+        loaded.unfiltered[overviewTab] = rowsOf(loaded.stock->overview());
+        for (const StockSection section : loaded.stock->sections())
+            loaded.unfiltered[sectionKey(section)] = rowsOf(loaded.stock->view(section));
     });
     co_return loaded;
 }
@@ -56,7 +62,8 @@ Task<> OfflineBrowserModel::load()
         if (!m_loads.isCurrent(ticket))
             co_return;
         m_appliedLoad = ticket;
-        m_loaded = std::move(loaded);
+        // The copy that it replaces may be long.
+        destroyInBackground(std::exchange(m_loaded, std::move(loaded)));
         if (m_loaded.stock && !tabs().contains(m_tab))
             m_tab = overviewTab;
     } catch (const Error& error) {
@@ -106,10 +113,12 @@ const OfflineStock::View& OfflineBrowserModel::view() const
 
 const QList<OfflineBrowserModel::Row>& OfflineBrowserModel::hits() const
 {
+    if (filter == StockFilter{})
+        return m_loaded.unfiltered.at(sectionFromKey(m_tab) ? m_tab : overviewTab);
     return m_hits.get({m_appliedLoad, m_tab, filter}, [&] {
         const OfflineStock::View& all = view();
-        return mapped(
-            findHits(all.search, filter), [&](qsizetype index) { return Row(m_loaded.stock, &all.rows.at(index)); });
+        return mapped(findHits(all.search, all.texts, filter),
+            [&](qsizetype index) { return Row(m_loaded.stock, &all.rows.at(index)); });
     });
 }
 

@@ -46,6 +46,8 @@ private:
         bool enabled = false;
         std::shared_ptr<const OfflineStock> stock;
         QueueSummary queue;
+        /// The rows of each tab but the places, for a filter that asks for nothing.
+        std::map<QString, QList<Row>> unfiltered;
     };
 
     static Task<Loaded> read(AppSettings settings);

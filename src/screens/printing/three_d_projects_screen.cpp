@@ -85,8 +85,10 @@ View ThreeDProjectsScreen::projectCard(const ThreeDProject& project)
 
 QList<ThreeDProject> ThreeDProjectsScreen::visibleProjects() const
 {
-    return m_visible.get({m_projects, m_search, m_archived}, [this] {
-        const QString query = trim(m_search).toLower();
+    const QString query = trim(m_search).toLower();
+    if (query.isEmpty())
+        return m_unsearched[m_archived];
+    return m_visible.get({m_projects, query, m_archived}, [&] {
         QList<ThreeDProject> hits;
         for (qsizetype i = 0; i < m_projects.size(); ++i) {
             if (const auto& [archived, text] = m_searchRows[i]; archived == m_archived && text.contains(query))
@@ -105,20 +107,24 @@ Task<> ThreeDProjectsScreen::load()
     m_error.clear();
     try {
         JsonList rows = co_await ApiService(m_settings).printing().threeDProjects();
-        // Sorted, and its search texts made, on a worker: a long list would hold up the window.
-        auto [projects, searchRows] = co_await inBackground([&rows] {
+        // Sorted, its search texts made and its two halves taken, on a worker: a long list would hold up the window.
+        auto [projects, searchRows, unsearched] = co_await inBackground([&rows] {
             QList<ThreeDProject> sorted = newestCreatedFirst(records<ThreeDProject>(std::exchange(rows, {})));
             QList<std::pair<bool, QString>> searched = mapped(sorted, [](const ThreeDProject& project) {
                 return std::pair(project.isArchived(), (project.title() + u' ' + project.goal()).toLower());
             });
-            return std::pair(std::move(sorted), std::move(searched));
+            std::array<QList<ThreeDProject>, 2> halves;
+            for (const ThreeDProject& project : sorted)
+                halves[project.isArchived()].append(project);
+            return std::tuple(std::move(sorted), std::move(searched), std::move(halves));
         });
         // A list asked for before a newer one, such as the one read on the way back from a project, is older news.
         if (m_loads.isCurrent(ticket)) {
-            destroyInBackground(std::exchange(m_projects, std::move(projects)));
-            destroyInBackground(std::exchange(m_searchRows, std::move(searchRows)));
+            destroyInBackground(std::tuple(std::exchange(m_projects, std::move(projects)),
+                std::exchange(m_searchRows, std::move(searchRows)),
+                std::exchange(m_unsearched, std::move(unsearched))));
         } else {
-            destroyInBackground(std::pair(std::move(projects), std::move(searchRows)));
+            destroyInBackground(std::tuple(std::move(projects), std::move(searchRows), std::move(unsearched)));
         }
     } catch (const Error& error) {
         if (m_loads.isCurrent(ticket))

@@ -28,6 +28,8 @@ private:
     QList<ThreeDProject> m_projects; ///< the newest first
     /// For each project, whether it is archived and the text that a search looks in, lower-cased; made once per load.
     QList<std::pair<bool, QString>> m_searchRows;
+    /// The active and the archived projects, for a search that asks for nothing; made once per load.
+    std::array<QList<ThreeDProject>, 2> m_unsearched;
     QString m_search;
     bool m_archived = false;
     BusyFlag m_loading;

@@ -19,10 +19,34 @@ ProjectSession::ProjectSession(TaskOwner& owner, AppSettings settings, Project p
 {
 }
 
+namespace {
+
+qsizetype countNewerThan(const QList<JournalEntry>& log, Id lastSynced)
+{
+    return std::ranges::count_if(log, [&](const JournalEntry& entry) { return entry.id() > lastSynced; });
+}
+
+/// What a load reads, made ready on a worker.
+struct ReadLists {
+    ProjectImages images;
+    QList<JournalEntry> log;
+    QList<ProjectAiMessage> aiMessages;
+    QList<ConsumptionRow> consumption;
+    qsizetype unsynced = 0;
+    ConsumptionTotals totals;
+};
+
+} // namespace
+
 qsizetype ProjectSession::unsyncedLogCount() const
 {
     const Id lastSynced = project.lastAiSyncLogId().value_or(0);
-    return std::ranges::count_if(log, [&](const JournalEntry& entry) { return entry.id() > lastSynced; });
+    return m_unsynced.get({log, lastSynced}, [&] { return countNewerThan(log, lastSynced); });
+}
+
+const ConsumptionTotals& ProjectSession::consumptionTotals() const
+{
+    return m_consumptionTotals.get(consumption, [this] { return ConsumptionTotals::of(consumption); });
 }
 
 Task<> ProjectSession::load()
@@ -102,16 +126,33 @@ Task<> ProjectSession::readOnline(int ticket, QString query)
 {
     const qint64 copyRead = OfflineProjectCache::beginRead();
     // The reads own all that they touch, so they may go on unobserved once the limit has passed.
-    const ProjectContent content =
-        co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
+    ProjectContent content = co_await withTimeout(readProject(api().projects(), m_projectId, query), readCopyPatience);
     const auto links = co_await orNothing(api().repairImports().listRepairImportImageLinks(m_projectId));
     const auto origins = co_await orNothing(api().repairImports().listRepairImportJournalOrigins(m_projectId));
     if (!isCurrent(ticket))
         co_return;
+    // Wrapped, with the imports' anchors and origins laid in and what the screen counts worked out, on a worker: a
+    // project's journal, movements and messages may each be long.
+    const Id lastSynced = content.project.lastAiSyncLogId().value_or(0);
+    ReadLists read = co_await inBackground([&] {
+        ReadLists lists{withImportLinks(content.images, links.value_or(JsonList())),
+            withOrigins(content.journal, origins), records<ProjectAiMessage>(content.aiMessages),
+            records<ConsumptionRow>(content.consumption)};
+        lists.unsynced = countNewerThan(lists.log, lastSynced);
+        lists.totals = ConsumptionTotals::of(lists.consumption);
+        return lists;
+    });
+    if (!isCurrent(ticket))
+        co_return destroyInBackground(std::tuple(std::move(read), std::move(content)));
 
     take(content);
-    images = withImportLinks(content.images, links.value_or(JsonList()));
-    log = withOrigins(content.journal, origins);
+    destroyInBackground(std::tuple(std::exchange(images, std::move(read.images)),
+        std::exchange(log, std::move(read.log)), std::exchange(aiMessages, std::move(read.aiMessages)),
+        std::exchange(consumption, std::move(read.consumption))));
+    m_unsynced.put({log, lastSynced}, read.unsynced);
+    m_consumptionTotals.put(consumption, std::move(read.totals));
+    // The journal as read: its entries were copied to take their origins.
+    destroyInBackground(std::move(content));
     m_originWarning = origins ? QString()
                               : u"Ursprunget kunde inte verifieras mot servern. Poster visas i Båda, men "
                                 "Egen/Importerad är ofullständiga."_s;
@@ -138,6 +179,8 @@ void ProjectSession::useReadCopy()
     take(*copy);
     images = records<ProjectImage>(copy->images);
     log = records<JournalEntry>(copy->journal);
+    aiMessages = records<ProjectAiMessage>(copy->aiMessages);
+    consumption = records<ConsumptionRow>(copy->consumption);
     const bool unverified = mapped(log, &JournalEntry::origin).contains(JournalOrigin::Unknown);
     m_originWarning = unverified ? u"Några offlineposter saknar verifierat ursprung."_s : QString();
     m_journalQuery.clear();
@@ -147,12 +190,17 @@ void ProjectSession::useReadCopy()
 /// Beside the load and off the UI thread, since a large journal takes long to write.
 Task<> ProjectSession::saveReadCopy(qint64 read)
 {
-    const ProjectContent content{project, mapped(images, &Record::json), mapped(videos, &Record::json),
-        mapped(log, &Record::json), mapped(aiMessages, &Record::json), mapped(consumption, &Record::json)};
+    // The lists are shared here, and taken apart on the worker.
+    const auto lists = std::tuple(images, videos, log, aiMessages, consumption);
     const OfflineProjectCache cache(m_settings);
     const auto turn = co_await m_readCopyUse.enter();
     try {
-        co_await inBackground([&] { cache.saveSnapshot(m_projectId, content, read); });
+        co_await inBackground([&, shown = project] {
+            const auto& [pictures, clips, entries, messages, movements] = lists;
+            const ProjectContent content{shown, mapped(pictures, &Record::json), mapped(clips, &Record::json),
+                mapped(entries, &Record::json), mapped(messages, &Record::json), mapped(movements, &Record::json)};
+            cache.saveSnapshot(m_projectId, content, read);
+        });
     } catch (const Error& error) {
         m_owner.showMessage(u"Kunde inte uppdatera lokal läskopia: "_s + error.text());
     }
@@ -164,8 +212,6 @@ void ProjectSession::take(const ProjectContent& content)
     // Only the current load gets here, but a video list read since it began is newer.
     if (m_videoReads.isCurrent(m_loadsVideoRead))
         videos = records<ProjectVideo>(content.videos);
-    aiMessages = records<ProjectAiMessage>(content.aiMessages);
-    consumption = records<ConsumptionRow>(content.consumption);
     m_error.clear();
 }
 

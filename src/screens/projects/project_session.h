@@ -46,6 +46,7 @@ public:
     int revision() const { return m_revision; }
     /// How many journal entries are newer than what the AI has been told.
     qsizetype unsyncedLogCount() const;
+    const ConsumptionTotals& consumptionTotals() const;
 
     /// Sends the queued notes and reads everything anew. It never fails, and of overlapping loads the newest wins.
     Task<> load();
@@ -110,6 +111,9 @@ private:
     bool m_offline = false;
     std::optional<Timestamp> m_offlineFetchedAt;
     QString m_error;
+    /// Worked out on a worker for what a load reads, and here again only for a list that changed otherwise.
+    Memo<std::pair<QList<JournalEntry>, Id>, qsizetype> m_unsynced;
+    Memo<QList<ConsumptionRow>, ConsumptionTotals> m_consumptionTotals;
     QString m_journalQuery;
     QString m_originWarning;
     bool m_lacksImageLinks = false;

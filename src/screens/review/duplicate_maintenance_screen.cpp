@@ -73,7 +73,7 @@ DuplicateMaintenanceScreen::DuplicateMaintenanceScreen(const AppSettings& settin
 View DuplicateMaintenanceScreen::list()
 {
     const auto item = [this](const DuplicatePair& pair, qsizetype index) { return listItem(pair, index); };
-    return virtualList(m_scan.exact + m_scan.possible, item)
+    return virtualList(m_listed, item)
         .contentWidth(1000)
         .gap(12)
         .header(column({introduction(), m_scan.exact.isEmpty() ? View() : exactHeading()}).gap(24))
@@ -146,21 +146,28 @@ Task<> DuplicateMaintenanceScreen::load()
         co_return;
     m_loading = true;
     const int ticket = m_scans.next();
-    DuplicateScan scan;
+    std::pair<DuplicateScan, QList<DuplicatePair>> scan;
     QString failure;
     try {
-        scan = DuplicateScan::of(co_await m_api.scanInventoryDuplicates(m_ownerId));
+        Json reply = co_await m_api.scanInventoryDuplicates(m_ownerId);
+        // Read, and listed, on a worker: a scan of a large stock may pair tens of thousands.
+        scan = co_await inBackground([&reply] {
+            DuplicateScan read = DuplicateScan::of(std::exchange(reply, {}));
+            QList<DuplicatePair> listed = read.exact + read.possible;
+            return std::pair(std::move(read), std::move(listed));
+        });
     } catch (const Error& error) {
         failure = error.message();
     }
     if (!m_scans.isCurrent(ticket))
-        co_return;
+        co_return destroyInBackground(std::move(scan));
     m_error = failure;
     // A tick stands for a pair as the last scan showed it: none outlives a scan that answers, so none a change. A
     // failed scan shows only its error, and leaves both as they were.
     if (failure.isEmpty()) {
-        m_scan = scan;
-        m_ticked.clear();
+        // What they replace is freed there too.
+        destroyInBackground(std::tuple(std::exchange(m_scan, std::move(scan.first)),
+            std::exchange(m_listed, std::move(scan.second)), std::exchange(m_ticked, {})));
     }
     m_loading = false;
 }

@@ -40,6 +40,8 @@ private:
     ReviewApi m_api;
     Id m_ownerId;
     DuplicateScan m_scan;
+    /// The exact pairs, then the possible ones.
+    QList<DuplicatePair> m_listed;
     /// Keys of exact pairs: a passing choice among the pairs as the last scan showed them, which every scan that
     /// answers empties. It is no unsaved input, so it keeps neither a way out nor a reading of the server waiting.
     QSet<QString> m_ticked;

@@ -4,6 +4,8 @@
 #include "services/offline/offline_inventory_cache.h"
 #include "widgets/kit/kit.h"
 
+#include <numeric>
+
 namespace dizur {
 namespace {
 
@@ -25,10 +27,52 @@ QList<Option<SectionFilter>> sectionOptions(const QList<Item>& items)
     return options;
 }
 
+bool isIn(const Item& item, SectionFilter section)
+{
+    return !section || item.section == section;
+}
+
+QList<Option<QString>> categoriesIn(const QList<Item>& items, SectionFilter section)
+{
+    QStringList categories;
+    for (const Item& item : items) {
+        if (isIn(item, section))
+            categories.append(item.category);
+    }
+    categories.removeDuplicates();
+    sortBy(categories, [](const QString& category) { return category.toLower(); });
+    QList<Option<QString>> options = textOptions(categories);
+    options.prepend({QString(), u"Alla kategorier"_s});
+    return options;
+}
+
+/// What the picker offers, made once on a worker and freed on one: a copy may hold hundreds of thousands of items.
+struct Offer {
+    QList<Item> all;
+    /// From 0 to before the size of `all`.
+    QList<qsizetype> everyPlace;
+    QList<Option<SectionFilter>> sections;
+    /// For each of `sections`.
+    std::map<SectionFilter, QList<Option<QString>>> categories;
+};
+
+std::shared_ptr<const Offer> offerOf(const OfflineInventorySnapshot& snapshot, const StockSections& sections)
+{
+    auto offer = std::make_unique<Offer>();
+    offer->all = Item::allOf(snapshot, sections);
+    offer->everyPlace.resize(offer->all.size());
+    std::iota(offer->everyPlace.begin(), offer->everyPlace.end(), 0);
+    offer->sections = sectionOptions(offer->all);
+    for (const Option<SectionFilter>& section : std::as_const(offer->sections))
+        offer->categories[section.value] = categoriesIn(offer->all, section.value);
+    return {offer.release(), [](const Offer* made) { destroyInBackground(std::unique_ptr<const Offer>(made)); }};
+}
+
 class ProjectAiInventoryPicker : public DialogOf<ProjectAiInventorySelection> {
 public:
-    ProjectAiInventoryPicker(QList<Item> all, std::optional<Timestamp> syncedAt, const QList<Item>& initial)
-        : m_all(std::move(all)), m_syncedAt(syncedAt)
+    ProjectAiInventoryPicker(
+        std::shared_ptr<const Offer> offer, std::optional<Timestamp> syncedAt, const QList<Item>& initial)
+        : m_offer(std::move(offer)), m_all(m_offer->all), m_syncedAt(syncedAt)
     {
         for (const Item& item : initial) {
             if (const auto current = firstWhere(m_all, isSameAs(item)))
@@ -36,7 +80,7 @@ public:
         }
         chooseSection(std::nullopt);
 
-        const View list = virtualList([this] { return listed(); }, [this](const Item& item) { return itemRow(item); })
+        const View list = virtualList([this] { return listed(); }, [this](qsizetype at) { return itemRow(m_all[at]); })
                               .gap(0)
                               .padding({16, 0})
                               .empty(emptyState(Icon::SearchOff, u"Inga lagerartiklar hittades."_s));
@@ -49,6 +93,7 @@ public:
             filledButton(u"Använd valda artiklar"_s, [this] { finish({m_selected, m_syncedAt}); }),
         });
     }
+    ~ProjectAiInventoryPicker() override { destroyInBackground(std::move(m_listed)); }
 
 private:
     View filters()
@@ -62,7 +107,7 @@ private:
             text(u"Endast de artiklar du markerar kan bifogas din nästa AI-fråga. Lagerkopian är skrivskyddad och "
                  "saldon kan vara gamla."_s),
             caption(m_syncedAt ? u"Senast hämtad "_s + stockCopyTimeText(*m_syncedAt) : u"Synkroniseringstid okänd"_s),
-            row({dropdown(u"Lagerdel"_s, section, sectionOptions(m_all)).notInput(),
+            row({dropdown(u"Lagerdel"_s, section, m_offer->sections).notInput(),
                 dropdown(u"Kategori"_s, m_category, &m_categories).notInput()}),
             searchField(u"Sök bland valda lagerdelar"_s, m_search).autofocus(),
             column({text(counts).medium(), caption(u"Markerade artiklar behålls när du byter filter."_s)}).gap(2),
@@ -85,34 +130,38 @@ private:
                 [this, isChosen] { return isChosen() || m_selected.size() < ProjectAiInventorySelection::maxItems; });
     }
 
-    bool isInSection(const Item& item) const { return !m_section || item.section == m_section; }
-
     void chooseSection(SectionFilter section)
     {
         m_section = section;
         m_category.clear();
-        QStringList categories;
-        for (const Item& item : std::as_const(m_all)) {
-            if (isInSection(item))
-                categories.append(item.category);
-        }
-        categories.removeDuplicates();
-        sortBy(categories, [](const QString& category) { return category.toLower(); });
-        m_categories = textOptions(categories);
-        m_categories.prepend({QString(), u"Alla kategorier"_s});
+        const auto found = m_offer->categories.find(section);
+        m_categories = found != m_offer->categories.end() ? found->second : categoriesIn(m_all, section);
     }
 
-    const QList<Item>& listed() const
+    /// Places in `m_all`, which cost less to make and to free than copies of the items.
+    const QList<qsizetype>& listed() const
     {
         const QString query = trim(m_search).toLower();
+        if (!m_section && m_category.isEmpty() && query.isEmpty())
+            return m_offer->everyPlace;
         const auto passes = [&](const Item& item) {
-            return isInSection(item) && (m_category.isEmpty() || item.category == m_category)
+            return isIn(item, m_section) && (m_category.isEmpty() || item.category == m_category)
                 && item.searchText.contains(query);
         };
-        return m_listed.get({m_section, m_category, query}, [&] { return filtered(m_all, passes); });
+        return m_listed.get({m_section, m_category, query}, [&] {
+            return inBands<qsizetype>(m_all.size(), [&](qsizetype first, qsizetype last) {
+                QList<qsizetype> kept;
+                for (qsizetype at = first; at < last; ++at) {
+                    if (passes(m_all[at]))
+                        kept.append(at);
+                }
+                return kept;
+            });
+        });
     }
 
-    const QList<Item> m_all;
+    const std::shared_ptr<const Offer> m_offer;
+    const QList<Item>& m_all;
     const std::optional<Timestamp> m_syncedAt;
     QList<Item> m_selected;
     SectionFilter m_section;
@@ -120,7 +169,7 @@ private:
     QString m_category;
     QList<Option<QString>> m_categories;
     QString m_search;
-    Memo<std::tuple<SectionFilter, QString, QString>, QList<Item>> m_listed;
+    Memo<std::tuple<SectionFilter, QString, QString>, QList<qsizetype>> m_listed;
 };
 
 } // namespace
@@ -133,12 +182,18 @@ Task<std::optional<ProjectAiInventorySelection>> pickAiInventory(
         throw Error(u"Aktivera Lager och inventering offline under Inställningar och hämta de lagerdelar du vill "
                     "använda först."_s);
     }
-    const std::optional<OfflineInventorySnapshot> snapshot = co_await cache.read();
+    std::optional<OfflineInventorySnapshot> snapshot = co_await cache.read();
     if (!snapshot)
         throw Error(u"Ingen lokal lagerkopia hittades. Hämta lagerdata under Inställningar → Offlinelagring."_s);
     const StockSections sections = cache.selectedSections();
-    const QList<Item> all = co_await inBackground([&] { return Item::allOf(*snapshot, sections); });
-    co_return co_await opener.open<ProjectAiInventoryPicker>(all, snapshot->syncedAt(), initial);
+    const std::optional<Timestamp> syncedAt = snapshot->syncedAt();
+    // The copy is let go on the worker too, which would otherwise free it here once the choice is made.
+    std::shared_ptr<const Offer> offer = co_await inBackground([&] {
+        auto made = offerOf(*snapshot, sections);
+        snapshot.reset();
+        return made;
+    });
+    co_return co_await opener.open<ProjectAiInventoryPicker>(std::move(offer), syncedAt, initial);
 }
 
 } // namespace dizur

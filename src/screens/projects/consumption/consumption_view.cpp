@@ -7,9 +7,8 @@
 namespace dizur {
 namespace {
 
-View summaryCard(const QList<ConsumptionRow>& rows)
+View summaryCard(const ConsumptionSummary& summary)
 {
-    const ConsumptionSummary summary = ConsumptionSummary::of(rows);
     const View figures = wrap({
         chip(u"Känd materialkostnad: "_s + formatSek(summary.knownCost), Icon::Payments),
         onlyIf(summary.unitsWithoutCost > 0,
@@ -25,7 +24,7 @@ View amount(ProjectWorkspace& workspace, const ConsumptionRow& movement)
         return padded({0, 0, 48, 0}, text(cost ? u'-' + formatSek(*cost) : u"återfört"_s).muted());
     const auto putBack = [&workspace, movement] { return returnConsumption(workspace, movement); };
     const auto stillOut = [&workspace, lot = movement.lotId().value_or(0)] {
-        return unitsStillOut(workspace.consumption, lot) > 0;
+        return workspace.consumptionTotals().stillOut.value(lot) > 0;
     };
     return row({
         cost ? text(formatSek(*cost)).bold() : text(u"kostnad ?"_s).muted(),
@@ -54,7 +53,8 @@ View consumptionView(ProjectWorkspace& workspace)
     const auto movementRow = [&](const ConsumptionRow& movement) { return movementCard(workspace, movement); };
     return virtualList(&workspace.consumption, movementRow)
         .contentWidth(projectContentWidth)
-        .header(rebuildOn([&] { return workspace.revision(); }, [&] { return summaryCard(workspace.consumption); }))
+        .header(rebuildOn(
+            [&] { return workspace.revision(); }, [&] { return summaryCard(workspace.consumptionTotals().summary); }))
         .empty(column({card(hint)}));
 }
 
