@@ -178,6 +178,16 @@ TEST_F(UpdateInstall, APackageIsReceivedNoFurtherThanItsBound)
         EXPECT_TRUE(processes.ran.isEmpty()) << status;
         expectNothingLeft();
     }
+
+    // Another success than 200 is no package, and is held no further than a refusal, whatever the package's bound.
+    PouringServer pouring("", QByteArray(mebibyte, 'z'), 64);
+    pouring.setStatus(203);
+    info.downloadUrl = pouring.url() + u"/dizur.zip"_s;
+    EXPECT_EQ(errorOf(WindowsUpdateService(server.url()).install(info, [](const QString&, std::optional<double>) {}))
+                  .message(),
+        told[1]);
+    EXPECT_LT(pouring.poured(), mebibyte + PouringServer::inFlight);
+    expectNothingLeft();
 }
 
 TEST_F(UpdateInstall, ExplainsAFailedUnpacking)

@@ -319,10 +319,14 @@ private:
     /// asked for, within the call's limit for refusals.
     qint64 bound() const
     {
-        if (isRefusal())
+        if (isRefusal() || isNoFile())
             return std::min(m_request.refusalLimit.value_or(largestRefusal), largestRefusal);
         return std::min(m_request.bodyLimit.value_or(largestHeldAnswer), largestHeldAnswer);
     }
+
+    /// Whether the answer is a success other than 200 to a request that saves a file: it is no file, and says no
+    /// more than a refusal would, so it is held no further than one.
+    bool isNoFile() const { return !m_request.saveTo.isEmpty() && m_answer.status != 200; }
 
     /// Whether the caller named a bound of its own for a success, and tells a body past it by its size.
     bool isLimited() const { return !isRefusal() && bound() < largestHeldAnswer; }
